@@ -39,14 +39,14 @@ core::AppServices appServices()
     core::AppServices services;
     services.login = [] {
         core::AppDelegate *delegate = core::AppDelegate::shareAppDelegate();
-        return delegate ? delegate->login() : rx::Signal<rx::Unit>::never();
+        return delegate ? delegate->login() : reactive::Signal<reactive::Unit>::never();
     };
 
-    services.userProfile = [] { return account::UserProfileStore::shareViewModel().userModel(); };
+    services.userProfile = [] { return account::UserProfileStore::shared().userModel(); };
     services.setUserProfile = [](const core::UserProfileRecord &profile) {
-        account::UserProfileStore::shareViewModel().setUserModel(profile);
+        account::UserProfileStore::shared().setUserModel(profile);
     };
-    services.refreshUserProfile = [] { return account::UserProfileStore::shareViewModel().getUserInfo(); };
+    services.refreshUserProfile = [] { return account::UserProfileStore::shared().getUserInfo(); };
 
     services.registerDeviceToken = [](const QByteArray &deviceToken) {
         core::PushCentre::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
@@ -85,7 +85,7 @@ void installAppScreens()
         return list;
     });
     screens.setStockDetailMaker([](const QString &sName, const QString &sCode, int marketType) {
-        auto *stock = new stock::StockScreen();
+        auto *stock = new stockdetail::StockScreen();
         stock->setSName(sName);
         stock->setSCode(sCode);
         stock->setMarketType(marketType);
@@ -93,7 +93,7 @@ void installAppScreens()
     });
     screens.setStockPagerMaker([](const QVariantList &stockModels, qint64 currentIndex, int stockModelType,
                                   int marketType) {
-        auto *pager = new stock::StockPagerScreen();
+        auto *pager = new stockdetail::StockPagerScreen();
         pager->setArrStockModels(stockModels);
         pager->setCurrentIndex(currentIndex);
         pager->setStockModelType(stockModelType);
@@ -101,7 +101,7 @@ void installAppScreens()
         return pager;
     });
     screens.setIndexDetailMaker([](const QString &sName, const QString &sCode) {
-        auto *index = new stock::IndexScreen();
+        auto *index = new stockdetail::IndexScreen();
         index->setSName(sName);
         index->setSCode(sCode);
         return index;

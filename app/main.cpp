@@ -58,14 +58,14 @@ int main(int argc, char **argv)
     // and composites its pages in software, so launching sets up no GL at all.
     // Everything the app writes stays in QUILLMERE_HOME when it is set: Qt's own shader cache
     // (the web engine's renderer fills it) would otherwise go to the desktop's cache folder.
-    if (!fnd::Config::homePath().isEmpty())
+    if (!foundation::Config::homePath().isEmpty())
         QCoreApplication::setAttribute(Qt::AA_DisableShaderDiskCache);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillmere"));
 
     // One copy per home folder, before anything reads the settings or the database.
-    const QString settingsFolder = fnd::Config::settingsPath();
-    fnd::SingleInstance instance(settingsFolder);
+    const QString settingsFolder = foundation::Config::settingsPath();
+    foundation::SingleInstance instance(settingsFolder);
     if (!instance.tryLock()) {
         const QByteArray folder = QFile::encodeName(settingsFolder);
         if (const QString problem = instance.folderProblem(); !problem.isEmpty()) {

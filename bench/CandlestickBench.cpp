@@ -53,15 +53,15 @@ QList<QJsonObject> macdRows(int n)
     return rows;
 }
 
-std::unique_ptr<charts::CandlestickChartView> loadedChart()
+std::unique_ptr<quotecharts::CandlestickChartView> loadedChart()
 {
-    auto chart = std::make_unique<charts::CandlestickChartView>(QRectF(0, 0, 375, 300), nullptr, nullptr);
+    auto chart = std::make_unique<quotecharts::CandlestickChartView>(QRectF(0, 0, 375, 300), nullptr, nullptr);
     QJsonArray rows;
     for (int i = 0; i < kBars; ++i)
         rows.append(bar(i, 10 + 0.01 * (i % 30)));
     chart->refreshView(chartPart(rows));
     chart->mergeMaValue(averages(kBars));
-    chart->techLineView()->techLineType = charts::IndicatorPaneView::MACD;
+    chart->techLineView()->techLineType = quotecharts::IndicatorPaneView::MACD;
     chart->techLineView()->setTechDataSource(macdRows(kBars));
     return chart;
 }
@@ -102,7 +102,7 @@ struct ShownChart {
     {
         window.setFrame(0, 0, 375, 400);
         window.setBackgroundColor(Qt::black);
-        chart = new charts::CandlestickChartView(QRectF(0, 50, 375, 300), nullptr, &window);
+        chart = new quotecharts::CandlestickChartView(QRectF(0, 50, 375, 300), nullptr, &window);
         QJsonArray rows;
         for (int i = 0; i < kBars; ++i)
             rows.append(bar(i, 10 + 0.01 * (i % 30)));
@@ -116,7 +116,7 @@ struct ShownChart {
     // each later pass would scan that ever longer queue.
     void frame() { QCoreApplication::sendPostedEvents(); }
     ui::View window;
-    charts::CandlestickChartView *chart = nullptr;
+    quotecharts::CandlestickChartView *chart = nullptr;
 };
 
 void KLineCrosshairMove(benchmark::State &state)

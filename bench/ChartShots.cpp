@@ -67,7 +67,7 @@ struct Stage {
 void klineShot(const QString &path, bool index)
 {
     Stage stage(320);
-    auto *chart = new charts::CandlestickChartView(QRectF(0, 10, 375, 300), nullptr, &stage.window);
+    auto *chart = new quotecharts::CandlestickChartView(QRectF(0, 10, 375, 300), nullptr, &stage.window);
     chart->setIsIndex(index);
     const int bars = index ? 90 : 160;
     QJsonArray rows;
@@ -83,7 +83,7 @@ void klineShot(const QString &path, bool index)
 void intradayShot(const QString &path)
 {
     Stage stage(300);
-    auto *chart = new charts::IntradayChartView(QRectF(0, 0, 375, 290), nullptr, &stage.window);
+    auto *chart = new quotecharts::IntradayChartView(QRectF(0, 0, 375, 290), nullptr, &stage.window);
     QJsonArray rows;
     for (int i = 0; i < 180; ++i) {
         const double price = 10 + 0.2 * std::sin(i / 17.0) + 0.01 * (i % 5);
@@ -98,7 +98,7 @@ void intradayShot(const QString &path)
 void fiveDayShot(const QString &path)
 {
     Stage stage(300);
-    auto *chart = new charts::FiveDayChartView(QRectF(0, 0, 375, 290), &stage.window);
+    auto *chart = new quotecharts::FiveDayChartView(QRectF(0, 0, 375, 290), &stage.window);
     QList<QJsonArray> rows;
     for (int i = 0; i < 241 * 3 + 100; ++i) {
         const double price = 10 + 0.3 * std::sin(i / 40.0);

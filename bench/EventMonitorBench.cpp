@@ -2,7 +2,7 @@
 //
 //   PostsSort500         500 posts of one medium sorted newest first (times read from
 //                        text). Budget 5 ms.
-//   WeiBoRowHeights500   the row heights of 500 microblog posts, as the table asks for
+//   MicroblogRowHeights500   the row heights of 500 microblog posts, as the table asks for
 //                        them on a reload. Budget one 60 Hz frame, 16.7 ms.
 #include "Classes/Alerts/EventMonitorScreen.h"
 #include "bench/BenchMain.h"
@@ -40,17 +40,17 @@ void PostsSort500(benchmark::State &state)
 }
 BENCHMARK(PostsSort500)->Unit(benchmark::kMillisecond);
 
-void WeiBoRowHeights500(benchmark::State &state)
+void MicroblogRowHeights500(benchmark::State &state)
 {
     const QList<alerts::MonitorPostRecord> list = posts();
     for (auto _ : state) {
         qreal total = 0;
         for (const alerts::MonitorPostRecord &post : list)
-            total += alerts::EventMonitorScreen::weiBoRowHeight(post.summary, 375, 667);
+            total += alerts::EventMonitorScreen::microblogRowHeight(post.summary, 375, 667);
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(WeiBoRowHeights500)->Unit(benchmark::kMillisecond);
+BENCHMARK(MicroblogRowHeights500)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -95,13 +95,13 @@ void RelatedThemesPush(benchmark::State &state)
 {
     QTemporaryDir home;
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
-    gw::Gateway gateway;
+    gateway::Gateway gateway;
     gateway.listen();
     qputenv("QUILLMERE_SERVER", gateway.hostPort().toUtf8());
     qmres::init();
     core::DatabaseStore::resetShared();
-    themes::FollowedThemeStore::resetShareViewModel();
-    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(QStringLiteral("T993003"), QString());
+    themes::FollowedThemeStore::resetShared();
+    themes::FollowedThemeStore::shared().getFollowedCodeMap()->insert(QStringLiteral("T993003"), QString());
 
     QJsonArray themes;
     for (int i = 0; i < kThemes; ++i)
@@ -124,7 +124,7 @@ void RelatedThemesPush(benchmark::State &state)
     if (screen->tableView()->visibleCells().isEmpty())
         state.SkipWithError("no rows were shown");
     screen.reset();
-    themes::FollowedThemeStore::resetShareViewModel();
+    themes::FollowedThemeStore::resetShared();
     core::DatabaseStore::resetShared();
 }
 BENCHMARK(RelatedThemesPush)->Unit(benchmark::kMicrosecond);

@@ -189,7 +189,7 @@ void CarouselStepWithPictures(benchmark::State &state)
     const bool cached = state.range(0) != 0;
     qmres::init();
     ui::Animation::setInstant(true);
-    gw::Gateway gateway;
+    gateway::Gateway gateway;
     gateway.setTickInterval(0);
     if (!gateway.listen()) {
         state.SkipWithError("the gateway did not start");
@@ -225,8 +225,8 @@ void CarouselStepWithPictures(benchmark::State &state)
     for (int day = kDays - 1; day >= 0; --day)
         shown = step(day * 375.0) && shown;
     int gets = 0;
-    const auto counted = [&gets](const gw::LoggedRequest &request) { gets += request.path.startsWith(QLatin1String("/img/")); };
-    QObject::connect(&gateway, &gw::Gateway::requestReceived, &gateway, counted);
+    const auto counted = [&gets](const gateway::LoggedRequest &request) { gets += request.path.startsWith(QLatin1String("/img/")); };
+    QObject::connect(&gateway, &gateway::Gateway::requestReceived, &gateway, counted);
     int day = 0;
     waits = 0;
     for (auto _ : state) {

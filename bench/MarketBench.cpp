@@ -90,7 +90,7 @@ void RankingPush(benchmark::State &state)
     QEventLoop loop;
     int shown = 0;
     // Subscribed after the page: runs once the page has taken the rows.
-    rx::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
+    reactive::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });
@@ -116,7 +116,7 @@ void RankingPushOnMainThread(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         const QJsonObject object = QJsonDocument::fromJson(pushes[round++ % 2]).object();
-        const std::optional<core::MarketReplyRecord> message = fnd::mapModel<core::MarketReplyRecord>(object);
+        const std::optional<core::MarketReplyRecord> message = foundation::mapModel<core::MarketReplyRecord>(object);
         page->setRows(message->data().RepDataStkData);
         benchmark::DoNotOptimize(page->tableView()->visibleCells().size());
     }
@@ -130,7 +130,7 @@ void RankingTableShare(benchmark::State &state)
     const int count = int(state.range(0));
     QList<core::StockQuoteRecord> rows[2];
     for (int i = 0; i < 2; ++i)
-        rows[i] = fnd::mapModel<core::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object())->data().RepDataStkData;
+        rows[i] = foundation::mapModel<core::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object())->data().RepDataStkData;
     std::unique_ptr<RankingPage> page = makePage();
     int round = 0;
     for (auto _ : state) {
@@ -180,7 +180,7 @@ void RankingPushPainted(benchmark::State &state)
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     QEventLoop loop;
     int shown = 0;
-    rx::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
+    reactive::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });
@@ -216,7 +216,7 @@ void RankingPaintFloor(benchmark::State &state)
     // Decoded as the client's worker decodes them, each with its changes against the other.
     core::MarketReplyRecord messages[2];
     for (int i = 0; i < 2; ++i)
-        messages[i] = *fnd::mapModel<core::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object());
+        messages[i] = *foundation::mapModel<core::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object());
     for (int i = 0; i < 2; ++i) {
         const QList<core::StockQuoteRecord> &rows = messages[i].data().RepDataStkData;
         const QList<core::StockQuoteRecord> &previous = messages[1 - i].data().RepDataStkData;

@@ -28,7 +28,7 @@ QJsonArray record(const QJsonArray &rows, bool header)
 
 void BM_IntradayPushedMinute(benchmark::State &state)
 {
-    charts::IntradayChartView chart(QRectF(0, 0, 375, 300), nullptr, nullptr);
+    quotecharts::IntradayChartView chart(QRectF(0, 0, 375, 300), nullptr, nullptr);
     QJsonArray day{minute(-5, 10)};
     for (int i = 0; i < kMinutes - 1; ++i)
         day.append(minute(i, 10 + 0.01 * (i % 37)));

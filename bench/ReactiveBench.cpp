@@ -14,10 +14,10 @@ namespace {
 
 void SubscribeDispose(benchmark::State &state)
 {
-    rx::Subject<int> subject;
+    reactive::Subject<int> subject;
     const size_t heapBefore = mallinfo2().uordblks;
     for (auto _ : state) {
-        rx::Disposable d = subject.signal().subscribe([](int) {});
+        reactive::Disposable d = subject.signal().subscribe([](int) {});
         d.dispose();
     }
     const size_t heapAfter = mallinfo2().uordblks;
@@ -28,8 +28,8 @@ BENCHMARK(SubscribeDispose)->Iterations(1'000'000);
 
 void SendToSubscribers(benchmark::State &state)
 {
-    rx::Subject<int> subject;
-    rx::CompositeDisposable bag;
+    reactive::Subject<int> subject;
+    reactive::CompositeDisposable bag;
     long long sum = 0;
     for (int i = 0; i < state.range(0); ++i)
         bag += subject.signal().subscribe([&sum](int v) { sum += v; });

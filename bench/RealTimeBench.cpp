@@ -32,17 +32,17 @@ const QStringList kWatchListFields = {QStringLiteral("ZhongWenJianCheng"), QStri
 QByteArray quoteReply()
 {
     // A market opened after a session's close, so every run replies with the same day.
-    const QDateTime closed(QDate(2026, 12, 14), QTime(20, 0), gw::MarketData::beijing());
-    gw::MarketData market(1, closed);
+    const QDateTime closed(QDate(2026, 12, 14), QTime(20, 0), gateway::MarketData::beijing());
+    gateway::MarketData market(1, closed);
     market.advance();
     QJsonArray rows;
-    for (const gw::Security &security : market.securities()) {
+    for (const gateway::Security &security : market.securities()) {
         if (rows.size() == kReplyRows)
             break;
         rows.append(market.record(security, kWatchListFields));
     }
     const QJsonObject data{{QStringLiteral("Id"), 1}, {QStringLiteral("RepDataStkData"), rows}};
-    return QJsonDocument(gw::Reply::marketEnvelope(QStringLiteral("0"), 0, 1, data)).toJson(QJsonDocument::Compact);
+    return QJsonDocument(gateway::Reply::marketEnvelope(QStringLiteral("0"), 0, 1, data)).toJson(QJsonDocument::Compact);
 }
 
 void ParseOnly(benchmark::State &state)
@@ -61,7 +61,7 @@ void ParseMapDispatch(benchmark::State &state)
     const QByteArray bytes = quoteReply();
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     qsizetype rows = 0;
-    rx::Disposable subscription = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
+    reactive::Disposable subscription = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
         [&rows](const core::MarketReplyRecord &message) { rows += message.data().RepDataStkData.size(); });
     for (auto _ : state)
         client.webSocketDidReceiveMessage(client.webSocket(), bytes);

@@ -47,7 +47,7 @@ void HotQuotePushOf500(benchmark::State &state)
 {
     QTemporaryDir home;
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
-    gw::Gateway gateway;
+    gateway::Gateway gateway;
     gateway.listen();
     qputenv("QUILLMERE_SERVER", gateway.hostPort().toUtf8());
     QJsonArray hot;

@@ -119,7 +119,7 @@ double median(std::vector<double> values)
     return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-gw::Gateway *gateway = nullptr;
+gateway::Gateway *runningGateway = nullptr;
 QString benchProgram;
 
 // Marks the home as past the welcome pages, with the app's own settings store.
@@ -127,10 +127,10 @@ void makeReturningUser(const QString &home)
 {
     const QByteArray previous = qgetenv("QUILLMERE_HOME");
     qputenv("QUILLMERE_HOME", home.toUtf8());
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     core::SettingsStore::setHasLaunch();
-    fnd::UserDefaults::standard().synchronize();
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::standard().synchronize();
+    foundation::UserDefaults::resetStandard();
     qputenv("QUILLMERE_HOME", previous);
 }
 
@@ -145,7 +145,7 @@ void TimeToFirstMappedWindow(benchmark::State &state)
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("QUILLMERE_STARTUP_PROBE"), QStringLiteral("1"));
     environment.insert(QStringLiteral("QUILLMERE_HOME"), home.path());
-    environment.insert(QStringLiteral("QUILLMERE_SERVER"), QStringLiteral("127.0.0.1:%1").arg(gateway->port()));
+    environment.insert(QStringLiteral("QUILLMERE_SERVER"), QStringLiteral("127.0.0.1:%1").arg(runningGateway->port()));
 
     const Launcher bare{benchProgram, {QString::fromLatin1(kBareWindowArgument)}, environment};
     // QUILLMERE_BENCH_APP holds another build of the app up against this one's.
@@ -200,12 +200,12 @@ int main(int argc, char **argv)
     }
     QCoreApplication application(argc, argv);
     benchProgram = QCoreApplication::applicationFilePath();
-    gw::Gateway server;
+    gateway::Gateway server;
     if (!server.listen()) {
         std::fputs("startup bench: the gateway cannot listen on loopback\n", stderr);
         return 1;
     }
-    gateway = &server;
+    runningGateway = &server;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -29,7 +29,7 @@ constexpr int kStocks = 1000;
 constexpr int kMiddle = 500;
 constexpr qreal kWidth = 375;
 
-std::unique_ptr<stock::StockPagerScreen> openedPager()
+std::unique_ptr<stockdetail::StockPagerScreen> openedPager()
 {
     QVariantList stocks;
     for (int i = 0; i < kStocks; ++i) {
@@ -39,7 +39,7 @@ std::unique_ptr<stock::StockPagerScreen> openedPager()
         stocks.append(QVariant::fromValue(stock));
     }
     qmres::init();
-    auto pager = std::make_unique<stock::StockPagerScreen>();
+    auto pager = std::make_unique<stockdetail::StockPagerScreen>();
     pager->setArrStockModels(stocks);
     pager->setCurrentIndex(kMiddle);
     pager->view()->setFrame(0, 0, kWidth, 667 - 64);

@@ -149,7 +149,7 @@ void TickToPixel(benchmark::State &state)
                 frames.push_back({clock.nsecsElapsed(), std::exchange(partial, {})});
         },
         Qt::DirectConnection);
-    rx::Disposable deliveryHook = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &message) {
+    reactive::Disposable deliveryHook = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &message) {
         Delivery delivery{clock.nsecsElapsed(), message.data().RepDataStkData, {}, page->sortCount() != sorts};
         sorts = page->sortCount();
         for (ui::TableViewCell *cell : page->tableView()->visibleCells()) {

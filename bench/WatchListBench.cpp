@@ -102,7 +102,7 @@ void PageReload(benchmark::State &state)
         stock.MingCheng = QStringLiteral("股票%1").arg(i);
         core::DatabaseStore::shareManager().savePortfolioStocks(stock);
     }
-    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shared();
     for (const core::StockQuoteRecord &record : push(0))
         store.getStockModelMap()->insert(record.Obj(), record);
     auto page = std::make_unique<watchlist::StockListScreen>();
@@ -116,7 +116,7 @@ void PageReload(benchmark::State &state)
         benchmark::DoNotOptimize(page->tableView()->visibleCells().size());
     }
     page.reset();
-    watchlist::WatchListStore::resetShareViewModel();
+    watchlist::WatchListStore::resetShared();
     core::DatabaseStore::resetShared();
 }
 BENCHMARK(PageReload)->Unit(benchmark::kMicrosecond);
@@ -149,7 +149,7 @@ public:
     explicit FollowedList(int count)
     {
         qputenv("QUILLMERE_HOME", _home.path().toUtf8());
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         core::DatabaseStore::resetShared();
         for (int i = 0; i < count; ++i) {
             core::CodeMatchRecord stock;
@@ -157,9 +157,9 @@ public:
             stock.MingCheng = QStringLiteral("股票%1").arg(i);
             core::DatabaseStore::shareManager().savePortfolioStocks(stock);
         }
-        watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
+        watchlist::WatchListStore &store = watchlist::WatchListStore::shared();
         qsizetype loaded = 0;
-        rx::Disposable load = store.loadDataSource().subscribe(
+        reactive::Disposable load = store.loadDataSource().subscribe(
             [&loaded](const QList<core::WatchedStockRecord> &list) { loaded = list.size(); });
         for (QDeadlineTimer limit(10000); loaded != count && !limit.hasExpired();)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -168,7 +168,7 @@ public:
     }
     ~FollowedList()
     {
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         core::DatabaseStore::resetShared();
     }
     FollowedList(const FollowedList &) = delete;
@@ -185,10 +185,10 @@ void QuotePushToSubscribers(benchmark::State &state)
     const QByteArray frame = quoteFrame();
     const FollowedList list(kRows);
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
-    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shared();
     const std::shared_ptr<watchlist::WatchListStore::StockModelMap> map = store.getStockModelMap();
     qsizetype delivered = 0;
-    QList<rx::Disposable> subscriptions;
+    QList<reactive::Disposable> subscriptions;
     for (int i = 0; i < subscribers; ++i) {
         const auto count = [&delivered](const QList<core::StockQuoteRecord> &records) { delivered += records.size(); };
         if (storeMerges) {
@@ -209,7 +209,7 @@ void QuotePushToSubscribers(benchmark::State &state)
     }
     // The client's worker reads a frame this large: each push waits for its delivery.
     int arrived = 0;
-    rx::Disposable arrival = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
+    reactive::Disposable arrival = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
         [&arrived](const core::MarketReplyRecord &) { ++arrived; });
     const quint64 mergesBefore = store.quoteMergeCount();
     for (auto _ : state) {
@@ -219,13 +219,13 @@ void QuotePushToSubscribers(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     arrival.dispose();
-    for (rx::Disposable &subscription : subscriptions)
+    for (reactive::Disposable &subscription : subscriptions)
         subscription.dispose();
     if (delivered != state.iterations() * kRows * subscribers)
         state.SkipWithError("the replies were not delivered");
     state.counters["merges_per_push"] =
         storeMerges ? double(store.quoteMergeCount() - mergesBefore) / double(state.iterations()) : subscribers;
-    watchlist::WatchListStore::resetShareViewModel();
+    watchlist::WatchListStore::resetShared();
 }
 BENCHMARK(QuotePushToSubscribers)
     ->ArgNames({"subscribers", "merge"})
@@ -255,12 +255,12 @@ void WatchListPush(benchmark::State &state)
     const QByteArray frames[2] = {quoteFrame(count, 0), quoteFrame(count, 1)};
     const FollowedList list(count);
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
-    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shared();
     const std::shared_ptr<watchlist::WatchListStore::StockModelMap> map = store.getStockModelMap();
     QList<core::WatchedStockRecord> rows = followed(count);
     QEventLoop loop;
     int pushes = 0;
-    rx::Disposable sorting = store.getRealStockInfoSignal().subscribe([&](const QList<core::StockQuoteRecord> &) {
+    reactive::Disposable sorting = store.getRealStockInfoSignal().subscribe([&](const QList<core::StockQuoteRecord> &) {
         rows = watchlist::sorting::sorted(rows, *map, watchlist::sorting::Change, watchlist::sorting::Descending);
         ++pushes;
         loop.quit();
@@ -276,7 +276,7 @@ void WatchListPush(benchmark::State &state)
     sorting.dispose();
     if (map->size() != count || rows.size() != count)
         state.SkipWithError("the quotes were not merged");
-    watchlist::WatchListStore::resetShareViewModel();
+    watchlist::WatchListStore::resetShared();
 }
 BENCHMARK(WatchListPush)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -82,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool done = false;
     bool ok = false;
     QJsonObject reply;
-    rx::Error error;
-    gQueue->enqueue(request, "GET", QByteArray(), [&](bool success, const QJsonObject &object, const rx::Error &failure) {
+    reactive::Error error;
+    gQueue->enqueue(request, "GET", QByteArray(), [&](bool success, const QJsonObject &object, const reactive::Error &failure) {
         done = true;
         ok = success;
         reply = object;

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QString path = svc::EventStore::calendarFilePath();
+    const QString path = services::EventStore::calendarFilePath();
     QDir().mkpath(QFileInfo(path).path());
     {
         QFile file(path);
@@ -34,12 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         file.write(reinterpret_cast<const char *>(data), qint64(size));
     }
 
-    svc::EventStore store;
-    const QList<svc::CalendarEvent> before = store.events();
-    for (const svc::CalendarEvent &event : before)
+    services::EventStore store;
+    const QList<services::CalendarEvent> before = store.events();
+    for (const services::CalendarEvent &event : before)
         gSink = gSink + event.uid.size() + event.title.size() + event.notes.size() + event.alarmOffsets.size();
 
-    svc::CalendarEvent reminder;
+    services::CalendarEvent reminder;
     reminder.uid = QStringLiteral("fuzz-reminder");
     reminder.title = QStringLiteral("申购提醒");
     reminder.startDate = QDateTime(QDate(2026, 12, 14), QTime(6, 30), Qt::UTC);
@@ -48,17 +48,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (store.saveEvent(reminder)) {
         // Saved over a file that was read: every event read before is still there,
         // and the new one too.
-        const QList<svc::CalendarEvent> after = store.events();
+        const QList<services::CalendarEvent> after = store.events();
         qsizetype kept = 0;
         bool found = false;
-        for (const svc::CalendarEvent &event : after) {
+        for (const services::CalendarEvent &event : after) {
             if (event.uid == reminder.uid)
                 found = true;
             else
                 ++kept;
         }
         qsizetype keptBefore = 0;
-        for (const svc::CalendarEvent &event : before)
+        for (const services::CalendarEvent &event : before)
             keptBefore += event.uid != reminder.uid;
         if (!found || kept != keptBefore)
             std::abort();

@@ -27,7 +27,7 @@ constexpr int kSeedPageSize = 512;
 
 QString databasePath()
 {
-    return QDir(fnd::Config::documentsPath()).filePath(QString::fromLatin1(kDatabaseFileName));
+    return QDir(foundation::Config::documentsPath()).filePath(QString::fromLatin1(kDatabaseFileName));
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)
@@ -157,8 +157,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Nothing of one input is left for the next.
     core::DatabaseStore::resetShared();
-    fnd::UserDefaults::standard().synchronize();
+    foundation::UserDefaults::standard().synchronize();
     qmfuzz::clearHome();
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     return 0;
 }

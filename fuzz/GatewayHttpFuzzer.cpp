@@ -24,23 +24,23 @@
 
 namespace {
 
-gw::Gateway *gGateway = nullptr;
+gateway::Gateway *gGateway = nullptr;
 quint16 gPort = 0;
 // A connection the gateway leaves open this long after the peer finished sending hangs.
 constexpr int kHangMs = 10000;
 
 void parseDirectly(const QByteArray &bytes)
 {
-    const qsizetype length = gw::HttpParser::headLength(bytes);
+    const qsizetype length = gateway::HttpParser::headLength(bytes);
     if (length < 0) {
-        static_cast<void>(gw::HttpParser::parseHead(bytes));
+        static_cast<void>(gateway::HttpParser::parseHead(bytes));
         return;
     }
     constexpr qsizetype kBlankLine = 4;
-    const gw::HttpParser::Head head = gw::HttpParser::parseHead(bytes.left(length - kBlankLine));
-    if (head.error == 0 && (head.contentLength < 0 || head.contentLength > gw::HttpParser::kMaxBodyBytes))
+    const gateway::HttpParser::Head head = gateway::HttpParser::parseHead(bytes.left(length - kBlankLine));
+    if (head.error == 0 && (head.contentLength < 0 || head.contentLength > gateway::HttpParser::kMaxBodyBytes))
         std::abort(); // a head that passes promises a body the reader can hold
-    static_cast<void>(gw::HttpParser::parseForm(bytes.mid(length)));
+    static_cast<void>(gateway::HttpParser::parseForm(bytes.mid(length)));
 }
 
 void sendOverLoopback(const QByteArray &bytes)
@@ -112,7 +112,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     qmfuzz::start();
     auto *thread = new QThread();
     thread->start();
-    gGateway = new gw::Gateway(1);
+    gGateway = new gateway::Gateway(1);
     gGateway->moveToThread(thread);
     QMetaObject::invokeMethod(
         gGateway, [] { gPort = gGateway->listen(0) ? gGateway->port() : 0; }, Qt::BlockingQueuedConnection);

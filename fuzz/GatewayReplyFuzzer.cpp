@@ -54,7 +54,7 @@ void checkLargeReply()
     if (!reply)
         std::abort();
     const qint64 decoded = timer.restart();
-    const std::optional<core::MarketReplyRecord> message = fnd::mapModel<core::MarketReplyRecord>(*reply);
+    const std::optional<core::MarketReplyRecord> message = foundation::mapModel<core::MarketReplyRecord>(*reply);
     if (!message || message->data().RepDataQuoteDynaSingle.size() < 200000)
         std::abort();
     // The client's mapping is the whole work a reply of this size meets in the app;

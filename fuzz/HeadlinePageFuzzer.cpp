@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!document.isObject())
         return 0;
     const std::optional<headlines::HeadlineRecord> headline =
-        fnd::mapModel<headlines::HeadlineRecord>(document.object());
+        foundation::mapModel<headlines::HeadlineRecord>(document.object());
     if (!headline)
         return 0;
     const QString time = headlines::ArticlePageText::timeText(headline->publishedAt);

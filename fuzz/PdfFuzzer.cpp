@@ -11,7 +11,7 @@
 
 namespace {
 
-stock::PdfPagesView *gView = nullptr;
+stockdetail::PdfPagesView *gView = nullptr;
 constexpr QRectF kPhone(0, 0, 375, 667);
 
 } // namespace
@@ -19,7 +19,7 @@ constexpr QRectF kPhone(0, 0, 375, 667);
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qmfuzz::start(true);
-    gView = new stock::PdfPagesView();
+    gView = new stockdetail::PdfPagesView();
     gView->setFrame(kPhone);
     return 0;
 }
@@ -27,17 +27,17 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const bool shown = gView->setDocumentData(qmfuzz::bytes(data, size));
-    if (shown != (gView->refusal() == stock::PdfPagesView::Refusal::None))
+    if (shown != (gView->refusal() == stockdetail::PdfPagesView::Refusal::None))
         std::abort();
     if (shown) {
-        if (gView->pageCount() <= 0 || gView->pageCount() > stock::PdfPagesView::kMaxPages)
+        if (gView->pageCount() <= 0 || gView->pageCount() > stockdetail::PdfPagesView::kMaxPages)
             std::abort();
         static_cast<void>(gView->highlightKeyword(QStringLiteral("a")));
         static_cast<void>(gView->grab());
         gView->setContentOffset(QPointF(0, gView->contentSize().height() / 2));
         static_cast<void>(gView->grab());
         gView->setContentOffset(QPointF());
-        if (gView->cachedPixels() > stock::PdfPagesView::kMaxCachedPixels)
+        if (gView->cachedPixels() > stockdetail::PdfPagesView::kMaxCachedPixels)
             std::abort();
     }
     qmfuzz::drainEvents();

@@ -73,7 +73,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const std::optional<QVariantMap> userInfo = svc::PushService::userInfoOfText(QString::fromUtf8(qmfuzz::bytes(data, size)));
+    const std::optional<QVariantMap> userInfo = services::PushService::userInfoOfText(QString::fromUtf8(qmfuzz::bytes(data, size)));
     if (!userInfo)
         return 0;
     const auto message = core::PushCentre::alertMessageFromUserInfo(*userInfo);
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // From the background: stored, and its screen opened.
     gOpened = {};
     ui::Application::sharedApplication().setState(ui::Application::State::Background);
-    gDelegate->didReceiveRemoteNotification(*userInfo, [](svc::PushService::FetchResult) {});
+    gDelegate->didReceiveRemoteNotification(*userInfo, [](services::PushService::FetchResult) {});
     if (message) {
         const bool announcement = message->messageType == core::AlertMessageRecord::kTypeAnnouncement;
         const bool right = announcement
@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // While active: the in-app alert, then its view button.
     gOpened = {};
     ui::Application::sharedApplication().setState(ui::Application::State::Active);
-    gDelegate->didReceiveRemoteNotification(*userInfo, [](svc::PushService::FetchResult) {});
+    gDelegate->didReceiveRemoteNotification(*userInfo, [](services::PushService::FetchResult) {});
     gDelegate->alertViewClickedButtonAtIndex(*userInfo, 0);
     if (message && (!gOpened.list || gOpened.listType != int(message->messageType.value_or(0))))
         std::abort();

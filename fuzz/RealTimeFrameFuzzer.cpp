@@ -86,7 +86,7 @@ QList<QJsonObject> gObjectSeries;
 // record's part 1 → "data"), read into bars and merged into the live series.
 void readChartRows(const QJsonValue &jsonTbl)
 {
-    if (const std::optional<QJsonObject> table = charts::ChartFeedRequests::securityTable(jsonTbl))
+    if (const std::optional<QJsonObject> table = quotecharts::ChartFeedRequests::securityTable(jsonTbl))
         gSink = gSink + table->value(QLatin1String("data")).toArray().size();
     QList<QJsonValue> pending{jsonTbl};
     int visited = 0;
@@ -109,11 +109,11 @@ void readChartRows(const QJsonValue &jsonTbl)
                 objectRows.append(row.toObject());
             pending.append(row);
         }
-        for (const charts::PriceBar &bar : charts::barsOfRows(rows))
+        for (const quotecharts::PriceBar &bar : quotecharts::barsOfRows(rows))
             gSink = gSink + qsizetype(bar.volume & 1) + (bar.high >= bar.low);
-        charts::series::mergePushedRows(gSeries, rows, charts::series::SeriesPush::ByTime);
-        charts::series::mergePushedRows(gSlots, rows, charts::series::SeriesPush::LastRow);
-        charts::series::mergePushedRows(gObjectSeries, objectRows, charts::series::SeriesPush::ByTime);
+        quotecharts::series::mergePushedRows(gSeries, rows, quotecharts::series::SeriesPush::ByTime);
+        quotecharts::series::mergePushedRows(gSlots, rows, quotecharts::series::SeriesPush::LastRow);
+        quotecharts::series::mergePushedRows(gObjectSeries, objectRows, quotecharts::series::SeriesPush::ByTime);
     }
     // A long-lived chart drops its series when it asks again; so does this one.
     if (gSeries.size() > 5000)
@@ -129,19 +129,19 @@ void readObject(const QJsonObject &object)
     readChartRows(object.value(QLatin1String("Data")).toObject().value(QLatin1String("JsonTbl")));
 }
 
-rx::CompositeDisposable *gSubscriptions = nullptr;
+reactive::CompositeDisposable *gSubscriptions = nullptr;
 
-void listen(const rx::Signal<core::MarketReplyRecord> &signal)
+void listen(const reactive::Signal<core::MarketReplyRecord> &signal)
 {
     gSubscriptions->add(signal.subscribe([](const core::MarketReplyRecord &message) { readMessage(message); }));
 }
 
-void listen(const rx::Signal<QJsonObject> &signal)
+void listen(const reactive::Signal<QJsonObject> &signal)
 {
     gSubscriptions->add(signal.subscribe([](const QJsonObject &object) { readObject(object); }));
 }
 
-void listen(const rx::Signal<QJsonValue> &signal)
+void listen(const reactive::Signal<QJsonValue> &signal)
 {
     gSubscriptions->add(signal.subscribe([](const QJsonValue &value) {
         readTable(value);
@@ -151,7 +151,7 @@ void listen(const rx::Signal<QJsonValue> &signal)
 
 void subscribeEverything(core::MarketDataStore &manager)
 {
-    gSubscriptions = new rx::CompositeDisposable;
+    gSubscriptions = new reactive::CompositeDisposable;
 #define QM_FUZZ_LISTEN(name, Type) listen(manager.name##Among(core::MarketDataStore::anyOwner));
     QM_WEBSOCKET_SUBJECTS(QM_FUZZ_LISTEN)
 #undef QM_FUZZ_LISTEN
@@ -232,7 +232,7 @@ void decodeOffThread(const QByteArray &bytes)
     const bool object = error.error == QJsonParseError::NoError && document.isObject();
     std::optional<core::MarketReplyRecord> general;
     if (object)
-        general = fnd::mapModel<core::MarketReplyRecord>(document.object());
+        general = foundation::mapModel<core::MarketReplyRecord>(document.object());
     if (gDecoded->message.has_value() != general.has_value())
         std::abort();
     if (!gDecoded->bytes.isEmpty()) {

@@ -80,8 +80,8 @@ constexpr qsizetype kMaxListRows = 2000;
 template <class Model>
 void mapAndWriteBack(const QJsonObject &object)
 {
-    const std::optional<Model> model = fnd::mapModel<Model>(object);
-    if (model && !fnd::mapModel<Model>(fnd::toJson(*model)))
+    const std::optional<Model> model = foundation::mapModel<Model>(object);
+    if (model && !foundation::mapModel<Model>(foundation::toJson(*model)))
         std::abort();
 }
 
@@ -92,7 +92,7 @@ void mapAll(const QJsonObject &object)
     // Lists are mapped as a whole too, the way a screen maps its "payload" rows.
     for (auto it = object.begin(); it != object.end(); ++it) {
         if (it.value().isArray() && it.value().toArray().size() <= kMaxListRows)
-            (static_cast<void>(fnd::mapArray<Models>(it.value().toArray())), ...);
+            (static_cast<void>(foundation::mapArray<Models>(it.value().toArray())), ...);
     }
 }
 
@@ -121,24 +121,24 @@ void mapOne(const QJsonObject &object)
            core::StockNewsListRecord,
            core::ResearchReportRecord,
            core::MarketReplyRecord,
-           stock::F10HolderCountRecord,
-           stock::F10IncomeStatementListRecord,
-           stock::F10CompanyProfileRecord,
-           stock::F10BusinessLineRecord,
-           stock::F10BalanceSheetRecord,
-           stock::F10DividendListRecord,
-           stock::F10CashFlowRecord,
-           stock::F10CashFlowListRecord,
-           stock::F10KeyFinancialsListRecord,
-           stock::F10IncomeStatementRecord,
-           stock::F10BalanceSheetListRecord,
-           stock::F10KeyFinancialsRecord,
-           stock::F10ManagerRecord,
-           stock::F10BusinessMixListRecord,
-           stock::F10ManagerListRecord,
-           stock::F10DividendRecord,
-           stock::F10HolderCountListRecord,
-           stock::F10BusinessMixRecord,
+           stockdetail::F10HolderCountRecord,
+           stockdetail::F10IncomeStatementListRecord,
+           stockdetail::F10CompanyProfileRecord,
+           stockdetail::F10BusinessLineRecord,
+           stockdetail::F10BalanceSheetRecord,
+           stockdetail::F10DividendListRecord,
+           stockdetail::F10CashFlowRecord,
+           stockdetail::F10CashFlowListRecord,
+           stockdetail::F10KeyFinancialsListRecord,
+           stockdetail::F10IncomeStatementRecord,
+           stockdetail::F10BalanceSheetListRecord,
+           stockdetail::F10KeyFinancialsRecord,
+           stockdetail::F10ManagerRecord,
+           stockdetail::F10BusinessMixListRecord,
+           stockdetail::F10ManagerListRecord,
+           stockdetail::F10DividendRecord,
+           stockdetail::F10HolderCountListRecord,
+           stockdetail::F10BusinessMixRecord,
            headlines::RelatedStockRecord,
            headlines::HeadlineRecord,
            research::AnalystRecord,
@@ -187,8 +187,8 @@ void mapThroughEveryModel(const QJsonObject &reply, bool archive)
     if (!archive)
         return;
     const QVariant variant = reply.toVariantMap();
-    if (const auto encoded = fnd::PropertyList::encode(variant)) {
-        if (!fnd::PropertyList::decode(*encoded))
+    if (const auto encoded = foundation::PropertyList::encode(variant)) {
+        if (!foundation::PropertyList::decode(*encoded))
             std::abort();
     }
 }

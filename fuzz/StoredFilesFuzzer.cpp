@@ -49,25 +49,25 @@ void readEverySetting()
 
 void settingsFile(const QByteArray &bytes)
 {
-    fnd::UserDefaults &store = fnd::UserDefaults::standard();
+    foundation::UserDefaults &store = foundation::UserDefaults::standard();
     const QString path = store.filePath();
     writeFile(path, bytes);
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     readEverySetting();
 
     // A file that decodes is kept whole: a change of one setting writes every other
     // value back as it was read.
-    const std::optional<QVariant> decoded = fnd::PropertyList::decode(bytes);
+    const std::optional<QVariant> decoded = foundation::PropertyList::decode(bytes);
     if (!decoded || decoded->typeId() != QMetaType::QVariantMap)
         return;
     const QVariantMap values = decoded->toMap();
     core::SettingsStore::setInteger(7, core::SettingsStore::kDBVersionKey);
     if (!store.synchronize())
         std::abort();
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     const QString changedKey = core::SettingsStore::getRealKeyForKey(core::SettingsStore::kDBVersionKey);
     // Compared as written, so that a stored NaN (never equal to itself) counts as kept.
-    const auto written = [](const QVariant &value) { return fnd::PropertyList::encode(value); };
+    const auto written = [](const QVariant &value) { return foundation::PropertyList::encode(value); };
     for (auto it = values.begin(); it != values.end(); ++it) {
         if (it.key() != changedKey && written(store.value(it.key())) != written(it.value()))
             std::abort();
@@ -76,9 +76,9 @@ void settingsFile(const QByteArray &bytes)
 
 void archiveFile(const QByteArray &bytes)
 {
-    const QString path = QDir(fnd::Config::cachesPath()).filePath(QStringLiteral("archiveFile_1"));
+    const QString path = QDir(foundation::Config::cachesPath()).filePath(QStringLiteral("archiveFile_1"));
     writeFile(path, bytes);
-    const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(path);
+    const QVariant stored = foundation::KeyedArchive::unarchiveObjectWithFile(path);
     // What the request client does with a stored copy before its subscribers see it.
     if (stored.typeId() == QMetaType::QVariantMap)
         qmfuzz::mapThroughEveryModel(QJsonObject::fromVariantMap(stored.toMap()));
@@ -90,7 +90,7 @@ void makeSeeds(const QString &folder, const QString &replies)
 {
     QDir().mkpath(folder);
     {
-        fnd::UserDefaults store(QDir(folder).filePath(QStringLiteral("settings.cbor")));
+        foundation::UserDefaults store(QDir(folder).filePath(QStringLiteral("settings.cbor")));
         const auto key = [](int number) { return core::SettingsStore::getRealKeyForKey(number); };
         store.setValue(key(core::SettingsStore::kLoginTokenKey), QStringLiteral("login-token"));
         store.setValue(key(core::SettingsStore::kGatewayAccessTokenKey), QStringLiteral("gateway-token"));
@@ -119,7 +119,7 @@ void makeSeeds(const QString &folder, const QString &replies)
         const QJsonDocument document = QJsonDocument::fromJson(reply.readAll());
         if (!document.isObject())
             continue;
-        fnd::KeyedArchive::archiveRootObject(document.object().toVariantMap(),
+        foundation::KeyedArchive::archiveRootObject(document.object().toVariantMap(),
                                              QDir(folder).filePath(QStringLiteral("archive-") + file.baseName()));
     }
 }
@@ -143,8 +143,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     archiveFile(bytes);
     // Nothing of one input is left for the next: no pending write, no moved-aside
     // copies, no caches.
-    fnd::UserDefaults::standard().synchronize();
+    foundation::UserDefaults::standard().synchronize();
     qmfuzz::clearHome();
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     return 0;
 }

@@ -17,14 +17,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray bytes = qmfuzz::bytes(data, size);
     // Small bounds keep each input quick; the reader's 32 MiB bound is the same code.
     constexpr qsizetype kMaxSize = 1024 * 1024;
-    if (const std::optional<QByteArray> inflated = stock::qvnInflate(bytes, kMaxSize)) {
+    if (const std::optional<QByteArray> inflated = stockdetail::inflateTextFile(bytes, kMaxSize)) {
         if (inflated->size() > kMaxSize)
             std::abort();
-        if (const std::optional<QString> text = stock::qvnDecodeGB18030(*inflated))
-            static_cast<void>(stock::qvnTextFilePage(QStringLiteral("t"), QStringLiteral("s"), QStringLiteral("0"), *text));
+        if (const std::optional<QString> text = stockdetail::decodeGB18030(*inflated))
+            static_cast<void>(stockdetail::textFilePage(QStringLiteral("t"), QStringLiteral("s"), QStringLiteral("0"), *text));
     }
     // The decoder on its own sees every byte sequence, not only those that inflate.
-    if (const std::optional<QString> text = stock::qvnDecodeGB18030(bytes))
-        static_cast<void>(stock::qvnTextFilePage(*text, *text, *text, *text));
+    if (const std::optional<QString> text = stockdetail::decodeGB18030(bytes))
+        static_cast<void>(stockdetail::textFilePage(*text, *text, *text, *text));
     return 0;
 }

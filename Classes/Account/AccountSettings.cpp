@@ -6,12 +6,12 @@ namespace account {
 
 QString AccountSettings::appStoreId()
 {
-    return fnd::Config::setting("QUILLMERE_APP_STORE_ID", QStringLiteral("1083496210"));
+    return foundation::Config::setting("QUILLMERE_APP_STORE_ID", QStringLiteral("1083496210"));
 }
 
 QString AccountSettings::serviceNumber()
 {
-    return fnd::Config::setting("QUILLMERE_SERVICE_NUMBER", QStringLiteral("400-820-6088"));
+    return foundation::Config::setting("QUILLMERE_SERVICE_NUMBER", QStringLiteral("400-820-6088"));
 }
 
 } // namespace account

@@ -62,7 +62,7 @@ AccountTabScreen::AccountTabScreen(QObject *parent)
 
 AccountTabScreen::~AccountTabScreen()
 {
-    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void AccountTabScreen::viewDidLoad()
@@ -76,7 +76,7 @@ void AccountTabScreen::viewDidLoad()
     _alertLabel->setBackgroundColor(Qt::white);
     _alertLabel->setText(QStringLiteral("您已成功复制"));
     _alertLabel->setTextColor(kAccentBlue);
-    _alertLabel->setFont(core::qvnAdaptBoldFontWithSize(15));
+    _alertLabel->setFont(core::adaptiveBoldFont(15));
     _alertLabel->setTextAlignment(Qt::AlignHCenter);
     _alertLabel->setHidden(true);
 
@@ -87,12 +87,12 @@ void AccountTabScreen::viewDidLoad()
         showLoggedOut();
     loadDataSource();
 
-    fnd::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(kNotificationUpdateUserInfo), this, rx::guard(this, [this](const fnd::Notification &) {
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        QString::fromLatin1(kNotificationUpdateUserInfo), this, reactive::guard(this, [this](const foundation::Notification &) {
             loadDataSource();
             tableView()->reloadData();
         }));
-    _disposables += tableView()->didScroll().subscribe(rx::guard(this, [this](const QPointF &) {
+    _disposables += tableView()->didScroll().subscribe(reactive::guard(this, [this](const QPointF &) {
         scrollViewDidScroll();
     }));
     makeFooter();
@@ -118,11 +118,11 @@ void AccountTabScreen::viewWillAppear(bool animated)
         _refresh.set(refresh->subscribe(
             [](const core::UserProfileRecord &) {
                 qCInfo(lcMine) << "更新用户信息成功。";
-                fnd::NotificationCenter::defaultCenter().post(
+                foundation::NotificationCenter::defaultCenter().post(
                     QString::fromLatin1(kNotificationUpdateUserInfo));
             },
             // A failed refresh leaves the rows as they are.
-            [](const rx::Error &) {}));
+            [](const reactive::Error &) {}));
     }
     loadDataSource();
     showLoggedInItems();
@@ -182,7 +182,7 @@ void AccountTabScreen::makeLoggedOutViews()
     _btnLogin->setCornerRadius(4);
     _btnLogin->setClipsToBounds(true);
     _btnLogin->setFrame((w - kLoginWidth) / 2, kLoginTop, kLoginWidth, kLoginHeight);
-    _disposables += _btnLogin->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += _btnLogin->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         loginThen([](AccountTabScreen *self) {
             self->showLoggedInItems();
             self->loadDataSource();
@@ -233,7 +233,7 @@ void AccountTabScreen::makeFooter()
 
     _versionLabel = new ui::Label(footer);
     _versionLabel->setText(QStringLiteral("青榕盯盘 V%1").arg(core::SettingsStore::getAppVersion()));
-    _versionLabel->setFont(core::qvnAdaptFontWithSize(14));
+    _versionLabel->setFont(core::adaptiveFont(14));
     _versionLabel->setTextColor(kTextGrey);
     _versionLabel->setTextAlignment(Qt::AlignHCenter);
     _versionLabel->sizeToFit();
@@ -310,7 +310,7 @@ void AccountTabScreen::copyWeChatId()
     ui::Animation::after(label, kCopyNoticeSeconds, [label] {
         ui::Animation::animate(
             label, kCopyFadeSeconds, [label] { label->setAlpha(0); },
-            rx::guard(label, [label] {
+            reactive::guard(label, [label] {
                 label->setHidden(true);
                 label->setAlpha(1);
             }));
@@ -335,8 +335,8 @@ void AccountTabScreen::rightButtonClick(ui::View *)
     // Logout ends the login on this device only: no request; the local tables stay.
     core::SettingsStore::removeLoginToken();
     showLoggedOutItems();
-    watchlist::WatchListStore::shareViewModel().clearData();
-    themes::FollowedThemeStore::shareViewModel().clearData();
+    watchlist::WatchListStore::shared().clearData();
+    themes::FollowedThemeStore::shared().clearData();
     showLoggedOut();
 }
 
@@ -345,7 +345,7 @@ void AccountTabScreen::loginThen(std::function<void(AccountTabScreen *)> then)
     const auto &login = core::AppServices::shared().login;
     if (!login)
         return;
-    _login.set(login().subscribe({}, {}, rx::guard(this, [this, then] {
+    _login.set(login().subscribe({}, {}, reactive::guard(this, [this, then] {
         then(this);
     })));
 }
@@ -358,7 +358,7 @@ void AccountTabScreen::push(ui::ViewController *screen)
 
 void AccountTabScreen::goToAppStore()
 {
-    svc::AppUrlOpener::openURL(
+    services::AppUrlOpener::openURL(
         QUrl(QStringLiteral("itms-apps://itunes.apple.com/app/id%1").arg(AccountSettings::appStoreId())));
 }
 

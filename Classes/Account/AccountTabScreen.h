@@ -68,9 +68,9 @@ private:
     QPointer<ui::Label> _alertLabel;
     QPointer<ui::Label> _versionLabel;
     QPointer<ui::Label> _phoneLabel;
-    rx::SerialDisposable _login;
-    rx::SerialDisposable _refresh;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::SerialDisposable _login;
+    reactive::SerialDisposable _refresh;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace account

@@ -22,12 +22,12 @@ AccountUserCell::AccountUserCell(const QString &reuseIdentifier, QWidget *parent
     _icon->setClipsToBounds(true);
 
     _name = new ui::Label(this);
-    _name->setFont(core::qvnAdaptFontWithSize(12));
+    _name->setFont(core::adaptiveFont(12));
     _name->setTextColor(kTextGrey);
     _name->setText(QStringLiteral("昵称"));
 
     _account = new ui::Label(this);
-    _account->setFont(core::qvnAdaptFontWithSize(12));
+    _account->setFont(core::adaptiveFont(12));
     _account->setTextColor(kTextGrey);
     _account->setText(QString::fromLatin1(kPlaceholderAccount));
 

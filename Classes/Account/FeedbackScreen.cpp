@@ -50,7 +50,7 @@ void FeedbackScreen::viewDidLoad()
     _textView->setClipsToBounds(true);
     _textView->setBackgroundColor(kTextBackground);
     _textView->setTextColor(Qt::white);
-    _textView->setFont(core::qvnAdaptFontWithSize(18));
+    _textView->setFont(core::adaptiveFont(18));
     _textView->setEditable(true);
 
     makeRow(_textView->frame().bottom() + 20, QStringLiteral("联系人: "), _nameBackgroundView, _nameLabel,
@@ -70,7 +70,7 @@ void FeedbackScreen::makeRow(qreal top, const QString &caption, QPointer<ui::Vie
     label = new ui::Label(background);
     label->setText(caption);
     label->setTextColor(kTextGrey);
-    label->setFont(core::qvnAdaptFontWithSize(18));
+    label->setFont(core::adaptiveFont(18));
     label->sizeToFit();
     const QSizeF size = label->frame().size();
     label->setFrame(kFeedbackInset, (kFeedbackRowHeight - size.height()) / 2, size.width(), size.height());
@@ -79,7 +79,7 @@ void FeedbackScreen::makeRow(qreal top, const QString &caption, QPointer<ui::Vie
     const qreal left = label->frame().right() + kFeedbackInset;
     field->setFrame(left, 0, background->frame().width() - left, kFeedbackRowHeight);
     field->setTextColor(kTextGrey);
-    field->setFont(core::qvnAdaptFontWithSize(13));
+    field->setFont(core::adaptiveFont(13));
     field->setPlaceholder(QStringLiteral("非必填"));
     field->setPlaceholderColor(kLightGrey);
 }
@@ -104,12 +104,12 @@ void FeedbackScreen::rightButtonClick(ui::View *)
     const QVariantMap params{{QStringLiteral("mobile"), _numberTextField->text()},
                              {QStringLiteral("name"), _nameTextField->text()},
                              {QStringLiteral("content"), _textView->text()}};
-    _submit.set(UserProfileStore::shareViewModel().userFeedbackWithParams(params).subscribe(
-        rx::guard(this, [this](const QJsonObject &) {
+    _submit.set(UserProfileStore::shared().userFeedbackWithParams(params).subscribe(
+        reactive::guard(this, [this](const QJsonObject &) {
             submitted();
         }),
         // The form stays as it was, texts included, so it can be sent again.
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             hideLoadingView();
         })));
 }
@@ -118,7 +118,7 @@ void FeedbackScreen::submitted()
 {
     hideLoadingView();
     qCInfo(lcFeedback) << "用户反馈提交成功！";
-    showAlert(QStringLiteral("提交成功！"), rx::guard(this, [this] {
+    showAlert(QStringLiteral("提交成功！"), reactive::guard(this, [this] {
         if (navigationController())
             navigationController()->popViewControllerAnimated(true);
     }));

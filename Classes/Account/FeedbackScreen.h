@@ -44,7 +44,7 @@ private:
     QPointer<ui::View> _numberBackgroundView;
     QPointer<ui::Label> _numberLabel;
     QPointer<ui::TextField> _numberTextField;
-    rx::SerialDisposable _submit;
+    reactive::SerialDisposable _submit;
 };
 
 } // namespace account

@@ -42,7 +42,7 @@ QString weChatApiBase()
 {
     const QString local = QStringLiteral("http://") + core::UrlTable::at(core::UrlTable::GatewayHost)
         + QLatin1String(kWeChatApiDefaultPath);
-    return fnd::Config::base(kWeChatApiBaseName, local);
+    return foundation::Config::base(kWeChatApiBaseName, local);
 }
 
 QString callOrEmpty(const std::function<QString()> &f)
@@ -60,7 +60,7 @@ QString LoginFlow::weChatAppId()
 LoginFlow::LoginFlow(QObject *parent)
     : QObject(parent)
     , _timer(new QTimer(this))
-    , _network(fnd::NetworkAccess::manager())
+    , _network(foundation::NetworkAccess::manager())
 {
     _codeButton.title = QString::fromUtf8(kIdleCodeTitle);
     _timer->setInterval(kCountdownStepMs);
@@ -95,7 +95,7 @@ void LoginFlow::requestCode()
             else
                 qInfo().noquote() << QStringLiteral("message: %1").arg(message);
         },
-        [](const rx::Error &error) { qInfo().noquote() << QStringLiteral("message: %1").arg(error.message); });
+        [](const reactive::Error &error) { qInfo().noquote() << QStringLiteral("message: %1").arg(error.message); });
 }
 
 void LoginFlow::startCountTime()
@@ -127,7 +127,7 @@ void LoginFlow::login()
             const QJsonObject payload = reply.value(QLatin1String(kPayloadKey)).toObject();
             loginSucceeded(payload, payload);
         },
-        [this](const rx::Error &) {
+        [this](const reactive::Error &) {
             _loggingIn = false;
             _failures.sendNext(QString::fromUtf8(kLoginFailedText));
         });
@@ -153,7 +153,7 @@ void LoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &profi
     // A truth value as the model mapper reads one: true, a non-zero number, "true" or "1".
     // Missing, or anything else, means an existing account.
     bool newAccount = false;
-    fnd::detail::readBool(body.value(QLatin1String(kNewAccountKey)), newAccount);
+    foundation::detail::readBool(body.value(QLatin1String(kNewAccountKey)), newAccount);
     if (newAccount) {
         core::DatabaseStore &sql = core::DatabaseStore::shareManager();
         if (!sql.getPortfolioStocksArray().isEmpty() || !sql.getPortfolioThemesArray().isEmpty()) {
@@ -174,7 +174,7 @@ void LoginFlow::answerUploadPrompt(bool sync)
         finish();
         return;
     }
-    const QList<rx::Signal<QJsonObject>> uploads = LoginRequests::syncPortfolios();
+    const QList<reactive::Signal<QJsonObject>> uploads = LoginRequests::syncPortfolios();
     if (uploads.isEmpty()) {
         LoginRequests::clearPortfolioStocksAndThemes();
         finish();
@@ -183,9 +183,9 @@ void LoginFlow::answerUploadPrompt(bool sync)
     _pendingUploads = int(uploads.size());
     _uploadFailed = false;
     _uploading.sendNext(true);
-    for (const rx::Signal<QJsonObject> &upload : uploads) {
+    for (const reactive::Signal<QJsonObject> &upload : uploads) {
         _disposables += upload.take(1).subscribe([this](const QJsonObject &) { uploadReplied(true); },
-                                                 [this](const rx::Error &) { uploadReplied(false); });
+                                                 [this](const reactive::Error &) { uploadReplied(false); });
     }
 }
 
@@ -213,7 +213,7 @@ void LoginFlow::finish()
 
 void LoginFlow::startWeChatLogin()
 {
-    svc::WeChatApi::sendAuthRequest({QString::fromLatin1(kWeChatScope), QString::fromLatin1(kWeChatState)});
+    services::WeChatApi::sendAuthRequest({QString::fromLatin1(kWeChatScope), QString::fromLatin1(kWeChatState)});
 }
 
 void LoginFlow::getWeChatCodeFinishedWithResp(const QVariantMap &response)
@@ -240,10 +240,10 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
     query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
     url.setQuery(query);
     QNetworkReply *reply = _network->get(QNetworkRequest(url));
-    fnd::ReplyLimit::apply(reply, WeChatTokenReply::kMaxBytes);
+    foundation::ReplyLimit::apply(reply, WeChatTokenReply::kMaxBytes);
     ++_fetchingToken;
     // The reply is its own context, so that it is deleted even when this flow has gone.
-    const auto fetched = rx::guard(this, [this, reply] {
+    const auto fetched = reactive::guard(this, [this, reply] {
         --_fetchingToken;
         const QByteArray content = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
         const std::optional<WeChatTokenReply> token = WeChatTokenReply::read(content);
@@ -252,7 +252,7 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
         _viewModel.accessToken = token->accessToken;
         _viewModel.openId = token->openId;
         _disposables += _viewModel.wechatLogin().subscribe(
-            [this](const QJsonObject &login) { loginSucceeded(login, QJsonObject()); }, [](const rx::Error &) {});
+            [this](const QJsonObject &login) { loginSucceeded(login, QJsonObject()); }, [](const reactive::Error &) {});
     });
     connect(reply, &QNetworkReply::finished, reply, [reply, fetched] {
         reply->deleteLater();

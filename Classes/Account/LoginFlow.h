@@ -61,7 +61,7 @@ public:
     [[nodiscard]] bool isCounting() const;
     [[nodiscard]] CodeButton codeButton() const { return _codeButton; }
     // Every change of the code button.
-    [[nodiscard]] rx::Signal<CodeButton> codeButtonChanges() const { return _codeButtons.signal(); }
+    [[nodiscard]] reactive::Signal<CodeButton> codeButtonChanges() const { return _codeButtons.signal(); }
     // Off: the timer does not run by itself and tests call startCountTime() as its ticks.
     void setTicksAutomatically(bool automatic) { _autoTick = automatic; }
 
@@ -82,13 +82,13 @@ public:
     [[nodiscard]] bool isFetchingToken() const { return _fetchingToken > 0; }
 
     // A login that failed (the text to show); the overlay goes.
-    [[nodiscard]] rx::Signal<QString> failures() const { return _failures.signal(); }
+    [[nodiscard]] reactive::Signal<QString> failures() const { return _failures.signal(); }
     // The upload question is to be asked; the login overlay goes.
-    [[nodiscard]] rx::Signal<rx::Unit> uploadPrompts() const { return _prompts.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> uploadPrompts() const { return _prompts.signal(); }
     // The uploads began (true) or all replied (false).
-    [[nodiscard]] rx::Signal<bool> uploadingChanges() const { return _uploading.signal(); }
+    [[nodiscard]] reactive::Signal<bool> uploadingChanges() const { return _uploading.signal(); }
     // The login is over: send the value, complete and close. Once per flow.
-    [[nodiscard]] rx::Signal<rx::Unit> finishes() const { return _finishes.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> finishes() const { return _finishes.signal(); }
 
 private:
     void setCodeButton(const CodeButton &button);
@@ -109,12 +109,12 @@ private:
     bool _uploadFailed = false;
     CodeButton _codeButton;
     QNetworkAccessManager *_network = nullptr;
-    rx::Subject<CodeButton> _codeButtons;
-    rx::Subject<QString> _failures;
-    rx::Subject<rx::Unit> _prompts;
-    rx::Subject<bool> _uploading;
-    rx::Subject<rx::Unit> _finishes;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<CodeButton> _codeButtons;
+    reactive::Subject<QString> _failures;
+    reactive::Subject<reactive::Unit> _prompts;
+    reactive::Subject<bool> _uploading;
+    reactive::Subject<reactive::Unit> _finishes;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace account

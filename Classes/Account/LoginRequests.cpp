@@ -18,7 +18,7 @@ constexpr char kStockSyncPath[] = "users/favorStock/bulkSync";
 constexpr char kThemeSyncPath[] = "users/favorTheme/bulkSync";
 constexpr char kCodesKey[] = "eCodes";
 
-rx::Signal<QJsonObject> post(const char *path, const QVariantMap &params)
+reactive::Signal<QJsonObject> post(const char *path, const QVariantMap &params)
 {
     return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(path), params);
 }
@@ -27,9 +27,9 @@ rx::Signal<QJsonObject> post(const char *path, const QVariantMap &params)
 // subscribes and however often.
 // A clear that the disk refuses is logged and leaves the local list, which the server
 // already holds: a later login uploads it again and the server keeps one of each.
-rx::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &codes, bool (core::DatabaseStore::*clear)())
+reactive::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &codes, bool (core::DatabaseStore::*clear)())
 {
-    const rx::Signal<QJsonObject> request = post(path, {{QString::fromLatin1(kCodesKey), codes}});
+    const reactive::Signal<QJsonObject> request = post(path, {{QString::fromLatin1(kCodesKey), codes}});
     auto cleared = std::make_shared<bool>(false);
     return request.doNext([cleared, clear](const QJsonObject &) {
         if (*cleared)
@@ -42,22 +42,22 @@ rx::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &co
 
 } // namespace
 
-rx::Signal<QJsonObject> LoginRequests::getVerifyCode() const
+reactive::Signal<QJsonObject> LoginRequests::getVerifyCode() const
 {
     return post(kSendCodePath, {{QStringLiteral("mobile"), mobile}});
 }
 
-rx::Signal<QJsonObject> LoginRequests::mobileLogin() const
+reactive::Signal<QJsonObject> LoginRequests::mobileLogin() const
 {
     return post(kSmsLoginPath, {{QStringLiteral("mobile"), mobile}, {QStringLiteral("verifyCode"), verifyCode}});
 }
 
-rx::Signal<QJsonObject> LoginRequests::wechatLogin() const
+reactive::Signal<QJsonObject> LoginRequests::wechatLogin() const
 {
     return post(kWeChatLoginPath, {{QStringLiteral("openid"), openId}, {QStringLiteral("accesstoken"), accessToken}});
 }
 
-rx::Signal<QJsonObject> LoginRequests::syncPortfolioStocks(const QList<core::WatchedStockRecord> &stocks)
+reactive::Signal<QJsonObject> LoginRequests::syncPortfolioStocks(const QList<core::WatchedStockRecord> &stocks)
 {
     QVariantList codes;
     for (const core::WatchedStockRecord &stock : stocks)
@@ -65,7 +65,7 @@ rx::Signal<QJsonObject> LoginRequests::syncPortfolioStocks(const QList<core::Wat
     return uploadThenClear(kStockSyncPath, codes, &core::DatabaseStore::clearPortfolioStocks);
 }
 
-rx::Signal<QJsonObject> LoginRequests::syncPortfolioThemes(const QList<core::FollowedThemeRecord> &themes)
+reactive::Signal<QJsonObject> LoginRequests::syncPortfolioThemes(const QList<core::FollowedThemeRecord> &themes)
 {
     QVariantList codes;
     for (const core::FollowedThemeRecord &entry : themes) {
@@ -75,9 +75,9 @@ rx::Signal<QJsonObject> LoginRequests::syncPortfolioThemes(const QList<core::Fol
     return uploadThenClear(kThemeSyncPath, codes, &core::DatabaseStore::clearPortfolioThemes);
 }
 
-QList<rx::Signal<QJsonObject>> LoginRequests::syncPortfolios()
+QList<reactive::Signal<QJsonObject>> LoginRequests::syncPortfolios()
 {
-    QList<rx::Signal<QJsonObject>> uploads;
+    QList<reactive::Signal<QJsonObject>> uploads;
     core::DatabaseStore &sql = core::DatabaseStore::shareManager();
     const QList<core::WatchedStockRecord> stocks = sql.getPortfolioStocksArray();
     const QList<core::FollowedThemeRecord> themes = sql.getPortfolioThemesArray();

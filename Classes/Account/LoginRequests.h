@@ -20,17 +20,17 @@ public:
     QString accessToken; // set by the WeChat path; never logged
 
     // "sendVerifyCode/V2" with "mobile"; "message" is "ok" when the code went out.
-    [[nodiscard]] rx::Signal<QJsonObject> getVerifyCode() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getVerifyCode() const;
     // "auth/smsLogin/V2" with "mobile" and "verifyCode"; the reply unchanged.
-    [[nodiscard]] rx::Signal<QJsonObject> mobileLogin() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> mobileLogin() const;
     // "auth/weixinLogin" with "openid" and "accesstoken"; the reply unchanged.
-    [[nodiscard]] rx::Signal<QJsonObject> wechatLogin() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> wechatLogin() const;
     // The bulk uploads ("eCodes[]" pairs in list order); the reply, after the upload's
     // local table is cleared. A failed upload leaves its table as it was.
-    [[nodiscard]] static rx::Signal<QJsonObject> syncPortfolioStocks(const QList<core::WatchedStockRecord> &stocks);
-    [[nodiscard]] static rx::Signal<QJsonObject> syncPortfolioThemes(const QList<core::FollowedThemeRecord> &themes);
+    [[nodiscard]] static reactive::Signal<QJsonObject> syncPortfolioStocks(const QList<core::WatchedStockRecord> &stocks);
+    [[nodiscard]] static reactive::Signal<QJsonObject> syncPortfolioThemes(const QList<core::FollowedThemeRecord> &themes);
     // The uploads of the non-empty local tables, stocks first; made (so sent) here.
-    [[nodiscard]] static QList<rx::Signal<QJsonObject>> syncPortfolios();
+    [[nodiscard]] static QList<reactive::Signal<QJsonObject>> syncPortfolios();
     static void clearPortfolioStocksAndThemes();
 };
 

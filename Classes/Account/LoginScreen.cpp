@@ -76,7 +76,7 @@ void LoginScreen::buildViews()
     _hintLabel->setBackgroundColor(kHintBackground);
     _hintLabel->setTextAlignment(Qt::AlignCenter);
     _hintLabel->setTextColor(kHintText);
-    _hintLabel->setFont(core::qvnAdaptFontWithSize(kLoginFontSize));
+    _hintLabel->setFont(core::adaptiveFont(kLoginFontSize));
 
     _bgInputView = new ui::View(root);
     _bgInputView->setBackgroundColor(Qt::white);
@@ -88,7 +88,7 @@ void LoginScreen::buildViews()
         field->setFrame(0, top, w, kFieldHeight);
         field->setPlaceholder(placeholder);
         field->setTextColor(kSystemGrey);
-        field->setFont(core::qvnAdaptFontWithSize(kLoginFontSize));
+        field->setFont(core::adaptiveFont(kLoginFontSize));
         field->setInputView(_numberPad.get());
         field->setDigitsOnly(true);
         field->setShowUnderLine(true);
@@ -109,7 +109,7 @@ void LoginScreen::buildViews()
     _getVCodeButton->setBorderColor(kAccentBlue);
     _getVCodeButton->setTitle(QString::fromUtf8(LoginFlow::kIdleCodeTitle));
     _getVCodeButton->setTitleColor(kAccentBlue);
-    _getVCodeButton->setTitleFont(core::qvnAdaptFontWithSize(kLoginFontSize));
+    _getVCodeButton->setTitleFont(core::adaptiveFont(kLoginFontSize));
 
     _loginButton = new ui::Button(root);
     _loginButton->setFrame(kLoginButtonInset, kHintHeight + kPanelHeight - kLoginButtonBottomInset - kLoginButtonHeight,
@@ -118,7 +118,7 @@ void LoginScreen::buildViews()
     _loginButton->setCornerRadius(kButtonCornerRadius);
     _loginButton->setTitle(QString::fromUtf8(kTitle));
     _loginButton->setTitleColor(Qt::white);
-    _loginButton->setTitleFont(core::qvnAdaptFontWithSize(kLoginFontSize));
+    _loginButton->setTitleFont(core::adaptiveFont(kLoginFontSize));
     _loginButton->setEnabled(false);
 
     _bottomImage = new ui::ImageView(ui::Image::named(QStringLiteral("loginBotton.png")), root);
@@ -152,13 +152,13 @@ void LoginScreen::bindFlow()
     bindField(_userNameField, true);
     bindField(_vCodeField, false);
 
-    _disposables += _getVCodeButton->clicks().subscribe([this](const rx::Unit &) { _flow->requestCode(); });
+    _disposables += _getVCodeButton->clicks().subscribe([this](const reactive::Unit &) { _flow->requestCode(); });
     _disposables += _flow->codeButtonChanges().subscribe([this](const LoginFlow::CodeButton &state) {
         _getVCodeButton->setEnabled(state.enabled);
         _getVCodeButton->setTitle(state.title);
         _getVCodeButton->setBackgroundColor(state.enabled ? QColor(Qt::white) : kSystemGrey);
     });
-    _disposables += _loginButton->clicks().subscribe([this](const rx::Unit &) {
+    _disposables += _loginButton->clicks().subscribe([this](const reactive::Unit &) {
         if (_flow->isLoggingIn())
             return;
         ui::ProgressHUD *hud = ui::ProgressHUD::showHUDAddedTo(view());
@@ -170,7 +170,7 @@ void LoginScreen::bindFlow()
         ui::NavigationController *navigation = navigationController();
         ui::Toast::show(navigation ? navigation->view() : view(), text, kToastSeconds);
     });
-    _disposables += _flow->uploadPrompts().subscribe([this](const rx::Unit &) {
+    _disposables += _flow->uploadPrompts().subscribe([this](const reactive::Unit &) {
         ui::ProgressHUD::hideHUDForView(view());
         showUploadPrompt();
     });
@@ -180,7 +180,7 @@ void LoginScreen::bindFlow()
         else
             hideLoadingView();
     });
-    _disposables += _flow->finishes().subscribe([this](const rx::Unit &) { finishLogin(); });
+    _disposables += _flow->finishes().subscribe([this](const reactive::Unit &) { finishLogin(); });
 }
 
 void LoginScreen::showUploadPrompt()
@@ -189,9 +189,9 @@ void LoginScreen::showUploadPrompt()
     QPointer<LoginFlow> flow = _flow;
     // "同步" holds the cancel position of the prompt.
     alert->addAction(ui::AlertAction(QString::fromUtf8(kUploadPromptSync), ui::AlertAction::Style::Cancel,
-                                     rx::guard(flow, [flow] { flow->answerUploadPrompt(true); })));
+                                     reactive::guard(flow, [flow] { flow->answerUploadPrompt(true); })));
     alert->addAction(ui::AlertAction(QString::fromUtf8(kUploadPromptCancel), ui::AlertAction::Style::Default,
-                                     rx::guard(flow, [flow] { flow->answerUploadPrompt(false); })));
+                                     reactive::guard(flow, [flow] { flow->answerUploadPrompt(false); })));
     presentViewController(alert, true);
 }
 

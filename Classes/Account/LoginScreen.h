@@ -36,7 +36,7 @@ public:
 
     // One empty value and completion after a successful login, before the screen
     // closes; never an error; silent when the user leaves without logging in.
-    [[nodiscard]] rx::Signal<rx::Unit> loginSuccessSignal() const { return _loginSuccess.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> loginSuccessSignal() const { return _loginSuccess.signal(); }
 
     // Closes the screen without a value.
     void leftButtonClick(ui::View *sender) override;
@@ -67,7 +67,7 @@ private:
     void finishLogin();
     void close();
 
-    rx::Subject<rx::Unit> _loginSuccess;
+    reactive::Subject<reactive::Unit> _loginSuccess;
     QPointer<LoginFlow> _flow;
     QPointer<ui::Label> _hintLabel;
     QPointer<ui::View> _bgInputView;
@@ -78,7 +78,7 @@ private:
     QPointer<ui::ImageView> _bottomImage;
     // Shared by both fields and docked by the window, which never owns it.
     std::unique_ptr<ui::NumberPad> _numberPad;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace account

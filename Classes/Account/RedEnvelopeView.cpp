@@ -65,10 +65,10 @@ RedEnvelopeView::RedEnvelopeView(QWidget *parent)
     _add->setCornerRadius(5);
     _add->setBackgroundColor(kAccentBlue);
 
-    _disposables += _abandon->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += _abandon->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         abandon();
     }));
-    _disposables += _add->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += _add->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         addWeChat();
     }));
 }
@@ -112,10 +112,10 @@ void RedEnvelopeView::abandon()
 
 void RedEnvelopeView::addWeChat()
 {
-    if (!svc::WeChatApi::isWXAppInstalled())
+    if (!services::WeChatApi::isWXAppInstalled())
         qCInfo(lcPopup) << "未安装微信";
-    svc::WeChatApi::registerApp(LoginFlow::weChatAppId(), QString::fromLatin1(AccountSettings::kWeChatDescription));
-    if (!svc::WeChatApi::openWXApp())
+    services::WeChatApi::registerApp(LoginFlow::weChatAppId(), QString::fromLatin1(AccountSettings::kWeChatDescription));
+    if (!services::WeChatApi::openWXApp())
         qCInfo(lcPopup) << "打开失败";
     if (component::RedEnvelopeViewDelegate *delegate = liveDelegate())
         delegate->abandonBtnClick(_add);

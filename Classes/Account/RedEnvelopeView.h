@@ -45,7 +45,7 @@ private:
     QPointer<ui::Label> _message;
     QPointer<ui::Button> _abandon;
     QPointer<ui::Button> _add;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace account

@@ -37,13 +37,13 @@ void SavedHeadlinesScreen::viewDidLoad()
 
 void SavedHeadlinesScreen::loadDataSource()
 {
-    _load.set(UserProfileStore::shareViewModel().getMyCollectionNews().subscribe(
-        rx::guard(this, [this](const QList<headlines::HeadlineRecord> &list) {
+    _load.set(UserProfileStore::shared().getMyCollectionNews().subscribe(
+        reactive::guard(this, [this](const QList<headlines::HeadlineRecord> &list) {
             _headlines = list;
             tableView()->reloadData();
         }),
         // A failed request leaves the list empty.
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 int SavedHeadlinesScreen::numberOfRowsInSection(ui::TableView *, int)

@@ -30,7 +30,7 @@ protected:
 
 private:
     QList<headlines::HeadlineRecord> _headlines;
-    rx::SerialDisposable _load;
+    reactive::SerialDisposable _load;
 };
 
 } // namespace account

@@ -17,15 +17,15 @@ constexpr char kCollectionNewsPath[] = "api/users/getUserNewsInfo";
 
 } // namespace
 
-UserProfileStore &UserProfileStore::shareViewModel()
+UserProfileStore &UserProfileStore::shared()
 {
-    static UserProfileStore *shared = new UserProfileStore(); // lives as long as the app
-    return *shared;
+    static UserProfileStore *sharedInstance = new UserProfileStore(); // lives as long as the app
+    return *sharedInstance;
 }
 
 UserProfileStore::UserProfileStore() = default;
 
-std::optional<rx::Signal<core::UserProfileRecord>> UserProfileStore::getUserInfo()
+std::optional<reactive::Signal<core::UserProfileRecord>> UserProfileStore::getUserInfo()
 {
     if (core::SettingsStore::getLoginToken().isEmpty())
         return std::nullopt;
@@ -34,18 +34,18 @@ std::optional<rx::Signal<core::UserProfileRecord>> UserProfileStore::getUserInfo
         .map([this](const QJsonObject &reply) {
             const QJsonObject payload = reply.value(QLatin1String(kPayloadKey)).toObject();
             // A payload lacking a field gives a profile with that field empty.
-            _userModel = fnd::mapModel<core::UserProfileRecord>(payload).value_or(core::UserProfileRecord());
+            _userModel = foundation::mapModel<core::UserProfileRecord>(payload).value_or(core::UserProfileRecord());
             core::SettingsStore::setValue(payload.toVariantMap(), core::SettingsStore::kUserInfoKey);
             return *_userModel;
         });
 }
 
-rx::Signal<QJsonObject> UserProfileStore::userFeedbackWithParams(const QVariantMap &params)
+reactive::Signal<QJsonObject> UserProfileStore::userFeedbackWithParams(const QVariantMap &params)
 {
     return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(kFeedbackPath), params);
 }
 
-rx::Signal<QList<headlines::HeadlineRecord>> UserProfileStore::getMyCollectionNews()
+reactive::Signal<QList<headlines::HeadlineRecord>> UserProfileStore::getMyCollectionNews()
 {
     return core::HttpClient::shareRequest()
         .getListWithMethod(QString::fromLatin1(kCollectionNewsPath), {})

@@ -17,7 +17,7 @@ namespace account {
 // shared instance through the profile services (core::AppServices) the program installs.
 class UserProfileStore {
 public:
-    static UserProfileStore &shareViewModel();
+    static UserProfileStore &shared();
 
     [[nodiscard]] std::optional<core::UserProfileRecord> userModel() const { return _userModel; }
     void setUserModel(const core::UserProfileRecord &model) { _userModel = model; }
@@ -25,14 +25,14 @@ public:
     // None, and no request, while logged out. Otherwise GET "users/me": the reply's
     // "payload" becomes the profile and is cached unchanged in the settings store; a
     // failed request leaves both as they were.
-    [[nodiscard]] std::optional<rx::Signal<core::UserProfileRecord>> getUserInfo();
+    [[nodiscard]] std::optional<reactive::Signal<core::UserProfileRecord>> getUserInfo();
 
     // POST "feedbacks" with the dictionary as form parameters ("mobile", "name",
     // "content"); the request's signal.
-    [[nodiscard]] rx::Signal<QJsonObject> userFeedbackWithParams(const QVariantMap &params);
+    [[nodiscard]] reactive::Signal<QJsonObject> userFeedbackWithParams(const QVariantMap &params);
     // GET "api/users/getUserNewsInfo": the saved headlines of the account, from a bare
     // list or a "payload" list; elements that are not headline records are skipped.
-    [[nodiscard]] rx::Signal<QList<headlines::HeadlineRecord>> getMyCollectionNews();
+    [[nodiscard]] reactive::Signal<QList<headlines::HeadlineRecord>> getMyCollectionNews();
     // The account's settings are not kept here: none, and no request.
     [[nodiscard]] std::optional<QJsonObject> userSetting() const { return std::nullopt; }
 

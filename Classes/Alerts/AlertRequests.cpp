@@ -4,7 +4,7 @@
 
 namespace alerts {
 
-rx::Signal<QJsonObject> AlertRequests::userAlertMessageSetting(bool disabled) const
+reactive::Signal<QJsonObject> AlertRequests::userAlertMessageSetting(bool disabled) const
 {
     return core::HttpClient::shareRequest().putWithMethod(
         QString::fromLatin1(kUsersPath), {{QString::fromLatin1(kAlarmDisabledKey), disabled ? 1 : 0}});

@@ -14,7 +14,7 @@ public:
 
     // PUT "users" on the main API with the form field "alarmDisabled" = 1 or 0; one value
     // (the decoded reply) or an error.
-    [[nodiscard]] rx::Signal<QJsonObject> userAlertMessageSetting(bool disabled) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> userAlertMessageSetting(bool disabled) const;
 };
 
 } // namespace alerts

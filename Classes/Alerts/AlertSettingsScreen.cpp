@@ -70,7 +70,7 @@ ui::TableViewCell *AlertSettingsScreen::cellForRowAtIndexPath(ui::TableView *tab
     cell->setBackgroundColor(AlertThresholdScreen::kRowBackground);
     cell->configureCell(dataSource().value(indexPath.section).toList().value(indexPath.row));
     const QString key = settingKey(indexPath.section, indexPath.row);
-    cell->reuseDisposables() += cell->switchSignal().subscribe(rx::guard(this, [this, key](const bool &on) {
+    cell->reuseDisposables() += cell->switchSignal().subscribe(reactive::guard(this, [this, key](const bool &on) {
         if (_dictSetting)
             _dictSetting->insert(key, on);
     }));

@@ -27,7 +27,7 @@ AlertSwitchCell::AlertSwitchCell(const QString &reuseIdentifier, QWidget *parent
     createSubviews();
 }
 
-rx::Signal<bool> AlertSwitchCell::switchSignal() const
+reactive::Signal<bool> AlertSwitchCell::switchSignal() const
 {
     return _switchButton->valueChanges();
 }
@@ -36,7 +36,7 @@ void AlertSwitchCell::createSubviews()
 {
     ui::View *content = contentView();
     _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(core::qvnAdaptFontWithSize(15));
+    _nameLabel->setFont(core::adaptiveFont(15));
     _nameLabel->setTextColor(kCaption);
     _nameLabel->setTextAlignment(Qt::AlignLeft);
     _switchButton = new ui::Switch(content);

@@ -26,7 +26,7 @@ public:
     [[nodiscard]] ui::View *underline() const { return _underline; }
     // The switch's changes by the user. A data source subscribes into reuseDisposables(),
     // so a row's listener ends when the cell shows another row.
-    [[nodiscard]] rx::Signal<bool> switchSignal() const;
+    [[nodiscard]] reactive::Signal<bool> switchSignal() const;
 
 protected:
     void layoutSubviews() override;

@@ -119,17 +119,17 @@ ui::View *AlertThresholdScreen::viewForHeaderInSection(ui::TableView *tableView,
     const qreal h = kFirstHeaderHeight;
     auto *header = new ui::View();
     header->setFrame(0, 0, w, h);
-    ui::Label *name = sampleLabel(header, QStringLiteral("国电安瑞"), core::qvnAdaptFontWithSize(17), Qt::white, Qt::AlignLeft);
+    ui::Label *name = sampleLabel(header, QStringLiteral("国电安瑞"), core::adaptiveFont(17), Qt::white, Qt::AlignLeft);
     const qreal nameTop = showsSampleCode() ? kThresholdNameTop : (h - kNameHeight) / 2;
     name->setFrame(kNameX, nameTop, kSampleWidth, kNameHeight);
     if (showsSampleCode()) {
-        ui::Label *code = sampleLabel(header, QStringLiteral("300215"), core::qvnAdaptFontWithSize(13), Qt::white, Qt::AlignLeft);
+        ui::Label *code = sampleLabel(header, QStringLiteral("300215"), core::adaptiveFont(13), Qt::white, Qt::AlignLeft);
         code->setFrame(kNameX, nameTop + kNameHeight + kCodeGap, kSampleWidth, kCodeHeight);
     }
     ui::Label *price = sampleLabel(header, QStringLiteral("5.83"), ui::Font::systemFontOfSize(17), kLightGrey,
                                    Qt::AlignHCenter);
     price->setFrame((w - kSampleWidth) / 2, (h - kNameHeight) / 2, kSampleWidth, kNameHeight);
-    ui::Label *rate = sampleLabel(header, QStringLiteral("+10.06%"), core::qvnAdaptFontWithSize(17), kRed, Qt::AlignRight);
+    ui::Label *rate = sampleLabel(header, QStringLiteral("+10.06%"), core::adaptiveFont(17), kRed, Qt::AlignRight);
     rate->setFrame(w - kRateRightInset - kSampleWidth, (h - kNameHeight) / 2, kSampleWidth, kNameHeight);
     return header;
 }

@@ -19,14 +19,14 @@ public:
     explicit DragDirectionView(const QRectF &frame, QWidget *parent = nullptr);
     ~DragDirectionView() override;
 
-    [[nodiscard]] rx::Signal<bool> touchSignal() const { return _touchSignal.signal(); }
+    [[nodiscard]] reactive::Signal<bool> touchSignal() const { return _touchSignal.signal(); }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _tracker; }
 
 private:
-    rx::Subject<bool> _touchSignal;
+    reactive::Subject<bool> _touchSignal;
     float _beganY = 0;
     QPointer<ui::TouchTracker> _tracker;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace alerts

@@ -34,7 +34,7 @@ const QColor kOddRow{40, 40, 40};
 const QColor kEvenRow{68, 68, 68};
 constexpr qreal kMeasureInset = 50;
 constexpr qreal kMeasureLimit = 1000;
-constexpr float kWeiBoGapPerHeight = 0.017991f; // 12 / 667
+constexpr float kMicroblogGapPerHeight = 0.017991f; // 12 / 667
 constexpr float kNewsRowPerHeight = 0.12743628f; // 85 / 667
 const QString kWordList = QStringLiteral(":/texts/abnormalHighLightWords.txt");
 
@@ -65,8 +65,8 @@ QList<T> newestFirst(const QList<T> &items, const QString &format, F timeOf)
 } // namespace
 
 EventMonitorScreen::EventMonitorScreen(QObject *parent)
-    : stock::BaseEventMonitorScreen(parent)
-    , _viewModel(new stock::EventMonitorRequests(this))
+    : stockdetail::BaseEventMonitorScreen(parent)
+    , _viewModel(new stockdetail::EventMonitorRequests(this))
 {
     addTableHeaderView();
     _abnormalKeywords = loadAbnormalKeywords(kWordList);
@@ -151,20 +151,20 @@ namespace {
 
 qreal measuredSummary(const QString &summary, qreal screenWidth)
 {
-    const qreal height = ui::Label::heightOfText(summary, core::qvnAdaptFontWithSize(kMonitorContentFontSize),
+    const qreal height = ui::Label::heightOfText(summary, core::adaptiveFont(kMonitorContentFontSize),
                                                  screenWidth - kMeasureInset);
     return std::min(height, kMeasureLimit);
 }
 
 } // namespace
 
-qreal EventMonitorScreen::weiBoRowHeight(const QString &summary, qreal screenWidth, qreal screenHeight)
+qreal EventMonitorScreen::microblogRowHeight(const QString &summary, qreal screenWidth, qreal screenHeight)
 {
-    return measuredSummary(summary, screenWidth) + qreal(float(screenHeight) * kWeiBoGapPerHeight) +
+    return measuredSummary(summary, screenWidth) + qreal(float(screenHeight) * kMicroblogGapPerHeight) +
            MonitorMicroblogCell::kFixedHeight;
 }
 
-qreal EventMonitorScreen::boKeRowHeight(const QString &summary, qreal screenWidth)
+qreal EventMonitorScreen::postRowHeight(const QString &summary, qreal screenWidth)
 {
     return measuredSummary(summary, screenWidth) + MonitorPostCell::kFixedHeight;
 }
@@ -200,14 +200,14 @@ qsizetype EventMonitorScreen::getItemsCount() const
     return _selectedMedium == kNewsIndex ? medium.news.size() : medium.posts.size();
 }
 
-stock::StockScreen *EventMonitorScreen::parentScreen() const
+stockdetail::StockScreen *EventMonitorScreen::parentScreen() const
 {
-    return qobject_cast<stock::StockScreen *>(myParentViewController());
+    return qobject_cast<stockdetail::StockScreen *>(myParentViewController());
 }
 
 void EventMonitorScreen::reloadParentTable()
 {
-    if (stock::StockScreen *screen = parentScreen(); screen && screen->isViewLoaded())
+    if (stockdetail::StockScreen *screen = parentScreen(); screen && screen->isViewLoaded())
         screen->tableView()->reloadData();
 }
 
@@ -246,26 +246,26 @@ void EventMonitorScreen::dispose()
 
 void EventMonitorScreen::viewWillDisappear(bool animated)
 {
-    stock::BaseEventMonitorScreen::viewWillDisappear(animated);
+    stockdetail::BaseEventMonitorScreen::viewWillDisappear(animated);
     dispose();
 }
 
 void EventMonitorScreen::bindSubscribers()
 {
     _stockCapitalDispose.set(_viewModel->getStockCapitalSignal().subscribe(
-        rx::guard(this, [this](const std::optional<stock::EventMonitorRequests::CapitalMap> &map) {
+        reactive::guard(this, [this](const std::optional<stockdetail::EventMonitorRequests::CapitalMap> &map) {
             if (_powerColumnarView)
                 _powerColumnarView->refreshCapitalChartWithDatas(
                     map.value_or(themes::InfluenceColumnsView::CapitalMap()));
         })));
     _todayCapitalFlowDispose.set(
         _viewModel->getTodayCapitalFlowSignal().subscribe(
-            rx::guard(this, [this](const std::optional<QJsonArray> &rows) {
+            reactive::guard(this, [this](const std::optional<QJsonArray> &rows) {
                 if (_capitalFlowView && rows && !rows->isEmpty())
                     _capitalFlowView->refreshCapitalFlowWithDatas(rows->at(0).toArray());
             })));
     _junJiaDispose.set(_viewModel->getJunJiaSignal().subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
             const auto &records = message.data().RepDataStkData;
             if (_capitalFlowView && !records.isEmpty())
                 _capitalFlowView->refreshCapitalFlowWithJunJia(records.first().JunJia());
@@ -285,15 +285,15 @@ void EventMonitorScreen::loadDataSource()
 
 void EventMonitorScreen::getPowerInfo()
 {
-    const QString rid = stock::EventMonitorRequests::ridOfCode(eCode());
+    const QString rid = stockdetail::EventMonitorRequests::ridOfCode(eCode());
     _allPowerDispose.set(_viewModel->getAllPowerByIcode(rid).subscribe(
-        rx::guard(this, [this](const std::optional<QList<core::InfluenceRecord>> &series) {
+        reactive::guard(this, [this](const std::optional<QList<core::InfluenceRecord>> &series) {
             if (_powerColumnarView && series)
                 _powerColumnarView->refreshViewWithDatas(*series);
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
     _powerGroupStatsDispose.set(_viewModel->getPowerGroupStatsByIcode(rid).subscribe(
-        rx::guard(this, [this](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
+        reactive::guard(this, [this](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
             if (!counts)
                 return;
             _sliceDataSource = *counts;
@@ -301,7 +301,7 @@ void EventMonitorScreen::getPowerInfo()
             if (_pieChartView)
                 _pieChartView->reloadData();
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 void EventMonitorScreen::getTodayCapital()
@@ -319,10 +319,10 @@ void EventMonitorScreen::getAbnormalDpt(int sourceType)
     medium.loading = true;
     medium.fetch.set(_viewModel->getAbnormalDptWithEcode(eCode(), sourceType)
                          .subscribe(
-                             rx::guard(this, [this, sourceType](const QJsonObject &reply) {
+                             reactive::guard(this, [this, sourceType](const QJsonObject &reply) {
                                  reloadTableView(sourceType, reply);
                              }),
-                             rx::guard(this, [this, sourceType](const rx::Error &) {
+                             reactive::guard(this, [this, sourceType](const reactive::Error &) {
                                  endLoading(sourceType);
                              })));
 }
@@ -355,14 +355,14 @@ void EventMonitorScreen::reloadTableView(int sourceType, const QJsonObject &repl
     if (index == kNewsIndex) {
         QList<core::StockNewsRecord> news;
         for (const QJsonValue value : items) {
-            if (auto item = fnd::mapModel<core::StockNewsRecord>(value))
+            if (auto item = foundation::mapModel<core::StockNewsRecord>(value))
                 news.append(*item);
         }
         medium.news = sortNewsList(news);
     } else {
         QList<MonitorPostRecord> posts;
         for (const QJsonValue value : items) {
-            if (auto post = fnd::mapModel<MonitorPostRecord>(value))
+            if (auto post = foundation::mapModel<MonitorPostRecord>(value))
                 posts.append(*post);
         }
         medium.posts = sortListWithArray(posts);
@@ -383,7 +383,7 @@ void EventMonitorScreen::selectMedium(int barIndex)
     if (!medium.filled && !medium.loading && !eCode().isEmpty()) {
         // Shown as loading now; the request goes out right after the tap returns.
         medium.loading = true;
-        fnd::Dispatch::mainAsync(this, [this, sourceType] {
+        foundation::Dispatch::mainAsync(this, [this, sourceType] {
             const int index = indexOfSourceType(sourceType);
             if (_media[std::size_t(index)].loading && !_media[std::size_t(index)].filled)
                 getAbnormalDpt(sourceType);
@@ -409,7 +409,7 @@ qreal EventMonitorScreen::heightForRowAtIndexPath(ui::TableView &, const ui::Ind
     if (_selectedMedium == kNewsIndex)
         return newsRowHeight(h);
     const QString &summary = _media[std::size_t(_selectedMedium)].posts.at(row).summary;
-    return _selectedMedium == kWeiBoIndex ? weiBoRowHeight(summary, w, h) : boKeRowHeight(summary, w);
+    return _selectedMedium == kMicroblogIndex ? microblogRowHeight(summary, w, h) : postRowHeight(summary, w);
 }
 
 ui::TableViewCell *EventMonitorScreen::cellForRowAtIndexPath(ui::TableView &tableView, const ui::IndexPath &indexPath)
@@ -423,12 +423,12 @@ ui::TableViewCell *EventMonitorScreen::cellForRowAtIndexPath(ui::TableView &tabl
     }
     if (_selectedMedium == kNewsIndex) {
         const QString identifier = QStringLiteral("dynamicMonitorZiXunCell");
-        auto *cell = tableView.dequeueReusableCell<stock::StockNewsCell>(identifier);
+        auto *cell = tableView.dequeueReusableCell<stockdetail::StockNewsCell>(identifier);
         cell->setTimeColor(kTextGrey);
         cell->setUnderLineViewHidden(true);
         return cell;
     }
-    if (_selectedMedium == kWeiBoIndex) {
+    if (_selectedMedium == kMicroblogIndex) {
         const QString identifier = QString::fromLatin1(MonitorMicroblogCell::kReuseIdentifier);
         auto *cell = tableView.dequeueReusableCell<MonitorMicroblogCell>(identifier);
         cell->setUnderLineViewHidden(true);
@@ -453,22 +453,22 @@ void EventMonitorScreen::willDisplayCell(ui::TableView &, ui::TableViewCell *cel
     if (row < 0 || row >= getItemsCount())
         return;
     const Medium &medium = _media[std::size_t(_selectedMedium)];
-    if (auto *news = qobject_cast<stock::StockNewsCell *>(cell)) {
+    if (auto *news = qobject_cast<stockdetail::StockNewsCell *>(cell)) {
         if (_selectedMedium == kNewsIndex)
             news->configureCell(medium.news.at(row));
-    } else if (auto *weiBo = qobject_cast<MonitorMicroblogCell *>(cell)) {
-        if (_selectedMedium == kWeiBoIndex)
-            weiBo->configureCell(medium.posts.at(row), _arrAllKeywords);
-    } else if (auto *boKe = qobject_cast<MonitorPostCell *>(cell)) {
-        if (_selectedMedium != kWeiBoIndex && _selectedMedium != kNewsIndex)
-            boKe->configureCell(medium.posts.at(row));
+    } else if (auto *microblogCell = qobject_cast<MonitorMicroblogCell *>(cell)) {
+        if (_selectedMedium == kMicroblogIndex)
+            microblogCell->configureCell(medium.posts.at(row), _arrAllKeywords);
+    } else if (auto *postCell = qobject_cast<MonitorPostCell *>(cell)) {
+        if (_selectedMedium != kMicroblogIndex && _selectedMedium != kNewsIndex)
+            postCell->configureCell(medium.posts.at(row));
     }
 }
 
 void EventMonitorScreen::didSelectRowAtIndexPath(ui::TableView &, const ui::IndexPath &indexPath)
 {
     const int row = indexPath.row;
-    stock::StockScreen *screen = parentScreen();
+    stockdetail::StockScreen *screen = parentScreen();
     if (!screen || isLoading(_selectedMedium) || row < 0 || row >= getItemsCount())
         return;
     const Medium &medium = _media[std::size_t(_selectedMedium)];
@@ -481,7 +481,7 @@ void EventMonitorScreen::didSelectRowAtIndexPath(ui::TableView &, const ui::Inde
         link = medium.posts.at(row).url;
         title = medium.posts.at(row).title;
     }
-    auto *reader = new stock::DocumentReaderScreen();
+    auto *reader = new stockdetail::DocumentReaderScreen();
     reader->loadRequestWithUrl(link);
     reader->setTitle(title);
     reader->setKeyWordStr(screen->sName());

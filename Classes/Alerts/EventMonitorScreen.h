@@ -23,7 +23,7 @@
 #include <optional>
 
 namespace themes { class PieLegendRowView; }
-namespace stock { class StockScreen; }
+namespace stockdetail { class StockScreen; }
 
 namespace alerts {
 
@@ -38,13 +38,13 @@ namespace alerts {
 // it is first selected after a refresh (or again after a failed or empty-handed fetch).
 // Main thread only; the keyword colouring of microblog rows is the one thing done on
 // another thread (by the cell).
-class EventMonitorScreen : public stock::BaseEventMonitorScreen, public ui::PieChartDataSource {
+class EventMonitorScreen : public stockdetail::BaseEventMonitorScreen, public ui::PieChartDataSource {
     Q_OBJECT
 public:
     static constexpr int kMediaCount = 6;
     // Source types in the order of the media bar: 微博, 微信, 博客, 资讯, BBS, 股吧.
     static constexpr std::array<int, kMediaCount> kSourceTypes{4, 11, 3, 0, 1, 2};
-    static constexpr int kWeiBoIndex = 0;
+    static constexpr int kMicroblogIndex = 0;
     static constexpr int kNewsIndex = 3;
     static constexpr int kCapitalFlowItem = 1; // "日内资金流向" of the capital bar
     static constexpr int kLegendTagBase = 97531;
@@ -91,7 +91,7 @@ public:
     [[nodiscard]] QStringList abnormalKeywords() const { return _abnormalKeywords.value_or(QStringList()); }
     [[nodiscard]] QStringList arrAllKeywords() const { return _arrAllKeywords; }
     [[nodiscard]] QList<core::InfluenceSourceCountRecord> sliceDataSource() const { return _sliceDataSource; }
-    [[nodiscard]] stock::EventMonitorRequests *viewModel() const { return _viewModel; }
+    [[nodiscard]] stockdetail::EventMonitorRequests *viewModel() const { return _viewModel; }
 
     [[nodiscard]] core::BaseView *headView() const { return _headView; }
     [[nodiscard]] themes::InfluenceColumnsView *powerColumnarView() const { return _powerColumnarView; }
@@ -119,8 +119,8 @@ public:
     // Post rows: none while today's capital flow is shown; the placeholder while loading
     // or with no posts.
     [[nodiscard]] static int rowCount(bool capitalFlowSelected, bool loading, qsizetype itemCount);
-    [[nodiscard]] static qreal weiBoRowHeight(const QString &summary, qreal screenWidth, qreal screenHeight);
-    [[nodiscard]] static qreal boKeRowHeight(const QString &summary, qreal screenWidth);
+    [[nodiscard]] static qreal microblogRowHeight(const QString &summary, qreal screenWidth, qreal screenHeight);
+    [[nodiscard]] static qreal postRowHeight(const QString &summary, qreal screenWidth);
     [[nodiscard]] static qreal newsRowHeight(qreal screenHeight);
     [[nodiscard]] static float headViewHeightOf(qreal screenWidth);
     [[nodiscard]] static QRectF legendFrame(int index, qreal screenWidth, qreal panelWidth);
@@ -131,7 +131,7 @@ private:
         bool loading = false;
         QList<MonitorPostRecord> posts;
         QList<core::StockNewsRecord> news; // 资讯 only
-        rx::SerialDisposable fetch;
+        reactive::SerialDisposable fetch;
     };
 
     // Header (built once).
@@ -151,12 +151,12 @@ private:
     void reloadTableView(int sourceType, const QJsonObject &reply);
     void endLoading(int sourceType);
     void reloadParentTable();
-    [[nodiscard]] stock::StockScreen *parentScreen() const;
+    [[nodiscard]] stockdetail::StockScreen *parentScreen() const;
     [[nodiscard]] qsizetype getItemsCount() const;
 
-    QPointer<stock::EventMonitorRequests> _viewModel;
+    QPointer<stockdetail::EventMonitorRequests> _viewModel;
     int _currentSourceType = 4;
-    int _selectedMedium = kWeiBoIndex;
+    int _selectedMedium = kMicroblogIndex;
     int _capitalItem = 0;
     std::array<Medium, kMediaCount> _media;
     std::optional<QStringList> _abnormalKeywords;
@@ -172,12 +172,12 @@ private:
     QPointer<themes::CapitalFlowRingView> _capitalFlowView;
     float _fHeadViewHeight = 0;
 
-    rx::SerialDisposable _powerGroupStatsDispose;
-    rx::SerialDisposable _allPowerDispose;
-    rx::SerialDisposable _stockCapitalDispose;
-    rx::SerialDisposable _todayCapitalFlowDispose;
-    rx::SerialDisposable _junJiaDispose;
-    rx::CompositeDisposable _viewDisposables; // keep last
+    reactive::SerialDisposable _powerGroupStatsDispose;
+    reactive::SerialDisposable _allPowerDispose;
+    reactive::SerialDisposable _stockCapitalDispose;
+    reactive::SerialDisposable _todayCapitalFlowDispose;
+    reactive::SerialDisposable _junJiaDispose;
+    reactive::CompositeDisposable _viewDisposables; // keep last
 };
 
 } // namespace alerts

@@ -79,7 +79,7 @@ void EventMonitorScreen::addTableHeaderView()
 
     _powerColumnarView = new themes::InfluenceColumnsView(QRectF(0, 0, w, kChartHeight), 1, _headView);
     _powerColumnarView->setBackgroundColor(kBackground);
-    _viewDisposables += _powerColumnarView->showCursorChanges().subscribe(rx::guard(this, [this](bool showing) {
+    _viewDisposables += _powerColumnarView->showCursorChanges().subscribe(reactive::guard(this, [this](bool showing) {
         // The stock screen holds still while the crosshair reads out a day.
         if (parentScreen())
             parentScreen()->setScrollEnable(!showing);
@@ -97,7 +97,7 @@ void EventMonitorScreen::addTableHeaderView()
     styleCapitalItem(0, true);
     _powerCapitalSegment->setSelectedIndex(0);
     _viewDisposables += _powerCapitalSegment->selectedSignal().subscribe(
-        rx::guard(this, [this](component::SegmentButton *button) {
+        reactive::guard(this, [this](component::SegmentButton *button) {
             if (button)
                 selectCapitalItem(button->tag());
         }));
@@ -115,7 +115,7 @@ void EventMonitorScreen::addTableHeaderView()
     _segmentView->setUnderlineColor(Qt::transparent);
     _segmentView->setSelectedIndex(0);
     _viewDisposables += _segmentView->selectedSignal().subscribe(
-        rx::guard(this, [this](component::SegmentButton *button) {
+        reactive::guard(this, [this](component::SegmentButton *button) {
             if (!button || !_segmentView)
                 return;
             const int tapped = button->tag();
@@ -143,7 +143,7 @@ ui::View *EventMonitorScreen::createPieChartView()
     const qreal panelWidth = _pieChartBackView->bounds().width();
     auto *title = new ui::Label(QStringLiteral("影响力分布"), _pieChartBackView);
     title->setFrame(10, 10, panelWidth, 20);
-    title->setFont(core::qvnAdaptFontWithSize(kPieTitleFontSize));
+    title->setFont(core::adaptiveFont(kPieTitleFontSize));
     title->setTextColor(kWhite);
     title->setTextAlignment(Qt::AlignLeft);
     _pieChartView = new ui::PieChartView(_pieChartBackView);
@@ -212,15 +212,15 @@ QColor EventMonitorScreen::colorForSliceAtIndex(int index)
 void EventMonitorScreen::styleCapitalItem(int index, bool selected)
 {
     _powerCapitalSegment->setTextColor(selected ? kBlue : kTextGrey, index);
-    _powerCapitalSegment->setTextFont(selected ? core::qvnAdaptBoldFontWithSize(kBarFontSize)
-                                               : core::qvnAdaptFontWithSize(kBarFontSize),
+    _powerCapitalSegment->setTextFont(selected ? core::adaptiveBoldFont(kBarFontSize)
+                                               : core::adaptiveFont(kBarFontSize),
                                       index);
 }
 
 void EventMonitorScreen::styleMediumItem(int index, bool selected)
 {
     _segmentView->setTextColor(selected ? kOrange : kWhite, index);
-    _segmentView->setTextFont(selected ? core::qvnAdaptBoldFontWithSize(kBarFontSize) : core::qvnAdaptFontWithSize(kBarFontSize),
+    _segmentView->setTextFont(selected ? core::adaptiveBoldFont(kBarFontSize) : core::adaptiveFont(kBarFontSize),
                               index);
     _segmentView->setBackGroundColor(selected ? kBand : kBackground, index);
 }

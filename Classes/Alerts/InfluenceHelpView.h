@@ -40,7 +40,7 @@ private:
     QPointer<ui::Button> _cancelButton;
     QPointer<ui::View> _dividerLine;
     QPointer<ui::Label> _contentLabel;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace alerts

@@ -30,7 +30,7 @@ void MessageCategoryCell::createSubviews()
     ui::View *content = contentView();
     _iconImageView = new ui::ImageView(content);
     _titleLabel = new ui::Label(content);
-    _titleLabel->setFont(core::qvnAdaptFontWithSize(18));
+    _titleLabel->setFont(core::adaptiveFont(18));
     _titleLabel->setTextColor(kBodyText);
     _titleLabel->setTextAlignment(Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(ui::Image::named(QStringLiteral("rightArrow.png")), content);

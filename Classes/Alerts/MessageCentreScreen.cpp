@@ -92,7 +92,7 @@ void MessageCentreScreen::rightButtonClick(ui::View *)
     if (!_viewModel)
         return;
     const bool on = alertsOn();
-    const auto showSwitched = rx::guard(this, [this, on] {
+    const auto showSwitched = reactive::guard(this, [this, on] {
         setRightNavigationItemBarTitle(switchTitle(!on), kAccentBlue);
     });
     _viewModel->userAlertMessageSetting(on).startDetached(
@@ -102,7 +102,7 @@ void MessageCentreScreen::rightButtonClick(ui::View *)
             core::SettingsStore::setBool(!on, core::SettingsStore::kAlertPushEnabledKey);
             showSwitched();
         },
-        [](const rx::Error &) {});
+        [](const reactive::Error &) {});
 }
 
 int MessageCentreScreen::numberOfRowsInSection(ui::TableView *, int)

@@ -48,7 +48,7 @@ MessageListCell::MessageListCell(const QString &reuseIdentifier, int messageType
 
 MessageListCell::~MessageListCell() = default;
 
-rx::Signal<rx::Unit> MessageListCell::checkStockDetail() const
+reactive::Signal<reactive::Unit> MessageListCell::checkStockDetail() const
 {
     return _checkMarketButton->clicks();
 }
@@ -57,17 +57,17 @@ void MessageListCell::createSubviews()
 {
     ui::View *content = contentView();
     _iconImageView = new ui::ImageView(content);
-    _nameLabel = makeLabel(content, core::qvnAdaptBoldFontWithSize(15), kTextGrey);
+    _nameLabel = makeLabel(content, core::adaptiveBoldFont(15), kTextGrey);
     _bgView = new MessageBubbleView(QPointF(kArrowX, 0), content);
-    _titleLabel = makeLabel(_bgView, core::qvnAdaptBoldFontWithSize(18), kBodyText);
-    _contentLabel = makeLabel(_bgView, core::qvnAdaptFontWithSize(15), kBodyText);
+    _titleLabel = makeLabel(_bgView, core::adaptiveBoldFont(18), kBodyText);
+    _contentLabel = makeLabel(_bgView, core::adaptiveFont(15), kBodyText);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     _contentLabel->setLineHeight(kContentLineHeight);
-    _timeLabel = makeLabel(_bgView, core::qvnAdaptFontWithSize(12), kTextGrey);
+    _timeLabel = makeLabel(_bgView, core::adaptiveFont(12), kTextGrey);
     _checkMarketButton = new ui::Button(content);
     _checkMarketButton->setTitleColor(kAccentBlue);
-    _checkMarketButton->setTitleFont(core::qvnAdaptFontWithSize(12));
+    _checkMarketButton->setTitleFont(core::adaptiveFont(12));
     const bool quoteList = _messageType == core::AlertMessageRecord::kTypePrice
                            || _messageType == core::AlertMessageRecord::kTypeStrategy;
     _checkMarketButton->setTitle(quoteList ? QStringLiteral("查看行情") : QStringLiteral("查看全文"));

@@ -33,7 +33,7 @@ public:
     void configureMessage(const core::AlertMessageRecord &message);
     // The button's taps. A data source subscribes into reuseDisposables(), so the taps of
     // a message end when the cell shows another one.
-    [[nodiscard]] rx::Signal<rx::Unit> checkStockDetail() const;
+    [[nodiscard]] reactive::Signal<reactive::Unit> checkStockDetail() const;
     [[nodiscard]] QString getKeyStringByPolicyType(int policyType) const;
 
     [[nodiscard]] MessageBubbleView *bgView() const { return _bgView; }

@@ -21,7 +21,7 @@ MessageListScreen::MessageListScreen(QObject *parent)
 
 MessageListScreen::~MessageListScreen()
 {
-    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void MessageListScreen::viewDidLoad()
@@ -41,8 +41,8 @@ void MessageListScreen::viewDidLoad()
         return new MessageListCell(identifier, type);
     });
     loadDataSource();
-    fnd::NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kReloadNotification), this,
-                                                         [this](const fnd::Notification &) { loadDataSource(); });
+    foundation::NotificationCenter::defaultCenter().addObserver(QString::fromLatin1(kReloadNotification), this,
+                                                         [this](const foundation::Notification &) { loadDataSource(); });
 }
 
 void MessageListScreen::viewWillLayoutSubviews()
@@ -64,7 +64,7 @@ void MessageListScreen::loadDataSource()
     endRefresh();
     _load.set(core::DatabaseStore::shareManager()
                   .getAlertMessagesByType(_alertMessageType)
-                  .subscribe(rx::guard(this, [this](const QList<core::AlertMessageRecord> &stored) {
+                  .subscribe(reactive::guard(this, [this](const QList<core::AlertMessageRecord> &stored) {
                       QVariantList rows;
                       rows.reserve(stored.size());
                       for (const core::AlertMessageRecord &message : stored)
@@ -85,13 +85,13 @@ void MessageListScreen::openMessage(const core::AlertMessageRecord &message)
     if (!MessageRowTexts::canOpen(message) || !navigationController())
         return;
     if (_alertMessageType == core::AlertMessageRecord::kTypeAnnouncement) {
-        auto *reader = new stock::DocumentReaderScreen();
+        auto *reader = new stockdetail::DocumentReaderScreen();
         reader->setTitle(message.name);
         reader->loadRequestWithUrl(message.pdfUrl);
         navigationController()->pushViewController(reader, true);
         return;
     }
-    auto *stock = new stock::StockScreen();
+    auto *stock = new stockdetail::StockScreen();
     stock->setSCode(message.sCode);
     stock->setSName(message.name);
     stock->setMyParentViewController(nullptr);
@@ -115,7 +115,7 @@ ui::TableViewCell *MessageListScreen::cellForRowAtIndexPath(ui::TableView *table
         return cell;
     const core::AlertMessageRecord message = dataSource().at(indexPath.row).value<core::AlertMessageRecord>();
     cell->configureMessage(message);
-    cell->reuseDisposables() += cell->checkStockDetail().subscribe(rx::guard(this, [this, message](const rx::Unit &) {
+    cell->reuseDisposables() += cell->checkStockDetail().subscribe(reactive::guard(this, [this, message](const reactive::Unit &) {
         openMessage(message);
     }));
     return cell;

@@ -54,7 +54,7 @@ protected:
 private:
     int _alertMessageType = 0;
     std::unique_ptr<AlertRequests> _viewModel;
-    rx::SerialDisposable _load; // keep last
+    reactive::SerialDisposable _load; // keep last
 };
 
 } // namespace alerts

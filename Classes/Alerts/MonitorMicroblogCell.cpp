@@ -38,14 +38,14 @@ void MonitorMicroblogCell::createSubviews()
     _iconImageView = new ui::ImageView(this);
     _iconImageView->setCornerRadius(kIconSize / 2);
     _iconImageView->setClipsToBounds(true);
-    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kMicroblogNameFontSize), kWhite, Qt::AlignLeft);
-    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kTextGrey, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(core::adaptiveFont(kMicroblogNameFontSize), kWhite, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::adaptiveFont(kSmallFontSize), kTextGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
-    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
+    _contentLabel = createLabelWithFont(core::adaptiveFont(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _sourceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kSmallFontSize), kTextGrey, Qt::AlignRight);
+    _sourceLabel = createLabelWithFont(core::adaptiveFont(kSmallFontSize), kTextGrey, Qt::AlignRight);
     _underline = new ui::View(this);
     QColor line = kTextGrey;
     line.setAlphaF(0.2f);
@@ -106,7 +106,7 @@ void MonitorMicroblogCell::configureCell(const MonitorPostRecord &model, const Q
         _contentLabel->setText(model.summary, *ranges);
     else
         _contentLabel->setText(model.summary);
-    _timeLabel->setText(timeTextOf(model.releaseDate, fnd::Clock::now()));
+    _timeLabel->setText(timeTextOf(model.releaseDate, foundation::Clock::now()));
     _sourceLabel->setText(QStringLiteral("来自：%1").arg(model.mediaName));
     setNeedsLayout();
 }

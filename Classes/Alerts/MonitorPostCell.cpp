@@ -27,13 +27,13 @@ MonitorPostCell::MonitorPostCell(const QString &reuseIdentifier, QWidget *parent
 
 void MonitorPostCell::createSubviews()
 {
-    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kPostNameFontSize), kTextGrey, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(core::adaptiveFont(kPostNameFontSize), kTextGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
-    _contentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
+    _contentLabel = createLabelWithFont(core::adaptiveFont(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTimeFontSize), kTextGrey, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::adaptiveFont(kTimeFontSize), kTextGrey, Qt::AlignLeft);
     _underline = new ui::View(this);
     QColor line = kTextGrey;
     line.setAlphaF(0.2f);

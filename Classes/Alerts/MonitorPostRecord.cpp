@@ -2,14 +2,14 @@
 
 namespace alerts {
 
-const fnd::FieldTable<MonitorPostRecord> &MonitorPostRecord::fields()
+const foundation::FieldTable<MonitorPostRecord> &MonitorPostRecord::fields()
 {
     using M = MonitorPostRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("author", &M::author), fnd::field("code", &M::code), fnd::field("title", &M::title),
-        fnd::field("summary", &M::summary), fnd::field("mediaName", &M::mediaName), fnd::field("url", &M::url),
-        fnd::field("releaseDate", &M::releaseDate), fnd::field("sourceType", &M::sourceType),
-        fnd::field("source", &M::source), fnd::field("date", &M::date), fnd::field("context", &M::context));
+    static const auto table = foundation::fields<M>(
+        foundation::field("author", &M::author), foundation::field("code", &M::code), foundation::field("title", &M::title),
+        foundation::field("summary", &M::summary), foundation::field("mediaName", &M::mediaName), foundation::field("url", &M::url),
+        foundation::field("releaseDate", &M::releaseDate), foundation::field("sourceType", &M::sourceType),
+        foundation::field("source", &M::source), foundation::field("date", &M::date), foundation::field("context", &M::context));
     return table;
 }
 

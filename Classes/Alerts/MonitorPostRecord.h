@@ -22,7 +22,7 @@ public:
     QString date;
     QString context;
 
-    static const fnd::FieldTable<MonitorPostRecord> &fields();
+    static const foundation::FieldTable<MonitorPostRecord> &fields();
 };
 
 } // namespace alerts

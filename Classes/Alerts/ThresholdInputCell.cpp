@@ -33,17 +33,17 @@ void ThresholdInputCell::createSubviews()
 {
     ui::View *content = contentView();
     _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(core::qvnAdaptFontWithSize(15));
+    _nameLabel->setFont(core::adaptiveFont(15));
     _nameLabel->setTextColor(Qt::white);
     _nameLabel->setTextAlignment(Qt::AlignLeft);
     _inputField = new ui::TextField(content);
-    _inputField->setFont(core::qvnAdaptFontWithSize(15));
+    _inputField->setFont(core::adaptiveFont(15));
     _inputField->setTextColor(kFieldText);
     _inputField->setBackgroundColor(kRowBackground);
     _inputField->setBorderColor(Qt::white);
     _inputField->setBorderWidth(0.5);
     _unitLabel = new ui::Label(content);
-    _unitLabel->setFont(core::qvnAdaptFontWithSize(15));
+    _unitLabel->setFont(core::adaptiveFont(15));
     _unitLabel->setTextColor(Qt::white);
     _unitLabel->setTextAlignment(Qt::AlignRight);
     _disposables += _inputField->editingEvents().subscribe([this](const ui::TextField::Event &event) {

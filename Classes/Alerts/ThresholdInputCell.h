@@ -27,7 +27,7 @@ public:
     [[nodiscard]] ui::TextField *inputField() const { return _inputField; }
     [[nodiscard]] ui::Label *unitLabel() const { return _unitLabel; }
     // The field's text after each edit by the user.
-    [[nodiscard]] rx::Signal<QString> inputSignal() const { return _input.signal(); }
+    [[nodiscard]] reactive::Signal<QString> inputSignal() const { return _input.signal(); }
 
 protected:
     void layoutSubviews() override;
@@ -38,8 +38,8 @@ private:
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::TextField> _inputField;
     QPointer<ui::Label> _unitLabel;
-    rx::Subject<QString> _input;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<QString> _input;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace alerts

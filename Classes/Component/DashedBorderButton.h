@@ -19,7 +19,7 @@ public:
 
     [[nodiscard]] ui::ImageView *imageView() const { return _imageView; }
     // Every tap on the button.
-    [[nodiscard]] rx::Signal<rx::Unit> buttonActionSignal() const { return _buttonActionSignal.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> buttonActionSignal() const { return _buttonActionSignal.signal(); }
 
 protected:
     void layoutSubviews() override;
@@ -29,7 +29,7 @@ protected:
 private:
     QPointer<ui::ImageView> _imageView;
     bool _pressed = false;
-    rx::Subject<rx::Unit> _buttonActionSignal;
+    reactive::Subject<reactive::Unit> _buttonActionSignal;
 };
 
 } // namespace component

@@ -38,7 +38,7 @@ public:
     void setSelectedIndex(int index);
     [[nodiscard]] int selectedIndex() const { return _selectedIndex; }
     // Each choice, as the item's index.
-    [[nodiscard]] rx::Signal<int> buttonSelectedSignal() const { return _buttonSelectedSignal.signal(); }
+    [[nodiscard]] reactive::Signal<int> buttonSelectedSignal() const { return _buttonSelectedSignal.signal(); }
 
     // Colours the selected item's title (nothing when none is selected); selectedColor
     // stays as it was.
@@ -95,7 +95,7 @@ private:
     qreal _arrowPositionX = 0;
     int _arrowOrientation = ArrowOnTop;
     int _itemsCount = 0;
-    rx::Subject<int> _buttonSelectedSignal;
+    reactive::Subject<int> _buttonSelectedSignal;
     int _selectedIndex = 0;
     QPointer<ui::View> _buttonMainView;
     QColor _borderColor;
@@ -105,7 +105,7 @@ private:
     bool _needsDisplay = true; // the first showing draws
     bool _displayQueued = false;
     bool _pressed = false;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
 } // namespace component

@@ -22,7 +22,7 @@ GuidanceView::GuidanceView(const QRectF &frame, QWidget *parent)
     setFrame(frame);
     createSubviews();
     auto *tap = new ui::TapGesture(this);
-    _disposables += tap->actions().subscribe(rx::guard(this, [this](ui::GestureRecognizer *const &) {
+    _disposables += tap->actions().subscribe(reactive::guard(this, [this](ui::GestureRecognizer *const &) {
         removeFromSuperview();
     }));
 }

@@ -29,7 +29,7 @@ private:
 
     QPointer<ui::View> _backGroundView;
     QPointer<ui::ImageView> _guidanceImageView;
-    rx::CompositeDisposable _disposables;  // keep last
+    reactive::CompositeDisposable _disposables;  // keep last
 };
 
 } // namespace component

@@ -40,7 +40,7 @@ public:
     void setTitleFont(const QFont &font);
 
     // The item itself, on every tap that ends inside it.
-    [[nodiscard]] rx::Signal<SegmentButton *> clicks() const { return _clicks.signal(); }
+    [[nodiscard]] reactive::Signal<SegmentButton *> clicks() const { return _clicks.signal(); }
 
 protected:
     void layoutSubviews() override;
@@ -54,7 +54,7 @@ private:
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::ImageView> _imageView;
     bool _pressed = false;
-    rx::Subject<SegmentButton *> _clicks;
+    reactive::Subject<SegmentButton *> _clicks;
 };
 
 } // namespace component

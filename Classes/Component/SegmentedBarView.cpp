@@ -74,7 +74,7 @@ void SegmentedBarView::buildItems(const QStringList &titles, const QStringList &
     const int count = int(titles.size());
     _fItemWidth = count > 0 ? (size.width() - 2 * kSegmentSideInset) / count : 0;
 
-    QList<rx::Signal<SegmentButton *>> taps;
+    QList<reactive::Signal<SegmentButton *>> taps;
     for (int i = 0; i < count; ++i) {
         const QRectF itemFrame(kSegmentSideInset + i * _fItemWidth, 0, _fItemWidth, size.height());
         auto *item = new SegmentButton(itemFrame, titles.at(i), images.value(i), this);
@@ -84,7 +84,7 @@ void SegmentedBarView::buildItems(const QStringList &titles, const QStringList &
         _arrButtons.append(item);
         taps.append(item->clicks());
     }
-    _selectedSignal = rx::Signal<SegmentButton *>::merge(taps);
+    _selectedSignal = reactive::Signal<SegmentButton *>::merge(taps);
 
     // Subscribed before any user of the bar, so the indicator has moved by the time
     // they hear of the tap.
@@ -233,7 +233,7 @@ void SegmentedBarView::moveIndicatorToX(qreal x)
     if (!_indicatorView)
         return;
     QPointer<ui::ImageView> indicator = _indicatorView;
-    ui::Animation::animate(this, kIndicatorSlideSeconds, rx::guard(indicator, [indicator, x] {
+    ui::Animation::animate(this, kIndicatorSlideSeconds, reactive::guard(indicator, [indicator, x] {
         QRectF f = indicator->frame();
         f.moveLeft(x);
         indicator->setFrame(f);

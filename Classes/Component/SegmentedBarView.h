@@ -46,7 +46,7 @@ public:
     [[nodiscard]] qreal fItemWidth() const { return _fItemWidth; }
 
     // The tapped item (its tag is its index), on every tap, also of the selected item.
-    [[nodiscard]] rx::Signal<SegmentButton *> selectedSignal() const { return _selectedSignal; }
+    [[nodiscard]] reactive::Signal<SegmentButton *> selectedSignal() const { return _selectedSignal; }
 
     // Plain storage: setting it moves and recolours nothing.
     [[nodiscard]] int selectedIndex() const { return _selectedIndex; }
@@ -86,9 +86,9 @@ private:
     QPointer<ui::ImageView> _underLineView;
     QList<QPointer<SegmentButton>> _arrButtons;
     qreal _fItemWidth = 0;
-    rx::Signal<SegmentButton *> _selectedSignal;
+    reactive::Signal<SegmentButton *> _selectedSignal;
     int _selectedIndex = 0;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
 } // namespace component

@@ -25,7 +25,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcShare, "qm.component.share")
 
-using ShareKitApi = svc::ShareKitShare;
+using ShareKitApi = services::ShareKitShare;
 
 const QColor kTextColor(51, 51, 51);
 const QColor kTopLine(160, 160, 160);
@@ -150,7 +150,7 @@ void ShareSheetView::build()
     _headerImage->setImage(ui::Image::named(QStringLiteral("shareXHB")));
     _rulesButton = new ui::Button(this);
     _rulesButton->setImage(ui::Image::named(QStringLiteral("shareWH")));
-    _disposables += _rulesButton->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += _rulesButton->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         showRules();
     }));
 
@@ -158,7 +158,7 @@ void ShareSheetView::build()
         auto *button = new ui::Button(this);
         button->setTag(i);
         button->setBackgroundImage(ui::Image::named(targetImages().at(i)));
-        _disposables += button->clicks().subscribe(rx::guard(this, [this, i](const rx::Unit &) {
+        _disposables += button->clicks().subscribe(reactive::guard(this, [this, i](const reactive::Unit &) {
             shareTo(i);
         }));
         _targets.append(button);
@@ -314,7 +314,7 @@ void ShareSheetView::showRules()
     _baseView->setFrame(host->bounds());
     _baseView->setBackgroundColor(kBackdrop);
     auto *tap = new ui::TapGesture(_baseView);
-    _disposables += tap->actions().subscribe(rx::guard(this, [this](ui::GestureRecognizer *) {
+    _disposables += tap->actions().subscribe(reactive::guard(this, [this](ui::GestureRecognizer *) {
         hideRules();
     }));
 

@@ -118,7 +118,7 @@ private:
     QPointer<ui::View> _baseView;
     QPointer<ui::Label> _rulesText;
     QPointer<ui::View> _popup;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace component

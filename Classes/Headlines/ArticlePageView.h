@@ -38,7 +38,7 @@ protected:
 private:
     QPointer<ui::WebView> _webView;
     QString _html;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

@@ -81,7 +81,7 @@ void ArticlePagerScreen::viewDidLoad()
     if (webRequestType == 0) {
         _closeButton = new ui::Button(view());
         _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_hl.png")));
-        _disposables += _closeButton->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+        _disposables += _closeButton->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
             leftButtonClick(nullptr);
         }));
     }
@@ -116,12 +116,12 @@ void ArticlePagerScreen::buildPages()
         }
     }
 
-    const auto follow = rx::guard(this, [this] {
+    const auto follow = reactive::guard(this, [this] {
         if (_scrollView)
             pageTo(ArticlePagerWindow::nearestPage(_scrollView->contentOffset().x(), _scrollView->frame().width()));
     });
     _disposables += _scrollView->didScroll().subscribe([follow](const QPointF &) { follow(); });
-    _disposables += _scrollView->didEndDecelerating().subscribe([follow](const rx::Unit &) { follow(); });
+    _disposables += _scrollView->didEndDecelerating().subscribe([follow](const reactive::Unit &) { follow(); });
 }
 
 void ArticlePagerScreen::buildButtons()
@@ -129,7 +129,7 @@ void ArticlePagerScreen::buildButtons()
     _shareBtn = new ui::Button(view());
     _shareBtn->setImage(ui::Image::named(QStringLiteral("shareBlueBtn")));
     _shareBtn->setAlpha(kButtonAlpha);
-    _disposables += _shareBtn->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += _shareBtn->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         openShareSheet();
     }));
 
@@ -141,7 +141,7 @@ void ArticlePagerScreen::buildButtons()
     _titleBtn->setCornerRadius(kRedEnvelopeRadius);
     _titleBtn->setClipsToBounds(true);
     _titleBtn->setAlpha(kButtonAlpha);
-    _disposables += _titleBtn->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += _titleBtn->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         openPopup();
     }));
 }
@@ -241,7 +241,7 @@ void ArticlePagerScreen::openShareSheet()
     _baseView->setFrame(view()->bounds());
     _baseView->setBackgroundColor(kPagerBackdropColor);
     auto *tap = new ui::TapGesture(_baseView);
-    _disposables += tap->actions().subscribe(rx::guard(this, [this](ui::GestureRecognizer *) {
+    _disposables += tap->actions().subscribe(reactive::guard(this, [this](ui::GestureRecognizer *) {
         closeShareSheet();
     }));
 
@@ -249,7 +249,7 @@ void ArticlePagerScreen::openShareSheet()
     view()->addSubview(_shareView);
     _shareView->setPDelegate(this);
     const QPointer<component::ShareSheetView> guarded = _shareView;
-    ui::Animation::animate(this, kShareSheetSeconds, rx::guard(guarded, [guarded, w, h] {
+    ui::Animation::animate(this, kShareSheetSeconds, reactive::guard(guarded, [guarded, w, h] {
         guarded->setFrame(0, h - kShareSheetHeight, w, kShareSheetHeight);
     }));
 }

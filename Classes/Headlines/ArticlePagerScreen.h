@@ -100,7 +100,7 @@ private:
     QPointer<ui::View> _baseView;
     QPointer<ui::View> _popupHBview;
     QPointer<ui::NavigationController> _barHiddenIn;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

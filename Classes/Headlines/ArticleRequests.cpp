@@ -5,18 +5,18 @@
 
 namespace headlines {
 
-rx::Signal<QJsonObject> ArticleRequests::getNewsInfoById(const QString &newsId) const
+reactive::Signal<QJsonObject> ArticleRequests::getNewsInfoById(const QString &newsId) const
 {
-    return HeadlineStore::shareViewModel().getNewsInfoById(newsId);
+    return HeadlineStore::shared().getNewsInfoById(newsId);
 }
 
-rx::Signal<QJsonObject> ArticleRequests::collectNewsWithId(const QString &newsId) const
+reactive::Signal<QJsonObject> ArticleRequests::collectNewsWithId(const QString &newsId) const
 {
     return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("api/users/news/add"),
                                                             {{QStringLiteral("nid"), newsId}});
 }
 
-rx::Signal<QJsonObject> ArticleRequests::uncollectNewsWithId(const QString &newsId) const
+reactive::Signal<QJsonObject> ArticleRequests::uncollectNewsWithId(const QString &newsId) const
 {
     return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("api/users/news/delete"),
                                                             {{QStringLiteral("nid"), newsId}});

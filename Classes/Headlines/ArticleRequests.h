@@ -10,10 +10,10 @@ namespace headlines {
 // An article screen's client: one headline by id and the favourite requests. No state.
 class ArticleRequests {
 public:
-    [[nodiscard]] rx::Signal<QJsonObject> getNewsInfoById(const QString &newsId) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getNewsInfoById(const QString &newsId) const;
     // POST "api/users/news/add" / "api/users/news/delete" with "nid"; replies unchanged.
-    [[nodiscard]] rx::Signal<QJsonObject> collectNewsWithId(const QString &newsId) const;
-    [[nodiscard]] rx::Signal<QJsonObject> uncollectNewsWithId(const QString &newsId) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> collectNewsWithId(const QString &newsId) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> uncollectNewsWithId(const QString &newsId) const;
 };
 
 } // namespace headlines

@@ -73,7 +73,7 @@ public:
     void setRandomSource(std::function<quint32()> source) { _random = std::move(source); }
 
     // The new front index after each swipe that moved the stack.
-    [[nodiscard]] rx::Signal<int> pageChangeSignal() const { return _pageChange.signal(); }
+    [[nodiscard]] reactive::Signal<int> pageChangeSignal() const { return _pageChange.signal(); }
 
     void swipeUp();
     void swipeDown();
@@ -103,8 +103,8 @@ private:
     QRectF _originFrame;
     std::function<quint32()> _random;
     CardDeckState _state;
-    rx::Subject<int> _pageChange;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<int> _pageChange;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

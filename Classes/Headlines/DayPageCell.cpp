@@ -11,7 +11,7 @@ DayPageCell::DayPageCell(QWidget *parent)
 
 DayPageCell::DayPageCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::CollectionViewCell(reuseIdentifier, parent)
-    , _use(std::make_unique<rx::Subject<rx::Unit>>())
+    , _use(std::make_unique<reactive::Subject<reactive::Unit>>())
 {
     _slideView = new CardDeckView(bounds(), this);
     _slideView->setDelegate(this);
@@ -42,7 +42,7 @@ void DayPageCell::prepareForReuse()
     ui::CollectionViewCell::prepareForReuse();
     // A page handed out again starts flat; the layout gives it its depth.
     setTransform(QTransform());
-    _use = std::make_unique<rx::Subject<rx::Unit>>();
+    _use = std::make_unique<reactive::Subject<reactive::Unit>>();
 }
 
 void DayPageCell::reloadDataWithDatas(const QList<HeadlineRecord> &datas, int currentPage)
@@ -88,14 +88,14 @@ HeadlineCardView *DayPageCell::viewForSlideView(CardDeckView *slideView, const u
     card->configureCell(record);
 
     // A card handed out for another headline forwards only the new one.
-    const auto bind = [this, record](rx::Disposable &slot, const rx::Signal<rx::Unit> &signal,
-                                     rx::Subject<HeadlineRecord> &subject) {
+    const auto bind = [this, record](reactive::Disposable &slot, const reactive::Signal<reactive::Unit> &signal,
+                                     reactive::Subject<HeadlineRecord> &subject) {
         slot.dispose();
         const HeadlineRecord value = *record;
-        const rx::Signal<rx::Unit> ended = _use->signal();
-        const rx::Disposable forward = signal.subscribe([&subject, value](rx::Unit) { subject.sendNext(value); });
-        const rx::Disposable end = ended.subscribe({}, {}, [forward] { forward.dispose(); });
-        slot = rx::Disposable([forward, end] {
+        const reactive::Signal<reactive::Unit> ended = _use->signal();
+        const reactive::Disposable forward = signal.subscribe([&subject, value](reactive::Unit) { subject.sendNext(value); });
+        const reactive::Disposable end = ended.subscribe({}, {}, [forward] { forward.dispose(); });
+        slot = reactive::Disposable([forward, end] {
             forward.dispose();
             end.dispose();
         });

@@ -40,16 +40,16 @@ public:
     [[nodiscard]] const QList<HeadlineRecord> &arrDatas() const { return _arrDatas; }
 
     // The card's headline record on each tap.
-    [[nodiscard]] rx::Signal<HeadlineRecord> itemsSelectedSignal() const { return limited(_selectedSubject); }
-    [[nodiscard]] rx::Signal<HeadlineRecord> powerSignal() const { return limited(_powerSubject); }
-    [[nodiscard]] rx::Signal<HeadlineRecord> relativeStock() const { return limited(_stockSubject); }
-    [[nodiscard]] rx::Signal<HeadlineRecord> relativeTopic() const { return limited(_topicSubject); }
-    [[nodiscard]] rx::Signal<HeadlineRecord> stockDetail() const { return limited(_stockDetailSubject); }
-    [[nodiscard]] rx::Signal<HeadlineRecord> topicDetail() const { return limited(_topicDetailSubject); }
+    [[nodiscard]] reactive::Signal<HeadlineRecord> itemsSelectedSignal() const { return limited(_selectedSubject); }
+    [[nodiscard]] reactive::Signal<HeadlineRecord> powerSignal() const { return limited(_powerSubject); }
+    [[nodiscard]] reactive::Signal<HeadlineRecord> relativeStock() const { return limited(_stockSubject); }
+    [[nodiscard]] reactive::Signal<HeadlineRecord> relativeTopic() const { return limited(_topicSubject); }
+    [[nodiscard]] reactive::Signal<HeadlineRecord> stockDetail() const { return limited(_stockDetailSubject); }
+    [[nodiscard]] reactive::Signal<HeadlineRecord> topicDetail() const { return limited(_topicDetailSubject); }
     // A swipe up on the last card.
-    [[nodiscard]] rx::Signal<rx::Unit> nextCellSignal() const { return limited(_nextCellSubject); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> nextCellSignal() const { return limited(_nextCellSubject); }
     // The deck's new front-card index.
-    [[nodiscard]] rx::Signal<int> pageChangeSignal() const { return limited(_pageChangeSubject); }
+    [[nodiscard]] reactive::Signal<int> pageChangeSignal() const { return limited(_pageChangeSubject); }
 
     int numberOfItemsInView(CardDeckView *slideView) override;
     HeadlineCardView *viewForSlideView(CardDeckView *slideView, const ui::IndexPath &indexPath) override;
@@ -62,17 +62,17 @@ protected:
 private:
     // `subject`'s values until the page is next prepared for reuse.
     template <typename T>
-    [[nodiscard]] rx::Signal<T> limited(const rx::Subject<T> &subject) const
+    [[nodiscard]] reactive::Signal<T> limited(const reactive::Subject<T> &subject) const
     {
-        const rx::Signal<T> source = subject.signal();
-        const rx::Signal<rx::Unit> ended = _use->signal();
-        return rx::Signal<T>([source, ended](const rx::Subscriber<T> &out) {
-            const rx::Disposable values = source.subscribe([out](const T &value) { out.sendNext(value); });
-            const rx::Disposable end = ended.subscribe({}, {}, [out, values] {
+        const reactive::Signal<T> source = subject.signal();
+        const reactive::Signal<reactive::Unit> ended = _use->signal();
+        return reactive::Signal<T>([source, ended](const reactive::Subscriber<T> &out) {
+            const reactive::Disposable values = source.subscribe([out](const T &value) { out.sendNext(value); });
+            const reactive::Disposable end = ended.subscribe({}, {}, [out, values] {
                 values.dispose();
                 out.sendCompleted();
             });
-            return rx::Disposable([values, end] {
+            return reactive::Disposable([values, end] {
                 values.dispose();
                 end.dispose();
             });
@@ -82,17 +82,17 @@ private:
     QPointer<CardDeckView> _slideView;
     QList<HeadlineRecord> _arrDatas;
 
-    rx::Subject<HeadlineRecord> _selectedSubject;
-    rx::Subject<HeadlineRecord> _powerSubject;
-    rx::Subject<HeadlineRecord> _stockSubject;
-    rx::Subject<HeadlineRecord> _topicSubject;
-    rx::Subject<HeadlineRecord> _stockDetailSubject;
-    rx::Subject<HeadlineRecord> _topicDetailSubject;
-    rx::Subject<rx::Unit> _nextCellSubject;
-    rx::Subject<int> _pageChangeSubject;
+    reactive::Subject<HeadlineRecord> _selectedSubject;
+    reactive::Subject<HeadlineRecord> _powerSubject;
+    reactive::Subject<HeadlineRecord> _stockSubject;
+    reactive::Subject<HeadlineRecord> _topicSubject;
+    reactive::Subject<HeadlineRecord> _stockDetailSubject;
+    reactive::Subject<HeadlineRecord> _topicDetailSubject;
+    reactive::Subject<reactive::Unit> _nextCellSubject;
+    reactive::Subject<int> _pageChangeSubject;
     // The current use; replacing it completes every limited subscription.
-    std::unique_ptr<rx::Subject<rx::Unit>> _use;
-    rx::CompositeDisposable _disposables; // keep last
+    std::unique_ptr<reactive::Subject<reactive::Unit>> _use;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

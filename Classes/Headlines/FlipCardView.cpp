@@ -71,7 +71,7 @@ ui::Button *FlipCardView::makeField(const QString &caption, const QString &value
     valueLabel->setTextColor(kValueYellow);
     valueLabel->setTextAlignment(Qt::AlignHCenter);
     valueLabel->setText(value);
-    _disposables += button->clicks().subscribe([caption](rx::Unit) { qCInfo(lcPageViewItem) << "tapped" << caption; });
+    _disposables += button->clicks().subscribe([caption](reactive::Unit) { qCInfo(lcPageViewItem) << "tapped" << caption; });
     return button;
 }
 

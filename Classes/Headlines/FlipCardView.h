@@ -39,7 +39,7 @@ private:
     QPointer<ui::Button> _influenceButton;
     QPointer<ui::Button> _stockButton;
     QPointer<ui::Button> _themeButton;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

@@ -71,7 +71,7 @@ ui::TableView *FloatingSearchView::tableView()
     return _tableView;
 }
 
-rx::Signal<ui::GestureRecognizer *> FloatingSearchView::tapViewSignal() const
+reactive::Signal<ui::GestureRecognizer *> FloatingSearchView::tapViewSignal() const
 {
     return _tap->actions();
 }
@@ -85,7 +85,7 @@ void FloatingSearchView::setMaxHeight(qreal maxHeight)
 void FloatingSearchView::searchStocksWithKey(const QString &key)
 {
     _lookup.set(_searchViewModel.searchStockWithKey(key).subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
             showReply(message);
         })));
 }

@@ -52,8 +52,8 @@ public:
     // The current matches, in reply order.
     [[nodiscard]] const QList<core::CodeMatchRecord> &dataSource() const { return _dataSource; }
 
-    [[nodiscard]] rx::Signal<ui::GestureRecognizer *> tapViewSignal() const;
-    [[nodiscard]] rx::Signal<core::CodeMatchRecord> selectedCellSignal() const { return _selectedCellSignal.signal(); }
+    [[nodiscard]] reactive::Signal<ui::GestureRecognizer *> tapViewSignal() const;
+    [[nodiscard]] reactive::Signal<core::CodeMatchRecord> selectedCellSignal() const { return _selectedCellSignal.signal(); }
 
     [[nodiscard]] ui::TableView *tableView();
     [[nodiscard]] ui::View *backGroundView() const { return _backGroundView; }
@@ -77,10 +77,10 @@ private:
     ui::View *_backGroundView = nullptr;
     ui::TapGesture *_tap = nullptr;
     watchlist::StockSearchRequests _searchViewModel{this}; // owns its lookups
-    rx::Subject<core::CodeMatchRecord> _selectedCellSignal;
+    reactive::Subject<core::CodeMatchRecord> _selectedCellSignal;
     // Every lookup answers on the same shared channel, so one subscription is enough;
     // a new lookup replaces it.
-    rx::SerialDisposable _lookup;
+    reactive::SerialDisposable _lookup;
 };
 
 } // namespace headlines

@@ -55,14 +55,14 @@ public:
     // The read-out's text with its leading digits in the larger font.
     void mutableAttributedString(const QString &text);
 
-    [[nodiscard]] rx::Signal<rx::Unit> selectCellSignal() const { return _selectCell.signal(); }
-    [[nodiscard]] rx::Signal<rx::Unit> powerSignal() const { return _power.signal(); }
-    [[nodiscard]] rx::Signal<rx::Unit> stockDetailSignal() const { return _stockDetail.signal(); }
-    [[nodiscard]] rx::Signal<rx::Unit> relativeStock() const { return _relativeStock.signal(); }
-    [[nodiscard]] rx::Signal<rx::Unit> topicDetailSignal() const { return _topicDetail.signal(); }
-    [[nodiscard]] rx::Signal<rx::Unit> relativeTopic() const { return _relativeTopic.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> selectCellSignal() const { return _selectCell.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> powerSignal() const { return _power.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> stockDetailSignal() const { return _stockDetail.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> relativeStock() const { return _relativeStock.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> topicDetailSignal() const { return _topicDetail.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> relativeTopic() const { return _relativeTopic.signal(); }
     // Declared with the others but fed by nothing: subscribing yields nothing.
-    [[nodiscard]] rx::Signal<rx::Unit> effectQuestion() const { return rx::Signal<rx::Unit>::never(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> effectQuestion() const { return reactive::Signal<reactive::Unit>::never(); }
 
     // Parts, for the owner and for tests.
     [[nodiscard]] ui::ImageView *imageView() const { return _imageView; }
@@ -84,13 +84,13 @@ public:
     [[nodiscard]] ui::TapGesture *tapGesture() const { return _tap; }
 
     // The owner's subscriptions to this card's signals; the card never reads them.
-    rx::Disposable selectedDispose;
-    rx::Disposable powerDispose;
-    rx::Disposable stockDispose;
-    rx::Disposable topicDispose;
-    rx::Disposable effectDispose;
-    rx::Disposable stockDetailDispose;
-    rx::Disposable topicDetailDispose;
+    reactive::Disposable selectedDispose;
+    reactive::Disposable powerDispose;
+    reactive::Disposable stockDispose;
+    reactive::Disposable topicDispose;
+    reactive::Disposable effectDispose;
+    reactive::Disposable stockDetailDispose;
+    reactive::Disposable topicDetailDispose;
 
 protected:
     void layoutSubviews() override;
@@ -132,13 +132,13 @@ private:
     Row _stockRow;
     Row _themeRow;
 
-    rx::Subject<rx::Unit> _selectCell;
-    rx::Subject<rx::Unit> _power;
-    rx::Subject<rx::Unit> _stockDetail;
-    rx::Subject<rx::Unit> _relativeStock;
-    rx::Subject<rx::Unit> _topicDetail;
-    rx::Subject<rx::Unit> _relativeTopic;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<reactive::Unit> _selectCell;
+    reactive::Subject<reactive::Unit> _power;
+    reactive::Subject<reactive::Unit> _stockDetail;
+    reactive::Subject<reactive::Unit> _relativeStock;
+    reactive::Subject<reactive::Unit> _topicDetail;
+    reactive::Subject<reactive::Unit> _relativeTopic;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

@@ -2,18 +2,18 @@
 
 namespace headlines {
 
-const fnd::FieldTable<HeadlineRecord> &HeadlineRecord::fields()
+const foundation::FieldTable<HeadlineRecord> &HeadlineRecord::fields()
 {
     using M = HeadlineRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id), fnd::field("title", &M::title), fnd::field("content", &M::content),
-        fnd::field("summary", &M::summary), fnd::field("imgKey", &M::imgKey),
-        fnd::field("smallImgKey", &M::smallImgKey), fnd::field("sortIdx", &M::sortIdx),
-        fnd::field("publishTime", &M::publishTime), fnd::field("publishedAt", &M::publishedAt),
-        fnd::field("status", &M::status), fnd::field("editor", &M::editor), fnd::field("verifier", &M::verifier),
-        fnd::field("publisher", &M::publisher), fnd::field("source", &M::source), fnd::field("author", &M::author),
-        fnd::field("user", &M::user), fnd::field("fans", &M::fans), fnd::field("category", &M::category),
-        fnd::field("power", &M::power), fnd::field("themes", &M::themes), fnd::field("stocks", &M::stocks));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id), foundation::field("title", &M::title), foundation::field("content", &M::content),
+        foundation::field("summary", &M::summary), foundation::field("imgKey", &M::imgKey),
+        foundation::field("smallImgKey", &M::smallImgKey), foundation::field("sortIdx", &M::sortIdx),
+        foundation::field("publishTime", &M::publishTime), foundation::field("publishedAt", &M::publishedAt),
+        foundation::field("status", &M::status), foundation::field("editor", &M::editor), foundation::field("verifier", &M::verifier),
+        foundation::field("publisher", &M::publisher), foundation::field("source", &M::source), foundation::field("author", &M::author),
+        foundation::field("user", &M::user), foundation::field("fans", &M::fans), foundation::field("category", &M::category),
+        foundation::field("power", &M::power), foundation::field("themes", &M::themes), foundation::field("stocks", &M::stocks));
     return table;
 }
 
@@ -22,7 +22,7 @@ QList<HeadlineRecord> HeadlineRecord::mapHeadLines(const QJsonArray &array)
     QList<HeadlineRecord> list;
     list.reserve(array.size());
     for (const QJsonValue value : array) {
-        if (auto model = fnd::mapModel<HeadlineRecord>(value))
+        if (auto model = foundation::mapModel<HeadlineRecord>(value))
             list.append(std::move(*model));
     }
     return list;

@@ -37,7 +37,7 @@ public:
     QList<core::ThemeRecord> themes;
     QList<RelatedStockRecord> stocks;
 
-    static const fnd::FieldTable<HeadlineRecord> &fields();
+    static const foundation::FieldTable<HeadlineRecord> &fields();
 
     // The headlines of a reply array, in order. Elements that are no headline object
     // are skipped, so one bad entry does not hide the others.

@@ -52,9 +52,9 @@ HeadlineRowCell::HeadlineRowCell(const QString &reuseIdentifier, QWidget *parent
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(Qt::black);
 
-    _disposables.add(_influenceButton->clicks().subscribe([this](rx::Unit) { _power.sendNext(_influenceButton); }));
-    _disposables.add(_stockButton->clicks().subscribe([this](rx::Unit) { _stock.sendNext(_stockButton); }));
-    _disposables.add(_themeButton->clicks().subscribe([this](rx::Unit) { _topic.sendNext(_themeButton); }));
+    _disposables.add(_influenceButton->clicks().subscribe([this](reactive::Unit) { _power.sendNext(_influenceButton); }));
+    _disposables.add(_stockButton->clicks().subscribe([this](reactive::Unit) { _stock.sendNext(_stockButton); }));
+    _disposables.add(_themeButton->clicks().subscribe([this](reactive::Unit) { _topic.sendNext(_themeButton); }));
 }
 
 HeadlineRowCell::~HeadlineRowCell() = default;
@@ -88,7 +88,7 @@ void HeadlineRowCell::configureCell(const HeadlineRecord &model)
 QString HeadlineRowCell::influenceText(const QString &newsId)
 {
     // Read only: the cards scale and tick the entries, the row just shows the current one.
-    const core::InfluenceMap &map = HeadlineStore::shareViewModel().powerMap;
+    const core::InfluenceMap &map = HeadlineStore::shared().powerMap;
     const auto it = newsId.isEmpty() ? map.cend() : map.constFind(newsId);
     if (it == map.cend())
         return kNoInfluence;

@@ -53,9 +53,9 @@ public:
 
     // Taps on the influence, stock and theme fields; a list subscribes per row in the
     // cell's reuseDisposables().
-    [[nodiscard]] rx::Signal<ui::Button *> powerSignal() const { return _power.signal(); }
-    [[nodiscard]] rx::Signal<ui::Button *> relativeStock() const { return _stock.signal(); }
-    [[nodiscard]] rx::Signal<ui::Button *> relativeTopic() const { return _topic.signal(); }
+    [[nodiscard]] reactive::Signal<ui::Button *> powerSignal() const { return _power.signal(); }
+    [[nodiscard]] reactive::Signal<ui::Button *> relativeStock() const { return _stock.signal(); }
+    [[nodiscard]] reactive::Signal<ui::Button *> relativeTopic() const { return _topic.signal(); }
 
     // The text under "全网影响力" for a headline id.
     [[nodiscard]] static QString influenceText(const QString &newsId);
@@ -76,10 +76,10 @@ private:
     QPointer<ui::Label> _companyNameLabel;
     QPointer<ui::Label> _sectorLabel;
     QPointer<ui::View> _underLineView;
-    rx::Subject<ui::Button *> _power;
-    rx::Subject<ui::Button *> _stock;
-    rx::Subject<ui::Button *> _topic;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<ui::Button *> _power;
+    reactive::Subject<ui::Button *> _stock;
+    reactive::Subject<ui::Button *> _topic;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

@@ -4,7 +4,7 @@
 
 namespace headlines {
 
-rx::Signal<QList<HeadlineRecord>> HeadlineSearchRequests::getSearchNewsList() const
+reactive::Signal<QList<HeadlineRecord>> HeadlineSearchRequests::getSearchNewsList() const
 {
     return core::HttpClient::shareRequest()
         .getArrayWithMethodSegment(QStringLiteral("api/news/search"), keyWord)

@@ -15,7 +15,7 @@ public:
 
     // GET "api/news/search/<keyWord>" on the main API: a bare JSON array of headlines.
     // The keyword is one path segment, escaped whole.
-    [[nodiscard]] rx::Signal<QList<HeadlineRecord>> getSearchNewsList() const;
+    [[nodiscard]] reactive::Signal<QList<HeadlineRecord>> getSearchNewsList() const;
 };
 
 } // namespace headlines

@@ -43,7 +43,7 @@ void HeadlineSearchScreen::loadDataSource()
         return;
     // An earlier search still running is not cancelled: its answer replaces the list too.
     _disposables += _viewModel.getSearchNewsList().subscribe(
-        rx::guard(this, [this](const QList<HeadlineRecord> &list) {
+        reactive::guard(this, [this](const QList<HeadlineRecord> &list) {
             _results = list;
             QVariantList rows;
             for (const auto &headline : list)
@@ -52,7 +52,7 @@ void HeadlineSearchScreen::loadDataSource()
             tableView()->reloadData();
             hideLoadingView();
         }),
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             hideLoadingView();
         }));
 }
@@ -73,7 +73,7 @@ ui::TableViewCell *HeadlineSearchScreen::cellForRowAtIndexPath(ui::TableView *ta
     cell->setBackgroundColor(kResultRowColor);
     const HeadlineRecord headline = _results.value(indexPath.row);
     cell->configureCell(headline);
-    cell->reuseDisposables() += cell->relativeStock().subscribe(rx::guard(this, [this, headline](ui::Button *) {
+    cell->reuseDisposables() += cell->relativeStock().subscribe(reactive::guard(this, [this, headline](ui::Button *) {
         openInfluencePage(headline);
     }));
     return cell;

@@ -37,8 +37,8 @@ private:
     HeadlineSearchRequests _viewModel;
     // A typed copy of the inherited dataSource, in the server's order.
     QList<HeadlineRecord> _results;
-    rx::SerialDisposable _search;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::SerialDisposable _search;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

@@ -5,19 +5,19 @@
 
 namespace headlines {
 
-HeadlineStore &HeadlineStore::shareViewModel()
+HeadlineStore &HeadlineStore::shared()
 {
-    static HeadlineStore shared;
-    return shared;
+    static HeadlineStore sharedInstance;
+    return sharedInstance;
 }
 
-rx::Signal<QJsonObject> HeadlineStore::getNewsListWithPage(int page, bool shouldArchive) const
+reactive::Signal<QJsonObject> HeadlineStore::getNewsListWithPage(int page, bool shouldArchive) const
 {
     const QVariantMap param{{QStringLiteral("days"), QStringLiteral("7")}, {QStringLiteral("page"), page}};
     return core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kListMethod), param, shouldArchive);
 }
 
-rx::Signal<QJsonObject> HeadlineStore::getNewsInfoById(const QString &newsId) const
+reactive::Signal<QJsonObject> HeadlineStore::getNewsInfoById(const QString &newsId) const
 {
     return core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kOneMethod) + newsId, {});
 }
@@ -48,27 +48,27 @@ QList<core::InfluenceRecord> HeadlineStore::powerRecordsOf(const QJsonObject &re
 {
     QList<core::InfluenceRecord> records;
     for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-        auto record = fnd::mapModel<core::InfluenceRecord>(value);
+        auto record = foundation::mapModel<core::InfluenceRecord>(value);
         if (record && !record->rid.isEmpty())
             records.append(std::move(*record));
     }
     return records;
 }
 
-rx::Signal<core::InfluenceMap *> HeadlineStore::getNewsPower(const QJsonArray &days)
+reactive::Signal<core::InfluenceMap *> HeadlineStore::getNewsPower(const QJsonArray &days)
 {
     return requestPower(ridsOf(days));
 }
 
-rx::Signal<core::InfluenceMap *> HeadlineStore::getNewsPower(const QList<HeadlineRecord> &items)
+reactive::Signal<core::InfluenceMap *> HeadlineStore::getNewsPower(const QList<HeadlineRecord> &items)
 {
     return requestPower(ridsOf(items));
 }
 
-rx::Signal<core::InfluenceMap *> HeadlineStore::requestPower(const QString &rids)
+reactive::Signal<core::InfluenceMap *> HeadlineStore::requestPower(const QString &rids)
 {
     const QVariantMap param{{QStringLiteral("rids"), rids}};
-    const rx::ReplaySubject<core::InfluenceMap *> merged;
+    const reactive::ReplaySubject<core::InfluenceMap *> merged;
     core::InfluenceMap *map = &powerMap;
     // Merged once, when the reply comes, whoever subscribes and however often: a late
     // subscriber must not put the server's values over what the cards ticked since.
@@ -81,7 +81,7 @@ rx::Signal<core::InfluenceMap *> HeadlineStore::requestPower(const QString &rids
                     map->insert(record.rid, record);
                 merged.sendNext(map);
             },
-            [merged](const rx::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
+            [merged](const reactive::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
     return merged.signal();
 }
 

@@ -22,20 +22,20 @@ public:
     static constexpr char kOneMethod[] = "infos/topInfos/";
     static constexpr char kPowerMethod[] = "effects/topInfo";
 
-    static HeadlineStore &shareViewModel();
+    static HeadlineStore &shared();
 
     core::InfluenceMap powerMap;
 
     // GET of one list page (7 days) on the main API, the reply unchanged. With
     // `shouldArchive` the stored copy of the list (marked "IsArchiveData") comes first.
-    [[nodiscard]] rx::Signal<QJsonObject> getNewsListWithPage(int page, bool shouldArchive) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getNewsListWithPage(int page, bool shouldArchive) const;
     // GET of one headline by id, the reply unchanged.
-    [[nodiscard]] rx::Signal<QJsonObject> getNewsInfoById(const QString &newsId) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getNewsInfoById(const QString &newsId) const;
     // Asks the influence of every headline in `days` (a list reply's day arrays) or in
     // `items`, merges the reply into `powerMap` (a later record of the same rid wins)
     // and sends the map itself. An error leaves the map as it was.
-    [[nodiscard]] rx::Signal<core::InfluenceMap *> getNewsPower(const QJsonArray &days);
-    [[nodiscard]] rx::Signal<core::InfluenceMap *> getNewsPower(const QList<HeadlineRecord> &items);
+    [[nodiscard]] reactive::Signal<core::InfluenceMap *> getNewsPower(const QJsonArray &days);
+    [[nodiscard]] reactive::Signal<core::InfluenceMap *> getNewsPower(const QList<HeadlineRecord> &items);
 
     // Every id followed by ",", in order: the days' headline objects, or the records.
     [[nodiscard]] static QString ridsOf(const QJsonArray &days);
@@ -44,7 +44,7 @@ public:
     [[nodiscard]] static QList<core::InfluenceRecord> powerRecordsOf(const QJsonObject &reply);
 
 private:
-    [[nodiscard]] rx::Signal<core::InfluenceMap *> requestPower(const QString &rids);
+    [[nodiscard]] reactive::Signal<core::InfluenceMap *> requestPower(const QString &rids);
 };
 
 } // namespace headlines

@@ -8,7 +8,7 @@
 #include "Classes/Component/GuidanceView.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
-#include "Classes/Headlines/CardFlipView.h"
+#include "Classes/Headlines/FlipCardDeckView.h"
 #include "Classes/Headlines/CarouselLayout.h"
 #include "Classes/Headlines/DayPageCell.h"
 #include "Classes/Headlines/ArticlePagerScreen.h"
@@ -42,7 +42,7 @@ QJsonArray recordsAsJson(const QList<M> &records)
 {
     QJsonArray array;
     for (const M &record : records)
-        array.append(fnd::toJson(record));
+        array.append(foundation::toJson(record));
     return array;
 }
 
@@ -50,7 +50,7 @@ QJsonArray recordsAsJson(const QList<M> &records)
 
 HeadlinesTabScreen::HeadlinesTabScreen(QObject *parent)
     : core::BaseScreen(parent)
-    , viewModel(HeadlineStore::shareViewModel())
+    , viewModel(HeadlineStore::shared())
 {
     setNavigationColor(kNavigationGrey);
 }
@@ -61,7 +61,7 @@ HeadlinesTabScreen::~HeadlinesTabScreen()
         _collectionView->setDataSource(nullptr);
         _collectionView->setDelegate(nullptr);
     }
-    fnd::NotificationCenter::defaultCenter().removeObserver(this);
+    foundation::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
 void HeadlinesTabScreen::viewDidLoad()
@@ -92,20 +92,20 @@ void HeadlinesTabScreen::viewDidLoad()
     _collectionView->setDelegate(this);
     _disposables.add(_collectionView->didEndDragging().subscribe([this](bool) { scrollViewDidEndDragging(); }));
     _disposables.add(
-        _collectionView->didEndDecelerating().subscribe([this](rx::Unit) { scrollViewDidEndDecelerating(); }));
+        _collectionView->didEndDecelerating().subscribe([this](reactive::Unit) { scrollViewDidEndDecelerating(); }));
 
-    auto &center = fnd::NotificationCenter::defaultCenter();
-    center.addObserver(kReloadAlertMessage, this, [this](const fnd::Notification &) { setMessageImage(true); });
-    center.addObserver(CardFlipView::kBeginTouchNotification, this, [this](const fnd::Notification &) {
+    auto &center = foundation::NotificationCenter::defaultCenter();
+    center.addObserver(kReloadAlertMessage, this, [this](const foundation::Notification &) { setMessageImage(true); });
+    center.addObserver(FlipCardDeckView::kBeginTouchNotification, this, [this](const foundation::Notification &) {
         if (_collectionView)
             _collectionView->setScrollEnabled(false);
     });
-    center.addObserver(CardFlipView::kEndTouchNotification, this, [this](const fnd::Notification &) {
+    center.addObserver(FlipCardDeckView::kEndTouchNotification, this, [this](const foundation::Notification &) {
         if (_collectionView)
             _collectionView->setScrollEnabled(true);
     });
 
-    _pageLabel = createLabelWithFont(core::qvnAdaptFontWithSize(16), QColor(160, 160, 160), Qt::AlignHCenter);
+    _pageLabel = createLabelWithFont(core::adaptiveFont(16), QColor(160, 160, 160), Qt::AlignHCenter);
     view()->addSubview(_pageLabel);
     _pageLabel->setBackgroundColor(Qt::white);
     _pageLabel->setAlpha(kPageLabelAlpha);
@@ -140,7 +140,7 @@ void HeadlinesTabScreen::makeTitleView()
     const qreal titleWidth = ui::Label::widthOfText(QStringLiteral("头条内参 "), ui::Font::systemFontOfSize(16));
     button->setTitleEdgeInsets(QMarginsF(-help.size().width(), 0, help.size().width(), 0));
     button->setImageEdgeInsets(QMarginsF(titleWidth, 0, -titleWidth, 0));
-    _disposables.add(button->clicks().subscribe([this](rx::Unit) { openExplanation(); }));
+    _disposables.add(button->clicks().subscribe([this](reactive::Unit) { openExplanation(); }));
     _titleButton = button;
     navigationItem()->setTitleView(button);
 }
@@ -179,11 +179,11 @@ void HeadlinesTabScreen::loadDataSource()
 {
     showLoadingView();
     const HeadlineFeed::Load load = _feed.beginLoad();
-    const rx::Signal<QJsonObject> reply = viewModel.getNewsListWithPage(load.page, load.shouldArchive);
-    _disposables.add(reply.subscribe(rx::guard(this, [this, load](const QJsonObject &value) {
+    const reactive::Signal<QJsonObject> reply = viewModel.getNewsListWithPage(load.page, load.shouldArchive);
+    _disposables.add(reply.subscribe(reactive::guard(this, [this, load](const QJsonObject &value) {
         handleReply(load, value);
     })));
-    _disposables.add(reply.subscribe({}, rx::guard(this, [this, load](const rx::Error &) {
+    _disposables.add(reply.subscribe({}, reactive::guard(this, [this, load](const reactive::Error &) {
         handleError(load);
     })));
 }
@@ -196,7 +196,7 @@ void HeadlinesTabScreen::handleReply(const HeadlineFeed::Load &load, const QJson
     if (_feed.dayCount() > 0 && _failedView)
         _failedView->removeFromSuperview();
     // The redisplay waits for the next turn of the main loop.
-    fnd::Dispatch::mainAsync(this, [this] {
+    foundation::Dispatch::mainAsync(this, [this] {
         hideLoadingView();
         _collectionView->reloadData();
     });
@@ -212,7 +212,7 @@ void HeadlinesTabScreen::handleReply(const HeadlineFeed::Load &load, const QJson
     // of the carousel is the one above, so no card is configured (and no picture
     // fetched) twice for one page reply.
     _disposables.add(viewModel.getNewsPower(reply.value(QStringLiteral("payload")).toArray())
-                         .subscribe(rx::guard(this, [this](core::InfluenceMap *) {
+                         .subscribe(reactive::guard(this, [this](core::InfluenceMap *) {
                              refreshVisibleInfluence();
                          })));
 }
@@ -237,7 +237,7 @@ void HeadlinesTabScreen::handleError(const HeadlineFeed::Load &load)
         return;
     _failedView = new LoadFailedView(view()->bounds(), view());
     _failedView->raise();
-    _disposables.add(_failedView->refreshSignal().subscribe([this](rx::Unit) { loadDataSource(); }));
+    _disposables.add(_failedView->refreshSignal().subscribe([this](reactive::Unit) { loadDataSource(); }));
 }
 
 void HeadlinesTabScreen::scrollViewDidEndDragging()
@@ -275,7 +275,7 @@ void HeadlinesTabScreen::hidePageNumLabel()
     const QPointer<ui::Label> label = _pageLabel;
     ui::Animation::animate(
         this, kFadeSeconds, [label] { label->setAlpha(0); },
-        rx::guard(label, [label] {
+        reactive::guard(label, [label] {
             label->setHidden(true);
             label->setAlpha(kPageLabelAlpha);
         }));
@@ -293,7 +293,7 @@ void HeadlinesTabScreen::pageChanged(int section, int index)
                 _dragHintImageView = nullptr;
                 ui::Animation::animate(
                     this, kFadeSeconds, [hint] { hint->setAlpha(0); },
-                    rx::guard(hint, [hint] {
+                    reactive::guard(hint, [hint] {
                         hint->removeFromSuperview();
                     }));
             }
@@ -318,9 +318,9 @@ void HeadlinesTabScreen::nextDay(int section)
 void HeadlinesTabScreen::bindPage(DayPageCell *page, int section)
 {
     // The page's bag is emptied each time the collection hands the page out again.
-    rx::CompositeDisposable *bag = &page->reuseDisposables();
+    reactive::CompositeDisposable *bag = &page->reuseDisposables();
     const auto on = [this](auto action) {
-        return rx::guard(this, [this, action](const HeadlineRecord &model) {
+        return reactive::guard(this, [this, action](const HeadlineRecord &model) {
             action(this, model);
         });
     };
@@ -330,7 +330,7 @@ void HeadlinesTabScreen::bindPage(DayPageCell *page, int section)
         if (!core::SettingsStore::getLoginToken().isEmpty())
             self->goHeadlinePowerVCWithType(0, m);
         else if (const auto &login = core::AppServices::shared().login)
-            self->_loginRequest.set(login().subscribe([](rx::Unit) {}));
+            self->_loginRequest.set(login().subscribe([](reactive::Unit) {}));
     })));
     bag->add(page->relativeStock().subscribe(
         on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->goHeadlinePowerVCWithType(2, m); })));
@@ -344,10 +344,10 @@ void HeadlinesTabScreen::bindPage(DayPageCell *page, int section)
         if (!m.themes.isEmpty())
             self->push(core::ScreenFactory::shared().makeThemeDetail(m.themes.first().name, m.themes.first().eCode));
     })));
-    bag->add(page->nextCellSignal().subscribe(rx::guard(this, [this, section](rx::Unit) {
+    bag->add(page->nextCellSignal().subscribe(reactive::guard(this, [this, section](reactive::Unit) {
         nextDay(section);
     })));
-    bag->add(page->pageChangeSignal().subscribe(rx::guard(this, [this, section](int index) {
+    bag->add(page->pageChangeSignal().subscribe(reactive::guard(this, [this, section](int index) {
         pageChanged(section, index);
     })));
 }
@@ -453,7 +453,7 @@ void HeadlinesTabScreen::openArticle(const HeadlineRecord &model)
 
 void HeadlinesTabScreen::openExplanation()
 {
-    auto *page = new stock::DocumentReaderScreen();
+    auto *page = new stockdetail::DocumentReaderScreen();
     page->setTitle(QStringLiteral("头条内参说明"));
     page->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainEffectPage));
     push(page);
@@ -468,7 +468,7 @@ void HeadlinesTabScreen::leftButtonClick(ui::View *)
     const auto &login = core::AppServices::shared().login;
     if (!login)
         return;
-    _loginRequest.set(login().subscribe({}, {}, rx::guard(this, [this] {
+    _loginRequest.set(login().subscribe({}, {}, reactive::guard(this, [this] {
         push(core::ScreenFactory::shared().makeMessageCenter());
     })));
 }

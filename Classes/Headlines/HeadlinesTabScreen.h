@@ -106,9 +106,9 @@ private:
     QPointer<QTimer> _powerTimer;
     QPointer<QTimer> _pageNumTimer;
     // The influence refresh's requests, replaced as a whole by the next refresh.
-    rx::CompositeDisposable _powerRefresh;
-    rx::SerialDisposable _loginRequest;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _powerRefresh;
+    reactive::SerialDisposable _loginRequest;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

@@ -14,7 +14,7 @@ LoadFailedView::LoadFailedView(const QRectF &frame, QWidget *parent)
     _cup->setImage(ui::Image::named(QStringLiteral("cup_lf.png")));
     _refreshButton = new ui::Button(this);
     _refreshButton->setImage(ui::Image::named(QStringLiteral("refresh_lf.png")));
-    _disposables.add(_refreshButton->clicks().subscribe([this](rx::Unit) {
+    _disposables.add(_refreshButton->clicks().subscribe([this](reactive::Unit) {
         removeFromSuperview();
         _refresh.sendNext({});
     }));

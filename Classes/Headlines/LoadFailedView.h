@@ -22,7 +22,7 @@ public:
 
     explicit LoadFailedView(const QRectF &frame, QWidget *parent = nullptr);
 
-    [[nodiscard]] rx::Signal<rx::Unit> refreshSignal() const { return _refresh.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> refreshSignal() const { return _refresh.signal(); }
     [[nodiscard]] ui::Button *refreshButton() const { return _refreshButton; }
     [[nodiscard]] ui::ImageView *cupView() const { return _cup; }
 
@@ -32,8 +32,8 @@ protected:
 private:
     QPointer<ui::ImageView> _cup;
     QPointer<ui::Button> _refreshButton;
-    rx::Subject<rx::Unit> _refresh;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<reactive::Unit> _refresh;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

@@ -52,19 +52,19 @@ void NativeArticleScreen::viewDidLoad()
     _headerImageView->setBackgroundColor(Qt::black);
 
     _titleLabel = new ui::Label(_scrollView);
-    _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kArticleTitleFont));
+    _titleLabel->setFont(core::adaptiveBoldFont(kArticleTitleFont));
     _titleLabel->setTextColor(Qt::white);
     _titleLabel->setNumberOfLines(0);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     _titleLabel->setText(newsModel.title);
 
     _otherInfoLabel = new ui::Label(_scrollView);
-    _otherInfoLabel->setFont(core::qvnAdaptFontWithSize(kSourceFont));
+    _otherInfoLabel->setFont(core::adaptiveFont(kSourceFont));
     _otherInfoLabel->setTextColor(kSourceGrey);
     _otherInfoLabel->setText(sourceLineOf(newsModel));
 
     _contentLabel = new ui::Label(_scrollView);
-    _contentLabel->setFont(core::qvnAdaptFontWithSize(kBodyFont));
+    _contentLabel->setFont(core::adaptiveFont(kBodyFont));
     _contentLabel->setTextColor(Qt::white);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);

@@ -57,7 +57,7 @@ private:
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::Label> _otherInfoLabel;
     QPointer<ui::Label> _contentLabel;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines

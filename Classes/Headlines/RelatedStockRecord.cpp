@@ -2,25 +2,25 @@
 
 namespace headlines {
 
-const fnd::FieldTable<RelatedStockRecord> &RelatedStockRecord::fields()
+const foundation::FieldTable<RelatedStockRecord> &RelatedStockRecord::fields()
 {
     using M = RelatedStockRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id), fnd::field("code", &M::code), fnd::field("name", &M::name),
-        fnd::field("eCode", &M::eCode), fnd::field("iCode", &M::iCode), fnd::field("price", &M::price),
-        fnd::field("changeRate", &M::changeRate), fnd::field("pinyin", &M::pinyin),
-        fnd::field("pinyinF", &M::pinyinF), fnd::field("listedDate", &M::listedDate),
-        fnd::field("listedSector", &M::listedSector), fnd::field("market", &M::market),
-        fnd::field("category", &M::category), fnd::field("value", &M::value),
-        fnd::field("preRiseS", &M::preRiseS), fnd::field("preFallS", &M::preFallS),
-        fnd::field("topics", &M::topics), fnd::field("industries", &M::industries),
-        fnd::field("industriesZjh", &M::industriesZjh), fnd::field("company", &M::company),
-        fnd::field("companyEn", &M::companyEn), fnd::field("keywordPositive", &M::keywordPositive),
-        fnd::field("keywordNegative", &M::keywordNegative), fnd::field("keywordLeader", &M::keywordLeader),
-        fnd::field("keywordCompany", &M::keywordCompany), fnd::field("keywordBrand", &M::keywordBrand),
-        fnd::field("keywordCompeting", &M::keywordCompeting), fnd::field("keywordForce", &M::keywordForce),
-        fnd::field("keywordSimilar", &M::keywordSimilar), fnd::field("keywordAntonym", &M::keywordAntonym),
-        fnd::field("status", &M::status));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id), foundation::field("code", &M::code), foundation::field("name", &M::name),
+        foundation::field("eCode", &M::eCode), foundation::field("iCode", &M::iCode), foundation::field("price", &M::price),
+        foundation::field("changeRate", &M::changeRate), foundation::field("pinyin", &M::pinyin),
+        foundation::field("pinyinF", &M::pinyinF), foundation::field("listedDate", &M::listedDate),
+        foundation::field("listedSector", &M::listedSector), foundation::field("market", &M::market),
+        foundation::field("category", &M::category), foundation::field("value", &M::value),
+        foundation::field("preRiseS", &M::preRiseS), foundation::field("preFallS", &M::preFallS),
+        foundation::field("topics", &M::topics), foundation::field("industries", &M::industries),
+        foundation::field("industriesZjh", &M::industriesZjh), foundation::field("company", &M::company),
+        foundation::field("companyEn", &M::companyEn), foundation::field("keywordPositive", &M::keywordPositive),
+        foundation::field("keywordNegative", &M::keywordNegative), foundation::field("keywordLeader", &M::keywordLeader),
+        foundation::field("keywordCompany", &M::keywordCompany), foundation::field("keywordBrand", &M::keywordBrand),
+        foundation::field("keywordCompeting", &M::keywordCompeting), foundation::field("keywordForce", &M::keywordForce),
+        foundation::field("keywordSimilar", &M::keywordSimilar), foundation::field("keywordAntonym", &M::keywordAntonym),
+        foundation::field("status", &M::status));
     return table;
 }
 

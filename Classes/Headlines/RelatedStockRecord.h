@@ -44,7 +44,7 @@ public:
     QString status;
     bool selected = false; // local: never mapped
 
-    static const fnd::FieldTable<RelatedStockRecord> &fields();
+    static const foundation::FieldTable<RelatedStockRecord> &fields();
 };
 
 } // namespace headlines

@@ -4,7 +4,7 @@
 
 namespace headlines {
 
-rx::Signal<QList<HeadlineRecord>> WatchListHeadlineRequests::getPortfolioNewsList() const
+reactive::Signal<QList<HeadlineRecord>> WatchListHeadlineRequests::getPortfolioNewsList() const
 {
     return core::HttpClient::shareRequest()
         .getArrayWithMethod(QString::fromLatin1(kMethod), {})

@@ -14,7 +14,7 @@ public:
 
     // GET of the bare headline array (the bearer goes with it while logged in), mapped
     // to records in the server's order; the request's error otherwise.
-    [[nodiscard]] rx::Signal<QList<HeadlineRecord>> getPortfolioNewsList() const;
+    [[nodiscard]] reactive::Signal<QList<HeadlineRecord>> getPortfolioNewsList() const;
 };
 
 } // namespace headlines

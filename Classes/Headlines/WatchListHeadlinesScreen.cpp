@@ -36,12 +36,12 @@ void WatchListHeadlinesScreen::viewWillLayoutSubviews()
 void WatchListHeadlinesScreen::loadDataSource()
 {
     _request.set(_viewModel.getPortfolioNewsList().subscribe(
-        rx::guard(this, [this](const QList<HeadlineRecord> &headlines) {
+        reactive::guard(this, [this](const QList<HeadlineRecord> &headlines) {
             _headlines = headlines;
             ++_replyCount;
             tableView()->reloadData();
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 int WatchListHeadlinesScreen::numberOfRowsInSection(ui::TableView *, int)

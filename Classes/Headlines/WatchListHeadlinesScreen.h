@@ -38,7 +38,7 @@ private:
     WatchListHeadlineRequests _viewModel;
     QList<HeadlineRecord> _headlines;
     int _replyCount = 0;
-    rx::SerialDisposable _request; // keep last
+    reactive::SerialDisposable _request; // keep last
 };
 
 } // namespace headlines

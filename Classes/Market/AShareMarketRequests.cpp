@@ -137,42 +137,42 @@ AShareMarketRequests::SectorChoice AShareMarketRequests::getHangyeTop3AndBottom3
     return choice;
 }
 
-rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getIndexInfoSignal() const
+reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getIndexInfoSignal() const
 {
     return client().callBackHangqing(_owner);
 }
 
-rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getZhangFuTop10Signal() const
+reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getZhangFuTop10Signal() const
 {
     return client().callBackZhangFu(_owner);
 }
 
-rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getDieFuTop10Signal() const
+reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getDieFuTop10Signal() const
 {
     return client().callBackDieFu(_owner);
 }
 
-rx::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinZhangFuSignal() const
+reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinZhangFuSignal() const
 {
     return client().callBack5MinZhangFu(_owner);
 }
 
-rx::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinDieFuSignal() const
+reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinDieFuSignal() const
 {
     return client().callBack5MinDieFu(_owner);
 }
 
-rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getHangYeZhangFuSignal() const
+reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getHangYeZhangFuSignal() const
 {
     return client().callBackHangYeZhangFu(_owner);
 }
 
-rx::Signal<core::MarketReplyRecord> AShareMarketRequests::getGaiNianZhangFuSignal() const
+reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getGaiNianZhangFuSignal() const
 {
     return client().callBackGaiNianZhangFu(_owner);
 }
 
-rx::Signal<AShareMarketRequests::SectorChoice> AShareMarketRequests::getHangYeSortSignal() const
+reactive::Signal<AShareMarketRequests::SectorChoice> AShareMarketRequests::getHangYeSortSignal() const
 {
     return client().callBackHangYeSort(_owner).map([](const QJsonObject &data) {
         client().cancelWithQid(core::MarketRequestId::HangYeZhangFu);

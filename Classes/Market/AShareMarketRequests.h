@@ -45,15 +45,15 @@ public:
 
     [[nodiscard]] static SectorChoice getHangyeTop3AndBottom3(const QJsonArray &ranking);
 
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getIndexInfoSignal() const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getZhangFuTop10Signal() const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getDieFuTop10Signal() const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> get5MinZhangFuSignal() const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> get5MinDieFuSignal() const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getHangYeZhangFuSignal() const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getGaiNianZhangFuSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getIndexInfoSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getZhangFuTop10Signal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getDieFuTop10Signal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> get5MinZhangFuSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> get5MinDieFuSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getHangYeZhangFuSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getGaiNianZhangFuSignal() const;
     // Each ranking push first cancels ids 8 and 9, then maps to the sector choice.
-    [[nodiscard]] rx::Signal<SectorChoice> getHangYeSortSignal() const;
+    [[nodiscard]] reactive::Signal<SectorChoice> getHangYeSortSignal() const;
 
 private:
     QPointer<QObject> _owner;

@@ -87,7 +87,7 @@ void AShareMarketScreen::addIndexView()
             tile->hideDividerView();
         const QString code = QLatin1String(kTiles[i].code);
         const QString name = QString::fromUtf8(kTiles[i].name);
-        _viewDisposables.add(tile->clickSignal().subscribe(rx::guard(this, [this, code, name](const rx::Unit &) {
+        _viewDisposables.add(tile->clickSignal().subscribe(reactive::guard(this, [this, code, name](const reactive::Unit &) {
             indexButtonClick(code, name);
         })));
         _indexButtons.append(tile);
@@ -104,7 +104,7 @@ ui::Button *AShareMarketScreen::addNewStockCalendarButton(const QRectF &frame, u
     auto *calendar = new ui::ImageView(button);
     calendar->setImage(ui::Image::named(QStringLiteral("calendar.png")));
     calendar->setFrame(10, 10, 20, 20);
-    ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(16), Qt::white, Qt::AlignLeft);
+    ui::Label *label = createLabelWithFont(core::adaptiveFont(16), Qt::white, Qt::AlignLeft);
     button->addSubview(label);
     label->setFrame(40, 0, frame.width() - 40, 40);
     label->setText(QStringLiteral("今日新股"));
@@ -112,7 +112,7 @@ ui::Button *AShareMarketScreen::addNewStockCalendarButton(const QRectF &frame, u
     auto *arrow = new ui::ImageView(button);
     arrow->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
     arrow->setFrame(frame.width() - 20, 10, 10, 20);
-    _viewDisposables.add(button->clicks().subscribe(rx::guard(this, [this, button](const rx::Unit &) {
+    _viewDisposables.add(button->clicks().subscribe(reactive::guard(this, [this, button](const reactive::Unit &) {
         rightButtonClick(button);
     })));
     return button;
@@ -124,7 +124,7 @@ void AShareMarketScreen::bindSubscribers()
     if (!_viewModel)
         return;
     _subscriptions.add(_viewModel->getIndexInfoSignal().subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
             if (message.Err.value_or(0) != 0)
                 return;
             endRefresh();
@@ -135,7 +135,7 @@ void AShareMarketScreen::bindSubscribers()
                 }
             }
         })));
-    auto lists = rx::guard(this, [this](const core::MarketReplyRecord &message) {
+    auto lists = reactive::guard(this, [this](const core::MarketReplyRecord &message) {
         reloadTableViewAtSectionIndex(message);
     });
     for (const auto &signal : {_viewModel->getZhangFuTop10Signal(), _viewModel->getDieFuTop10Signal(),
@@ -143,7 +143,7 @@ void AShareMarketScreen::bindSubscribers()
                                _viewModel->getGaiNianZhangFuSignal()})
         _subscriptions.add(signal.subscribe(lists));
     _subscriptions.add(_viewModel->getHangYeSortSignal().subscribe(
-        rx::guard(this, [this](const AShareMarketRequests::SectorChoice &c) {
+        reactive::guard(this, [this](const AShareMarketRequests::SectorChoice &c) {
             _viewModel->getHangYeZhangFu(c.HangYe);
             _viewModel->getGaiNianZhangFu(c.GaiNian);
         })));
@@ -180,16 +180,16 @@ void AShareMarketScreen::loadDataSource()
     _viewModel->get5MinZhangFu();
     _viewModel->getHangYeSort();
 
-    IpoCalendarStore &calendar = IpoCalendarStore::shareViewModel();
+    IpoCalendarStore &calendar = IpoCalendarStore::shared();
     if (calendar.dictMapToDate() && !calendar.dictMapToDate()->isEmpty())
         updateNewStockCalendarButton();
     calendar.setDictMapToDate(std::nullopt);
     _newStocks.set(calendar.getNewStocks().subscribe(
-        rx::guard(this, [this](const IpoCalendarStore::DayMap &) {
+        reactive::guard(this, [this](const IpoCalendarStore::DayMap &) {
             updateNewStockCalendarButton();
         }),
         // A failed request leaves the label as it was.
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 void AShareMarketScreen::updateNewStockCalendarButton()
@@ -200,17 +200,17 @@ void AShareMarketScreen::updateNewStockCalendarButton()
     if (!label)
         return;
     // Every IPO of the day counts: the date map keeps only the day's last one.
-    const qsizetype n = IpoCalendarStore::shareViewModel().recordsByDate().value(calendar_weeks::todayText()).size();
+    const qsizetype n = IpoCalendarStore::shared().recordsByDate().value(calendar_weeks::todayText()).size();
     const QString digits = QString::number(n);
     const QString text = QStringLiteral("今日%1新股申购").arg(digits);
-    const QFont font = core::qvnAdaptFontWithSize(16);
+    const QFont font = core::adaptiveFont(16);
     const QColor blue(90, 150, 255);
     label->setFont(font);
     label->setTextColor(blue);
     ui::TextRange whole{0, int(text.size()), blue, font};
     ui::TextRange digit = ui::TextRange::of(text, digits);
     digit.color = QColor(Qt::white);
-    digit.font = core::qvnAdaptBoldFontWithSize(16);
+    digit.font = core::adaptiveBoldFont(16);
     label->setText(text, {whole, digit});
 }
 
@@ -232,7 +232,7 @@ void AShareMarketScreen::didReceiveMemoryWarning()
 {
     core::BaseListScreen::didReceiveMemoryWarning();
     dispose();
-    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+    bindSubscribersAfterMemoryWarning(reactive::guard(this, [this] {
         bindSubscribers();
     }));
 }
@@ -317,14 +317,14 @@ ui::View *AShareMarketScreen::makeSectionHeader(int section)
     auto *label = new ui::Label(header);
     label->setFrame(10, 0, w - 20, kSectionHeaderHeight);
     label->setTextColor(QColor(160, 160, 160));
-    label->setFont(core::qvnAdaptFontWithSize(15));
+    label->setFont(core::adaptiveFont(15));
     label->setTag(kSectionTitleTag);
     auto *more = new ui::Button(header);
     more->setFrame(w - 60, 0, 50, kSectionHeaderHeight);
     more->setImage(ui::Image::named(QStringLiteral("more.png")));
     // Made once per header: the subscription ends with the button when the table lets the
     // header go (its section out of view at a reload).
-    _viewDisposables.add(more->clicks().subscribe(rx::guard(this, [this, section](const rx::Unit &) {
+    _viewDisposables.add(more->clicks().subscribe(reactive::guard(this, [this, section](const reactive::Unit &) {
         openMore(section);
     })));
     return header;

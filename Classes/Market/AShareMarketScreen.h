@@ -77,9 +77,9 @@ private:
     QList<core::StockQuoteRecord> _losers;
     QList<core::StockQuoteRecord> _fiveMin;
     // The tiles', the IPO button's and the section headers' taps.
-    rx::CompositeDisposable _viewDisposables;
-    rx::SerialDisposable _newStocks;
-    rx::CompositeDisposable _subscriptions; // keep last
+    reactive::CompositeDisposable _viewDisposables;
+    reactive::SerialDisposable _newStocks;
+    reactive::CompositeDisposable _subscriptions; // keep last
 };
 
 } // namespace market

@@ -27,7 +27,7 @@ void BlockMembersRequests::getBlockComponentByName(const QString &name)
                       + QString::number(core::qidValue(core::MarketRequestId::BlockComponent)));
 }
 
-rx::Signal<core::MarketReplyRecord> BlockMembersRequests::getBlockComponentSignal() const
+reactive::Signal<core::MarketReplyRecord> BlockMembersRequests::getBlockComponentSignal() const
 {
     return client().callBackBlockComponent(_owner);
 }
@@ -41,17 +41,17 @@ void BlockMembersRequests::getDetailInfoByCodes(const QStringList &codes, int ma
     client().sendData(detailText(codes, request_text::sortField(mainSortType), request_text::sortDirection(sortType)));
 }
 
-rx::Signal<core::MarketReplyRecord> BlockMembersRequests::getDetailInfoByCodes(const QStringList &codes)
+reactive::Signal<core::MarketReplyRecord> BlockMembersRequests::getDetailInfoByCodes(const QStringList &codes)
 {
     client().cancelWithQid(core::MarketRequestId::BlockStockDetail);
     if (codes.isEmpty())
-        return rx::Signal<core::MarketReplyRecord>::empty();
+        return reactive::Signal<core::MarketReplyRecord>::empty();
     client().claim(core::MarketRequestId::BlockStockDetail, _owner);
     client().sendData(detailText(codes, QStringLiteral("ZhangFu"), QStringLiteral("true")));
     return getDetailInfoSignal();
 }
 
-rx::Signal<core::MarketReplyRecord> BlockMembersRequests::getDetailInfoSignal() const
+reactive::Signal<core::MarketReplyRecord> BlockMembersRequests::getDetailInfoSignal() const
 {
     return client().callBackBlockStockDetail(_owner);
 }

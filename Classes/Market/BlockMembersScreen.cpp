@@ -31,7 +31,7 @@ void BlockMembersScreen::bindSubscribers()
     if (!_viewModel)
         return;
     _blockComponentDisposable.set(_viewModel->getBlockComponentSignal().subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
             const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
             const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
             _viewModel->getDetailInfoByCodes(codes, curMainSortType(), curSortType());
@@ -40,7 +40,7 @@ void BlockMembersScreen::bindSubscribers()
                 hideLoadingView();
         })));
     _detailInfoDisposable.set(_viewModel->getDetailInfoSignal().subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
             setRows(m.data().RepDataStkData);
             hideLoadingView();
         })));
@@ -78,7 +78,7 @@ void BlockMembersScreen::didReceiveMemoryWarning()
     SortedListScreen::didReceiveMemoryWarning();
     dispose();
     setRows({});
-    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+    bindSubscribersAfterMemoryWarning(reactive::guard(this, [this] {
         bindSubscribers();
     }));
 }

@@ -32,8 +32,8 @@ private:
 
     QString _blockName;
     std::unique_ptr<BlockMembersRequests> _viewModel;
-    rx::SerialDisposable _blockComponentDisposable;
-    rx::SerialDisposable _detailInfoDisposable; // keep last
+    reactive::SerialDisposable _blockComponentDisposable;
+    reactive::SerialDisposable _detailInfoDisposable; // keep last
 };
 
 } // namespace market

@@ -31,10 +31,10 @@ GainersCell::GainersCell(const QString &reuseIdentifier, QWidget *parent)
 void GainersCell::createSubViews()
 {
     ui::View *content = contentView();
-    _nameLabel = makeGainersLabel(content, core::qvnAdaptFontWithSize(15), Qt::AlignLeft);
-    _newestLabel = makeGainersLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
-    _priceChangeLabel = makeGainersLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
-    _priceRateLabel = makeGainersLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _nameLabel = makeGainersLabel(content, core::adaptiveFont(15), Qt::AlignLeft);
+    _newestLabel = makeGainersLabel(content, core::adaptiveBoldFont(18), Qt::AlignHCenter);
+    _priceChangeLabel = makeGainersLabel(content, core::adaptiveBoldFont(18), Qt::AlignHCenter);
+    _priceRateLabel = makeGainersLabel(content, core::adaptiveBoldFont(18), Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();

@@ -46,24 +46,24 @@ void GainersRequests::getAll5MinZhangFu(int mainSortType, int sortType)
     client().sendRequest(core::MarketRequestId::All5MinZhangFu, text, _owner);
 }
 
-rx::Signal<core::MarketReplyRecord> GainersRequests::getAllZhangFu()
+reactive::Signal<core::MarketReplyRecord> GainersRequests::getAllZhangFu()
 {
     client().sendRequest(core::MarketRequestId::AllZhangFu, allZhangFuText(3, 1), _owner);
     return getAllZhangFuSignal();
 }
 
-rx::Signal<core::MarketReplyRecord> GainersRequests::getAll5MinZhangFu()
+reactive::Signal<core::MarketReplyRecord> GainersRequests::getAll5MinZhangFu()
 {
     client().sendRequest(core::MarketRequestId::All5MinZhangFu, all5MinZhangFuText(4, 1), _owner);
     return getAll5MinZhangFuSignal();
 }
 
-rx::Signal<core::MarketReplyRecord> GainersRequests::getAllZhangFuSignal() const
+reactive::Signal<core::MarketReplyRecord> GainersRequests::getAllZhangFuSignal() const
 {
     return client().callBackAllZhangFu(_owner);
 }
 
-rx::Signal<core::MarketReplyRecord> GainersRequests::getAll5MinZhangFuSignal() const
+reactive::Signal<core::MarketReplyRecord> GainersRequests::getAll5MinZhangFuSignal() const
 {
     return client().callBackAll5MinZhangFu(_owner);
 }

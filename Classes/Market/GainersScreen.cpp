@@ -63,7 +63,7 @@ void GainersScreen::bindSubscribers()
     if (!_viewModel)
         return;
     const auto signal = _fiveMinutes ? _viewModel->getAll5MinZhangFuSignal() : _viewModel->getAllZhangFuSignal();
-    _allZhangfuDisposable.set(signal.subscribe(rx::guard(this, [this](const core::MarketReplyRecord &message) {
+    _allZhangfuDisposable.set(signal.subscribe(reactive::guard(this, [this](const core::MarketReplyRecord &message) {
         setRows(message.data().RepDataStkData, message.stockRowChanges.get());
         hideLoadingView();
         endRefresh();
@@ -104,7 +104,7 @@ void GainersScreen::didReceiveMemoryWarning()
     SortedListScreen::didReceiveMemoryWarning();
     dispose();
     setRows({});
-    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+    bindSubscribersAfterMemoryWarning(reactive::guard(this, [this] {
         bindSubscribers();
     }));
 }

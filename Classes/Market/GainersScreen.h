@@ -33,7 +33,7 @@ private:
 
     bool _fiveMinutes;
     std::unique_ptr<GainersRequests> _viewModel;
-    rx::SerialDisposable _allZhangfuDisposable; // keep last
+    reactive::SerialDisposable _allZhangfuDisposable; // keep last
 };
 
 } // namespace market

@@ -73,7 +73,7 @@ void GlobalMarketScreen::bindSubscribers()
         const auto signal = viewModel()->getHangQingSignalByKey(QLatin1String(section.key));
         if (!signal)
             continue;
-        listDisposables().add(signal->subscribe(rx::guard(this, [this](const QList<core::StockQuoteRecord> &records) {
+        listDisposables().add(signal->subscribe(reactive::guard(this, [this](const QList<core::StockQuoteRecord> &records) {
             for (const core::StockQuoteRecord &record : records)
                 _codeStockMap.insert(record.Obj(), record);
             tableView()->reloadData();
@@ -85,14 +85,14 @@ void GlobalMarketScreen::loadDataSource()
 {
     endRefresh();
     // No tiles: the base's index request is not made.
-    requestMarketLists(kGlobalMarket, rx::guard(this, [this](const QVariantMap &lists) {
+    requestMarketLists(kGlobalMarket, reactive::guard(this, [this](const QVariantMap &lists) {
         for (int i = 0; i < kSectionCount; ++i) {
             const auto list = lists.constFind(QLatin1String(kSections[i].key));
             if (list == lists.cend())
                 continue;
             QList<MarketSecurityRecord> models;
             for (const QVariant &element : list->toList()) {
-                if (auto model = fnd::mapModel<MarketSecurityRecord>(QJsonObject::fromVariantMap(element.toMap())))
+                if (auto model = foundation::mapModel<MarketSecurityRecord>(QJsonObject::fromVariantMap(element.toMap())))
                     models.append(*model);
             }
             _lists[i] = models;

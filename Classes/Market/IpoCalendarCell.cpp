@@ -38,7 +38,7 @@ IpoCalendarCell::IpoCalendarCell(const QString &reuseIdentifier, QWidget *parent
     recompute();
 }
 
-rx::Signal<rx::Unit> IpoCalendarCell::clockSignal() const
+reactive::Signal<reactive::Unit> IpoCalendarCell::clockSignal() const
 {
     return _clockButton->clicks();
 }
@@ -96,7 +96,7 @@ void IpoCalendarCell::fillMarkBackGroundWithRect(QPainter &painter, const calend
     path.addPolygon(tag.shape);
     path.closeSubpath();
     painter.fillPath(path, calendar_card::kTagFill);
-    drawText(painter, tag.textRect, tag.text, core::qvnAdaptFontWithSize(calendar_card::kTagFontSize), calendar_card::kInk,
+    drawText(painter, tag.textRect, tag.text, core::adaptiveFont(calendar_card::kTagFontSize), calendar_card::kInk,
              Qt::AlignHCenter);
 }
 

@@ -34,7 +34,7 @@ public:
     [[nodiscard]] ui::Button *clockButton() const { return _clockButton; }
     // Taps of the clock. A data source subscribes into reuseDisposables(), so a day's
     // listener ends when the cell is handed out for another day.
-    [[nodiscard]] rx::Signal<rx::Unit> clockSignal() const;
+    [[nodiscard]] reactive::Signal<reactive::Unit> clockSignal() const;
     // What the card shows at its present size.
     [[nodiscard]] const calendar_card::CalendarCardLayout &card() const { return _card; }
 

@@ -56,7 +56,7 @@ void IpoCalendarScreen::viewDidLoad()
     _segmentView->setTextColor(Qt::white);
     _segmentView->setTextColor(kAccentBlue, 1);
     _segmentView->setBackgroundColor(Qt::black);
-    _disposables.add(_segmentView->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *item) {
+    _disposables.add(_segmentView->selectedSignal().subscribe(reactive::guard(this, [this](component::SegmentButton *item) {
         if (item)
             segmentTapped(item->tag());
     })));
@@ -73,27 +73,27 @@ void IpoCalendarScreen::viewDidLoad()
     _collectionView->setDelegate(this);
 
     loadData();
-    _weeks = calendar_weeks::weeksFor(fnd::Clock::now());
+    _weeks = calendar_weeks::weeksFor(foundation::Clock::now());
 }
 
 void IpoCalendarScreen::loadData()
 {
-    IpoCalendarStore &model = IpoCalendarStore::shareViewModel();
+    IpoCalendarStore &model = IpoCalendarStore::shared();
     if (model.dictMapToDate() && !model.dictMapToDate()->isEmpty()) {
         _mapModelToDate = *model.dictMapToDate();
         _collectionView->reloadData();
         return;
     }
     _disposables.add(model.getNewStocks().subscribe(
-        rx::guard(this, [this](const IpoCalendarStore::DayMap &map) {
+        reactive::guard(this, [this](const IpoCalendarStore::DayMap &map) {
             _mapModelToDate = map;
             _collectionView->reloadData();
             // The cards show the reply; the user is told that it was not kept.
-            if (IpoCalendarStore::shareViewModel().lastSaveFailed())
+            if (IpoCalendarStore::shared().lastSaveFailed())
                 showWriteFailed(view());
         }),
         // The cards stay without IPOs.
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 void IpoCalendarScreen::segmentTapped(int index)
@@ -137,22 +137,22 @@ ui::CollectionViewCell *IpoCalendarScreen::cellForItemAtIndexPath(ui::Collection
 QList<core::IpoRecord> IpoCalendarScreen::recordsOfDay(const QString &dateString) const
 {
     // The date map keeps one record per day; the view model keeps them all.
-    const QList<core::IpoRecord> all = IpoCalendarStore::shareViewModel().recordsByDate().value(dateString);
+    const QList<core::IpoRecord> all = IpoCalendarStore::shared().recordsByDate().value(dateString);
     if (!all.isEmpty())
         return all;
     const auto record = _mapModelToDate.constFind(dateString);
     return record == _mapModelToDate.cend() ? QList<core::IpoRecord>() : QList<core::IpoRecord>{*record};
 }
 
-QList<svc::CalendarEvent> IpoCalendarScreen::addCalendarEventByDateString(const QString &dateString) const
+QList<services::CalendarEvent> IpoCalendarScreen::addCalendarEventByDateString(const QString &dateString) const
 {
-    QList<svc::CalendarEvent> events;
+    QList<services::CalendarEvent> events;
     const QDate day = QDate::fromString(dateString, QStringLiteral("yyyy/MM/dd"));
     if (!day.isValid())
         return events;
-    const QString link = fnd::Config::setting(kAppLinkSetting, QLatin1String(kDefaultAppLink));
+    const QString link = foundation::Config::setting(kAppLinkSetting, QLatin1String(kDefaultAppLink));
     for (const core::IpoRecord &record : recordsOfDay(dateString)) {
-        svc::CalendarEvent event;
+        services::CalendarEvent event;
         // One reminder per record and day: adding again replaces it instead of doubling it.
         event.uid = QStringLiteral("ipo-%1-%2@quillmere")
                         .arg(record.eCode.isEmpty() ? record.ipoCode : record.eCode,
@@ -176,7 +176,7 @@ void IpoCalendarScreen::rightButtonClick(ui::View *)
         showResult(true);
         return;
     }
-    QList<svc::CalendarEvent> events;
+    QList<services::CalendarEvent> events;
     const QDate today = core::market_clock::today();
     for (const QDate &day : calendar_weeks::reminderDays(_weeks, today))
         events += addCalendarEventByDateString(calendar_weeks::dayText(day));
@@ -188,7 +188,7 @@ void IpoCalendarScreen::rightButtonClick(ui::View *)
     _adding = true;
     // Guarded here, on the main thread: the answer comes on a pool thread, and the events
     // are built and saved on the main one.
-    const auto answered = rx::guard(this, [this, events](bool granted) {
+    const auto answered = reactive::guard(this, [this, events](bool granted) {
         _adding = false;
         if (!granted) {
             showResult(false);
@@ -196,15 +196,15 @@ void IpoCalendarScreen::rightButtonClick(ui::View *)
         }
         saveReminders(events);
     });
-    svc::EventStore().requestAccessToEvents([answered](bool granted, const QString &) {
-        fnd::Dispatch::mainAsync(nullptr, [answered, granted] { answered(granted); });
+    services::EventStore().requestAccessToEvents([answered](bool granted, const QString &) {
+        foundation::Dispatch::mainAsync(nullptr, [answered, granted] { answered(granted); });
     });
 }
 
-void IpoCalendarScreen::saveReminders(const QList<svc::CalendarEvent> &events)
+void IpoCalendarScreen::saveReminders(const QList<services::CalendarEvent> &events)
 {
-    svc::EventStore store;
-    for (svc::CalendarEvent event : events) {
+    services::EventStore store;
+    for (services::CalendarEvent event : events) {
         event.calendar = store.defaultCalendarForNewEvents();
         QString error;
         if (!store.saveEvent(event, &error)) {

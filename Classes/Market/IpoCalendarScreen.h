@@ -32,7 +32,7 @@ public:
     // "添加日历".
     void rightButtonClick(ui::View *sender) override;
     // The reminders of one day's records (every IPO of the day).
-    [[nodiscard]] QList<svc::CalendarEvent> addCalendarEventByDateString(const QString &dateString) const;
+    [[nodiscard]] QList<services::CalendarEvent> addCalendarEventByDateString(const QString &dateString) const;
 
     [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
     [[nodiscard]] ui::CollectionView *collectionView() const { return _collectionView; }
@@ -52,7 +52,7 @@ private:
     void loadData();
     void segmentTapped(int index);
     [[nodiscard]] QList<core::IpoRecord> recordsOfDay(const QString &dateString) const;
-    void saveReminders(const QList<svc::CalendarEvent> &events);
+    void saveReminders(const QList<services::CalendarEvent> &events);
     void showResult(bool success);
     // Marks the stored records added; a refused mark is told as a toast.
     void markAdded();
@@ -62,7 +62,7 @@ private:
     QPointer<component::SegmentedBarView> _segmentView;
     QPointer<ui::CollectionView> _collectionView;
     bool _adding = false;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace market

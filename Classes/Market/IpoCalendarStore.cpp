@@ -15,7 +15,7 @@ namespace market {
 
 namespace {
 
-std::unique_ptr<IpoCalendarStore> &shared()
+std::unique_ptr<IpoCalendarStore> &sharedInstance()
 {
     static std::unique_ptr<IpoCalendarStore> instance;
     return instance;
@@ -23,16 +23,16 @@ std::unique_ptr<IpoCalendarStore> &shared()
 
 } // namespace
 
-IpoCalendarStore &IpoCalendarStore::shareViewModel()
+IpoCalendarStore &IpoCalendarStore::shared()
 {
-    if (!shared())
-        shared() = std::make_unique<IpoCalendarStore>();
-    return *shared();
+    if (!sharedInstance())
+        sharedInstance() = std::make_unique<IpoCalendarStore>();
+    return *sharedInstance();
 }
 
 void IpoCalendarStore::resetShared()
 {
-    shared().reset();
+    sharedInstance().reset();
 }
 
 QString IpoCalendarStore::dayTextOf(const QString &stamp)
@@ -54,16 +54,16 @@ QList<core::IpoRecord> IpoCalendarStore::recordsOf(const QJsonObject &payload)
     QList<core::IpoRecord> records;
     for (const char *week : {"currentWeek", "lastWeek", "nextWeek"}) {
         for (const QJsonValue &element : payload.value(QLatin1String(week)).toArray()) {
-            if (auto record = fnd::mapModel<core::IpoRecord>(element.toObject()))
+            if (auto record = foundation::mapModel<core::IpoRecord>(element.toObject()))
                 records.append(*record);
         }
     }
     return records;
 }
 
-rx::Signal<IpoCalendarStore::DayMap> IpoCalendarStore::getNewStocks()
+reactive::Signal<IpoCalendarStore::DayMap> IpoCalendarStore::getNewStocks()
 {
-    rx::ReplaySubject<DayMap> result;
+    reactive::ReplaySubject<DayMap> result;
     const std::weak_ptr<bool> alive = _alive;
     IpoCalendarStore *self = this;
     core::HttpClient::shareRequest()
@@ -89,7 +89,7 @@ rx::Signal<IpoCalendarStore::DayMap> IpoCalendarStore::getNewStocks()
                 self->_recordsByDate = byDay;
                 result.sendNext(map);
             },
-            [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
+            [result](const reactive::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();
 }
 

@@ -21,11 +21,11 @@ public:
     using DayMap = QMap<QString, core::IpoRecord>;
     using DayRecords = QMap<QString, QList<core::IpoRecord>>;
 
-    static IpoCalendarStore &shareViewModel();
+    static IpoCalendarStore &shared();
 
     // Sends the new day map once (also kept in dictMapToDate), or the request's error;
     // a failure keeps the maps as they were.
-    [[nodiscard]] rx::Signal<DayMap> getNewStocks();
+    [[nodiscard]] reactive::Signal<DayMap> getNewStocks();
 
     // The day of a record's stamp ("yyyy-MM-dd'T'HH:mm:ss.sss'Z'", UTC) in Beijing
     // time; a null text when it does not parse.

@@ -33,13 +33,13 @@ MarketIndexButton::MarketIndexButton(const QRectF &frame, QWidget *parent)
 {
     if (!frame.isEmpty())
         setFrame(frame);
-    _nameLabel = makeIndexLabel(this, core::qvnAdaptFontWithSize(15), Qt::white, QString());
-    _indexLabel = makeIndexLabel(this, core::qvnAdaptBoldFontWithSize(18), cell_text::kRed, QStringLiteral("--"));
-    _changRateLabel = makeIndexLabel(this, core::qvnAdaptFontWithSize(12), cell_text::kRed, QStringLiteral("-- --"));
+    _nameLabel = makeIndexLabel(this, core::adaptiveFont(15), Qt::white, QString());
+    _indexLabel = makeIndexLabel(this, core::adaptiveBoldFont(18), cell_text::kRed, QStringLiteral("--"));
+    _changRateLabel = makeIndexLabel(this, core::adaptiveFont(12), cell_text::kRed, QStringLiteral("-- --"));
     _dividerView = new ui::View(this);
     _dividerView->setBackgroundColor(QColor(160, 160, 160, 51));
     auto *tap = new ui::TapGesture(this);
-    _disposables.add(tap->actions().subscribe([this](ui::GestureRecognizer *) { _clicks.sendNext(rx::Unit{}); }));
+    _disposables.add(tap->actions().subscribe([this](ui::GestureRecognizer *) { _clicks.sendNext(reactive::Unit{}); }));
     layoutSubviews();
 }
 

@@ -31,7 +31,7 @@ public:
     void configureViewWithStockModel(const core::StockQuoteRecord &record, const QString &name);
     void hideDividerView();
 
-    [[nodiscard]] rx::Signal<rx::Unit> clickSignal() const { return _clicks.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> clickSignal() const { return _clicks.signal(); }
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *indexLabel() const { return _indexLabel; }
     [[nodiscard]] ui::Label *changRateLabel() const { return _changRateLabel; }
@@ -45,8 +45,8 @@ private:
     QPointer<ui::Label> _indexLabel;
     QPointer<ui::Label> _changRateLabel;
     QPointer<ui::View> _dividerView;
-    rx::Subject<rx::Unit> _clicks;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<reactive::Unit> _clicks;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace market

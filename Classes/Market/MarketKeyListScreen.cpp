@@ -30,7 +30,7 @@ void MarketKeyListScreen::loadDataSource()
     }
     _load.set(_viewModel->getGlobalStkdataByKey(_key, curMainSortType(), curSortType())
                    .subscribe(
-                       rx::guard(this, [this](QList<core::StockQuoteRecord> rows) {
+                       reactive::guard(this, [this](QList<core::StockQuoteRecord> rows) {
                            hideLoadingView();
                            // Every row at once, so the pager shows the list's names for
                            // rows that were never on screen too.
@@ -43,7 +43,7 @@ void MarketKeyListScreen::loadDataSource()
                            setRows(rows);
                        }),
                        // The rows stay; only the wait ends.
-                       rx::guard(this, [this](const rx::Error &) {
+                       reactive::guard(this, [this](const reactive::Error &) {
                            hideLoadingView();
                        })));
 }

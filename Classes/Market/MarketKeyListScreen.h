@@ -31,7 +31,7 @@ private:
     QString _key;
     std::unique_ptr<MarketKeyListViewModel> _viewModel;
     // One load at a time: a newer one (a sort tap, a pull) gives up the one under way.
-    rx::SerialDisposable _load; // keep last
+    reactive::SerialDisposable _load; // keep last
 };
 
 } // namespace market

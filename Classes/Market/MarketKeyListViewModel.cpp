@@ -39,14 +39,14 @@ std::optional<QString> MarketKeyListViewModel::urlForKey(const QString &key, int
     return QStringLiteral("http://") + core::UrlTable::at(core::UrlTable::GatewayHost) + QLatin1Char('/') + path;
 }
 
-rx::Signal<QList<core::StockQuoteRecord>> MarketKeyListViewModel::getGlobalStkdataByKey(const QString &key,
+reactive::Signal<QList<core::StockQuoteRecord>> MarketKeyListViewModel::getGlobalStkdataByKey(const QString &key,
                                                                                       int mainSortType, int sortType)
 {
     const std::optional<QString> url = urlForKey(key, mainSortType, sortType);
     if (!url)
-        return rx::Signal<QList<core::StockQuoteRecord>>::never();
+        return reactive::Signal<QList<core::StockQuoteRecord>>::never();
     return core::HttpClient::shareRequest().getWithUrlString(*url, {}).map([](const QJsonObject &reply) {
-        const std::optional<core::MarketReplyRecord> message = fnd::mapModel<core::MarketReplyRecord>(reply);
+        const std::optional<core::MarketReplyRecord> message = foundation::mapModel<core::MarketReplyRecord>(reply);
         return message ? message->data().RepDataStkData : QList<core::StockQuoteRecord>();
     });
 }

@@ -92,7 +92,7 @@ void MarketPageScreen::initIndexViewWithCodes(const QStringList &codes, const QS
         const QString code = codes.at(i);
         const QString name = names.value(i);
         tile->setName(name);
-        _viewDisposables.add(tile->clickSignal().subscribe(rx::guard(this, [this, code, name](const rx::Unit &) {
+        _viewDisposables.add(tile->clickSignal().subscribe(reactive::guard(this, [this, code, name](const reactive::Unit &) {
             indexButtonClick(code, name);
         })));
         _codeIndexMap.insert(code, i);
@@ -123,7 +123,7 @@ void MarketPageScreen::bindIndexSubscribers()
     if (!_viewModel)
         return;
     _indexSubscription.add(_viewModel->getIndexInfoSignal().subscribe(
-        rx::guard(this, [this](const QList<core::StockQuoteRecord> &list) {
+        reactive::guard(this, [this](const QList<core::StockQuoteRecord> &list) {
             for (const core::StockQuoteRecord &record : list) {
                 if (!record.Obj().isEmpty())
                     updateIndexItemWithData(record);
@@ -160,7 +160,7 @@ void MarketPageScreen::bindSubscribers()
             continue;
         const QString key = section.key;
         _listDisposables.add(signal->subscribe(
-            rx::guard(this, [this, key](const QList<core::StockQuoteRecord> &records) {
+            reactive::guard(this, [this, key](const QList<core::StockQuoteRecord> &records) {
                 _records.insert(key, records);
                 tableView()->reloadData();
             })));
@@ -188,18 +188,18 @@ void MarketPageScreen::requestMarketLists(const QString &market, std::function<v
     // A newer request replaces the one still under way.
     _marketRequest.set(_viewModel->getMarketWithMarket(market, core::SettingsStore::getGlobalMarketVersion())
                            .subscribe(
-                               rx::guard(this, [this, onLists](const QVariantMap &lists) {
+                               reactive::guard(this, [this, onLists](const QVariantMap &lists) {
                                    onLists(lists);
                                }),
                                // A failed request changes nothing on screen.
-                               [](const rx::Error &) {}));
+                               [](const reactive::Error &) {}));
 }
 
 void MarketPageScreen::loadMarketPage(const QString &market)
 {
     endRefresh();
     MarketPageScreen::loadDataSource();
-    requestMarketLists(market, rx::guard(this, [this](const QVariantMap &) {
+    requestMarketLists(market, reactive::guard(this, [this](const QVariantMap &) {
         tableView()->reloadData();
     }));
 }
@@ -304,7 +304,7 @@ ui::View *MarketPageScreen::getSectionViewWithSection(int section, const QString
     auto *label = new ui::Label(header);
     label->setFrame(10, 0, w - 20, kSectionHeaderHeight);
     label->setTextColor(kTitleGrey);
-    label->setFont(core::qvnAdaptFontWithSize(15));
+    label->setFont(core::adaptiveFont(15));
     label->setText(title);
     label->setTag(kSectionTitleTag);
     if (!withMore)
@@ -315,7 +315,7 @@ ui::View *MarketPageScreen::getSectionViewWithSection(int section, const QString
     more->setTag(kMoreTagBase + section);
     // Made once per header: the subscription ends with the button when the table lets the
     // header go (its section out of view at a reload).
-    _viewDisposables.add(more->clicks().subscribe(rx::guard(this, [this, section](const rx::Unit &) {
+    _viewDisposables.add(more->clicks().subscribe(reactive::guard(this, [this, section](const reactive::Unit &) {
         sectionViewMoreButtonClickAtIndex(section);
     })));
     return header;

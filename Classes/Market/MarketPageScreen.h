@@ -97,7 +97,7 @@ protected:
     void openFullListOfSection(int section);
     void push(ui::ViewController *screen);
 
-    rx::CompositeDisposable &listDisposables() { return _listDisposables; }
+    reactive::CompositeDisposable &listDisposables() { return _listDisposables; }
 
 private:
     [[nodiscard]] MarketIndexButton *tileAt(int index) const;
@@ -113,10 +113,10 @@ private:
     int _formatType = 2;
     QHash<QString, QList<core::StockQuoteRecord>> _records;
     // The tiles' and the section headers' taps.
-    rx::CompositeDisposable _viewDisposables;
-    rx::CompositeDisposable _listDisposables;
-    rx::SerialDisposable _marketRequest;
-    rx::CompositeDisposable _indexSubscription; // keep last
+    reactive::CompositeDisposable _viewDisposables;
+    reactive::CompositeDisposable _listDisposables;
+    reactive::SerialDisposable _marketRequest;
+    reactive::CompositeDisposable _indexSubscription; // keep last
 };
 
 } // namespace market

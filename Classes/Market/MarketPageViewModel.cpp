@@ -17,7 +17,7 @@ namespace {
 struct MarketListKey {
     const char *key;
     core::MarketRequestId qid;
-    rx::Signal<core::MarketReplyRecord> (core::MarketDataStore::*subject)(const QObject *) const;
+    reactive::Signal<core::MarketReplyRecord> (core::MarketDataStore::*subject)(const QObject *) const;
 };
 
 const MarketListKey kListKeys[] = {
@@ -83,10 +83,10 @@ int MarketPageViewModel::storeKeyForMarket(const QString &market)
     return core::SettingsStore::kGlobalMarketOtherKey;
 }
 
-rx::Signal<QVariantMap> MarketPageViewModel::getMarketWithMarket(const QString &market, qint64 version)
+reactive::Signal<QVariantMap> MarketPageViewModel::getMarketWithMarket(const QString &market, qint64 version)
 {
     const QVariantMap param{{QStringLiteral("market"), market}, {QStringLiteral("version"), version}};
-    rx::ReplaySubject<QVariantMap> result;
+    reactive::ReplaySubject<QVariantMap> result;
     const std::weak_ptr<bool> alive = _alive;
     // The guard stops a view model that went away from being reached.
     core::HttpClient::shareRequest()
@@ -110,7 +110,7 @@ rx::Signal<QVariantMap> MarketPageViewModel::getMarketWithMarket(const QString &
                 dealMarketPayload(lists);
                 result.sendNext(lists);
             },
-            [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
+            [result](const reactive::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();
 }
 
@@ -141,7 +141,7 @@ void MarketPageViewModel::getHangQingByCodes(const QString &codes, core::MarketR
                           .arg(codes, QString::number(core::qidValue(id))));
 }
 
-std::optional<rx::Signal<QList<core::StockQuoteRecord>>> MarketPageViewModel::getHangQingSignalByKey(
+std::optional<reactive::Signal<QList<core::StockQuoteRecord>>> MarketPageViewModel::getHangQingSignalByKey(
     const QString &key) const
 {
     const MarketListKey *entry = findKey(key);
@@ -159,7 +159,7 @@ void MarketPageViewModel::getIndexInfoWithCodes(const QString &codes)
     client().sendRequest(id, text, _owner);
 }
 
-rx::Signal<QList<core::StockQuoteRecord>> MarketPageViewModel::getIndexInfoSignal() const
+reactive::Signal<QList<core::StockQuoteRecord>> MarketPageViewModel::getIndexInfoSignal() const
 {
     return client().callBackMarket(_owner).map(recordsOf);
 }

@@ -35,14 +35,14 @@ public:
 
     // GET "quotes" of a market; sends the reply's list dictionary (empty without one)
     // once, after storing it and sending its quote requests, or the request's error.
-    [[nodiscard]] rx::Signal<QVariantMap> getMarketWithMarket(const QString &market, qint64 version);
+    [[nodiscard]] reactive::Signal<QVariantMap> getMarketWithMarket(const QString &market, qint64 version);
     // Cancels the key's request id, then the records of every reply of that id.
     // Nothing (and no cancel) for a key outside the table.
-    [[nodiscard]] std::optional<rx::Signal<QList<core::StockQuoteRecord>>> getHangQingSignalByKey(
+    [[nodiscard]] std::optional<reactive::Signal<QList<core::StockQuoteRecord>>> getHangQingSignalByKey(
         const QString &key) const;
     // Cancels 51, then asks the quotes of `codes` (each followed by a comma) under 51.
     void getIndexInfoWithCodes(const QString &codes);
-    [[nodiscard]] rx::Signal<QList<core::StockQuoteRecord>> getIndexInfoSignal() const;
+    [[nodiscard]] reactive::Signal<QList<core::StockQuoteRecord>> getIndexInfoSignal() const;
 
     // Code → name of the latest list reply; absent before the first.
     [[nodiscard]] const std::optional<QHash<QString, QString>> &nameCodeMap() const { return _nameCodeMap; }

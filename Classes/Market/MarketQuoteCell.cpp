@@ -29,9 +29,9 @@ MarketQuoteCell::MarketQuoteCell(const QString &reuseIdentifier, QWidget *parent
     setBackgroundColor(Qt::black);
     _iconImageView = new ui::ImageView(this);
     ui::View *content = contentView();
-    _nameLabel = makeQuoteLabel(content, core::qvnAdaptBoldFontWithSize(15), Qt::white, Qt::AlignLeft);
-    _priceLabel = makeQuoteLabel(content, core::qvnAdaptBoldFontWithSize(18), cell_text::kGrey, Qt::AlignRight);
-    _priceRateLabel = makeQuoteLabel(content, core::qvnAdaptBoldFontWithSize(18), cell_text::kGrey, Qt::AlignHCenter);
+    _nameLabel = makeQuoteLabel(content, core::adaptiveBoldFont(15), Qt::white, Qt::AlignLeft);
+    _priceLabel = makeQuoteLabel(content, core::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignRight);
+    _priceRateLabel = makeQuoteLabel(content, core::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();

@@ -2,10 +2,10 @@
 
 namespace market {
 
-const fnd::FieldTable<MarketSecurityRecord> &MarketSecurityRecord::fields()
+const foundation::FieldTable<MarketSecurityRecord> &MarketSecurityRecord::fields()
 {
     using M = MarketSecurityRecord;
-    static const auto table = fnd::fields<M>(fnd::field("obj", &M::obj), fnd::field("name", &M::name));
+    static const auto table = foundation::fields<M>(foundation::field("obj", &M::obj), foundation::field("name", &M::name));
     return table;
 }
 

@@ -12,7 +12,7 @@ public:
     QString obj;  // market-data code
     QString name; // display name
 
-    static const fnd::FieldTable<MarketSecurityRecord> &fields();
+    static const foundation::FieldTable<MarketSecurityRecord> &fields();
 };
 
 } // namespace market

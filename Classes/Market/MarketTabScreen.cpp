@@ -46,7 +46,7 @@ void MarketTabScreen::openMessageCenter(ui::ViewController *from)
     QPointer<ui::ViewController> weak(from);
     // The subscription lives until the login completes; a login closed without
     // success never completes and opens nothing.
-    auto held = std::make_shared<rx::Disposable>();
+    auto held = std::make_shared<reactive::Disposable>();
     *held = login().subscribe({}, {}, [weak, held] {
         if (weak)
             core::pushHidingBottomBar(weak, core::ScreenFactory::shared().makeMessageCenter());
@@ -77,7 +77,7 @@ component::SegmentedBarView *MarketTabScreen::segmentView()
     _segmentView->setTextColor(kAccentBlue, 0);
     _segmentView->setBackgroundColor(QColor(40, 40, 40));
     _segmentView->setIndicatorImage(ui::Image::named(QStringLiteral("market_triangle.png")));
-    _disposables.add(_segmentView->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *item) {
+    _disposables.add(_segmentView->selectedSignal().subscribe(reactive::guard(this, [this](component::SegmentButton *item) {
         if (item)
             segmentTapped(item->tag());
     })));

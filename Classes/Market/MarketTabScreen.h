@@ -52,7 +52,7 @@ private:
     QPointer<component::SegmentedBarView> _segmentView;
     QList<QPointer<ui::ViewController>> _viewControllers;
     int _selectedIndex = 0;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace market

@@ -13,7 +13,7 @@ SectorCell::SectorCell(const QString &reuseIdentifier, QWidget *parent)
 {
     setBackgroundColor(Qt::black);
     auto label = [this](int size, const QColor &colour, Qt::Alignment alignment) {
-        ui::Label *made = createLabelWithFont(core::qvnAdaptBoldFontWithSize(size), colour, alignment);
+        ui::Label *made = createLabelWithFont(core::adaptiveBoldFont(size), colour, alignment);
         made->setText(QStringLiteral("--"));
         return made;
     };

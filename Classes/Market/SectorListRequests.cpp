@@ -26,7 +26,7 @@ void SectorListRequests::getAllBanKuaiByType(int)
                       + QString::number(core::qidValue(core::MarketRequestId::AllBanKuai)));
 }
 
-rx::Signal<QJsonObject> SectorListRequests::getAllBanKuaiSignal() const
+reactive::Signal<QJsonObject> SectorListRequests::getAllBanKuaiSignal() const
 {
     return client().callBackAllBanKuai(_owner).doNext([](const QJsonObject &) {
         client().cancelWithQid(core::MarketRequestId::AllBanKuaiZhangFu);
@@ -60,16 +60,16 @@ void SectorListRequests::getHangYeZhangFu(const QStringList &codes, int mainSort
     client().sendData(quoteText(codes, request_text::sortField(mainSortType), request_text::sortDirection(sortType)));
 }
 
-rx::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFu(const QStringList &codes)
+reactive::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFu(const QStringList &codes)
 {
     if (codes.isEmpty())
-        return rx::Signal<core::MarketReplyRecord>::empty();
+        return reactive::Signal<core::MarketReplyRecord>::empty();
     client().claim(core::MarketRequestId::AllBanKuaiZhangFu, _owner);
     client().sendData(quoteText(codes, QStringLiteral("ZhangFu"), QStringLiteral("true")));
     return getHangYeZhangFuSignal();
 }
 
-rx::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFuSignal() const
+reactive::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFuSignal() const
 {
     return client().callBackAllBanKuaiZhangFu(_owner);
 }

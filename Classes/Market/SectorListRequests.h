@@ -24,14 +24,14 @@ public:
     // The type does not change the text.
     void getAllBanKuaiByType(int type);
     // Each ranking value first cancels ids 16 and 9, then passes on.
-    [[nodiscard]] rx::Signal<QJsonObject> getAllBanKuaiSignal() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getAllBanKuaiSignal() const;
     // Type 1: concept codes ("B$993", "B$994"); any other: industry codes ("B$991").
     [[nodiscard]] static QStringList getBanKuaiByType(int type, const QJsonArray &source);
     // Cancels id 16; sends the quote request when there is a code.
     void getHangYeZhangFu(const QStringList &codes, int mainSortType, int sortType);
     // No cancel first; an empty signal that completes at once for no codes.
-    rx::Signal<core::MarketReplyRecord> getHangYeZhangFu(const QStringList &codes);
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getHangYeZhangFuSignal() const;
+    reactive::Signal<core::MarketReplyRecord> getHangYeZhangFu(const QStringList &codes);
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getHangYeZhangFuSignal() const;
     // Cancels id 15, then id 16, whoever asked for them.
     void cancelAllSubscribe();
     // The same, each only while the owner still owns it.

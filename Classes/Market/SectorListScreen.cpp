@@ -65,7 +65,7 @@ void SectorListScreen::bindSubscribers()
     if (!_viewModel)
         return;
     _allBanKuaiDisposable.set(_viewModel->getAllBanKuaiSignal().subscribe(
-        rx::guard(this, [this](const QJsonObject &data) {
+        reactive::guard(this, [this](const QJsonObject &data) {
             const QStringList codes = SectorListRequests::getBanKuaiByType(
                 _sectorType, data.value(QStringLiteral("RepDataPaiXu")).toArray());
             qCDebug(lcSectors, "count : %lld", ++gRankingCount);
@@ -75,7 +75,7 @@ void SectorListScreen::bindSubscribers()
                 hideLoadingView();
         })));
     _hangyeZhangfuDisposable.set(_viewModel->getHangYeZhangFuSignal().subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
             setRows(m.data().RepDataStkData);
             endRefresh();
             hideLoadingView();
@@ -115,7 +115,7 @@ void SectorListScreen::didReceiveMemoryWarning()
     SortedListScreen::didReceiveMemoryWarning();
     dispose();
     setRows({});
-    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+    bindSubscribersAfterMemoryWarning(reactive::guard(this, [this] {
         bindSubscribers();
     }));
 }

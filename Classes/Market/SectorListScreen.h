@@ -40,8 +40,8 @@ private:
 
     int _sectorType = 0;
     std::unique_ptr<SectorListRequests> _viewModel;
-    rx::SerialDisposable _allBanKuaiDisposable;
-    rx::SerialDisposable _hangyeZhangfuDisposable; // keep last
+    reactive::SerialDisposable _allBanKuaiDisposable;
+    reactive::SerialDisposable _hangyeZhangfuDisposable; // keep last
 };
 
 } // namespace market

@@ -39,7 +39,7 @@ void SortedListScreen::createSegmentView()
     _segmentView = SortHeaderState::createSegmentView(view(), view()->bounds().width(), _bar.titles, _bar.images,
                                                          _bar.selectedIndex, _bar.background);
     _headerDisposables.add(_segmentView->selectedSignal().subscribe(
-        rx::guard(this, [this](component::SegmentButton *item) {
+        reactive::guard(this, [this](component::SegmentButton *item) {
             if (item)
                 headerTapped(item->tag());
         })));

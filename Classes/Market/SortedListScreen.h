@@ -68,7 +68,7 @@ private:
     QString _reuseIdentifier;
     QList<core::StockQuoteRecord> _rows;
     QPointer<component::SegmentedBarView> _segmentView;
-    rx::CompositeDisposable _headerDisposables; // keep last
+    reactive::CompositeDisposable _headerDisposables; // keep last
 };
 
 } // namespace market

@@ -10,7 +10,7 @@ namespace ui {
 class View;
 }
 
-namespace charts {
+namespace quotecharts {
 
 // How the chart container talks to the charts it hosts: the same operations in
 // every chart. A chart is a view; chartView() is that view.
@@ -33,14 +33,14 @@ public:
     virtual void resetLabels() = 0;
 
     // True while a crosshair is shown: the current value, then each change.
-    [[nodiscard]] virtual rx::Signal<bool> showCursorValue() const = 0;
+    [[nodiscard]] virtual reactive::Signal<bool> showCursorValue() const = 0;
     [[nodiscard]] virtual bool isShowCursor() const = 0;
     // Shows or hides the crosshair lines.
     virtual void showCursor(bool show) = 0;
     // Moves the crosshair to the row under `point` and publishes that row.
     virtual void setCursorPosition(const QPointF &point) = 0;
     // The row under the crosshair, for the read-out bar.
-    [[nodiscard]] virtual rx::Signal<QJsonArray> touchMoveSignal() const = 0;
+    [[nodiscard]] virtual reactive::Signal<QJsonArray> touchMoveSignal() const = 0;
 };
 
 // A chart of one security's day or days: intraday, five-day, margin.
@@ -67,4 +67,4 @@ public:
     virtual void setupViewWithDatas(const QJsonArray &row) = 0;
 };
 
-} // namespace charts
+} // namespace quotecharts

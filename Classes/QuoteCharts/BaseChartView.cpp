@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -66,13 +66,13 @@ ChartCandle BaseChartView::kLineShape(const QRectF &rect, float maxPrice, const 
 
     ChartCandle candle;
     if (open > close) {
-        candle.color = charts::style::kCandleFall;
+        candle.color = quotecharts::style::kCandleFall;
         candle.filled = true;
         candle.body = QRectF(x + 0.5, y(open), fKSize - 1, y(close) - y(open));
         candle.upperWick = QLineF(cx, y(high), cx, y(open));
         candle.lowerWick = QLineF(cx, y(close), cx, y(low));
     } else {
-        candle.color = charts::style::kRise;
+        candle.color = quotecharts::style::kRise;
         candle.body = QRectF(x + 0.5, y(close), fKSize - 1, y(open) - y(close));
         candle.upperWick = QLineF(cx, y(high), cx, y(close));
         candle.lowerWick = QLineF(cx, y(open), cx, y(low));
@@ -85,34 +85,34 @@ ChartAxis BaseChartView::axis(const QRectF &rect, int count, qreal dashLength, c
     ChartAxis a;
     a.outline = ChartFrame{QRectF(std::floor(rect.x()) - 0.5, std::floor(rect.y()) + 0.5, rect.width(),
                                   std::floor(rect.height())),
-                           outlineColor, charts::style::kBorderWidth};
+                           outlineColor, quotecharts::style::kBorderWidth};
     for (int i = 1; i < count; ++i) {
         const qreal y = std::floor(rect.y() + rect.height() * i / count) + 0.5;
-        a.lines.append(ChartSegment{QLineF(rect.x(), y, rect.x() + rect.width(), y), charts::style::kBorder,
-                                    charts::style::kBorderWidth, dashLength});
+        a.lines.append(ChartSegment{QLineF(rect.x(), y, rect.x() + rect.width(), y), quotecharts::style::kBorder,
+                                    quotecharts::style::kBorderWidth, dashLength});
     }
     return a;
 }
 
 ChartFrame BaseChartView::outerBorder(const QRectF &rect)
 {
-    return ChartFrame{rect, charts::style::kBorder, charts::style::kBorderWidth};
+    return ChartFrame{rect, quotecharts::style::kBorder, quotecharts::style::kBorderWidth};
 }
 
 void BaseChartView::drawKLine(QPainter &painter, const QRectF &rect, float maxPrice, const Row &row, int index) const
 {
-    charts::paint(painter, kLineShape(rect, maxPrice, row, index));
+    quotecharts::paint(painter, kLineShape(rect, maxPrice, row, index));
 }
 
 void BaseChartView::drawOuterBorder(QPainter &painter, const QRectF &rect)
 {
-    charts::paint(painter, outerBorder(rect));
+    quotecharts::paint(painter, outerBorder(rect));
 }
 
 void BaseChartView::drawAxis(QPainter &painter, const QRectF &rect, int count, qreal dashLength,
                                const QColor &outlineColor)
 {
-    charts::paint(painter, axis(rect, count, dashLength, outlineColor));
+    quotecharts::paint(painter, axis(rect, count, dashLength, outlineColor));
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -9,7 +9,7 @@
 #include <QList>
 #include <QPointer>
 
-namespace charts {
+namespace quotecharts {
 
 // The base of the quote charts and of the read-out bars over them: the shared
 // geometry (bar pitch, vertical scale, plotting rectangle), the rows, the hosting
@@ -80,4 +80,4 @@ private:
     QPointer<ui::ViewController> _stockDetailVC;
 };
 
-} // namespace charts
+} // namespace quotecharts

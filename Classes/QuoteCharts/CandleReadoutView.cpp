@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -30,9 +30,9 @@ CandleReadoutView::CandleReadoutView(const QRectF &frame, QWidget *parent)
 
 void CandleReadoutView::createSubviews()
 {
-    const QFont font = core::qvnAdaptBoldFontWithSize(charts::style::kline::kHeadFont);
+    const QFont font = core::adaptiveBoldFont(quotecharts::style::kline::kHeadFont);
     const auto make = [&](const char *first) {
-        ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
+        ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignLeft);
         label->setText(QString::fromUtf8(first));
         return label;
     };
@@ -78,4 +78,4 @@ void CandleReadoutView::layoutSubviews()
     row(_closeLabel, _lowestLabel, _turnoverLabel, height() - h);
 }
 
-} // namespace charts
+} // namespace quotecharts

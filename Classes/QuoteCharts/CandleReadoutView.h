@@ -9,7 +9,7 @@ namespace ui {
 class Label;
 }
 
-namespace charts {
+namespace quotecharts {
 
 // The candlestick crosshair's read-out over the container's period bar: open, high,
 // change, close, low and amount of the crosshair bar.
@@ -46,4 +46,4 @@ private:
     QPointer<ui::Label> _turnoverLabel;
 };
 
-} // namespace charts
+} // namespace quotecharts

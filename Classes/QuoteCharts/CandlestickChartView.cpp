@@ -16,12 +16,12 @@
 
 #include <QTimer>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
-namespace st = charts::style;
-namespace kl = charts::style::kline;
+namespace st = quotecharts::style;
+namespace kl = quotecharts::style::kline;
 
 // Codes whose capital flow is not drawn: the six main indexes (a plain substring
 // test, so a stock code containing one of them is left out as well).
@@ -67,12 +67,12 @@ void CandlestickChartView::buildSubviews(qreal w, qreal h)
     _techLineView->setKSize(fKSize);
     _techLineView->setSeries(_series.rows(), _series.bars());
     _disposables += _techLineView->updateLabelSignal().subscribe([this](const IndicatorScale &s) { updateTechLabel(s); });
-    _disposables += _techLineView->tapGestureSignal().subscribe([this](rx::Unit) { changeTechIndicator(); });
+    _disposables += _techLineView->tapGestureSignal().subscribe([this](reactive::Unit) { changeTechIndicator(); });
 
     _maLabelView = new MovingAverageBarView(_maLabelRect, this);
     _maLabelView->setBackgroundColor(st::kBackground);
     _maLabelView->setShouldShowDrButton(isAShare() && !_isIndex);
-    _disposables += _maLabelView->drButtonSignal().subscribe([this](rx::Unit) { showDrButtons(); });
+    _disposables += _maLabelView->drButtonSignal().subscribe([this](reactive::Unit) { showDrButtons(); });
 
     // Made here, the lines stay under the button and the labels made below.
     _crosshairView = new CrosshairView(this, st::kCursor);
@@ -91,15 +91,15 @@ void CandlestickChartView::buildSubviews(qreal w, qreal h)
         _techButton->setTitleFont(ui::Font::systemFontOfSize(kl::kReadoutFont));
         _techButton->setTitleColor(st::kAccent);
         _techButton->setTitle(techTitles().at(Volume));
-        _disposables += _techButton->clicks().subscribe([this](rx::Unit) { showTechButton(); });
+        _disposables += _techButton->clicks().subscribe([this](reactive::Unit) { showTechButton(); });
         readoutX = _techButton->frame().right() + kl::kLeftMargin;
     }
-    _turnoverLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kl::kReadoutFont), st::kLabel, Qt::AlignLeft);
+    _turnoverLabel = createLabelWithFont(core::adaptiveFont(kl::kReadoutFont), st::kLabel, Qt::AlignLeft);
     _turnoverLabel->setFrame(readoutX, clientRect.bottom(), plotWidth, kl::kTechGap);
     _turnoverLabel->setBackgroundColor(st::kBackground);
     _turnoverLabel->setText(QStringLiteral("成交量0手"));
 
-    const QFont scaleFont = core::qvnAdaptFontWithSize(kl::kScaleFont);
+    const QFont scaleFont = core::adaptiveFont(kl::kScaleFont);
     for (int i = 0; i <= kl::kPriceRows; ++i) {
         ui::Label *label = createLabelWithFont(scaleFont, st::kLabel, Qt::AlignLeft);
         label->setTag(65535 + i);
@@ -114,7 +114,7 @@ void CandlestickChartView::buildSubviews(qreal w, qreal h)
                         kl::kLabelWidth, kl::kLabelHeight);
         _techScaleLabels.append(label);
     }
-    const QFont timeFont = core::qvnAdaptFontWithSize(kl::kReadoutFont);
+    const QFont timeFont = core::adaptiveFont(kl::kReadoutFont);
     const QRectF timeFrame(kl::kLeftMargin, _volumeRect.bottom(), plotWidth, kl::kTimeHeight);
     const auto timeLabel = [&](Qt::Alignment alignment, const char *placeholder) {
         ui::Label *label = createLabelWithFont(timeFont, st::kLabel, alignment);
@@ -221,7 +221,7 @@ void CandlestickChartView::endRefreshData()
 void CandlestickChartView::bindSubscribers()
 {
     dispose();
-    _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe(rx::guard(this, [this](const QJsonObject &reply) {
+    _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe(reactive::guard(this, [this](const QJsonObject &reply) {
         if (qidOf(reply) != core::qidValue(ChartFeedRequests::klineRequestId(_currentKLineType)))
             return;
         const QJsonArray part = reply.value(QStringLiteral("Data"))
@@ -238,14 +238,14 @@ void CandlestickChartView::bindSubscribers()
         if (!part.isEmpty() && code.toString() == _sCode)
             refreshView(part);
     })));
-    _maValueDispose.set(_viewModel.getMaValueSignal().subscribe(rx::guard(this, [this](const QJsonValue &value) {
+    _maValueDispose.set(_viewModel.getMaValueSignal().subscribe(reactive::guard(this, [this](const QJsonValue &value) {
         mergeMaValue(value);
     })));
-    _capitalDataDispose.set(_viewModel.getCapitalSignal().subscribe(rx::guard(this, [this](const QJsonObject &data) {
+    _capitalDataDispose.set(_viewModel.getCapitalSignal().subscribe(reactive::guard(this, [this](const QJsonObject &data) {
         mergeCapital(data);
     })));
     _techDataDispose.set(_viewModel.getTechIndicatorSignal().subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
+        reactive::guard(this, [this](const QJsonObject &reply) {
             takeTechIndicator(reply);
         })));
 }
@@ -359,4 +359,4 @@ QJsonArray CandlestickChartView::getTechValueAtIndex(int index) const
     return rows.at(i).value(QStringLiteral("JieGuo")).toArray();
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -23,7 +23,7 @@
 
 #include <optional>
 
-namespace charts {
+namespace quotecharts {
 
 // Everything one drawing of the price area shows, as numbers.
 struct CandlestickDrawing {
@@ -72,11 +72,11 @@ public:
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;
-    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
+    [[nodiscard]] reactive::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
     [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
     void showCursor(bool show) override;
     void setCursorPosition(const QPointF &point) override;
-    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
+    [[nodiscard]] reactive::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
     // Data: the replies merged into the rows, and the requests they answer.
     void refreshView(const QJsonArray &part);
@@ -207,11 +207,11 @@ private:
     QPointer<component::DropDownMenu> _dropMenu;
 
     ChartCrosshair _crosshair;
-    rx::SerialDisposable _kLineDataDispose;
-    rx::SerialDisposable _maValueDispose;
-    rx::SerialDisposable _capitalDataDispose;
-    rx::SerialDisposable _techDataDispose;
-    rx::CompositeDisposable _disposables;  // keep last: stops callbacks first
+    reactive::SerialDisposable _kLineDataDispose;
+    reactive::SerialDisposable _maValueDispose;
+    reactive::SerialDisposable _capitalDataDispose;
+    reactive::SerialDisposable _techDataDispose;
+    reactive::CompositeDisposable _disposables;  // keep last: stops callbacks first
 };
 
-} // namespace charts
+} // namespace quotecharts

@@ -14,12 +14,12 @@
 #include <cmath>
 #include <limits>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
-namespace st = charts::style;
-namespace kl = charts::style::kline;
+namespace st = quotecharts::style;
+namespace kl = quotecharts::style::kline;
 
 const QColor kAverageColors[] = {st::kMa5, st::kMa10, st::kMa20, st::kMa30};
 
@@ -145,15 +145,15 @@ std::optional<QRectF> CandlestickChartView::changedStrip(const CandlestickDrawin
 void CandlestickChartView::paint(QPainter &painter)
 {
     const CandlestickDrawing &d = _drawing;
-    charts::paint(painter, d.border);
-    charts::paint(painter, d.grid);
+    quotecharts::paint(painter, d.border);
+    quotecharts::paint(painter, d.grid);
     // A strip painted again draws only what reaches it.
     for (const ChartCandle &candle : d.candles) {
-        if (charts::reachesClip(painter, candle.body.left(), candle.body.right()))
-            charts::paint(painter, candle);
+        if (quotecharts::reachesClip(painter, candle.body.left(), candle.body.right()))
+            quotecharts::paint(painter, candle);
     }
     for (const ChartPolyline &line : d.averages)
-        charts::paintClipped(painter, line);
+        quotecharts::paintClipped(painter, line);
 }
 
 QString CandlestickChartView::volumeText(const Row &bar)
@@ -227,4 +227,4 @@ void CandlestickChartView::updateTechButtonTextAtIndex(int index)
     _turnoverLabel->setText(parts.join(QLatin1Char(' ')), ranges);
 }
 
-} // namespace charts
+} // namespace quotecharts

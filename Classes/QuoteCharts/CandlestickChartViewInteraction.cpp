@@ -16,11 +16,11 @@
 
 #include <QTimer>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
-namespace kl = charts::style::kline;
+namespace kl = quotecharts::style::kline;
 
 const QStringList kDrTitles = {QStringLiteral("前复权"), QStringLiteral("后复权"), QStringLiteral("除权")};
 
@@ -207,4 +207,4 @@ void CandlestickChartView::showDrButtons()
     menu->raise();
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -3,7 +3,7 @@
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -119,4 +119,4 @@ CandlestickSeries::Row CandlestickSeries::cursorRow(int index) const
     return row;
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace charts {
+namespace quotecharts {
 
 // The rows behind the candlestick chart: the bars of one period, their moving averages
 // and the daily capital flow, each merged from replies and pushes by time. It holds no
@@ -60,4 +60,4 @@ private:
     QList<Row> _capitalRows;
 };
 
-} // namespace charts
+} // namespace quotecharts

@@ -14,7 +14,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -27,8 +27,8 @@ constexpr int kWeekly = 7;
 constexpr int kMonthly = 8;
 const QString kMinuteTitle = QStringLiteral("分钟");
 
-using charts::style::kAccent;
-using charts::style::kLabel;
+using quotecharts::style::kAccent;
+using quotecharts::style::kLabel;
 
 } // namespace
 
@@ -36,7 +36,7 @@ ChartContainerView::ChartContainerView(const QRectF &frame, ui::ViewController *
     : core::BaseView(frame, parent)
     , _stockDetailVC(parentVC)
 {
-    setBackgroundColor(charts::style::kBackground);
+    setBackgroundColor(quotecharts::style::kBackground);
     const qreal W = frame.width();
     const qreal H = frame.height();
     const qreal b = barHeight();
@@ -46,18 +46,18 @@ ChartContainerView::ChartContainerView(const QRectF &frame, ui::ViewController *
     mLineRect = QRectF(0, kBarTop + b + kBarTop, W, H - (kBarTop + b + kBarTop));
 
     buildSegmentView();
-    _headDetailView = new CandleReadoutView(headDetailRect, this);
-    _mLineHeadDetailView = new IntradayReadoutView(headDetailRect, this);
-    _mLineHeadDetailView->setBackgroundColor(charts::style::kBackground);
-    _kLineView = new CandlestickChartView(kLineRect, parentVC, this);
-    _kLineView->setIsIndex(_isIndex);
-    _mLineView = new IntradayChartView(mLineRect, parentVC, this);
-    _mLineMultiView = new FiveDayChartView(mLineRect, this);
+    _candleReadoutView = new CandleReadoutView(headDetailRect, this);
+    _intradayReadoutView = new IntradayReadoutView(headDetailRect, this);
+    _intradayReadoutView->setBackgroundColor(quotecharts::style::kBackground);
+    _candlestickChartView = new CandlestickChartView(kLineRect, parentVC, this);
+    _candlestickChartView->setIsIndex(_isIndex);
+    _intradayChartView = new IntradayChartView(mLineRect, parentVC, this);
+    _fiveDayChartView = new FiveDayChartView(mLineRect, this);
 
-    _headDetailView->setHidden(true);
-    _mLineHeadDetailView->setHidden(true);
-    _kLineView->setHidden(true);
-    _mLineMultiView->setHidden(true);
+    _candleReadoutView->setHidden(true);
+    _intradayReadoutView->setHidden(true);
+    _candlestickChartView->setHidden(true);
+    _fiveDayChartView->setHidden(true);
     bindCursors();
 }
 
@@ -87,13 +87,13 @@ QStringList ChartContainerView::minuteTitles()
 void ChartContainerView::buildSegmentView()
 {
     _segmentView = component::SegmentedBarView::initUnderLineWithFrame(segmentRect, 0, periodTitles(), this);
-    _segmentView->setBackgroundColor(charts::style::kBackground);
+    _segmentView->setBackgroundColor(quotecharts::style::kBackground);
     _segmentView->setUnderlineColor(kLabel);
     _segmentView->setIndicatorColor(kAccent);
     _segmentView->setTextColor(kLabel);
     _segmentView->setTextColor(kAccent, 0);
     _segmentView->setTextFont(ui::Font::boldSystemFontOfSize(barHeight() / 2), 0);
-    _disposables += _segmentView->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *button) {
+    _disposables += _segmentView->selectedSignal().subscribe(reactive::guard(this, [this](component::SegmentButton *button) {
         if (button)
             tapItem(button->tag());
     }));
@@ -103,37 +103,37 @@ void ChartContainerView::bindCursors()
 {
     const auto follow = [this](QWidget *readout) {
         const QPointer<QWidget> bar(readout);
-        return rx::guard(this, [this, bar](bool shown) {
+        return reactive::guard(this, [this, bar](bool shown) {
             _showCursor.set(shown);
             _segmentView->setHidden(shown);
             if (bar)
                 bar->setHidden(!shown);
         });
     };
-    _disposables += _kLineView->showCursorValue().subscribe(follow(_headDetailView));
-    _disposables += _mLineView->showCursorValue().subscribe(follow(_mLineHeadDetailView));
-    _disposables += _mLineMultiView->showCursorValue().subscribe(follow(_mLineHeadDetailView));
+    _disposables += _candlestickChartView->showCursorValue().subscribe(follow(_candleReadoutView));
+    _disposables += _intradayChartView->showCursorValue().subscribe(follow(_intradayReadoutView));
+    _disposables += _fiveDayChartView->showCursorValue().subscribe(follow(_intradayReadoutView));
 
-    _disposables += _kLineView->touchMoveSignal().subscribe(rx::guard(this, [this](const QJsonArray &row) {
-        _headDetailView->setupViewWithDatas(row);
+    _disposables += _candlestickChartView->touchMoveSignal().subscribe(reactive::guard(this, [this](const QJsonArray &row) {
+        _candleReadoutView->setupViewWithDatas(row);
     }));
-    _disposables += _mLineView->touchMoveSignal().subscribe(rx::guard(this, [this](const QJsonArray &row) {
-        _mLineHeadDetailView->setupViewWithDatas(row, IntradayReadoutView::Intraday);
+    _disposables += _intradayChartView->touchMoveSignal().subscribe(reactive::guard(this, [this](const QJsonArray &row) {
+        _intradayReadoutView->setupViewWithDatas(row, IntradayReadoutView::Intraday);
     }));
-    _disposables += _mLineMultiView->touchMoveSignal().subscribe(rx::guard(this, [this](const QJsonArray &row) {
-        _mLineHeadDetailView->setupViewWithDatas(row, IntradayReadoutView::FiveDay);
+    _disposables += _fiveDayChartView->touchMoveSignal().subscribe(reactive::guard(this, [this](const QJsonArray &row) {
+        _intradayReadoutView->setupViewWithDatas(row, IntradayReadoutView::FiveDay);
     }));
 }
 
 void ChartContainerView::refreshDataWithCode(const QString &code)
 {
     _sCode = code;
-    if (!_kLineView->isHidden())
-        _kLineView->refreshDataWithCode(code, _currentKlineType, _sName);
-    else if (!_mLineView->isHidden())
-        _mLineView->refreshDataWithCode(code);
-    if (!_mLineMultiView->isHidden())
-        _mLineMultiView->refreshDataWithCode(code);
+    if (!_candlestickChartView->isHidden())
+        _candlestickChartView->refreshDataWithCode(code, _currentKlineType, _sName);
+    else if (!_intradayChartView->isHidden())
+        _intradayChartView->refreshDataWithCode(code);
+    if (!_fiveDayChartView->isHidden())
+        _fiveDayChartView->refreshDataWithCode(code);
 }
 
 void ChartContainerView::refreshDataWithCode(const QString &code, const QString &name)
@@ -146,19 +146,19 @@ void ChartContainerView::refreshDataWithCode(const QString &code, const QString 
 
 void ChartContainerView::endRefreshData()
 {
-    if (!_kLineView->isHidden())
-        _kLineView->endRefreshData();
-    if (!_mLineView->isHidden())
-        _mLineView->endRefreshData();
-    if (!_mLineMultiView->isHidden())
-        _mLineMultiView->endRefreshData();
+    if (!_candlestickChartView->isHidden())
+        _candlestickChartView->endRefreshData();
+    if (!_intradayChartView->isHidden())
+        _intradayChartView->endRefreshData();
+    if (!_fiveDayChartView->isHidden())
+        _fiveDayChartView->endRefreshData();
 }
 
 void ChartContainerView::stopRefreshData()
 {
-    for (AbstractChart *chart : {static_cast<AbstractChart *>(_kLineView.data()),
-                                 static_cast<AbstractChart *>(_mLineView.data()),
-                                 static_cast<AbstractChart *>(_mLineMultiView.data())}) {
+    for (AbstractChart *chart : {static_cast<AbstractChart *>(_candlestickChartView.data()),
+                                 static_cast<AbstractChart *>(_intradayChartView.data()),
+                                 static_cast<AbstractChart *>(_fiveDayChartView.data())}) {
         if (chart && !chart->chartView()->isHidden())
             chart->stopRefreshData();
     }
@@ -167,19 +167,19 @@ void ChartContainerView::stopRefreshData()
 void ChartContainerView::setIsIndex(bool isIndex)
 {
     _isIndex = isIndex;
-    _kLineView->setIsIndex(isIndex);
+    _candlestickChartView->setIsIndex(isIndex);
 }
 
 void ChartContainerView::endIfVisible(QWidget *chart)
 {
     if (chart->isHidden())
         return;
-    if (chart == _kLineView)
-        _kLineView->endRefreshData();
-    else if (chart == _mLineView)
-        _mLineView->endRefreshData();
-    else if (chart == _mLineMultiView)
-        _mLineMultiView->endRefreshData();
+    if (chart == _candlestickChartView)
+        _candlestickChartView->endRefreshData();
+    else if (chart == _intradayChartView)
+        _intradayChartView->endRefreshData();
+    else if (chart == _fiveDayChartView)
+        _fiveDayChartView->endRefreshData();
     chart->setHidden(true);
 }
 
@@ -207,9 +207,9 @@ void ChartContainerView::tapItem(int t)
 
     switch (t) {
     case 0:
-        _mLineView->setHidden(false);
-        endIfVisible(_kLineView);
-        endIfVisible(_mLineMultiView);
+        _intradayChartView->setHidden(false);
+        endIfVisible(_candlestickChartView);
+        endIfVisible(_fiveDayChartView);
         refreshDataWithCode(_sCode);
         return;
     case 1:
@@ -217,9 +217,9 @@ void ChartContainerView::tapItem(int t)
             showKLine(kDaily);
             return;
         }
-        endIfVisible(_kLineView);
-        endIfVisible(_mLineView);
-        _mLineMultiView->setHidden(false);
+        endIfVisible(_candlestickChartView);
+        endIfVisible(_intradayChartView);
+        _fiveDayChartView->setHidden(false);
         refreshDataWithCode(_sCode);
         return;
     case 2:
@@ -244,9 +244,9 @@ void ChartContainerView::tapItem(int t)
 void ChartContainerView::showKLine(int period)
 {
     _currentKlineType = period;
-    _kLineView->setHidden(false);
-    endIfVisible(_mLineView);
-    endIfVisible(_mLineMultiView);
+    _candlestickChartView->setHidden(false);
+    endIfVisible(_intradayChartView);
+    endIfVisible(_fiveDayChartView);
     refreshDataWithCode(_sCode);
 }
 
@@ -255,7 +255,7 @@ void ChartContainerView::openMinuteMenu()
     if (!_dropMenu) {
         _dropMenu = new component::DropDownMenu(bounds(), minuteTitles(), this);
         _dropMenu->showMenuInView(this, QPointF(width() - kMenuAnchorFromRight, segmentRect.bottom()));
-        _disposables += _dropMenu->buttonSelectedSignal().subscribe(rx::guard(this, [this](int index) {
+        _disposables += _dropMenu->buttonSelectedSignal().subscribe(reactive::guard(this, [this](int index) {
             minuteChosen(index);
         }));
     }
@@ -284,4 +284,4 @@ void ChartContainerView::minuteChosen(int index)
     }
 }
 
-} // namespace charts
+} // namespace quotecharts

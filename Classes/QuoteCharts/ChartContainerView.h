@@ -16,7 +16,7 @@
 #include "Classes/QuoteCharts/IntradayReadoutView.h"
 #include "Platform/UI/ViewController.h"
 
-namespace charts {
+namespace quotecharts {
 
 // The chart area of the stock and index screens: a period bar over one of three
 // charts (intraday, five-day, candlestick), a minute menu, and the read-out bars
@@ -43,7 +43,7 @@ public:
     [[nodiscard]] bool isIndex() const { return _isIndex; }
 
     // True while a hosted chart shows its crosshair: the current value, then changes.
-    [[nodiscard]] rx::Signal<bool> showCursorValue() const { return _showCursor.value(); }
+    [[nodiscard]] reactive::Signal<bool> showCursorValue() const { return _showCursor.value(); }
     [[nodiscard]] bool showCursor() const { return _showCursor.current(); }
 
     [[nodiscard]] int currentKlineType() const { return _currentKlineType; }
@@ -59,11 +59,11 @@ public:
     QRectF segmentRect;
 
     [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
-    [[nodiscard]] IntradayChartView *mLineView() const { return _mLineView; }
-    [[nodiscard]] CandlestickChartView *kLineView() const { return _kLineView; }
-    [[nodiscard]] FiveDayChartView *mLineMultiView() const { return _mLineMultiView; }
-    [[nodiscard]] CandleReadoutView *headDetailView() const { return _headDetailView; }
-    [[nodiscard]] IntradayReadoutView *mLineHeadDetailView() const { return _mLineHeadDetailView; }
+    [[nodiscard]] IntradayChartView *intradayChartView() const { return _intradayChartView; }
+    [[nodiscard]] CandlestickChartView *candlestickChartView() const { return _candlestickChartView; }
+    [[nodiscard]] FiveDayChartView *fiveDayChartView() const { return _fiveDayChartView; }
+    [[nodiscard]] CandleReadoutView *candleReadoutView() const { return _candleReadoutView; }
+    [[nodiscard]] IntradayReadoutView *intradayReadoutView() const { return _intradayReadoutView; }
     // The minute menu; null until first opened.
     [[nodiscard]] component::DropDownMenu *dropMenu() const { return _dropMenu; }
 
@@ -85,14 +85,14 @@ private:
     QString _sCode;
     QString _sName;
     QPointer<component::SegmentedBarView> _segmentView;
-    QPointer<IntradayChartView> _mLineView;
-    QPointer<CandlestickChartView> _kLineView;
-    QPointer<FiveDayChartView> _mLineMultiView;
-    QPointer<CandleReadoutView> _headDetailView;
-    QPointer<IntradayReadoutView> _mLineHeadDetailView;
+    QPointer<IntradayChartView> _intradayChartView;
+    QPointer<CandlestickChartView> _candlestickChartView;
+    QPointer<FiveDayChartView> _fiveDayChartView;
+    QPointer<CandleReadoutView> _candleReadoutView;
+    QPointer<IntradayReadoutView> _intradayReadoutView;
     QPointer<component::DropDownMenu> _dropMenu;
-    rx::Variable<bool> _showCursor{false};
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::Variable<bool> _showCursor{false};
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace charts
+} // namespace quotecharts

@@ -1,6 +1,6 @@
 #include "Classes/QuoteCharts/ChartCrosshair.h"
 
-namespace charts {
+namespace quotecharts {
 
 void ChartCrosshair::track(AbstractChart &chart, const ui::Touch &touch, const QRectF &beginArea, const QRectF &moveArea)
 {
@@ -25,4 +25,4 @@ void ChartCrosshair::track(AbstractChart &chart, const ui::Touch &touch, const Q
     }
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -8,17 +8,17 @@
 #include <QJsonArray>
 #include <QRectF>
 
-namespace charts {
+namespace quotecharts {
 
 // The crosshair state of a chart: whether it shows, and the rows it points at.
 // The charts answer the crosshair half of their protocol from it.
 class ChartCrosshair {
 public:
-    [[nodiscard]] rx::Signal<bool> shownValue() const { return _shown.value(); }
+    [[nodiscard]] reactive::Signal<bool> shownValue() const { return _shown.value(); }
     [[nodiscard]] bool isShown() const { return _shown.current(); }
     void setShown(bool shown) { _shown.set(shown); }
 
-    [[nodiscard]] rx::Signal<QJsonArray> rows() const { return _rows.signal(); }
+    [[nodiscard]] reactive::Signal<QJsonArray> rows() const { return _rows.signal(); }
     void publish(const QJsonArray &row) { _rows.sendNext(row); }
 
     // One finger over `chart`: a touch that begins inside `beginArea` shows the
@@ -27,8 +27,8 @@ public:
     void track(AbstractChart &chart, const ui::Touch &touch, const QRectF &beginArea, const QRectF &moveArea);
 
 private:
-    rx::Variable<bool> _shown{false};
-    rx::Subject<QJsonArray> _rows;
+    reactive::Variable<bool> _shown{false};
+    reactive::Subject<QJsonArray> _rows;
 };
 
-} // namespace charts
+} // namespace quotecharts

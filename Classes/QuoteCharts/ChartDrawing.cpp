@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -113,4 +113,4 @@ bool isFinite(const QPointF &point)
     return std::isfinite(point.x()) && std::isfinite(point.y());
 }
 
-} // namespace charts
+} // namespace quotecharts

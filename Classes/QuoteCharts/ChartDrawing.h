@@ -8,7 +8,7 @@
 
 class QPainter;
 
-namespace charts {
+namespace quotecharts {
 
 // What a chart draws, as plain numbers: each chart computes these from its rows and
 // rectangle, and its paint pass only strokes them. Tests read them.
@@ -71,4 +71,4 @@ void paintClipped(QPainter &painter, const ChartPolyline &polyline);
 // Whether every coordinate is a finite number.
 [[nodiscard]] bool isFinite(const QPointF &point);
 
-} // namespace charts
+} // namespace quotecharts

@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -134,52 +134,52 @@ std::optional<QJsonObject> ChartFeedRequests::securityTable(const QJsonValue &js
     return cell.toObject();
 }
 
-rx::Signal<std::optional<QJsonObject>> ChartFeedRequests::getQuoteMinSignal() const
+reactive::Signal<std::optional<QJsonObject>> ChartFeedRequests::getQuoteMinSignal() const
 {
     return client().callBackQuoteMin(_owner).map([](const QJsonValue &v) { return securityTable(v); });
 }
 
-rx::Signal<std::optional<QJsonObject>> ChartFeedRequests::getQuoteTickSignal() const
+reactive::Signal<std::optional<QJsonObject>> ChartFeedRequests::getQuoteTickSignal() const
 {
     return client().callBackQuoteTick(_owner).map([](const QJsonValue &v) { return securityTable(v); });
 }
 
-rx::Signal<core::MarketReplyRecord> ChartFeedRequests::getFiveRangeSignal() const
+reactive::Signal<core::MarketReplyRecord> ChartFeedRequests::getFiveRangeSignal() const
 {
     return client().callBackFiveRange(_owner);
 }
 
-rx::Signal<QJsonObject> ChartFeedRequests::getKlineDataSignal() const
+reactive::Signal<QJsonObject> ChartFeedRequests::getKlineDataSignal() const
 {
     return client().callBackKlineData(_owner);
 }
 
-rx::Signal<QJsonObject> ChartFeedRequests::getFiveDaysKLineSignal() const
+reactive::Signal<QJsonObject> ChartFeedRequests::getFiveDaysKLineSignal() const
 {
     return client().callBackKlineData(_owner);
 }
 
-rx::Signal<QJsonValue> ChartFeedRequests::getMaValueSignal() const
+reactive::Signal<QJsonValue> ChartFeedRequests::getMaValueSignal() const
 {
     return client().callBackMaValue(_owner);
 }
 
-rx::Signal<QJsonValue> ChartFeedRequests::getTimeMaValueSignal() const
+reactive::Signal<QJsonValue> ChartFeedRequests::getTimeMaValueSignal() const
 {
     return client().callBackMaValue(_owner);
 }
 
-rx::Signal<QJsonValue> ChartFeedRequests::getFiveDaysMLineSignal() const
+reactive::Signal<QJsonValue> ChartFeedRequests::getFiveDaysMLineSignal() const
 {
     return client().callBack5DaysMlineData(_owner);
 }
 
-rx::Signal<QJsonObject> ChartFeedRequests::getCapitalSignal() const
+reactive::Signal<QJsonObject> ChartFeedRequests::getCapitalSignal() const
 {
     return client().callBackCapitalData(_owner);
 }
 
-rx::Signal<QJsonObject> ChartFeedRequests::getTechIndicatorSignal() const
+reactive::Signal<QJsonObject> ChartFeedRequests::getTechIndicatorSignal() const
 {
     return client().callBackTechIndicator(_owner);
 }
@@ -200,7 +200,7 @@ std::optional<QList<MarginDayRecord>> ChartFeedRequests::marginRows(const QJsonO
     return rows;
 }
 
-rx::Signal<std::optional<QList<MarginDayRecord>>> ChartFeedRequests::getRongZiRongQuanWithCode(const QString &code) const
+reactive::Signal<std::optional<QList<MarginDayRecord>>> ChartFeedRequests::getRongZiRongQuanWithCode(const QString &code) const
 {
     const QVariantMap param{
         {QStringLiteral("obj"), code},
@@ -300,4 +300,4 @@ void ChartFeedRequests::cancelOwnedSubscribes() const
         client().cancelIfOwner(id, _owner);
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace charts {
+namespace quotecharts {
 
 // The request object of the quote charts: builds every chart request text, sends
 // each after cancelling its request id (so a new request replaces the gateway's
@@ -57,25 +57,25 @@ public:
 
     // Reply signals. The minute and tick signals send the security's table
     // ("JsonTbl" → "data"[0][0]), or nothing (nullopt) when the reply has no rows.
-    [[nodiscard]] rx::Signal<std::optional<QJsonObject>> getQuoteMinSignal() const;
-    [[nodiscard]] rx::Signal<std::optional<QJsonObject>> getQuoteTickSignal() const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getFiveRangeSignal() const;
+    [[nodiscard]] reactive::Signal<std::optional<QJsonObject>> getQuoteMinSignal() const;
+    [[nodiscard]] reactive::Signal<std::optional<QJsonObject>> getQuoteTickSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getFiveRangeSignal() const;
     // Whole replies of ids 30 to 39; readers check "Qid".
-    [[nodiscard]] rx::Signal<QJsonObject> getKlineDataSignal() const;
-    [[nodiscard]] rx::Signal<QJsonObject> getFiveDaysKLineSignal() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getKlineDataSignal() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getFiveDaysKLineSignal() const;
     // "Data" → "RepDataZhiBiaoShuChu".
-    [[nodiscard]] rx::Signal<QJsonValue> getMaValueSignal() const;
-    [[nodiscard]] rx::Signal<QJsonValue> getTimeMaValueSignal() const;
+    [[nodiscard]] reactive::Signal<QJsonValue> getMaValueSignal() const;
+    [[nodiscard]] reactive::Signal<QJsonValue> getTimeMaValueSignal() const;
     // "Data" → "JsonTbl".
-    [[nodiscard]] rx::Signal<QJsonValue> getFiveDaysMLineSignal() const;
+    [[nodiscard]] reactive::Signal<QJsonValue> getFiveDaysMLineSignal() const;
     // "Data".
-    [[nodiscard]] rx::Signal<QJsonObject> getCapitalSignal() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getCapitalSignal() const;
     // Whole replies of ids 47 to 50.
-    [[nodiscard]] rx::Signal<QJsonObject> getTechIndicatorSignal() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getTechIndicatorSignal() const;
 
     // The margin-trading history over the gateway's HTTP form: the day rows, oldest
     // first, or nullopt when the reply holds none. An HTTP failure is the signal's error.
-    [[nodiscard]] rx::Signal<std::optional<QList<MarginDayRecord>>> getRongZiRongQuanWithCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<std::optional<QList<MarginDayRecord>>> getRongZiRongQuanWithCode(const QString &code) const;
     // The reading of that reply, on its own.
     [[nodiscard]] static std::optional<QList<MarginDayRecord>> marginRows(const QJsonObject &reply);
     // The reading of the minute and tick replies ("JsonTbl"), on its own.
@@ -108,4 +108,4 @@ private:
     QPointer<QObject> _owner;
 };
 
-} // namespace charts
+} // namespace quotecharts

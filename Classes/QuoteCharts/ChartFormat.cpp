@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace charts {
+namespace quotecharts {
 
 QString beijingTimeText(qint64 seconds, const QString &pattern)
 {
@@ -38,4 +38,4 @@ QString largeNumberText(qint64 value)
     return core::SettingsStore::getFormatStringByValue(value);
 }
 
-} // namespace charts
+} // namespace quotecharts

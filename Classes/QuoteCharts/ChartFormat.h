@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QString>
 
-namespace charts {
+namespace quotecharts {
 
 // Texts and colours the quote charts share.
 
@@ -24,4 +24,4 @@ namespace charts {
 // Shares in a lot: volumes are shown in lots ("手").
 inline constexpr qint64 kSharesPerLot = 100;
 
-} // namespace charts
+} // namespace quotecharts

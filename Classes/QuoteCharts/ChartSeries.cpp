@@ -2,7 +2,7 @@
 
 #include "Classes/Core/BaseUI/NumberGetter.h"
 
-namespace charts {
+namespace quotecharts {
 
 PriceBar PriceBar::fromRow(const QJsonArray &row)
 {
@@ -42,4 +42,4 @@ std::optional<qint64> timeOf(const QJsonObject &row)
 
 } // namespace series
 
-} // namespace charts
+} // namespace quotecharts

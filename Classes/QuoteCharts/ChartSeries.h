@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace charts {
+namespace quotecharts {
 
 // One price bar as the charts draw it, read once from a reply row
 // [time, open, high, low, close, volume, amount]; a missing or non-numeric cell reads 0.
@@ -76,4 +76,4 @@ SeriesMerge mergePushedRows(QList<Row> &rows, const QList<Row> &incoming, Series
 
 } // namespace series
 
-} // namespace charts
+} // namespace quotecharts

@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-namespace charts {
+namespace quotecharts {
 
 CrosshairView::CrosshairView(ui::View *chart, const QColor &color)
     : ui::View(chart)
@@ -97,4 +97,4 @@ bool CrosshairView::eventFilter(QObject *watched, QEvent *event)
     return ui::View::eventFilter(watched, event);
 }
 
-} // namespace charts
+} // namespace quotecharts

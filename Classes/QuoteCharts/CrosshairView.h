@@ -7,7 +7,7 @@
 
 #include <array>
 
-namespace charts {
+namespace quotecharts {
 
 // One line of a crosshair: its frame in the chart's coordinates (one point wide or
 // high) and whether it shows.
@@ -55,4 +55,4 @@ private:
     std::array<CrosshairLine, 2> _lines;
 };
 
-} // namespace charts
+} // namespace quotecharts

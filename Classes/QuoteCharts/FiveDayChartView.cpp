@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -39,9 +39,9 @@ constexpr int kDailyQid = core::qidValue(core::MarketRequestId::FiveDaysKline);
 // The vendor's begin time is written in a zone 8 seconds east of GMT.
 constexpr int kVendorZoneSeconds = 8;
 
-using charts::style::kBorder;
-using charts::style::kBorderWidth;
-using charts::style::kDash;
+using quotecharts::style::kBorder;
+using quotecharts::style::kBorderWidth;
+using quotecharts::style::kDash;
 
 // "JsonTbl" → "data"[0][0] → "data"[0]: the security row, or empty.
 QJsonArray securityRow(const QJsonValue &jsonTbl)
@@ -64,7 +64,7 @@ QList<QJsonArray> recordRows(const QJsonArray &record)
 FiveDayChartView::FiveDayChartView(const QRectF &frame, QWidget *parent)
     : core::BaseView(frame, parent)
 {
-    setBackgroundColor(charts::style::kBackground);
+    setBackgroundColor(quotecharts::style::kBackground);
     // The drawing is kept in the layer until the data changes; the crosshair moves over it.
     setLayerCached(true);
     const float u = float(frame.height() - kDateBand) / kFiveDayUnits;
@@ -72,7 +72,7 @@ FiveDayChartView::FiveDayChartView(const QRectF &frame, QWidget *parent)
     _VolRect = QRectF(kLeftBand, _MinuteRect.bottom(), _MinuteRect.width(), kFiveDayVolumeUnits * u);
 
     // Made first, the crosshair lines stay under the labels.
-    _crosshairView = new CrosshairView(this, charts::style::kCursor);
+    _crosshairView = new CrosshairView(this, quotecharts::style::kCursor);
     _crosshairView->setLineFrame(CrosshairView::Horizontal, QRectF(kLeftBand, 0, _MinuteRect.width(), 1));
     _crosshairView->setLineFrame(CrosshairView::Vertical, QRectF(0, 0, 1, _MinuteRect.height() + _VolRect.height()));
     addLeftPriceAndRightChangeLabels();
@@ -80,7 +80,7 @@ FiveDayChartView::FiveDayChartView(const QRectF &frame, QWidget *parent)
     addTimeLabels();
 
     _touchTracker = new ui::TouchTracker(this);
-    _disposables += _touchTracker->touches().subscribe(rx::guard(this, [this](const ui::Touch &t) {
+    _disposables += _touchTracker->touches().subscribe(reactive::guard(this, [this](const ui::Touch &t) {
         touch(t);
     }));
     recompute();
@@ -93,14 +93,14 @@ FiveDayChartView::~FiveDayChartView()
 
 void FiveDayChartView::addLeftPriceAndRightChangeLabels()
 {
-    const QFont font = core::qvnAdaptFontWithSize(kFiveDayFontSize);
+    const QFont font = core::adaptiveFont(kFiveDayFontSize);
     const float q = float(_MinuteRect.height()) / kFiveDayGridRows;
     for (int i = 0; i < kFiveDayScaleLabels; ++i) {
         const qreal y = _MinuteRect.top() + i * q - kFiveDayLabelHeight / 2;
-        ui::Label *price = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
+        ui::Label *price = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignRight);
         price->setFrame(0, y, kFiveDayScaleLabelWidth, kFiveDayLabelHeight);
         price->setTag(kPriceLabelTag + i);
-        ui::Label *percent = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
+        ui::Label *percent = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignLeft);
         percent->setFrame(_MinuteRect.right(), y, kFiveDayScaleLabelWidth, kFiveDayLabelHeight);
         percent->setTag(kPercentLabelTag + i);
     }
@@ -108,9 +108,9 @@ void FiveDayChartView::addLeftPriceAndRightChangeLabels()
 
 void FiveDayChartView::addVolumeLabels()
 {
-    const QFont font = core::qvnAdaptFontWithSize(kFiveDayFontSize);
+    const QFont font = core::adaptiveFont(kFiveDayFontSize);
     for (int i = 0; i < kVolumeLabels; ++i) {
-        ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
+        ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignLeft);
         label->setFrame(_VolRect.right(), _VolRect.top() + i * (_VolRect.height() - kFiveDayLabelHeight) / 2,
                         kVolumeLabelWidth, kFiveDayLabelHeight);
         label->setTag(kVolumeLabelTag + i);
@@ -119,10 +119,10 @@ void FiveDayChartView::addVolumeLabels()
 
 void FiveDayChartView::addTimeLabels()
 {
-    const QFont font = core::qvnAdaptFontWithSize(kFiveDayFontSize);
+    const QFont font = core::adaptiveFont(kFiveDayFontSize);
     const float d = float(_MinuteRect.width()) / kDays;
     for (int i = 0; i < kDays; ++i) {
-        ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignHCenter);
+        ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignHCenter);
         label->setFrame(_MinuteRect.left() + i * d, _VolRect.bottom(), d, kDateBand);
         label->setTag(kDateLabelTag + i);
     }
@@ -160,11 +160,11 @@ void FiveDayChartView::bindSubscribers()
 {
     dispose();
     _fiveDaysKLineDispose.set(_viewModel.getFiveDaysKLineSignal().subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
+        reactive::guard(this, [this](const QJsonObject &reply) {
             refreshDailyReply(reply);
         })));
     _fiveDaysMLineDispose.set(_viewModel.getFiveDaysMLineSignal().subscribe(
-        rx::guard(this, [this](const QJsonValue &jsonTbl) {
+        reactive::guard(this, [this](const QJsonValue &jsonTbl) {
             refreshMinuteReply(jsonTbl);
         })));
 }
@@ -177,7 +177,7 @@ void FiveDayChartView::dispose()
 
 void FiveDayChartView::resetLabels()
 {
-    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    const QString none = QString::fromLatin1(quotecharts::style::kNoValue);
     for (int i = 0; i < kFiveDayScaleLabels; ++i) {
         labelWithTag(kPriceLabelTag + i)->setText(none);
         labelWithTag(kPercentLabelTag + i)->setText(none);
@@ -274,7 +274,7 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
     // Scale texts, top to bottom; without a reference close there is no percentage.
     const float D = d.deviation;
     const float percent = reference > 0 ? D / reference * 100 : 0;
-    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    const QString none = QString::fromLatin1(quotecharts::style::kNoValue);
     const float prices[kFiveDayScaleLabels] = {reference + D, reference + D / 2, reference, reference - D / 2, reference - D};
     const float percents[kFiveDayScaleLabels] = {percent, percent / 2, 0, percent / 2, percent};
     for (int i = 0; i < kFiveDayScaleLabels; ++i) {
@@ -285,7 +285,7 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
             d.percentTexts.append(none);
         else
             d.percentTexts.append(QString::asprintf(i < 2 ? "%0.2f%%" : "-%0.2f%%", double(percents[i])));
-        d.scaleColors.append(i < 2 ? charts::style::kRise : i == 2 ? charts::style::kLabel : charts::style::kFall);
+        d.scaleColors.append(i < 2 ? quotecharts::style::kRise : i == 2 ? quotecharts::style::kLabel : quotecharts::style::kFall);
     }
     const qint64 half = d.maxVolume / 2;
     for (int i = 0; i < kVolumeLabels; ++i)
@@ -300,8 +300,8 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
     const qreal bottom = _VolRect.y() + _VolRect.height();
     const float barFactor = d.maxVolume > 0 ? float(_VolRect.height()) / float(d.maxVolume) : 0;
 
-    ChartPolyline mean{{}, charts::style::kAverageLine, charts::style::kLineWidth};
-    ChartPolyline closes{{}, charts::style::kPriceLine, charts::style::kLineWidth};
+    ChartPolyline mean{{}, quotecharts::style::kAverageLine, quotecharts::style::kLineWidth};
+    ChartPolyline closes{{}, quotecharts::style::kPriceLine, quotecharts::style::kLineWidth};
     double daySum = 0;
     for (int i = 0; i < n; ++i) {
         const Row &row = _dataSource.at(i);
@@ -317,8 +317,8 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
         if (d.maxVolume > 0) {
             const qreal top = std::trunc(bottom - double(core::getLongLongAtIndex(row, 5)) * barFactor);
             d.volumeBars.append(ChartSegment{QLineF(x, bottom, x, top),
-                                             close >= open ? charts::style::kRise : charts::style::kVolumeFall,
-                                             charts::style::kLineWidth, 0});
+                                             close >= open ? quotecharts::style::kRise : quotecharts::style::kVolumeFall,
+                                             quotecharts::style::kLineWidth, 0});
         }
         if (position == kMinutesPerDay - 1 || i == n - 1) {
             d.meanLines.append(mean);
@@ -349,14 +349,14 @@ void FiveDayChartView::applyLabels(const FiveDayDrawing &d)
 
 void FiveDayChartView::paint(QPainter &painter)
 {
-    painter.fillRect(rect(), charts::style::kBackground);
+    painter.fillRect(rect(), quotecharts::style::kBackground);
     for (const ChartFrame &border : _drawing.borders)
-        charts::paint(painter, border);
-    charts::paint(painter, _drawing.grid);
-    charts::paint(painter, _drawing.volumeBars);
+        quotecharts::paint(painter, border);
+    quotecharts::paint(painter, _drawing.grid);
+    quotecharts::paint(painter, _drawing.volumeBars);
     for (int i = 0; i < _drawing.meanLines.size(); ++i) {
-        charts::paint(painter, _drawing.meanLines.at(i));
-        charts::paint(painter, _drawing.closeLines.at(i));
+        quotecharts::paint(painter, _drawing.meanLines.at(i));
+        quotecharts::paint(painter, _drawing.closeLines.at(i));
     }
 }
 
@@ -399,4 +399,4 @@ void FiveDayChartView::touch(const ui::Touch &t)
     _crosshair.track(*this, t, _MinuteRect, _MinuteRect.adjusted(0, 0, 1, 0));
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -15,7 +15,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 
-namespace charts {
+namespace quotecharts {
 
 // What one drawing pass of the five-day chart draws.
 struct FiveDayDrawing {
@@ -62,11 +62,11 @@ public:
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;
-    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
+    [[nodiscard]] reactive::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
     [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
     void showCursor(bool show) override;
     void setCursorPosition(const QPointF &point) override;
-    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
+    [[nodiscard]] reactive::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
     // Step 1: the daily reply (the whole reply; only "Qid" 31 is read).
     void refreshDailyReply(const QJsonObject &reply);
@@ -115,9 +115,9 @@ private:
     QPointer<ui::TouchTracker> _touchTracker;
 
     ChartCrosshair _crosshair;
-    rx::SerialDisposable _fiveDaysKLineDispose;
-    rx::SerialDisposable _fiveDaysMLineDispose;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::SerialDisposable _fiveDaysKLineDispose;
+    reactive::SerialDisposable _fiveDaysMLineDispose;
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace charts
+} // namespace quotecharts

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -34,7 +34,7 @@ IndicatorPaneView::IndicatorPaneView(const QRectF &frame, QWidget *parent)
     : BaseChartView(frame, nullptr, parent)
 {
     clientRect = QRectF(0, 0, frame.width(), frame.height());
-    setBackgroundColor(charts::style::kBackground);
+    setBackgroundColor(quotecharts::style::kBackground);
     // Bars, lines and candles are drawn again only when they change: a crosshair line
     // crossing the pane repaints its strip from the cached drawing.
     setLayerCached(true);
@@ -81,8 +81,8 @@ IndicatorDrawing IndicatorPaneView::computeDrawing()
 {
     IndicatorDrawing d;
     const QRectF r = clientRect;
-    d.border = ChartFrame{QRectF(r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1), charts::style::kBorder,
-                          charts::style::kBorderWidth};
+    d.border = ChartFrame{QRectF(r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1), quotecharts::style::kBorder,
+                          quotecharts::style::kBorderWidth};
     if (!shouldDrawCapital && techLineType == Capital) {
         d.message = kDailyOnlyMessage;
         d.messageRect = QRectF(0, r.height() / 2 - kMessageHeight / 2, r.width(), kMessageHeight);
@@ -140,18 +140,18 @@ void IndicatorPaneView::drawCapitalBars(IndicatorDrawing &d, int start)
     // side stay inside; with no flow at all it sits in the middle.
     const double ratio = range > 0 ? double(maxIn) / double(range) : 0.5;
     const qreal y0 = r.y() + ratio * r.height();
-    d.axisLine = ChartSegment{QLineF(r.x(), y0, r.right(), y0), charts::style::kBorder, charts::style::kLineWidth,
-                              charts::style::kDash};
+    d.axisLine = ChartSegment{QLineF(r.x(), y0, r.right(), y0), quotecharts::style::kBorder, quotecharts::style::kLineWidth,
+                              quotecharts::style::kDash};
     for (int i = 0; i < shown.size(); ++i) {
         const qint64 v = shown.at(i);
         const qreal x = r.x() + i * _kSize + 0.5;
         if (v == 0) {
-            d.segments.append(ChartSegment{QLineF(x, y0, x + _kSize - 1, y0), charts::style::kWhite, kZeroLineWidth});
+            d.segments.append(ChartSegment{QLineF(x, y0, x + _kSize - 1, y0), quotecharts::style::kWhite, kZeroLineWidth});
             continue;
         }
         const qreal h = -double(v) * _fHeightPerCapital;
         d.bars.append(ChartBar{QRectF(x, y0, _kSize - 1, h).normalized(),
-                               v > 0 ? charts::style::kRise : charts::style::kCandleFall, true});
+                               v > 0 ? quotecharts::style::kRise : quotecharts::style::kCandleFall, true});
     }
 }
 
@@ -166,8 +166,8 @@ void IndicatorPaneView::drawVolumeBars(IndicatorDrawing &d, int start)
     d.scale = IndicatorScale{double(maxVolume), std::nullopt, 0, 0};
     _fHeightPerVolume = maxVolume > 0 ? float(r.height() / double(maxVolume)) : 0;
     const qreal mid = r.y() + r.height() / 2;
-    d.axisLine = ChartSegment{QLineF(r.x(), mid, r.right(), mid), charts::style::kBorder, charts::style::kLineWidth,
-                              charts::style::kDash};
+    d.axisLine = ChartSegment{QLineF(r.x(), mid, r.right(), mid), quotecharts::style::kBorder, quotecharts::style::kLineWidth,
+                              quotecharts::style::kDash};
     if (maxVolume <= 0)
         return;
     for (qsizetype row = start; row < _bars.size(); ++row) {
@@ -178,7 +178,7 @@ void IndicatorPaneView::drawVolumeBars(IndicatorDrawing &d, int start)
         const qreal h = double(bar.volume) * _fHeightPerVolume;
         const qreal x = r.x() + qreal(row - start) * _kSize + 0.5;
         d.bars.append(ChartBar{QRectF(x, r.bottom() - h, _kSize - 1, h),
-                               falling ? charts::style::kCandleFall : charts::style::kRise, falling});
+                               falling ? quotecharts::style::kCandleFall : quotecharts::style::kRise, falling});
     }
 }
 
@@ -217,8 +217,8 @@ void IndicatorPaneView::drawTech(IndicatorDrawing &d, int start)
     if (techLineType == BOLL)
         fHeightPerPrice = float(per);
     const qreal middle = r.y() + r.height() / 2;
-    d.axisLine = ChartSegment{QLineF(r.x(), middle, r.right(), middle), charts::style::kBorder,
-                              charts::style::kLineWidth, charts::style::kDash};
+    d.axisLine = ChartSegment{QLineF(r.x(), middle, r.right(), middle), quotecharts::style::kBorder,
+                              quotecharts::style::kLineWidth, quotecharts::style::kDash};
 
     const auto yOf = [&](double v) -> qreal {
         if (techLineType != RSI && range <= 0)
@@ -242,16 +242,16 @@ void IndicatorPaneView::drawTech(IndicatorDrawing &d, int start)
         if (techLineType == MACD) {
             const double c = core::getDoubleAtIndex(v, 2);
             d.segments.append(ChartSegment{QLineF(x, middle, x, middle - c * per),
-                                           c > 0 ? charts::style::kRise : charts::style::kCandleFall,
-                                           charts::style::kLineWidth});
+                                           c > 0 ? quotecharts::style::kRise : quotecharts::style::kCandleFall,
+                                           quotecharts::style::kLineWidth});
         } else if (techLineType == BOLL && row < _bars.size() && range > 0) {
             d.candles.append(kLineShape(r, float(max), _bars.at(row), i));
         }
     }
-    d.lines.append(ChartPolyline{lines[0], charts::style::kWhite, charts::style::kLineWidth});
-    d.lines.append(ChartPolyline{lines[1], charts::style::kOrange, charts::style::kLineWidth});
+    d.lines.append(ChartPolyline{lines[0], quotecharts::style::kWhite, quotecharts::style::kLineWidth});
+    d.lines.append(ChartPolyline{lines[1], quotecharts::style::kOrange, quotecharts::style::kLineWidth});
     if (techLineType != MACD)
-        d.lines.append(ChartPolyline{lines[2], charts::style::kPurple, charts::style::kLineWidth});
+        d.lines.append(ChartPolyline{lines[2], quotecharts::style::kPurple, quotecharts::style::kLineWidth});
 }
 
 void IndicatorPaneView::redraw()
@@ -288,34 +288,34 @@ std::optional<QRectF> IndicatorPaneView::changedStrip(const IndicatorDrawing &be
 
 void IndicatorPaneView::drawOuterBorder(QPainter &painter, const QRectF &rect)
 {
-    charts::paint(painter, ChartFrame{rect, charts::style::kBorder, charts::style::kBorderWidth});
+    quotecharts::paint(painter, ChartFrame{rect, quotecharts::style::kBorder, quotecharts::style::kBorderWidth});
 }
 
 void IndicatorPaneView::paint(QPainter &painter)
 {
     const IndicatorDrawing &d = _drawing;
-    charts::paint(painter, d.border);
+    quotecharts::paint(painter, d.border);
     if (!d.message.isEmpty()) {
-        painter.setPen(charts::style::kWhite);
+        painter.setPen(quotecharts::style::kWhite);
         painter.setFont(ui::Font::boldSystemFontOfSize(kMessageFontSize));
         painter.drawText(d.messageRect, Qt::AlignCenter, d.message);
         return;
     }
     if (d.axisLine)
-        charts::paint(painter, *d.axisLine);
+        quotecharts::paint(painter, *d.axisLine);
     for (const ChartBar &bar : d.bars) {
-        if (!charts::reachesClip(painter, bar.rect.left(), bar.rect.right()))
+        if (!quotecharts::reachesClip(painter, bar.rect.left(), bar.rect.right()))
             continue;
-        painter.setPen(QPen(bar.color, charts::style::kLineWidth));
+        painter.setPen(QPen(bar.color, quotecharts::style::kLineWidth));
         painter.setBrush(bar.filled ? QBrush(bar.color) : QBrush(Qt::NoBrush));
         painter.drawRect(bar.rect);
     }
     painter.setBrush(Qt::NoBrush);
-    charts::paint(painter, d.segments);
+    quotecharts::paint(painter, d.segments);
     for (const ChartCandle &candle : d.candles)
-        charts::paint(painter, candle);
+        quotecharts::paint(painter, candle);
     for (const ChartPolyline &line : d.lines)
-        charts::paint(painter, line);
+        quotecharts::paint(painter, line);
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace charts {
+namespace quotecharts {
 
 // The scale a pane drawing publishes for its owner's labels: top, middle (absent in
 // the volume and capital modes), bottom, and how to write them (0: large-number
@@ -87,8 +87,8 @@ public:
     void redraw();
     [[nodiscard]] const IndicatorDrawing &drawing() const { return _drawing; }
 
-    [[nodiscard]] rx::Signal<rx::Unit> tapGestureSignal() const { return _tapGestureSignal.signal(); }
-    [[nodiscard]] rx::Signal<IndicatorScale> updateLabelSignal() const { return _updateLabelSignal.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> tapGestureSignal() const { return _tapGestureSignal.signal(); }
+    [[nodiscard]] reactive::Signal<IndicatorScale> updateLabelSignal() const { return _updateLabelSignal.signal(); }
 
     void drawOuterBorder(QPainter &painter, const QRectF &rect) override;
 
@@ -114,9 +114,9 @@ private:
     double _fHeightPerCapital = 0;
     float _fHeightPerVolume = 0;
     IndicatorDrawing _drawing;
-    rx::Subject<rx::Unit> _tapGestureSignal;
-    rx::Subject<IndicatorScale> _updateLabelSignal;
-    rx::CompositeDisposable _disposables;  // keep last: stops callbacks first
+    reactive::Subject<reactive::Unit> _tapGestureSignal;
+    reactive::Subject<IndicatorScale> _updateLabelSignal;
+    reactive::CompositeDisposable _disposables;  // keep last: stops callbacks first
 };
 
-} // namespace charts
+} // namespace quotecharts

@@ -16,7 +16,7 @@
 
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -32,9 +32,9 @@ constexpr qreal kIntradayLabelHeight = 20;
 constexpr int kIntradayGridRows = 4;
 constexpr int kGridColumns = 4;
 
-using charts::style::kBorder;
-using charts::style::kBorderWidth;
-using charts::style::kDash;
+using quotecharts::style::kBorder;
+using quotecharts::style::kBorderWidth;
+using quotecharts::style::kDash;
 
 } // namespace
 
@@ -42,7 +42,7 @@ IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *pa
     : BaseChartView(frame, parentVC, parent)
     , _mainRect(frame)
 {
-    setBackgroundColor(charts::style::kBackground);
+    setBackgroundColor(quotecharts::style::kBackground);
     // The drawing is kept in the layer until the data changes; the crosshair moves over it.
     setLayerCached(true);
     const qreal w = frame.width();
@@ -52,34 +52,34 @@ IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *pa
 
     if (isAShare()) {
         _RightDataRect = QRectF(clientRect.right(), clientRect.y(), w - clientRect.width(), h - kTimeBand);
-        _mingXiView = new TradeTicksView(_RightDataRect, this);
-        _mingXiView->setBackgroundColor(charts::style::kBackground);
+        _tradeTicksView = new TradeTicksView(_RightDataRect, this);
+        _tradeTicksView->setBackgroundColor(quotecharts::style::kBackground);
         _fiveRangeView = new OrderBookView(_RightDataRect, this);
-        _fiveRangeView->setBackgroundColor(charts::style::kBackground);
-        _disposables += _mingXiView->tapSignal().subscribe(rx::guard(this, [this](rx::Unit) {
+        _fiveRangeView->setBackgroundColor(quotecharts::style::kBackground);
+        _disposables += _tradeTicksView->tapSignal().subscribe(reactive::guard(this, [this](reactive::Unit) {
             _fiveRangeView->setHidden(false);
-            _mingXiView->setHidden(true);
+            _tradeTicksView->setHidden(true);
         }));
-        _disposables += _fiveRangeView->tapSignal().subscribe(rx::guard(this, [this](rx::Unit) {
-            _mingXiView->setHidden(false);
+        _disposables += _fiveRangeView->tapSignal().subscribe(reactive::guard(this, [this](reactive::Unit) {
+            _tradeTicksView->setHidden(false);
             _fiveRangeView->setHidden(true);
         }));
         addTimeLabels();
     }
 
     // Made here, the crosshair lines stay under the labels made below.
-    _crosshairView = new CrosshairView(this, charts::style::kCursor);
+    _crosshairView = new CrosshairView(this, quotecharts::style::kCursor);
     _crosshairView->setLineFrame(CrosshairView::Horizontal, QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, 1));
     _crosshairView->setLineFrame(CrosshairView::Vertical, QRectF(0, 0, 1, clientRect.height() - kTimeBand));
 
-    _turnoverLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kIntradayFontSize), charts::style::kLabel, Qt::AlignLeft);
+    _turnoverLabel = createLabelWithFont(core::adaptiveFont(kIntradayFontSize), quotecharts::style::kLabel, Qt::AlignLeft);
     _turnoverLabel->setFrame(kLeftInset, _MinuteRect.bottom(), clientRect.width() - kLeftInset, kVolumeBand);
-    _turnoverLabel->setBackgroundColor(charts::style::kBackground);
+    _turnoverLabel->setBackgroundColor(quotecharts::style::kBackground);
     _turnoverLabel->setText(QStringLiteral("成交量0万手"));
     addPriceAndAmplitudeLabels();
 
     _touchTracker = new ui::TouchTracker(this);
-    _disposables += _touchTracker->touches().subscribe(rx::guard(this, [this](const ui::Touch &t) {
+    _disposables += _touchTracker->touches().subscribe(reactive::guard(this, [this](const ui::Touch &t) {
         touch(t);
     }));
 }
@@ -102,10 +102,10 @@ void IntradayChartView::mainFrameSetting()
 void IntradayChartView::addTimeLabels()
 {
     const QRectF frame(kLeftInset, _VolRect.bottom(), _VolRect.width(), kTimeBand);
-    const QFont font = core::qvnAdaptFontWithSize(kIntradayFontSize);
-    _startTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignLeft);
-    _middleTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignHCenter);
-    _endTimeLabel = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
+    const QFont font = core::adaptiveFont(kIntradayFontSize);
+    _startTimeLabel = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignLeft);
+    _middleTimeLabel = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignHCenter);
+    _endTimeLabel = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignRight);
     _startTimeLabel->setText(QStringLiteral("09:30"));
     _middleTimeLabel->setText(QStringLiteral("11:30"));
     _endTimeLabel->setText(QStringLiteral("15:00"));
@@ -115,7 +115,7 @@ void IntradayChartView::addTimeLabels()
 
 void IntradayChartView::addPriceAndAmplitudeLabels()
 {
-    const QFont font = core::qvnAdaptFontWithSize(kIntradayFontSize);
+    const QFont font = core::adaptiveFont(kIntradayFontSize);
     const qreal x0 = _MinuteRect.x();
     const qreal y0 = _MinuteRect.y();
     const qreal w = _MinuteRect.width();
@@ -125,7 +125,7 @@ void IntradayChartView::addPriceAndAmplitudeLabels()
         label->setFrame(x, y, kLabelWidth, kIntradayLabelHeight);
         return label;
     };
-    using namespace charts::style;
+    using namespace quotecharts::style;
     _highestPriceLabel = make(kRise, Qt::AlignLeft, x0, y0);
     _lastClosePriceLabel = make(kLabel, Qt::AlignLeft, x0, y0 + h / 2 - kIntradayLabelHeight / 2);
     _lowestPriceLabel = make(kFall, Qt::AlignLeft, x0, y0 + h - kIntradayLabelHeight);
@@ -150,7 +150,7 @@ void IntradayChartView::refreshDataWithCode(const QString &code)
 {
     _sCode = code;
     _dataSource.clear();
-    _mingXiDataSource.clear();
+    _tradeTicks.clear();
     _arrFiveRangeData.clear();
     _fLastClosePrice = -1;
     _hasHeader = false;
@@ -170,7 +170,7 @@ void IntradayChartView::bindSubscribers()
 {
     dispose();
     _quoteMinDispose.set(_viewModel.getQuoteMinSignal().subscribe(
-        rx::guard(this, [this](const std::optional<QJsonObject> &t) {
+        reactive::guard(this, [this](const std::optional<QJsonObject> &t) {
             if (!t)
                 return;
             const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
@@ -178,15 +178,15 @@ void IntradayChartView::bindSubscribers()
                 refreshView(record);
         })));
     _quoteTickDispose.set(_viewModel.getQuoteTickSignal().subscribe(
-        rx::guard(this, [this](const std::optional<QJsonObject> &t) {
+        reactive::guard(this, [this](const std::optional<QJsonObject> &t) {
             if (!t)
                 return;
             const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
             if (isOwnRecord(record))
-                refreshMingXiView(record);
+                refreshTradeTicksView(record);
         })));
     _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
             if (message.data().RepDataStkData.isEmpty() || message.data().RepDataStkData.first().Obj() != _sCode)
                 return;
             _arrFiveRangeData = message.data().RepDataStkData;
@@ -212,7 +212,7 @@ void IntradayChartView::endRefreshData()
     _viewModel.cancelOwnedSubscribes();
     dispose();
     _dataSource.clear();
-    _mingXiDataSource.clear();
+    _tradeTicks.clear();
     _hasHeader = false;
     resetLabels();
     recompute();
@@ -220,14 +220,14 @@ void IntradayChartView::endRefreshData()
 
 void IntradayChartView::resetLabels()
 {
-    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    const QString none = QString::fromLatin1(quotecharts::style::kNoValue);
     for (ui::Label *label : scaleLabels())
         label->setText(none);
     _turnoverLabel->setText(none);
     if (_fiveRangeView) {
         _fiveRangeView->resetLabels();
-        _mingXiView->resetLabels();
-        _mingXiView->setHidden(true);
+        _tradeTicksView->resetLabels();
+        _tradeTicksView->setHidden(true);
         _fiveRangeView->setHidden(false);
     }
 }
@@ -254,33 +254,33 @@ void IntradayChartView::refreshView(const QJsonArray &record)
         _JiHeJingJiaDianShu = int(core::getIntegerAtIndex(record, 4));
         _hasHeader = true;
         refreshFiveRangeView(_arrFiveRangeData);
-        refreshMingXiView();
+        refreshTradeTicksView();
     }
     recompute();
 }
 
-void IntradayChartView::refreshMingXiView(const QJsonArray &record)
+void IntradayChartView::refreshTradeTicksView(const QJsonArray &record)
 {
     const QJsonArray ticks = record.at(1).toObject().value(QStringLiteral("data")).toArray();
-    if (_mingXiDataSource.isEmpty()) {
+    if (_tradeTicks.isEmpty()) {
         for (const QJsonValue &tick : ticks)
-            _mingXiDataSource.append(tick.toArray());
+            _tradeTicks.append(tick.toArray());
     } else {
         // A sliding window: each new tick pushes the oldest out.
         for (const QJsonValue &tick : ticks) {
-            _mingXiDataSource.append(tick.toArray());
-            _mingXiDataSource.removeFirst();
+            _tradeTicks.append(tick.toArray());
+            _tradeTicks.removeFirst();
         }
     }
-    refreshMingXiView();
+    refreshTradeTicksView();
 }
 
-void IntradayChartView::refreshMingXiView()
+void IntradayChartView::refreshTradeTicksView()
 {
-    if (_fLastClosePrice <= 0 || !_mingXiView)
+    if (_fLastClosePrice <= 0 || !_tradeTicksView)
         return;
-    _mingXiView->setupViewWithDatas(_mingXiDataSource, _fLastClosePrice);
-    _fiveRangeView->setupNewestTradeWithInfo(_mingXiView->getNewestData(), _fLastClosePrice);
+    _tradeTicksView->setupViewWithDatas(_tradeTicks, _fLastClosePrice);
+    _fiveRangeView->setupNewestTradeWithInfo(_tradeTicksView->getNewestData(), _fLastClosePrice);
 }
 
 void IntradayChartView::refreshFiveRangeView(const QList<core::StockQuoteRecord> &records)
@@ -362,8 +362,8 @@ IntradayDrawing IntradayChartView::computeDrawing() const
     d.heightForPrice = d.deviation > 0 ? A / (2 * d.deviation) : 0;
     const float p = float(_MinuteRect.width()) / lineCount;
     const qreal averageFloor = _MinuteRect.y() + 1 + A;
-    d.priceLine = ChartPolyline{{}, charts::style::kPriceLine, charts::style::kLineWidth};
-    d.averageLine = ChartPolyline{{}, charts::style::kAverageLine, charts::style::kLineWidth};
+    d.priceLine = ChartPolyline{{}, quotecharts::style::kPriceLine, quotecharts::style::kLineWidth};
+    d.averageLine = ChartPolyline{{}, quotecharts::style::kAverageLine, quotecharts::style::kLineWidth};
     d.priceLine.points.reserve(c);
     d.averageLine.points.reserve(c);
     float x = float(_MinuteRect.x());
@@ -397,8 +397,8 @@ IntradayDrawing IntradayChartView::computeDrawing() const
             const qreal bottom = vy + vh + 1;
             const qreal top = std::trunc(bottom - double(core::getLongLongAtIndex(row, 2)) * vh / double(d.maxVolume));
             const QColor color =
-                core::getDoubleAtIndex(row, 1) >= reference ? charts::style::kRise : charts::style::kVolumeFall;
-            d.volumeBars.append(ChartSegment{QLineF(bx, bottom, bx, top), color, charts::style::kLineWidth, 0});
+                core::getDoubleAtIndex(row, 1) >= reference ? quotecharts::style::kRise : quotecharts::style::kVolumeFall;
+            d.volumeBars.append(ChartSegment{QLineF(bx, bottom, bx, top), color, quotecharts::style::kLineWidth, 0});
         }
     }
     return d;
@@ -418,26 +418,26 @@ void IntradayChartView::applyLabels(const IntradayDrawing &d)
         _highestAmplitudeLabel->setText(QString::asprintf("%0.2f%%", percent));
         _lowestAmplitudeLabel->setText(QString::asprintf("-%0.2f%%", percent));
     } else {
-        _highestAmplitudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
-        _lowestAmplitudeLabel->setText(QString::fromLatin1(charts::style::kNoValue));
+        _highestAmplitudeLabel->setText(QString::fromLatin1(quotecharts::style::kNoValue));
+        _lowestAmplitudeLabel->setText(QString::fromLatin1(quotecharts::style::kNoValue));
     }
-    _turnoverLabel->setText(QStringLiteral("成交量%1手").arg(charts::largeNumberText(d.totalVolume / kSharesPerLot)));
+    _turnoverLabel->setText(QStringLiteral("成交量%1手").arg(quotecharts::largeNumberText(d.totalVolume / kSharesPerLot)));
 }
 
 void IntradayChartView::paint(QPainter &painter)
 {
-    painter.fillRect(rect(), charts::style::kBackground);
+    painter.fillRect(rect(), quotecharts::style::kBackground);
     const IntradayDrawing &d = _drawing;
     if (!d.drawn)
         return;
     for (const ChartFrame &border : d.borders)
-        charts::paint(painter, border);
+        quotecharts::paint(painter, border);
     if (d.panelOutline)
-        charts::paint(painter, *d.panelOutline);
-    charts::paint(painter, d.grid);
-    charts::paint(painter, d.averageLine);
-    charts::paint(painter, d.priceLine);
-    charts::paint(painter, d.volumeBars);
+        quotecharts::paint(painter, *d.panelOutline);
+    quotecharts::paint(painter, d.grid);
+    quotecharts::paint(painter, d.averageLine);
+    quotecharts::paint(painter, d.priceLine);
+    quotecharts::paint(painter, d.volumeBars);
 }
 
 void IntradayChartView::showCursor(bool show)
@@ -478,4 +478,4 @@ void IntradayChartView::touch(const ui::Touch &t)
     _crosshair.track(*this, t, _MinuteRect, _MinuteRect);
 }
 
-} // namespace charts
+} // namespace quotecharts

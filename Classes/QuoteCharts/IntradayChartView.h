@@ -17,7 +17,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
 
-namespace charts {
+namespace quotecharts {
 
 // What one drawing pass of the intraday chart draws.
 struct IntradayDrawing {
@@ -55,16 +55,16 @@ public:
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;
-    [[nodiscard]] rx::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
+    [[nodiscard]] reactive::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
     [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
     void showCursor(bool show) override;
     void setCursorPosition(const QPointF &point) override;
-    [[nodiscard]] rx::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
+    [[nodiscard]] reactive::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
     // Reply handling: the minute record R, the tick record, the order-book records.
     void refreshView(const QJsonArray &record);
-    void refreshMingXiView(const QJsonArray &record);
-    void refreshMingXiView();
+    void refreshTradeTicksView(const QJsonArray &record);
+    void refreshTradeTicksView();
     void refreshFiveRangeView(const QList<core::StockQuoteRecord> &records);
 
     // Recomputes the drawing data (and the label texts) from the rows and schedules
@@ -76,7 +76,7 @@ public:
     [[nodiscard]] bool isAShare() const { return marketType() == 0; }
     [[nodiscard]] int JiHeJingJiaDianShu() const { return _JiHeJingJiaDianShu; }
     [[nodiscard]] float fLastClosePrice() const { return _fLastClosePrice; }
-    [[nodiscard]] const QList<Row> &mingXiDataSource() const { return _mingXiDataSource; }
+    [[nodiscard]] const QList<Row> &tradeTicks() const { return _tradeTicks; }
     [[nodiscard]] QRectF MinuteRect() const { return _MinuteRect; }
     [[nodiscard]] QRectF VolRect() const { return _VolRect; }
     [[nodiscard]] QRectF RightDataRect() const { return _RightDataRect; }
@@ -92,7 +92,7 @@ public:
     [[nodiscard]] const CrosshairLine *cursorVerLine() const { return _crosshairView->line(CrosshairView::Vertical); }
     [[nodiscard]] CrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] OrderBookView *fiveRangeView() const { return _fiveRangeView; }
-    [[nodiscard]] TradeTicksView *mingXiView() const { return _mingXiView; }
+    [[nodiscard]] TradeTicksView *tradeTicksView() const { return _tradeTicksView; }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
 
 protected:
@@ -111,7 +111,7 @@ private:
     float _fLastClosePrice = -1;
     // A minute header has come since the last refresh or end: until then nothing is drawn.
     bool _hasHeader = false;
-    QList<Row> _mingXiDataSource;
+    QList<Row> _tradeTicks;
     QList<core::StockQuoteRecord> _arrFiveRangeData;
     QRectF _mainRect;
     QRectF _MinuteRect;
@@ -129,15 +129,15 @@ private:
     QPointer<ui::Label> _highestAmplitudeLabel;
     QPointer<ui::Label> _lowestAmplitudeLabel;
     QPointer<CrosshairView> _crosshairView;
-    QPointer<TradeTicksView> _mingXiView;
+    QPointer<TradeTicksView> _tradeTicksView;
     QPointer<OrderBookView> _fiveRangeView;
     QPointer<ui::TouchTracker> _touchTracker;
 
     ChartCrosshair _crosshair;
-    rx::SerialDisposable _quoteMinDispose;
-    rx::SerialDisposable _quoteTickDispose;
-    rx::SerialDisposable _fiveRangeDispose;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::SerialDisposable _quoteMinDispose;
+    reactive::SerialDisposable _quoteTickDispose;
+    reactive::SerialDisposable _fiveRangeDispose;
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace charts
+} // namespace quotecharts

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -25,8 +25,8 @@ constexpr int kValueLabels = 5;
 IntradayReadoutView::IntradayReadoutView(const QRectF &frame, QWidget *parent)
     : BaseChartView(frame, nullptr, parent)
 {
-    using namespace charts::style;
-    const QFont bold = core::qvnAdaptBoldFontWithSize(kIntradayReadoutFontSize);
+    using namespace quotecharts::style;
+    const QFont bold = core::adaptiveBoldFont(kIntradayReadoutFontSize);
     _timeLabel = createLabelWithFont(ui::Font::systemFontOfSize(kIntradayReadoutFontSize), kWhite, Qt::AlignLeft);
     _timeLabel->setText(QStringLiteral("11:30"));
     const auto pair = [&](QPointer<ui::Label> &name, QPointer<ui::Label> &value, const char *title) {
@@ -71,15 +71,15 @@ void IntradayReadoutView::setupViewWithDatas(const QJsonArray &row, int dataSour
     const float ratio = float(core::getDoubleAtIndex(row, fiveDay ? int(row.size()) - 1 : 5));
 
     // Times are the exchange's: Beijing time whatever the machine's zone.
-    _timeLabel->setText(charts::beijingTimeText(time));
-    const QColor color = ratio < 0 ? charts::style::kFall : charts::style::kRise;
+    _timeLabel->setText(quotecharts::beijingTimeText(time));
+    const QColor color = ratio < 0 ? quotecharts::style::kFall : quotecharts::style::kRise;
     _minutePriceValueLabel->setTextColor(color);
     _amplitudeValueLabel->setTextColor(color);
     _minutePriceValueLabel->setText(QString::asprintf("%0.2f", double(float(price))));
     _amplitudeValueLabel->setText(QString::asprintf("%0.2f%%", double(ratio * 100)));
-    _turnoverValueLabel->setText(charts::largeNumberText(amount));
-    _volumeValueLabel->setText(charts::largeNumberText(volume / kSharesPerLot));
+    _turnoverValueLabel->setText(quotecharts::largeNumberText(amount));
+    _volumeValueLabel->setText(quotecharts::largeNumberText(volume / kSharesPerLot));
     layoutSubviews();
 }
 
-} // namespace charts
+} // namespace quotecharts

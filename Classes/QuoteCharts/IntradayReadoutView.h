@@ -6,7 +6,7 @@
 
 #include "Platform/UI/Label.h"
 
-namespace charts {
+namespace quotecharts {
 
 // The one-line read-out of the minute under the intraday or five-day crosshair:
 // time, price, change, amount and volume.
@@ -42,4 +42,4 @@ private:
     QPointer<ui::Label> _volumeValueLabel;
 };
 
-} // namespace charts
+} // namespace quotecharts

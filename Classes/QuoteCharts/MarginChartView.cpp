@@ -13,7 +13,7 @@
 
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -37,13 +37,13 @@ const QString kRowDateFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
 QString valueText(double value)
 {
-    return value > kLargeValue ? charts::largeNumberText(qint64(value)) : QString::asprintf("%0.2f", value);
+    return value > kLargeValue ? quotecharts::largeNumberText(qint64(value)) : QString::asprintf("%0.2f", value);
 }
 
 QString dayText(const QString &date, const QString &format)
 {
     const QString text = core::DateFormatter::formatStringWithDateString(date, kRowDateFormat, format);
-    return text.isNull() ? QString::fromLatin1(charts::style::kNoValue) : text;
+    return text.isNull() ? QString::fromLatin1(quotecharts::style::kNoValue) : text;
 }
 
 } // namespace
@@ -51,24 +51,24 @@ QString dayText(const QString &date, const QString &format)
 MarginChartView::MarginChartView(const QRectF &frame, QWidget *parent)
     : BaseChartView(frame, nullptr, parent)
 {
-    setBackgroundColor(charts::style::kMarginPage);
+    setBackgroundColor(quotecharts::style::kMarginPage);
     const qreal w = frame.width();
     const qreal h = frame.height();
     clientRect = QRectF(kInsetLeft, kInsetTop, w - kInsetLeft - kInsetRight, h - kInsetTop - kInsetBottom);
 
-    _titleLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(kMarginTitleFontSize), charts::style::kDarkText, Qt::AlignLeft);
+    _titleLabel = createLabelWithFont(core::adaptiveBoldFont(kMarginTitleFontSize), quotecharts::style::kDarkText, Qt::AlignLeft);
     _titleLabel->setFrame(kTitleInset, 0, w - 2 * kTitleInset, kTitleHeight);
 
-    const QFont font = core::qvnAdaptFontWithSize(kLabelFontSize);
+    const QFont font = core::adaptiveFont(kLabelFontSize);
     for (int i = 0; i < kMarginScaleLabels; ++i) {
-        ui::Label *label = createLabelWithFont(font, charts::style::kLabel, Qt::AlignRight);
+        ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignRight);
         label->setFrame(0, clientRect.top() + i * clientRect.height() / 2 - kMarginLabelHeight / 2, kMarginScaleLabelWidth,
                         kMarginLabelHeight);
         label->setTag(kScaleLabelTag + i);
     }
     for (int i = 0; i < kDateLabels; ++i) {
         const Qt::Alignment alignment = i == 0 ? Qt::AlignLeft : i == kDateLabels - 1 ? Qt::AlignRight : Qt::AlignHCenter;
-        ui::Label *label = createLabelWithFont(font, charts::style::kLabel, alignment);
+        ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, alignment);
         label->setFrame(clientRect.left() + i * clientRect.width() / kDateLabels, clientRect.bottom(),
                         clientRect.width() / kDateLabels, kMarginLabelHeight);
         label->setTag(kDateLabelTag + i);
@@ -97,10 +97,10 @@ void MarginChartView::refreshDataWithCode(const QString &code)
     _sCode = code;
     // A failed request leaves the page as it is.
     _request.set(_viewModel.getRongZiRongQuanWithCode(code).subscribe(
-        rx::guard(this, [this](const std::optional<QList<MarginDayRecord>> &rows) {
+        reactive::guard(this, [this](const std::optional<QList<MarginDayRecord>> &rows) {
             setRows(rows);
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 void MarginChartView::setRows(const std::optional<QList<MarginDayRecord>> &rows)
@@ -112,7 +112,7 @@ void MarginChartView::setRows(const std::optional<QList<MarginDayRecord>> &rows)
 
 void MarginChartView::resetTexts()
 {
-    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    const QString none = QString::fromLatin1(quotecharts::style::kNoValue);
     _titleLabel->setText(none);
     for (int i = 0; i < kMarginScaleLabels; ++i)
         labelWithTag(kScaleLabelTag + i)->setText(none);
@@ -123,7 +123,7 @@ void MarginChartView::resetTexts()
 MarginDrawing MarginChartView::computeDrawing() const
 {
     MarginDrawing d;
-    d.axis = axis(clientRect, 2, charts::style::kDash, charts::style::kBorder);
+    d.axis = axis(clientRect, 2, quotecharts::style::kDash, quotecharts::style::kBorder);
     d.border = outerBorder(clientRect);
     const int n = int(_rows.size());
     if (n == 0)
@@ -140,7 +140,7 @@ MarginDrawing MarginChartView::computeDrawing() const
     }
     const qreal x = clientRect.x(), y = clientRect.y(), w = clientRect.width(), h = clientRect.height();
     const float span = d.maxValue - d.minValue;
-    d.line = ChartPolyline{{}, charts::style::kOrange, charts::style::kLineWidth};
+    d.line = ChartPolyline{{}, quotecharts::style::kOrange, quotecharts::style::kLineWidth};
     for (int k = 0; k < plotted; ++k) {
         const float v = float(value(_rows.at(k + 1)));
         // One value only: a flat middle line.
@@ -154,7 +154,7 @@ MarginDrawing MarginChartView::computeDrawing() const
     }
 
     const int k = (n - 1) / 4;
-    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    const QString none = QString::fromLatin1(quotecharts::style::kNoValue);
     for (int i = 0; i < kDateLabels - 1; ++i) {
         const int row = 1 + i * k;
         d.dateTexts.append(row < n ? dayText(_rows.at(row).date, QStringLiteral("MM-dd")) : none);
@@ -163,7 +163,7 @@ MarginDrawing MarginChartView::computeDrawing() const
 
     const MarginDayRecord &last = _rows.constLast();
     QString change = none;
-    QColor changeColor = charts::style::kDarkText;
+    QColor changeColor = quotecharts::style::kDarkText;
     if (n >= 2) {
         const double before = value(_rows.at(n - 2));
         // A previous balance of 0 has no change, on either page.
@@ -171,10 +171,10 @@ MarginDrawing MarginChartView::computeDrawing() const
             const double r = (value(last) - before) / before * 100;
             if (r > 0) {
                 change = QString::asprintf("+%0.2f%%", r);
-                changeColor = charts::style::kRise;
+                changeColor = quotecharts::style::kRise;
             } else if (r < 0) {
                 change = QString::asprintf("%0.2f%%", r);
-                changeColor = charts::style::kFall;
+                changeColor = quotecharts::style::kFall;
             }
         }
     }
@@ -184,8 +184,8 @@ MarginDrawing MarginChartView::computeDrawing() const
     ui::TextRange changeRange = ui::TextRange::of(d.headline, change);
     changeRange.color = changeColor;
     ui::TextRange wordRange = ui::TextRange::of(d.headline, pageWord);
-    wordRange.color = charts::style::kOrange;
-    wordRange.font = core::qvnAdaptBoldFontWithSize(kPageWordFontSize);
+    wordRange.color = quotecharts::style::kOrange;
+    wordRange.font = core::adaptiveBoldFont(kPageWordFontSize);
     d.headlineRanges = {changeRange, wordRange};
     return d;
 }
@@ -194,7 +194,7 @@ void MarginChartView::recompute()
 {
     _drawing = computeDrawing();
     if (!_drawing.headline.isEmpty()) {
-        _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kHeadlineFontSize));
+        _titleLabel->setFont(core::adaptiveBoldFont(kHeadlineFontSize));
         _titleLabel->setText(_drawing.headline, _drawing.headlineRanges);
     }
     for (int i = 0; i < _drawing.scaleTexts.size(); ++i)
@@ -208,15 +208,15 @@ void MarginChartView::paint(QPainter &painter)
 {
     if (!_drawing.fill.isEmpty()) {
         QLinearGradient gradient(0, clientRect.top(), 0, clientRect.bottom());
-        gradient.setColorAt(0, charts::style::kMarginFill);
-        gradient.setColorAt(1, charts::style::kWhite);
+        gradient.setColorAt(0, quotecharts::style::kMarginFill);
+        gradient.setColorAt(1, quotecharts::style::kWhite);
         QPainterPath area;
         area.addPolygon(_drawing.fill);
         painter.fillPath(area, gradient);
     }
-    charts::paint(painter, _drawing.line);
-    charts::paint(painter, _drawing.axis);
-    charts::paint(painter, _drawing.border);
+    quotecharts::paint(painter, _drawing.line);
+    quotecharts::paint(painter, _drawing.axis);
+    quotecharts::paint(painter, _drawing.border);
 }
 
-} // namespace charts
+} // namespace quotecharts

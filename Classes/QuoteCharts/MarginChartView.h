@@ -10,7 +10,7 @@
 
 #include "Platform/UI/Label.h"
 
-namespace charts {
+namespace quotecharts {
 
 // What one drawing pass of a margin page draws, and its label texts.
 struct MarginDrawing {
@@ -67,8 +67,8 @@ private:
     QList<MarginDayRecord> _rows;
     MarginDrawing _drawing;
     QPointer<ui::Label> _titleLabel;
-    rx::SerialDisposable _request;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::SerialDisposable _request;
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace charts
+} // namespace quotecharts

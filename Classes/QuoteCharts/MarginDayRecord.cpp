@@ -2,7 +2,7 @@
 
 #include <QJsonValue>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -34,4 +34,4 @@ MarginDayRecord MarginDayRecord::fromJson(const QJsonObject &object)
     return model;
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace charts {
+namespace quotecharts {
 
 // One trading day of margin data from "f10/dstx/rzrq"; every field optional.
 class MarginDayRecord {
@@ -20,4 +20,4 @@ public:
     [[nodiscard]] static MarginDayRecord fromJson(const QJsonObject &object);
 };
 
-} // namespace charts
+} // namespace quotecharts

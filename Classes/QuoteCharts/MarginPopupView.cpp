@@ -11,7 +11,7 @@
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/ScrollView.h"
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -34,11 +34,11 @@ MarginPopupView::MarginPopupView(const QRectF &frame, QWidget *parent)
     const qreal W = frame.width();
     _iconImageView = new ui::ImageView(ui::Image::named(QStringLiteral("rzrq.png")), this);
     _titleLabel = new ui::Label(this);
-    _titleLabel->setFont(core::qvnAdaptBoldFontWithSize(kPopupTitleFontSize));
-    _titleLabel->setTextColor(charts::style::kDarkText);
+    _titleLabel->setFont(core::adaptiveBoldFont(kPopupTitleFontSize));
+    _titleLabel->setTextColor(quotecharts::style::kDarkText);
     _closeButton = new ui::Button(this);
     _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
-    _disposables += _closeButton->clicks().subscribe(rx::guard(this, [this](rx::Unit) {
+    _disposables += _closeButton->clicks().subscribe(reactive::guard(this, [this](reactive::Unit) {
         setHidden(true);
     }));
 
@@ -46,8 +46,8 @@ MarginPopupView::MarginPopupView(const QRectF &frame, QWidget *parent)
     _contentScrollView->setFrame(0, kHeaderHeight, W, W - kPagesInset);
     _contentScrollView->setPagingEnabled(true);
     _contentScrollView->setContentSize(QSizeF(2 * W, W - kPagesInset));
-    _contentScrollView->setBackgroundColor(charts::style::kMarginPage);
-    _disposables += _contentScrollView->didEndDecelerating().subscribe(rx::guard(this, [this](rx::Unit) {
+    _contentScrollView->setBackgroundColor(quotecharts::style::kMarginPage);
+    _disposables += _contentScrollView->didEndDecelerating().subscribe(reactive::guard(this, [this](reactive::Unit) {
         scrollViewDidEndDecelerating();
     }));
     for (int i = 0; i < 2; ++i) {
@@ -59,14 +59,14 @@ MarginPopupView::MarginPopupView(const QRectF &frame, QWidget *parent)
     _pageControl = new ui::PageControl(this);
     _pageControl->setNumberOfPages(2);
     _pageControl->setCurrentPage(0);
-    QColor dot = charts::style::kOrange;
+    QColor dot = quotecharts::style::kOrange;
     dot.setAlphaF(kInactiveDotAlpha);
     _pageControl->setPageIndicatorTintColor(dot);
-    _pageControl->setCurrentPageIndicatorTintColor(charts::style::kOrange);
+    _pageControl->setCurrentPageIndicatorTintColor(quotecharts::style::kOrange);
 
     setCornerRadius(kCornerRadius);
     setClipsToBounds(true);
-    setBackgroundColor(charts::style::kWhite);
+    setBackgroundColor(quotecharts::style::kWhite);
     layoutSubviews();
 }
 
@@ -93,7 +93,7 @@ void MarginPopupView::resetView()
 {
     _contentScrollView->setContentOffset(QPointF(0, 0));
     _pageControl->setCurrentPage(0);
-    _titleLabel->setText(QString::fromLatin1(charts::style::kNoValue));
+    _titleLabel->setText(QString::fromLatin1(quotecharts::style::kNoValue));
 }
 
 void MarginPopupView::refreshView()
@@ -111,4 +111,4 @@ void MarginPopupView::scrollViewDidEndDecelerating()
         _pageControl->setCurrentPage(int(_contentScrollView->contentOffset().x() / width));
 }
 
-} // namespace charts
+} // namespace quotecharts

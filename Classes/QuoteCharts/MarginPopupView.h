@@ -12,7 +12,7 @@
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/ScrollView.h"
 
-namespace charts {
+namespace quotecharts {
 
 // The margin-trading popup: a white card with the stock's name and code, a close
 // button and two swipeable pages, financing ("融资") and securities lending ("融券").
@@ -52,7 +52,7 @@ private:
     QPointer<ui::Button> _closeButton;
     QPointer<ui::PageControl> _pageControl;
     QPointer<ui::ScrollView> _contentScrollView;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace charts
+} // namespace quotecharts

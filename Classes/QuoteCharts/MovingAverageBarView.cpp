@@ -10,12 +10,12 @@
 
 #include <QJsonArray>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
-namespace st = charts::style;
-namespace kl = charts::style::kline;
+namespace st = quotecharts::style;
+namespace kl = quotecharts::style::kline;
 
 constexpr qreal kAverageBarGap = 10;
 constexpr qreal kButtonWidthShare = 0.16;
@@ -59,7 +59,7 @@ void MovingAverageBarView::createSubviews()
     _ma5Label = createLabelWithFont(system, st::kMa5, Qt::AlignLeft);
     _ma10Label = createLabelWithFont(system, st::kMa10, Qt::AlignLeft);
     _ma20Label = createLabelWithFont(system, st::kMa20, Qt::AlignLeft);
-    _ma30Label = createLabelWithFont(core::qvnAdaptFontWithSize(st::kline::kReadoutFont), st::kMa30, Qt::AlignLeft);
+    _ma30Label = createLabelWithFont(core::adaptiveFont(st::kline::kReadoutFont), st::kMa30, Qt::AlignLeft);
     ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
     for (int i = 0; i < 4; ++i)
         labels[i]->setText(QString::fromUtf8(kLabels[i].first));
@@ -93,7 +93,7 @@ void MovingAverageBarView::setShouldShowDrButton(bool show)
     layoutSubviews();
 }
 
-rx::Signal<rx::Unit> MovingAverageBarView::drButtonSignal() const
+reactive::Signal<reactive::Unit> MovingAverageBarView::drButtonSignal() const
 {
     return _drButton->clicks();
 }
@@ -123,4 +123,4 @@ void MovingAverageBarView::layoutSubviews()
     }
 }
 
-} // namespace charts
+} // namespace quotecharts

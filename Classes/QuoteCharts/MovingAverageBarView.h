@@ -12,7 +12,7 @@ class Button;
 class Label;
 }
 
-namespace charts { // namespace ui
+namespace quotecharts { // namespace ui
 
 // The strip over the candlestick chart: MA5, MA10, MA20 and MA30 of the newest bar
 // (or of the crosshair bar) and, for an A-share stock, the price-adjustment button.
@@ -31,7 +31,7 @@ public:
     [[nodiscard]] bool shouldShowDrButton() const { return _shouldShowDrButton; }
     void setShouldShowDrButton(bool show);
     // Each tap on the adjustment button.
-    [[nodiscard]] rx::Signal<rx::Unit> drButtonSignal() const;
+    [[nodiscard]] reactive::Signal<reactive::Unit> drButtonSignal() const;
 
     [[nodiscard]] ui::Label *ma5Label() const { return _ma5Label; }
     [[nodiscard]] ui::Label *ma10Label() const { return _ma10Label; }
@@ -51,4 +51,4 @@ private:
     QPointer<ui::Button> _drButton;
 };
 
-} // namespace charts
+} // namespace quotecharts

@@ -10,7 +10,7 @@
 
 #include <QPainter>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -23,24 +23,24 @@ constexpr int kShortVolumeLength = 3;
 OrderBookRowView::OrderBookRowView(const QRectF &frame, QWidget *parent)
     : core::BaseView(frame, parent)
 {
-    using namespace charts::style;
-    _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kOrderBookRowFontSize), kLabel, Qt::AlignLeft);
-    _priceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kOrderBookRowFontSize), kLabel, Qt::AlignLeft);
-    _volumeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kOrderBookRowFontSize), kLabel, Qt::AlignRight);
+    using namespace quotecharts::style;
+    _titleLabel = createLabelWithFont(core::adaptiveFont(kOrderBookRowFontSize), kLabel, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(core::adaptiveFont(kOrderBookRowFontSize), kLabel, Qt::AlignLeft);
+    _volumeLabel = createLabelWithFont(core::adaptiveFont(kOrderBookRowFontSize), kLabel, Qt::AlignRight);
     layoutSubviews();
 }
 
 void OrderBookRowView::layoutSubviews()
 {
-    charts::quoterow::layout(bounds(), _titleLabel, _priceLabel, _volumeLabel);
+    quotecharts::quoterow::layout(bounds(), _titleLabel, _priceLabel, _volumeLabel);
 }
 
 void OrderBookRowView::paint(QPainter &painter)
 {
-    painter.fillRect(rect(), charts::style::kBackground);
+    painter.fillRect(rect(), quotecharts::style::kBackground);
     if (!shouldShowBorderLine)
         return;
-    painter.setPen(QPen(charts::style::kWhite, 1));
+    painter.setPen(QPen(quotecharts::style::kWhite, 1));
     painter.drawLine(QLineF(0, 0.5, width(), 0.5));
     painter.drawLine(QLineF(0, height() - 0.5, width(), height() - 0.5));
 }
@@ -52,7 +52,7 @@ void OrderBookRowView::setTitle(const QString &title)
 
 void OrderBookRowView::setPrice(const QString &price, const QColor &textColor)
 {
-    const charts::quoterow::PriceFonts sizes = charts::quoterow::fontsForPrice(price.size());
+    const quotecharts::quoterow::PriceFonts sizes = quotecharts::quoterow::fontsForPrice(price.size());
     setPrice(price, textColor, ui::Font::systemFontOfSize(sizes.price));
     _volumeLabel->setFont(ui::Font::systemFontOfSize(sizes.volume));
     layoutSubviews();
@@ -69,7 +69,7 @@ void OrderBookRowView::setVolume(const QString &volume)
 {
     _volumeLabel->setText(volume);
     if (volume.size() > kShortVolumeLength)
-        _volumeLabel->setFont(core::qvnAdaptFontWithSize(kLongVolumeFontSize));
+        _volumeLabel->setFont(core::adaptiveFont(kLongVolumeFontSize));
     layoutSubviews();
 }
 
@@ -86,4 +86,4 @@ void OrderBookRowView::setVolume(const QString &volume, const QFont &font, const
     setVolume(volume, font);
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -6,7 +6,7 @@
 
 #include "Platform/UI/Label.h"
 
-namespace charts {
+namespace quotecharts {
 
 // One row of the order book: title, price and volume; the middle row ("成交") has
 // white lines along its top and bottom edges.
@@ -41,4 +41,4 @@ private:
     QPointer<ui::Label> _volumeLabel;
 };
 
-} // namespace charts
+} // namespace quotecharts

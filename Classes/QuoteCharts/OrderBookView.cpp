@@ -8,7 +8,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TapGesture.h"
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -61,17 +61,17 @@ OrderBookView::OrderBookView(const QRectF &frame, QWidget *parent)
         if (k == kMiddleRow) {
             row->setTag(kNewestTradeTag);
             row->shouldShowBorderLine = true;
-            row->titleLabel()->setTextColor(charts::style::kWhite);
-            row->volumeLabel()->setTextColor(charts::style::kWhite);
-            row->titleLabel()->setFont(core::qvnAdaptBoldFontWithSize(kTradeTitleSize));
-            row->priceLabel()->setFont(core::qvnAdaptBoldFontWithSize(kTradePriceSize));
-            row->volumeLabel()->setFont(core::qvnAdaptBoldFontWithSize(kTradeVolumeSize));
+            row->titleLabel()->setTextColor(quotecharts::style::kWhite);
+            row->volumeLabel()->setTextColor(quotecharts::style::kWhite);
+            row->titleLabel()->setFont(core::adaptiveBoldFont(kTradeTitleSize));
+            row->priceLabel()->setFont(core::adaptiveBoldFont(kTradePriceSize));
+            row->volumeLabel()->setFont(core::adaptiveBoldFont(kTradeVolumeSize));
         } else {
             row->setTag(kFirstLevelTag + j++);
         }
     }
     auto *tap = new ui::TapGesture(this);
-    _tapSignal = tap->actions().map([](ui::GestureRecognizer *) { return rx::Unit(); });
+    _tapSignal = tap->actions().map([](ui::GestureRecognizer *) { return reactive::Unit(); });
 }
 
 OrderBookRowView *OrderBookView::levelRow(int j) const
@@ -94,13 +94,13 @@ void OrderBookView::setupViewWithDatas(const QList<core::StockQuoteRecord> &reco
         if (!row)
             continue;
         const double price = record.text(kLevelFields[j].price).toDouble();
-        QString priceText = charts::priceText(price);
+        QString priceText = quotecharts::priceText(price);
         QString volumeText = QString::number(qint64(record.text(kLevelFields[j].volume).toDouble()) / kSharesPerLot);
-        QColor color = charts::priceColor(priceText, lastClose);
+        QColor color = quotecharts::priceColor(priceText, lastClose);
         // An empty level has no price; a stock may trade below 1.00, so only zero counts.
         if (price == 0) {
-            color = charts::style::kLabel;
-            priceText = QString::fromLatin1(charts::style::kNoValue);
+            color = quotecharts::style::kLabel;
+            priceText = QString::fromLatin1(quotecharts::style::kNoValue);
             volumeText = priceText;
         }
         const OrderBookFontSizes sizes = sizesFor(priceText.size(), kLevelSizes);
@@ -115,19 +115,19 @@ void OrderBookView::setupNewestTradeWithInfo(const NewestTrade &info, double las
     OrderBookRowView *row = newestTradeRow();
     const OrderBookFontSizes sizes = sizesFor(info.price.size(), kTradeSizes);
     row->setTitle(QStringLiteral("成交"));
-    row->setPrice(info.price, charts::priceColor(info.price, lastClose),
+    row->setPrice(info.price, quotecharts::priceColor(info.price, lastClose),
                   ui::Font::boldSystemFontOfSize(sizes.price));
     row->setVolume(info.volume, ui::Font::boldSystemFontOfSize(sizes.volume), info.volumeColor);
 }
 
 void OrderBookView::resetLabels()
 {
-    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    const QString none = QString::fromLatin1(quotecharts::style::kNoValue);
     for (OrderBookRowView *row : findChildren<OrderBookRowView *>(Qt::FindDirectChildrenOnly)) {
         row->setTitle(none);
-        row->setPrice(none, charts::style::kLabel, row->priceLabel()->font());
+        row->setPrice(none, quotecharts::style::kLabel, row->priceLabel()->font());
         row->setVolume(none, row->volumeLabel()->font());
     }
 }
 
-} // namespace charts
+} // namespace quotecharts

@@ -7,7 +7,7 @@
 
 #include <QList>
 
-namespace charts {
+namespace quotecharts {
 
 class OrderBookRowView;
 
@@ -30,10 +30,10 @@ public:
     // Level j (0 … 9) and the middle row.
     [[nodiscard]] OrderBookRowView *levelRow(int j) const;
     [[nodiscard]] OrderBookRowView *newestTradeRow() const;
-    [[nodiscard]] rx::Signal<rx::Unit> tapSignal() const { return _tapSignal; }
+    [[nodiscard]] reactive::Signal<reactive::Unit> tapSignal() const { return _tapSignal; }
 
 private:
-    rx::Signal<rx::Unit> _tapSignal;
+    reactive::Signal<reactive::Unit> _tapSignal;
 };
 
-} // namespace charts
+} // namespace quotecharts

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QtGlobal>
 
-namespace charts {
+namespace quotecharts {
 
 // Colours and sizes of the candlestick chart, its indicator pane and read-out bars.
 namespace style {
@@ -44,4 +44,4 @@ inline constexpr int kHeadFont = 14;
 
 } // namespace style
 
-} // namespace charts
+} // namespace quotecharts

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace charts {
+namespace quotecharts {
 
 // Colours and sizes of the quote charts.
 namespace style {
@@ -33,4 +33,4 @@ inline constexpr char kNoValue[] = "--";
 
 } // namespace style
 
-} // namespace charts
+} // namespace quotecharts

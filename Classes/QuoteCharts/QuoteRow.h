@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 // The three-column rows of the order book and the trade ticks: a title (or time)
 // and a price in the first two thirds, the volume right-aligned as wide as its text.
@@ -46,4 +46,4 @@ inline PriceFonts fontsForPrice(qsizetype length)
 
 } // namespace quoterow
 
-} // namespace charts
+} // namespace quotecharts

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace charts {
+namespace quotecharts {
 
 namespace {
 
@@ -19,16 +19,16 @@ constexpr int kTradeTickFontSize = 12;
 TradeTickRowView::TradeTickRowView(const QRectF &frame, QWidget *parent)
     : core::BaseView(frame, parent)
 {
-    using namespace charts::style;
-    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTradeTickFontSize), kTickTime, Qt::AlignLeft);
-    _priceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTradeTickFontSize), kLabel, Qt::AlignLeft);
-    _volumeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(kTradeTickFontSize), kLabel, Qt::AlignRight);
+    using namespace quotecharts::style;
+    _timeLabel = createLabelWithFont(core::adaptiveFont(kTradeTickFontSize), kTickTime, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(core::adaptiveFont(kTradeTickFontSize), kLabel, Qt::AlignLeft);
+    _volumeLabel = createLabelWithFont(core::adaptiveFont(kTradeTickFontSize), kLabel, Qt::AlignRight);
     layoutSubviews();
 }
 
 void TradeTickRowView::layoutSubviews()
 {
-    charts::quoterow::layout(bounds(), _timeLabel, _priceLabel, _volumeLabel);
+    quotecharts::quoterow::layout(bounds(), _timeLabel, _priceLabel, _volumeLabel);
 }
 
 void TradeTickRowView::setTime(const QString &time)
@@ -38,7 +38,7 @@ void TradeTickRowView::setTime(const QString &time)
 
 void TradeTickRowView::setPrice(const QString &price, const QColor &textColor)
 {
-    const charts::quoterow::PriceFonts sizes = charts::quoterow::fontsForPrice(price.size());
+    const quotecharts::quoterow::PriceFonts sizes = quotecharts::quoterow::fontsForPrice(price.size());
     _priceLabel->setText(price);
     _priceLabel->setTextColor(textColor);
     _priceLabel->setFont(ui::Font::systemFontOfSize(sizes.price));
@@ -73,4 +73,4 @@ QColor TradeTickRowView::getVolumeColor() const
     return _volumeLabel->textColor();
 }
 
-} // namespace charts
+} // namespace quotecharts

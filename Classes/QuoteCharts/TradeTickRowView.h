@@ -6,7 +6,7 @@
 
 #include "Platform/UI/Label.h"
 
-namespace charts {
+namespace quotecharts {
 
 // One row of the trade-tick list: time, price and volume.
 class TradeTickRowView : public core::BaseView {
@@ -37,4 +37,4 @@ private:
     QPointer<ui::Label> _volumeLabel;
 };
 
-} // namespace charts
+} // namespace quotecharts

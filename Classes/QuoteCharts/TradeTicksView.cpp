@@ -7,7 +7,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TapGesture.h"
 
-namespace charts {
+namespace quotecharts {
 
 TradeTicksView::TradeTicksView(const QRectF &frame, QWidget *parent)
     : core::BaseView(frame, parent)
@@ -18,7 +18,7 @@ TradeTicksView::TradeTicksView(const QRectF &frame, QWidget *parent)
         row->setTag(kFirstRowTag + k);
     }
     auto *tap = new ui::TapGesture(this);
-    _tapSignal = tap->actions().map([](ui::GestureRecognizer *) { return rx::Unit(); });
+    _tapSignal = tap->actions().map([](ui::GestureRecognizer *) { return reactive::Unit(); });
 }
 
 TradeTickRowView *TradeTicksView::rowAt(int k) const
@@ -45,17 +45,17 @@ void TradeTicksView::setupViewWithDatas(const QList<QJsonArray> &ticks, double l
         const qint64 volume = (cumulative - before) / kSharesPerLot;
 
         const double price = core::getDoubleAtIndex(tick, 1);
-        QString priceText = charts::priceText(float(price));
-        QString volumeText = charts::largeNumberText(volume);
-        QColor priceColor = charts::priceColor(priceText, lastClose);
+        QString priceText = quotecharts::priceText(float(price));
+        QString volumeText = quotecharts::largeNumberText(volume);
+        QColor priceColor = quotecharts::priceColor(priceText, lastClose);
         // Only a zero or missing price is no price: a stock may trade below 1.00.
         if (price == 0) {
-            priceColor = charts::style::kLabel;
-            priceText = QString::fromLatin1(charts::style::kNoValue);
+            priceColor = quotecharts::style::kLabel;
+            priceText = QString::fromLatin1(quotecharts::style::kNoValue);
             volumeText = priceText;
         }
-        const QColor volumeColor = core::getIntegerAtIndex(tick, 5) != 0 ? charts::style::kRise : charts::style::kFall;
-        row->setTime(charts::beijingTimeText(core::getLongLongAtIndex(tick, 0)));
+        const QColor volumeColor = core::getIntegerAtIndex(tick, 5) != 0 ? quotecharts::style::kRise : quotecharts::style::kFall;
+        row->setTime(quotecharts::beijingTimeText(core::getLongLongAtIndex(tick, 0)));
         row->setPrice(priceText, priceColor);
         row->setVolume(volumeText, volumeColor);
     }
@@ -69,13 +69,13 @@ NewestTrade TradeTicksView::getNewestData() const
 
 void TradeTicksView::resetLabels()
 {
-    const QString none = QString::fromLatin1(charts::style::kNoValue);
+    const QString none = QString::fromLatin1(quotecharts::style::kNoValue);
     for (int k = 0; k < kRowCount; ++k) {
         TradeTickRowView *row = rowAt(k);
         row->setTime(none);
-        row->setPrice(none, charts::style::kLabel);
+        row->setPrice(none, quotecharts::style::kLabel);
         row->setVolume(none);
     }
 }
 
-} // namespace charts
+} // namespace quotecharts

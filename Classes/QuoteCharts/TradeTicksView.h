@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QList>
 
-namespace charts {
+namespace quotecharts {
 
 class TradeTickRowView;
 
@@ -34,10 +34,10 @@ public:
 
     // Row `k` from the top (0 … 14).
     [[nodiscard]] TradeTickRowView *rowAt(int k) const;
-    [[nodiscard]] rx::Signal<rx::Unit> tapSignal() const { return _tapSignal; }
+    [[nodiscard]] reactive::Signal<reactive::Unit> tapSignal() const { return _tapSignal; }
 
 private:
-    rx::Signal<rx::Unit> _tapSignal;
+    reactive::Signal<reactive::Unit> _tapSignal;
 };
 
-} // namespace charts
+} // namespace quotecharts

@@ -2,13 +2,13 @@
 
 namespace research {
 
-const fnd::FieldTable<AnalystJudgmentRecord> &AnalystJudgmentRecord::fields()
+const foundation::FieldTable<AnalystJudgmentRecord> &AnalystJudgmentRecord::fields()
 {
     using M = AnalystJudgmentRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id).required(), fnd::field("analystId", &M::analystId), fnd::field("sCode", &M::sCode),
-        fnd::field("name", &M::name), fnd::field("winRate", &M::winRate), fnd::field("photo2", &M::photo2),
-        fnd::field("reports", &M::reports));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id).required(), foundation::field("analystId", &M::analystId), foundation::field("sCode", &M::sCode),
+        foundation::field("name", &M::name), foundation::field("winRate", &M::winRate), foundation::field("photo2", &M::photo2),
+        foundation::field("reports", &M::reports));
     return table;
 }
 

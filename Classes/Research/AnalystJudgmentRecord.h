@@ -21,7 +21,7 @@ public:
     // Screen state of the judgment page, never mapped: whether its report rows show.
     bool sectionIsOpen = false;
 
-    static const fnd::FieldTable<AnalystJudgmentRecord> &fields();
+    static const foundation::FieldTable<AnalystJudgmentRecord> &fields();
 };
 
 } // namespace research

@@ -2,22 +2,22 @@
 
 namespace research {
 
-const fnd::FieldTable<AnalystRecord> &AnalystRecord::fields()
+const foundation::FieldTable<AnalystRecord> &AnalystRecord::fields()
 {
     using M = AnalystRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id), fnd::field("updatedAt", &M::updatedAt), fnd::field("createdAt", &M::createdAt),
-        fnd::field("name", &M::name), fnd::field("photo", &M::photo), fnd::field("photo2", &M::photo2),
-        fnd::field("sex", &M::sex), fnd::field("education", &M::education),
-        fnd::field("certificateNum", &M::certificateNum), fnd::field("institute", &M::institute),
-        fnd::field("instituteShort", &M::instituteShort), fnd::field("positionName", &M::positionName),
-        fnd::field("cfBeginDate", &M::cfBeginDate), fnd::field("cfEndDate", &M::cfEndDate),
-        fnd::field("cfStatus", &M::cfStatus), fnd::field("numOfchange", &M::numOfchange),
-        fnd::field("stars", &M::stars), fnd::field("rpiId", &M::rpiId), fnd::field("winRate", &M::winRate),
-        fnd::field("maxRateStock", &M::maxRateStock), fnd::field("minRateStock", &M::minRateStock),
-        fnd::field("total", &M::total), fnd::field("win", &M::win), fnd::field("lose", &M::lose),
-        fnd::field("rank", &M::rank), fnd::field("latestReport", &M::latestReport), fnd::field("word", &M::word),
-        fnd::field("rtype", &M::rtype), fnd::field("rid", &M::rid));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id), foundation::field("updatedAt", &M::updatedAt), foundation::field("createdAt", &M::createdAt),
+        foundation::field("name", &M::name), foundation::field("photo", &M::photo), foundation::field("photo2", &M::photo2),
+        foundation::field("sex", &M::sex), foundation::field("education", &M::education),
+        foundation::field("certificateNum", &M::certificateNum), foundation::field("institute", &M::institute),
+        foundation::field("instituteShort", &M::instituteShort), foundation::field("positionName", &M::positionName),
+        foundation::field("cfBeginDate", &M::cfBeginDate), foundation::field("cfEndDate", &M::cfEndDate),
+        foundation::field("cfStatus", &M::cfStatus), foundation::field("numOfchange", &M::numOfchange),
+        foundation::field("stars", &M::stars), foundation::field("rpiId", &M::rpiId), foundation::field("winRate", &M::winRate),
+        foundation::field("maxRateStock", &M::maxRateStock), foundation::field("minRateStock", &M::minRateStock),
+        foundation::field("total", &M::total), foundation::field("win", &M::win), foundation::field("lose", &M::lose),
+        foundation::field("rank", &M::rank), foundation::field("latestReport", &M::latestReport), foundation::field("word", &M::word),
+        foundation::field("rtype", &M::rtype), foundation::field("rid", &M::rid));
     return table;
 }
 

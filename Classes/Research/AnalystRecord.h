@@ -44,7 +44,7 @@ public:
     QString rtype; // "stock" for a stock item, anything else an analyst
     QString rid;   // the stock code or the analyst id of a hot-search item
 
-    static const fnd::FieldTable<AnalystRecord> &fields();
+    static const foundation::FieldTable<AnalystRecord> &fields();
 };
 
 } // namespace research

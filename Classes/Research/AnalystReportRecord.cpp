@@ -2,26 +2,26 @@
 
 namespace research {
 
-const fnd::FieldTable<AnalystReportRecord> &AnalystReportRecord::fields()
+const foundation::FieldTable<AnalystReportRecord> &AnalystReportRecord::fields()
 {
     using M = AnalystReportRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("AuthorName", &M::AuthorName),
-        fnd::field("Brief", &M::Brief),
-        fnd::field("Exchange", &M::Exchange),
-        fnd::field("GradeC", &M::GradeC),
-        fnd::field("ID", &M::ID),
-        fnd::field("InstituteFullName", &M::InstituteFullName),
-        fnd::field("InstituteNameCN", &M::InstituteNameCN),
-        fnd::field("IsAuthorStar", &M::IsAuthorStar),
-        fnd::field("PriceRC", &M::PriceRC),
-        fnd::field("ReportDate", &M::ReportDate),
-        fnd::field("SName", &M::SName),
-        fnd::field("StkCode", &M::StkCode),
-        fnd::field("TargetPriceH", &M::TargetPriceH),
-        fnd::field("TargetPriceL", &M::TargetPriceL),
-        fnd::field("Title", &M::Title),
-        fnd::field("tmstamp", &M::tmstamp));
+    static const auto table = foundation::fields<M>(
+        foundation::field("AuthorName", &M::AuthorName),
+        foundation::field("Brief", &M::Brief),
+        foundation::field("Exchange", &M::Exchange),
+        foundation::field("GradeC", &M::GradeC),
+        foundation::field("ID", &M::ID),
+        foundation::field("InstituteFullName", &M::InstituteFullName),
+        foundation::field("InstituteNameCN", &M::InstituteNameCN),
+        foundation::field("IsAuthorStar", &M::IsAuthorStar),
+        foundation::field("PriceRC", &M::PriceRC),
+        foundation::field("ReportDate", &M::ReportDate),
+        foundation::field("SName", &M::SName),
+        foundation::field("StkCode", &M::StkCode),
+        foundation::field("TargetPriceH", &M::TargetPriceH),
+        foundation::field("TargetPriceL", &M::TargetPriceL),
+        foundation::field("Title", &M::Title),
+        foundation::field("tmstamp", &M::tmstamp));
     return table;
 }
 

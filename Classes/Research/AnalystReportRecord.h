@@ -26,7 +26,7 @@ public:
     QString Title;
     QString tmstamp;
 
-    static const fnd::FieldTable<AnalystReportRecord> &fields();
+    static const foundation::FieldTable<AnalystReportRecord> &fields();
 };
 
 } // namespace research

@@ -87,21 +87,21 @@ void AnalystScreen::viewDidLoad()
     core::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::black);
     setBackNavigationItem();
-    ResearchRequests &client = ResearchRequests::shareStatistics();
-    _disposables += client.analystDetail(_analystModel->_id).subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
+    ResearchRequests &client = ResearchRequests::shared();
+    _disposables += client.getAnalystSummary(_analystModel->_id).subscribe(
+        reactive::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcAnalystDetail) << "summary" << reply;
             summaryArrived(reply.value(QStringLiteral("payload")).toObject());
         }),
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             summaryFailed();
         }));
-    _disposables += client.getAnalystDetail(_analystModel->_id).subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
+    _disposables += client.getAnalystStocks(_analystModel->_id).subscribe(
+        reactive::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcAnalystDetail) << "stocks" << reply;
             stocksArrived(reply.value(QStringLiteral("payload")));
         }),
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             hideLoadingView();
             endRefresh();
         }));
@@ -160,7 +160,7 @@ void AnalystScreen::summaryFailed()
 
 void AnalystScreen::stocksArrived(const QJsonValue &payload)
 {
-    _stocks = fnd::mapArray<RecommendedStockRecord>(payload).value_or(QList<RecommendedStockRecord>());
+    _stocks = foundation::mapArray<RecommendedStockRecord>(payload).value_or(QList<RecommendedStockRecord>());
     if (_stocks.isEmpty())
         _footerLabel->setHidden(false);
     tableView()->reloadData();
@@ -241,7 +241,7 @@ ui::TableViewCell *AnalystScreen::cellForRowAtIndexPath(ui::TableView *tableView
         const RecommendedStockRecord stock = _stocks.at(indexPath.row);
         cell->configureDetailCell(stock);
         cell->reuseDisposables() += cell->lockBtn()->clicks().subscribe(
-            rx::guard(this, [this, stock](const rx::Unit &) {
+            reactive::guard(this, [this, stock](const reactive::Unit &) {
                 openReport(stock);
             }));
         return cell;

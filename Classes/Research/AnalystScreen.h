@@ -76,7 +76,7 @@ private:
     QList<RecommendedStockRecord> _stocks;
     QStringList _rowTitles;
     QPointer<ui::Label> _footerLabel;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace research

@@ -9,7 +9,7 @@ namespace research {
 void HotStockList::takePage(int page, const QJsonObject &reply)
 {
     const QList<HotStockRecord> list =
-        fnd::mapArray<HotStockRecord>(reply.value(QStringLiteral("payload"))).value_or(QList<HotStockRecord>());
+        foundation::mapArray<HotStockRecord>(reply.value(QStringLiteral("payload"))).value_or(QList<HotStockRecord>());
     if (page == 1) {
         stocks.clear();
         codes.clear();

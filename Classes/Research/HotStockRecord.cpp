@@ -2,22 +2,22 @@
 
 namespace research {
 
-const fnd::FieldTable<HotStockRecord> &HotStockRecord::fields()
+const foundation::FieldTable<HotStockRecord> &HotStockRecord::fields()
 {
     using M = HotStockRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id),
-        fnd::field("sCode", &M::sCode),
-        fnd::field("sName", &M::sName),
-        fnd::field("count", &M::count),
-        fnd::field("rank", &M::rank),
-        fnd::field("minFTargetPriceL", &M::minFTargetPriceL),
-        fnd::field("maxFTargetPriceH", &M::maxFTargetPriceH),
-        fnd::field("analystIds", &M::analystIds),
-        fnd::field("reportIds", &M::reportIds),
-        fnd::field("createdAt", &M::createdAt),
-        fnd::field("updatedAt", &M::updatedAt),
-        fnd::field("forceIndex", &M::forceIndex));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id),
+        foundation::field("sCode", &M::sCode),
+        foundation::field("sName", &M::sName),
+        foundation::field("count", &M::count),
+        foundation::field("rank", &M::rank),
+        foundation::field("minFTargetPriceL", &M::minFTargetPriceL),
+        foundation::field("maxFTargetPriceH", &M::maxFTargetPriceH),
+        foundation::field("analystIds", &M::analystIds),
+        foundation::field("reportIds", &M::reportIds),
+        foundation::field("createdAt", &M::createdAt),
+        foundation::field("updatedAt", &M::updatedAt),
+        foundation::field("forceIndex", &M::forceIndex));
     return table;
 }
 

@@ -24,7 +24,7 @@ public:
     QString updatedAt;
     std::optional<double> forceIndex;
 
-    static const fnd::FieldTable<HotStockRecord> &fields();
+    static const foundation::FieldTable<HotStockRecord> &fields();
 };
 
 } // namespace research

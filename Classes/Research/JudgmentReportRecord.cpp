@@ -2,14 +2,14 @@
 
 namespace research {
 
-const fnd::FieldTable<JudgmentReportRecord> &JudgmentReportRecord::fields()
+const foundation::FieldTable<JudgmentReportRecord> &JudgmentReportRecord::fields()
 {
     using M = JudgmentReportRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("qmxReportId", &M::qmxReportId).required(),
-        fnd::field("fTargetPriceL", &M::fTargetPriceL),
-        fnd::field("fTargetPriceH", &M::fTargetPriceH),
-        fnd::field("reportDate", &M::reportDate));
+    static const auto table = foundation::fields<M>(
+        foundation::field("qmxReportId", &M::qmxReportId).required(),
+        foundation::field("fTargetPriceL", &M::fTargetPriceL),
+        foundation::field("fTargetPriceH", &M::fTargetPriceH),
+        foundation::field("reportDate", &M::reportDate));
     return table;
 }
 

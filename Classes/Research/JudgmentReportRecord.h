@@ -14,7 +14,7 @@ public:
     QString fTargetPriceH;
     QString reportDate;
 
-    static const fnd::FieldTable<JudgmentReportRecord> &fields();
+    static const foundation::FieldTable<JudgmentReportRecord> &fields();
 };
 
 } // namespace research

@@ -2,34 +2,34 @@
 
 namespace research {
 
-const fnd::FieldTable<LegacyAnalystRecord> &LegacyAnalystRecord::fields()
+const foundation::FieldTable<LegacyAnalystRecord> &LegacyAnalystRecord::fields()
 {
     using M = LegacyAnalystRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id),
-        fnd::field("updatedAt", &M::updatedAt),
-        fnd::field("createdAt", &M::createdAt),
-        fnd::field("name", &M::name),
-        fnd::field("photo", &M::photo),
-        fnd::field("sex", &M::sex),
-        fnd::field("education", &M::education),
-        fnd::field("certificateNum", &M::certificateNum),
-        fnd::field("institute", &M::institute),
-        fnd::field("instituteShort", &M::instituteShort),
-        fnd::field("positionName", &M::positionName),
-        fnd::field("cfBeginDate", &M::cfBeginDate),
-        fnd::field("cfEndDate", &M::cfEndDate),
-        fnd::field("cfStatus", &M::cfStatus),
-        fnd::field("rpiId", &M::rpiId),
-        fnd::field("numOfchange", &M::numOfchange),
-        fnd::field("winRate", &M::winRate),
-        fnd::field("total", &M::total),
-        fnd::field("win", &M::win),
-        fnd::field("lose", &M::lose),
-        fnd::field("rank", &M::rank),
-        fnd::field("stars", &M::stars),
-        fnd::field("maxRateStock", &M::maxRateStock),
-        fnd::field("minRateStock", &M::minRateStock));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id),
+        foundation::field("updatedAt", &M::updatedAt),
+        foundation::field("createdAt", &M::createdAt),
+        foundation::field("name", &M::name),
+        foundation::field("photo", &M::photo),
+        foundation::field("sex", &M::sex),
+        foundation::field("education", &M::education),
+        foundation::field("certificateNum", &M::certificateNum),
+        foundation::field("institute", &M::institute),
+        foundation::field("instituteShort", &M::instituteShort),
+        foundation::field("positionName", &M::positionName),
+        foundation::field("cfBeginDate", &M::cfBeginDate),
+        foundation::field("cfEndDate", &M::cfEndDate),
+        foundation::field("cfStatus", &M::cfStatus),
+        foundation::field("rpiId", &M::rpiId),
+        foundation::field("numOfchange", &M::numOfchange),
+        foundation::field("winRate", &M::winRate),
+        foundation::field("total", &M::total),
+        foundation::field("win", &M::win),
+        foundation::field("lose", &M::lose),
+        foundation::field("rank", &M::rank),
+        foundation::field("stars", &M::stars),
+        foundation::field("maxRateStock", &M::maxRateStock),
+        foundation::field("minRateStock", &M::minRateStock));
     return table;
 }
 

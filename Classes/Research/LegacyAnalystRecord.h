@@ -38,7 +38,7 @@ public:
     QJsonObject maxRateStock;  // "sName", "sCode", "maxRate"
     QJsonObject minRateStock;  // "sName", "sCode", "minRate"
 
-    static const fnd::FieldTable<LegacyAnalystRecord> &fields();
+    static const foundation::FieldTable<LegacyAnalystRecord> &fields();
 };
 
 } // namespace research

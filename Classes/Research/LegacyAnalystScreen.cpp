@@ -50,7 +50,7 @@ void LegacyAnalystScreen::loadDataSource()
     _request.set(_client.getAnalystList(requested).subscribe(
         [this, requested](const QJsonObject &reply) {
             const QList<LegacyAnalystRecord> list =
-                fnd::mapArray<LegacyAnalystRecord>(reply.value(QStringLiteral("payload"))).value_or(QList<LegacyAnalystRecord>());
+                foundation::mapArray<LegacyAnalystRecord>(reply.value(QStringLiteral("payload"))).value_or(QList<LegacyAnalystRecord>());
             if (requested == 1)
                 _analysts = list;
             else
@@ -60,7 +60,7 @@ void LegacyAnalystScreen::loadDataSource()
             endRefresh();
             setPage(requested + 1);
         },
-        [this](const rx::Error &) {
+        [this](const reactive::Error &) {
             hideLoadingView();
             endRefresh();
         }));
@@ -73,7 +73,7 @@ void LegacyAnalystScreen::refreshView()
 
 void LegacyAnalystScreen::leftButtonClick(ui::View *)
 {
-    auto *reader = new stock::DocumentReaderScreen();
+    auto *reader = new stockdetail::DocumentReaderScreen();
     reader->setTitle(QStringLiteral("研究员功能说明"));
     reader->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainExpertPage));
     core::pushHidingBottomBar(this, reader);
@@ -122,7 +122,7 @@ ui::TableViewCell *LegacyAnalystScreen::cellForRowAtIndexPath(ui::TableView *tab
     const LegacyAnalystRecord &analyst = _analysts.at(indexPath.section);
     cell->configureCell(analyst);
     const QJsonObject best = analyst.maxRateStock;
-    cell->reuseDisposables() += cell->stockBtn()->clicks().subscribe(rx::guard(this, [this, best](const rx::Unit &) {
+    cell->reuseDisposables() += cell->stockBtn()->clicks().subscribe(reactive::guard(this, [this, best](const reactive::Unit &) {
         openBestStock(best);
     }));
     return cell;
@@ -138,7 +138,7 @@ void LegacyAnalystScreen::didSelectRowAtIndexPath(ui::TableView *tableView, cons
     // the row carries them afterwards, as the research tab's rows do.
     const int section = indexPath.section;
     const auto analyst = std::make_shared<AnalystRecord>(
-        fnd::mapModel<AnalystRecord>(fnd::toJson(_analysts.at(section))).value_or(AnalystRecord()));
+        foundation::mapModel<AnalystRecord>(foundation::toJson(_analysts.at(section))).value_or(AnalystRecord()));
     auto *detail = new AnalystScreen();
     detail->setAnalystModel(analyst);
     connect(detail, &AnalystScreen::analystModelWritten, this, [this, section, analyst] {

@@ -41,7 +41,7 @@ private:
 
     ResearchRequests _client;
     QList<LegacyAnalystRecord> _analysts;
-    rx::SerialDisposable _request; // keep last
+    reactive::SerialDisposable _request; // keep last
 };
 
 } // namespace research

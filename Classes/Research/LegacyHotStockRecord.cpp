@@ -2,13 +2,13 @@
 
 namespace research {
 
-const fnd::FieldTable<LegacyHotStockRecord> &LegacyHotStockRecord::fields()
+const foundation::FieldTable<LegacyHotStockRecord> &LegacyHotStockRecord::fields()
 {
     using M = LegacyHotStockRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("stockCode", &M::stockCode), fnd::field("stockName", &M::stockName),
-        fnd::field("destPriceLow", &M::destPriceLow), fnd::field("destPriceHigh", &M::destPriceHigh),
-        fnd::field("analystRecommendNum", &M::analystRecommendNum), fnd::field("analystList", &M::analystList));
+    static const auto table = foundation::fields<M>(
+        foundation::field("stockCode", &M::stockCode), foundation::field("stockName", &M::stockName),
+        foundation::field("destPriceLow", &M::destPriceLow), foundation::field("destPriceHigh", &M::destPriceHigh),
+        foundation::field("analystRecommendNum", &M::analystRecommendNum), foundation::field("analystList", &M::analystList));
     return table;
 }
 

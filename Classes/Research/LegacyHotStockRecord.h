@@ -21,7 +21,7 @@ public:
     std::optional<qint64> analystRecommendNum;
     QList<LegacyReportRecord> analystList;
 
-    static const fnd::FieldTable<LegacyHotStockRecord> &fields();
+    static const foundation::FieldTable<LegacyHotStockRecord> &fields();
 };
 
 } // namespace research

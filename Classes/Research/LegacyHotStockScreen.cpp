@@ -56,7 +56,7 @@ void LegacyHotStockScreen::loadDataSource()
             endRefresh();
             setPage(requested + 1);
         },
-        [this](const rx::Error &) {
+        [this](const reactive::Error &) {
             hideLoadingView();
             endRefresh();
         }));
@@ -117,10 +117,10 @@ ui::TableViewCell *LegacyHotStockScreen::cellForRowAtIndexPath(ui::TableView *ta
     _hot.configureCell(cell, indexPath.row);
     const HotStockRecord hot = _hot.stocks.at(indexPath.row);
     cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe(
-        rx::guard(this, [this, hot](const rx::Unit &) {
+        reactive::guard(this, [this, hot](const reactive::Unit &) {
             showTargetRange(hot);
         }));
-    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe(rx::guard(this, [this, hot](const rx::Unit &) {
+    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe(reactive::guard(this, [this, hot](const reactive::Unit &) {
         openStock(hot);
     }));
     return cell;

@@ -48,8 +48,8 @@ private:
 
     ResearchRequests _client{this}; // owns the hot stocks' live quotes
     HotStockList _hot;
-    rx::SerialDisposable _request;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::SerialDisposable _request;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace research

@@ -2,16 +2,16 @@
 
 namespace research {
 
-const fnd::FieldTable<LegacyJudgmentRecord> &LegacyJudgmentRecord::fields()
+const foundation::FieldTable<LegacyJudgmentRecord> &LegacyJudgmentRecord::fields()
 {
     using M = LegacyJudgmentRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id).required(),
-        fnd::field("minFTargetPriceL", &M::minFTargetPriceL),
-        fnd::field("maxFTargetPriceH", &M::maxFTargetPriceH),
-        fnd::field("count", &M::count),
-        fnd::field("sCode", &M::sCode),
-        fnd::field("forceIndex", &M::forceIndex));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id).required(),
+        foundation::field("minFTargetPriceL", &M::minFTargetPriceL),
+        foundation::field("maxFTargetPriceH", &M::maxFTargetPriceH),
+        foundation::field("count", &M::count),
+        foundation::field("sCode", &M::sCode),
+        foundation::field("forceIndex", &M::forceIndex));
     return table;
 }
 

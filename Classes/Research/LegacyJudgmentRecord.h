@@ -16,7 +16,7 @@ public:
     QString sCode;
     QString forceIndex;
 
-    static const fnd::FieldTable<LegacyJudgmentRecord> &fields();
+    static const foundation::FieldTable<LegacyJudgmentRecord> &fields();
 };
 
 } // namespace research

@@ -65,10 +65,10 @@ void LegacyJudgmentScreen::viewWillLayoutSubviews()
 
 void LegacyJudgmentScreen::loadDataSource()
 {
-    _request.set(ResearchRequests::shareStatistics().getReadStocks(_hotModel._id).subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
+    _request.set(ResearchRequests::shared().getReadStocks(_hotModel._id).subscribe(
+        reactive::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcRead) << "reports" << reply;
-            _records = fnd::mapArray<LegacyReportRecord>(reply.value(QStringLiteral("payload")))
+            _records = foundation::mapArray<LegacyReportRecord>(reply.value(QStringLiteral("payload")))
                            .value_or(QList<LegacyReportRecord>());
             // Grey text with the number, which follows the prefix, in white.
             const QString prefix = QStringLiteral("五年内推荐数量");
@@ -76,7 +76,7 @@ void LegacyJudgmentScreen::loadDataSource()
             const QString text = prefix + number + QStringLiteral("篇");
             if (_readView) {
                 ui::Label *count = _readView->selectLabel();
-                count->setFont(core::qvnAdaptFontWithSize(16));
+                count->setFont(core::adaptiveFont(16));
                 count->setTextColor(research::kGrey);
                 count->setText(text, {ui::TextRange{int(prefix.size()), int(number.size()), QColor(Qt::white),
                                                     std::nullopt}});
@@ -85,7 +85,7 @@ void LegacyJudgmentScreen::loadDataSource()
             endRefresh();
             tableView()->reloadData();
         }),
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             hideLoadingView();
             endRefresh();
         })));
@@ -148,7 +148,7 @@ ui::TableViewCell *LegacyJudgmentScreen::cellForRowAtIndexPath(ui::TableView *ta
     const LegacyReportRecord record = _records.at(indexPath.section);
     cell->configureCell(record);
     cell->reuseDisposables() += cell->researchReportBtn()->clicks().subscribe(
-        rx::guard(this, [this, record](const rx::Unit &) {
+        reactive::guard(this, [this, record](const reactive::Unit &) {
             openReport(record);
         }));
     return cell;

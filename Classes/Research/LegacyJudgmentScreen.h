@@ -51,7 +51,7 @@ private:
     QList<LegacyReportRecord> _records;
     QPointer<LegacyJudgmentHeaderView> _readView;
     qreal _headerBlockHeight = 0;
-    rx::SerialDisposable _request; // keep last
+    reactive::SerialDisposable _request; // keep last
 };
 
 } // namespace research

@@ -2,23 +2,23 @@
 
 namespace research {
 
-const fnd::FieldTable<LegacyReportRecord> &LegacyReportRecord::fields()
+const foundation::FieldTable<LegacyReportRecord> &LegacyReportRecord::fields()
 {
     using M = LegacyReportRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id),
-        fnd::field("qmxReportId", &M::qmxReportId),
-        fnd::field("reportDate", &M::reportDate),
-        fnd::field("reportEndDate", &M::reportEndDate),
-        fnd::field("sCode", &M::sCode),
-        fnd::field("sName", &M::sName),
-        fnd::field("photo", &M::photo),
-        fnd::field("maxRate", &M::maxRate),
-        fnd::field("fTargetPriceL", &M::fTargetPriceL),
-        fnd::field("fTargetPriceH", &M::fTargetPriceH),
-        fnd::field("winRate", &M::winRate),
-        fnd::field("names", &M::names),
-        fnd::field("analystIds", &M::analystIds));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id),
+        foundation::field("qmxReportId", &M::qmxReportId),
+        foundation::field("reportDate", &M::reportDate),
+        foundation::field("reportEndDate", &M::reportEndDate),
+        foundation::field("sCode", &M::sCode),
+        foundation::field("sName", &M::sName),
+        foundation::field("photo", &M::photo),
+        foundation::field("maxRate", &M::maxRate),
+        foundation::field("fTargetPriceL", &M::fTargetPriceL),
+        foundation::field("fTargetPriceH", &M::fTargetPriceH),
+        foundation::field("winRate", &M::winRate),
+        foundation::field("names", &M::names),
+        foundation::field("analystIds", &M::analystIds));
     return table;
 }
 

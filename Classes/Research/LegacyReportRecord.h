@@ -25,7 +25,7 @@ public:
     QStringList names;
     QStringList analystIds;
 
-    static const fnd::FieldTable<LegacyReportRecord> &fields();
+    static const foundation::FieldTable<LegacyReportRecord> &fields();
 };
 
 } // namespace research

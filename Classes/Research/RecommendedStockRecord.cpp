@@ -2,16 +2,16 @@
 
 namespace research {
 
-const fnd::FieldTable<RecommendedStockRecord> &RecommendedStockRecord::fields()
+const foundation::FieldTable<RecommendedStockRecord> &RecommendedStockRecord::fields()
 {
     using M = RecommendedStockRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id),
-        fnd::field("maxRate", &M::maxRate),
-        fnd::field("qmxReportId", &M::qmxReportId),
-        fnd::field("reportDate", &M::reportDate),
-        fnd::field("sCode", &M::sCode),
-        fnd::field("sName", &M::sName));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id),
+        foundation::field("maxRate", &M::maxRate),
+        foundation::field("qmxReportId", &M::qmxReportId),
+        foundation::field("reportDate", &M::reportDate),
+        foundation::field("sCode", &M::sCode),
+        foundation::field("sName", &M::sName));
     return table;
 }
 

@@ -16,7 +16,7 @@ public:
     QString sCode;
     QString sName;
 
-    static const fnd::FieldTable<RecommendedStockRecord> &fields();
+    static const foundation::FieldTable<RecommendedStockRecord> &fields();
 };
 
 } // namespace research

@@ -85,15 +85,15 @@ void ReportDetailScreen::viewDidLoad()
 
     const qint64 id = _hotDetailModel && _hotDetailModel->qmxReportId ? qint64(*_hotDetailModel->qmxReportId) : _qmxReportId;
     _qmxReportIdStr = reportIdText(id);
-    _disposables += ResearchRequests::shareStatistics().getReportReports(_qmxReportIdStr).subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
+    _disposables += ResearchRequests::shared().getReport(_qmxReportIdStr).subscribe(
+        reactive::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcReport) << "report" << reply;
-            const auto report = fnd::mapModel<AnalystReportRecord>(reply.value(QStringLiteral("payload")));
+            const auto report = foundation::mapModel<AnalystReportRecord>(reply.value(QStringLiteral("payload")));
             if (report)
                 reportArrived(*report);
         }),
-        [](const rx::Error &) {});
-    _disposables += _textView->contentSizeValue().subscribe(rx::guard(this, [this](const QSizeF &) {
+        [](const reactive::Error &) {});
+    _disposables += _textView->contentSizeValue().subscribe(reactive::guard(this, [this](const QSizeF &) {
         placeTextView();
     }));
 }

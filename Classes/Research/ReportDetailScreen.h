@@ -70,7 +70,7 @@ private:
     QPointer<ui::Label> _rememberLabel;
     QPointer<ui::ScrollView> _baseScroll;
     QPointer<ui::TextView> _textView;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace research

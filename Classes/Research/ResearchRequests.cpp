@@ -26,19 +26,19 @@ QString codesValue(const QString &value)
     return QString::fromLatin1(QUrl::toPercentEncoding(value, QByteArrayLiteral(",")));
 }
 
-rx::Signal<QJsonObject> analystGet(const QString &path, const QVariantMap &param = {})
+reactive::Signal<QJsonObject> analystGet(const QString &path, const QVariantMap &param = {})
 {
     return core::HttpClient::shareRequest().getWithMethod(path, param, core::HttpClient::RequestTypeAnalyst);
 }
 } // namespace
 
-ResearchRequests &ResearchRequests::shareStatistics()
+ResearchRequests &ResearchRequests::shared()
 {
-    static ResearchRequests shared;
-    return shared;
+    static ResearchRequests sharedInstance;
+    return sharedInstance;
 }
 
-rx::Signal<QJsonObject> ResearchRequests::getAnalyst2List(int page, const QString &month) const
+reactive::Signal<QJsonObject> ResearchRequests::getAnalyst2List(int page, const QString &month) const
 {
     QVariantMap param{{QStringLiteral("page"), QString::number(page)}};
     if (!month.isEmpty())
@@ -46,17 +46,17 @@ rx::Signal<QJsonObject> ResearchRequests::getAnalyst2List(int page, const QStrin
     return analystGet(QStringLiteral("analysts"), param);
 }
 
-rx::Signal<QJsonObject> ResearchRequests::getAnalystList(int page) const
+reactive::Signal<QJsonObject> ResearchRequests::getAnalystList(int page) const
 {
     return analystGet(QStringLiteral("analysts"), {{QStringLiteral("page"), QString::number(page)}});
 }
 
-rx::Signal<QJsonObject> ResearchRequests::getHotStocks(int page) const
+reactive::Signal<QJsonObject> ResearchRequests::getHotStocks(int page) const
 {
     return analystGet(QStringLiteral("hotStocks"), {{QStringLiteral("page"), QString::number(page)}});
 }
 
-rx::Signal<QJsonObject> ResearchRequests::getReadStocksV2(const QString &code, int segment) const
+reactive::Signal<QJsonObject> ResearchRequests::getReadStocksV2(const QString &code, int segment) const
 {
     // The API's path keeps the double slash after "hotStocks".
     QString path = QStringLiteral("%1/%2/%3").arg(kHotStocks, code, QStringLiteral("reports/V2"));
@@ -65,37 +65,37 @@ rx::Signal<QJsonObject> ResearchRequests::getReadStocksV2(const QString &code, i
     return analystGet(path);
 }
 
-rx::Signal<QJsonObject> ResearchRequests::getReadStocks(const QString &code) const
+reactive::Signal<QJsonObject> ResearchRequests::getReadStocks(const QString &code) const
 {
     return analystGet(QStringLiteral("%1/%2/%3").arg(kHotStocks, code, QStringLiteral("reports")));
 }
 
-rx::Signal<QJsonObject> ResearchRequests::searchAnalystCode(const QString &code) const
+reactive::Signal<QJsonObject> ResearchRequests::searchAnalystCode(const QString &code) const
 {
     return analystGet(QStringLiteral("hotStocks/%1").arg(code));
 }
 
-rx::Signal<QJsonObject> ResearchRequests::analystDetail(const QString &analystId) const
+reactive::Signal<QJsonObject> ResearchRequests::getAnalystSummary(const QString &analystId) const
 {
     return analystGet(QStringLiteral("analysts/%1").arg(analystId));
 }
 
-rx::Signal<QJsonObject> ResearchRequests::getAnalystDetail(const QString &analystId) const
+reactive::Signal<QJsonObject> ResearchRequests::getAnalystStocks(const QString &analystId) const
 {
     return analystGet(QStringLiteral("analysts/%1/stocks").arg(analystId));
 }
 
-rx::Signal<QJsonObject> ResearchRequests::getReportReports(const QString &reportId) const
+reactive::Signal<QJsonObject> ResearchRequests::getReport(const QString &reportId) const
 {
     return analystGet(QStringLiteral("%1/%2").arg(QStringLiteral("reports"), reportId));
 }
 
-rx::Signal<QJsonObject> ResearchRequests::analystWords() const
+reactive::Signal<QJsonObject> ResearchRequests::analystWords() const
 {
     return analystGet(QStringLiteral("words"));
 }
 
-rx::Signal<QJsonObject> ResearchRequests::searchAnalystKeyword(const QString &keyword) const
+reactive::Signal<QJsonObject> ResearchRequests::searchAnalystKeyword(const QString &keyword) const
 {
     // As a parameter the keyword is one encoded query value, the same "analysts?keyword="
     // on the wire, and a typed "&" or "#" cannot add parameters or cut the address.
@@ -121,12 +121,12 @@ QString ResearchRequests::nowPriceAddress(const QString &objects, const QString 
         .arg(core::UrlTable::at(core::UrlTable::GatewayHost), codesValue(objects), queryValue(token));
 }
 
-rx::Signal<QList<core::StockQuoteRecord>> ResearchRequests::nowPrice(const QStringList &codes) const
+reactive::Signal<QList<core::StockQuoteRecord>> ResearchRequests::nowPrice(const QStringList &codes) const
 {
     const QString address = nowPriceAddress(connectStringBy(QStringLiteral(","), codes),
                                             core::SettingsStore::getGatewayAccessToken());
     return core::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
-        const auto message = fnd::mapModel<core::MarketReplyRecord>(reply);
+        const auto message = foundation::mapModel<core::MarketReplyRecord>(reply);
         return message ? message->data().RepDataStkData : QList<core::StockQuoteRecord>();
     });
 }
@@ -143,7 +143,7 @@ void ResearchRequests::getRealStockInfoWithObjects(const QString &objects) const
     core::MarketDataStore::shareManager().sendRequest(core::MarketRequestId::HottestStocks, realStockInfoRequest(objects), _owner);
 }
 
-rx::Signal<core::MarketReplyRecord> ResearchRequests::getRealStockInfoSignal() const
+reactive::Signal<core::MarketReplyRecord> ResearchRequests::getRealStockInfoSignal() const
 {
     return core::MarketDataStore::shareManager().callBackHottestStocks(_owner);
 }
@@ -159,13 +159,13 @@ QString ResearchRequests::lookupAddress(const QString &input, const QString &tok
         .arg(core::UrlTable::at(core::UrlTable::GatewayHost), queryValue(input), queryValue(token));
 }
 
-rx::Signal<core::MarketReplyRecord> ResearchRequests::getStockF10SignalByiInput(const QString &input) const
+reactive::Signal<core::MarketReplyRecord> ResearchRequests::getStockF10SignalByInput(const QString &input) const
 {
     const QString address = lookupAddress(input, core::SettingsStore::getGatewayAccessToken());
     // The token is a credential of the gateway: the log shows where it goes, not what it is.
     qCInfo(lcResearch).noquote() << "code lookup" << lookupAddress(input, QString()) + QStringLiteral("<token>");
     return core::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
-        return fnd::mapModel<core::MarketReplyRecord>(reply).value_or(core::MarketReplyRecord());
+        return foundation::mapModel<core::MarketReplyRecord>(reply).value_or(core::MarketReplyRecord());
     });
 }
 

@@ -17,7 +17,7 @@ namespace research {
 // (request type 2), the gateway's HTTP form (latest prices, code lookup) and the live hot
 // quotes (request 42) on the market WebSocket. Holds no state: every call builds one
 // request and returns the HTTP client's signal (one reply dictionary or one error), at
-// most mapped. Instances behave alike; shareStatistics() is one made on first use.
+// most mapped. Instances behave alike; shared() is one made on first use.
 class ResearchRequests {
 public:
     // `owner` owns the live-quote request (42, HottestStocks) this model sends; the two
@@ -26,29 +26,29 @@ public:
         : _owner(owner)
     {
     }
-    static ResearchRequests &shareStatistics();
+    static ResearchRequests &shared();
 
     // "analysts" with "page" and, for a month that is not empty, "monthsAgo".
-    [[nodiscard]] rx::Signal<QJsonObject> getAnalyst2List(int page, const QString &month) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getAnalyst2List(int page, const QString &month) const;
     // "analysts" with "page" only (the first-version ranking).
-    [[nodiscard]] rx::Signal<QJsonObject> getAnalystList(int page) const;
-    [[nodiscard]] rx::Signal<QJsonObject> getHotStocks(int page) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getAnalystList(int page) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getHotStocks(int page) const;
     // "hotStocks//CODE/reports/V2", with "?monthsAgo=6" for segment 0.
-    [[nodiscard]] rx::Signal<QJsonObject> getReadStocksV2(const QString &code, int segment) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getReadStocksV2(const QString &code, int segment) const;
     // "hotStocks//CODE/reports" (the first-version page passes the hot stock's _id).
-    [[nodiscard]] rx::Signal<QJsonObject> getReadStocks(const QString &code) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getReadStocks(const QString &code) const;
     // "hotStocks/CODE": the hot stock's summary ("payload" null for another stock).
-    [[nodiscard]] rx::Signal<QJsonObject> searchAnalystCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> searchAnalystCode(const QString &code) const;
     // "analysts/ID": rank, total, winRate, win, lose.
-    [[nodiscard]] rx::Signal<QJsonObject> analystDetail(const QString &analystId) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getAnalystSummary(const QString &analystId) const;
     // "analysts/ID/stocks".
-    [[nodiscard]] rx::Signal<QJsonObject> getAnalystDetail(const QString &analystId) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getAnalystStocks(const QString &analystId) const;
     // "reports/ID" with the id text as given ("1234.000000").
-    [[nodiscard]] rx::Signal<QJsonObject> getReportReports(const QString &reportId) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getReport(const QString &reportId) const;
     // GET "words" on the analyst API: "payload" is the hot-search items.
-    [[nodiscard]] rx::Signal<QJsonObject> analystWords() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> analystWords() const;
     // GET "analysts?keyword=K" on the analyst API; the keyword is one escaped query value.
-    [[nodiscard]] rx::Signal<QJsonObject> searchAnalystKeyword(const QString &keyword) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> searchAnalystKeyword(const QString &keyword) const;
 
     // Each code with its market prefix, each followed by `separator` (the last too).
     [[nodiscard]] static QString connectStringBy(const QString &separator, const QStringList &datasource);
@@ -57,16 +57,16 @@ public:
 
     // One-shot latest prices of six-digit codes over the gateway's HTTP form; an empty
     // list for a reply that does not map.
-    [[nodiscard]] rx::Signal<QList<core::StockQuoteRecord>> nowPrice(const QStringList &codes) const;
+    [[nodiscard]] reactive::Signal<QList<core::StockQuoteRecord>> nowPrice(const QStringList &codes) const;
     // Cancels request 42, then asks for live quotes of the joined code text under it.
     void getRealStockInfoWithObjects(const QString &objects) const;
     // Every later reply of request 42.
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getRealStockInfoSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getRealStockInfoSignal() const;
     void cancelAllSubscribers() const;
 
     // The gateway's code lookup over HTTP, "kbspirit?input=I&output=json&token=T"; the
     // input is one escaped query value. The address is logged without its token.
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getStockF10SignalByiInput(const QString &input) const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getStockF10SignalByInput(const QString &input) const;
 
     // The lookup address of `input` (with the token), and the same for the log.
     [[nodiscard]] static QString lookupAddress(const QString &input, const QString &token);

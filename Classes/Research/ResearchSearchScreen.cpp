@@ -79,7 +79,7 @@ ResearchSearchScreen::~ResearchSearchScreen()
 QVariantList ResearchSearchScreen::readHistory()
 {
     const QJsonArray stored =
-        QJsonDocument::fromJson(fnd::UserDefaults::standard().value(QString::fromLatin1(SearchChipsView::kHistoryKey))
+        QJsonDocument::fromJson(foundation::UserDefaults::standard().value(QString::fromLatin1(SearchChipsView::kHistoryKey))
                                     .toString()
                                     .toUtf8())
             .array();
@@ -88,9 +88,9 @@ QVariantList ResearchSearchScreen::readHistory()
         const QJsonObject entry = value.toObject();
         const QJsonObject record = entry.value(QStringLiteral("record")).toObject();
         if (entry.value(QStringLiteral("kind")).toString() == kStockKind) {
-            if (auto stock = fnd::mapModel<core::CodeMatchRecord>(record))
+            if (auto stock = foundation::mapModel<core::CodeMatchRecord>(record))
                 records.append(QVariant::fromValue(*stock));
-        } else if (auto analyst = fnd::mapModel<AnalystRecord>(record)) {
+        } else if (auto analyst = foundation::mapModel<AnalystRecord>(record)) {
             records.append(QVariant::fromValue(*analyst));
         }
     }
@@ -112,11 +112,11 @@ void ResearchSearchScreen::saveArray(const QVariant &record)
         const bool stock = isStock(entry);
         stored.append(QJsonObject{
             {QStringLiteral("kind"), stock ? kStockKind : kAnalystKind},
-            {QStringLiteral("record"), stock ? fnd::toJson(entry.value<core::CodeMatchRecord>())
-                                             : fnd::toJson(entry.value<AnalystRecord>())},
+            {QStringLiteral("record"), stock ? foundation::toJson(entry.value<core::CodeMatchRecord>())
+                                             : foundation::toJson(entry.value<AnalystRecord>())},
         });
     }
-    fnd::UserDefaults::standard().setValue(QString::fromLatin1(SearchChipsView::kHistoryKey),
+    foundation::UserDefaults::standard().setValue(QString::fromLatin1(SearchChipsView::kHistoryKey),
                                            QString::fromUtf8(QJsonDocument(stored).toJson(QJsonDocument::Compact)));
 }
 
@@ -172,15 +172,15 @@ void ResearchSearchScreen::viewSetting()
     _closeButton->setFrame(_backView->frame().width() - 30, 0, 30, 30);
     refreshPlaceholder();
 
-    _disposables += _popVCBtn->clicks().subscribe(rx::guard(this, [this](rx::Unit) {
+    _disposables += _popVCBtn->clicks().subscribe(reactive::guard(this, [this](reactive::Unit) {
         if (navigationController())
             navigationController()->popViewControllerAnimated(true);
     }));
-    _disposables += _closeButton->clicks().subscribe(rx::guard(this, [this](rx::Unit) {
+    _disposables += _closeButton->clicks().subscribe(reactive::guard(this, [this](reactive::Unit) {
         _searchText->setText(QString());
         refreshPlaceholder();
     }));
-    _disposables += _selectSegmented->valueChanges().subscribe(rx::guard(this, [this](int) {
+    _disposables += _selectSegmented->valueChanges().subscribe(reactive::guard(this, [this](int) {
         segmentClick();
     }));
 }
@@ -258,12 +258,12 @@ void ResearchSearchScreen::defaultView()
 void ResearchSearchScreen::keywordRequest()
 {
     _disposables += _viewModel.analystWords().subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
-            _hotArray = fnd::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")))
+        reactive::guard(this, [this](const QJsonObject &reply) {
+            _hotArray = foundation::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")))
                             .value_or(QList<AnalystRecord>());
             defaultView();
         }),
-        [](const rx::Error &) {});
+        [](const reactive::Error &) {});
 }
 
 // MARK: searching
@@ -304,17 +304,17 @@ void ResearchSearchScreen::request()
     const auto current = [this, text] { return _searchText && _searchText->text() == text; };
     if (_selectSegmented->selectedSegmentIndex() == 0) {
         _search.set(_viewModel.searchAnalystKeyword(text).subscribe(
-            rx::guard(this, [this, current](const QJsonObject &reply) {
+            reactive::guard(this, [this, current](const QJsonObject &reply) {
                 if (!current())
                     return;
                 QVariantList rows;
-                const auto analysts = fnd::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")));
+                const auto analysts = foundation::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")));
                 for (const AnalystRecord &analyst : analysts.value_or(QList<AnalystRecord>()))
                     rows.append(QVariant::fromValue(analyst));
                 setDataSource(rows);
                 tableView()->reloadData();
             }),
-            [](const rx::Error &) {}));
+            [](const reactive::Error &) {}));
         return;
     }
     if (containsChinese(text)) {
@@ -322,8 +322,8 @@ void ResearchSearchScreen::request()
         showToast(QStringLiteral("您输入包含中文！请输入股票代码！"));
         return;
     }
-    _search.set(_viewModel.getStockF10SignalByiInput(text).subscribe(
-        rx::guard(this, [this, current](const core::MarketReplyRecord &message) {
+    _search.set(_viewModel.getStockF10SignalByInput(text).subscribe(
+        reactive::guard(this, [this, current](const core::MarketReplyRecord &message) {
             if (!current())
                 return;
             QVariantList rows;
@@ -340,7 +340,7 @@ void ResearchSearchScreen::request()
             setDataSource(rows);
             tableView()->reloadData();
         }),
-        rx::guard(this, [this, current](const rx::Error &) {
+        reactive::guard(this, [this, current](const reactive::Error &) {
             if (current())
                 showToast(QStringLiteral("加载失败"));
         })));

@@ -89,8 +89,8 @@ private:
     QPointer<SearchChipsView> _nullView;
     QPointer<SearchChipsView> _nullView2;
     QTimer *_time = nullptr;
-    rx::SerialDisposable _search;         // the search on view, replaced by the next
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::SerialDisposable _search;         // the search on view, replaced by the next
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace research

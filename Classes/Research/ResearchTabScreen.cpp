@@ -85,7 +85,7 @@ void ResearchTabScreen::viewDidLoad()
     showLoadingView();
     // The base header would reload only the page counter; the hot list restarts too.
     auto *header = new ui::RefreshHeader(tableView());
-    _disposables += header->refreshRequests().subscribe([this](const rx::Unit &) {
+    _disposables += header->refreshRequests().subscribe([this](const reactive::Unit &) {
         setPage(1);
         if (_mode == 1)
             _hotPage = 1;
@@ -156,7 +156,7 @@ void ResearchTabScreen::loadAnalysts()
     const int requested = page();
     _analystRequest.set(_client.getAnalyst2List(requested, _month).subscribe(
         [this, requested](const QJsonObject &reply) {
-            const auto list = fnd::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")));
+            const auto list = foundation::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")));
             if (requested == 1)
                 _analysts.clear();
             for (const AnalystRecord &analyst : list.value_or(QList<AnalystRecord>()))
@@ -166,7 +166,7 @@ void ResearchTabScreen::loadAnalysts()
             stopIndicators();
             setPage(requested + 1);
         },
-        [this](const rx::Error &) { stopIndicators(); }));
+        [this](const reactive::Error &) { stopIndicators(); }));
 }
 
 void ResearchTabScreen::loadAnalystPrices()
@@ -185,7 +185,7 @@ void ResearchTabScreen::loadAnalystPrices()
             tableView()->reloadData();
             stopIndicators();
         },
-        [this](const rx::Error &) { stopIndicators(); }));
+        [this](const reactive::Error &) { stopIndicators(); }));
 }
 
 void ResearchTabScreen::loadHotStocks()
@@ -200,7 +200,7 @@ void ResearchTabScreen::loadHotStocks()
             stopIndicators();
             _hotPage = requested + 1;
         },
-        [this](const rx::Error &) { stopIndicators(); }));
+        [this](const reactive::Error &) { stopIndicators(); }));
 }
 
 void ResearchTabScreen::applyHotQuotes(const core::MarketReplyRecord &message)
@@ -218,7 +218,7 @@ void ResearchTabScreen::leftButtonClick(ui::View *)
 
 void ResearchTabScreen::rightButtonClick(ui::View *)
 {
-    auto *reader = new stock::DocumentReaderScreen();
+    auto *reader = new stockdetail::DocumentReaderScreen();
     reader->setTitle(QStringLiteral("研究员功能说明"));
     reader->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainExpertPage));
     core::pushHidingBottomBar(this, reader);
@@ -285,10 +285,10 @@ ui::TableViewCell *ResearchTabScreen::cellForRowAtIndexPath(ui::TableView *table
     _hot.configureCell(cell, indexPath.row);
     const HotStockRecord hot = _hot.stocks.at(indexPath.row);
     cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe(
-        rx::guard(this, [this, hot](const rx::Unit &) {
+        reactive::guard(this, [this, hot](const reactive::Unit &) {
             showTargetRange(hot);
         }));
-    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe(rx::guard(this, [this, hot](const rx::Unit &) {
+    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe(reactive::guard(this, [this, hot](const reactive::Unit &) {
         openHotStock(hot);
     }));
     return cell;

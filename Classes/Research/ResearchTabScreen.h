@@ -98,10 +98,10 @@ private:
     QHash<QString, core::StockQuoteRecord> _analystQuotes;
     QPointer<ui::SegmentedControl> _segment;
     QPointer<component::SegmentedBarView> _periodBar;
-    rx::SerialDisposable _analystRequest;
-    rx::SerialDisposable _hotRequest;
-    rx::SerialDisposable _priceRequest;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::SerialDisposable _analystRequest;
+    reactive::SerialDisposable _hotRequest;
+    reactive::SerialDisposable _priceRequest;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace research

@@ -118,14 +118,14 @@ QString hotTargetRange(const HotStockRecord &hot)
 AnalystSummaryValue detailValue(AnalystSummaryRow row, const AnalystRecord &analyst)
 {
     AnalystSummaryValue value;
-    value.font = core::qvnAdaptFontWithSize(kValueFontSize);
+    value.font = core::adaptiveFont(kValueFontSize);
     value.color = kGrey;
     const auto highlight = [&value](const QString &number, const QColor &color) {
         value.ranges.append(ui::TextRange{int(value.text.indexOf(number)), int(number.size()), color, std::nullopt});
     };
     switch (row) {
     case AnalystSummaryRow::WinRate: {
-        value.font = core::qvnAdaptFontWithSize(kWinRateFontSize);
+        value.font = core::adaptiveFont(kWinRateFontSize);
         const QString number = twoDecimals(analyst.winRate.value_or(0));
         value.text = number + QLatin1Char('%');
         if (intValue(value.text) == 0) {

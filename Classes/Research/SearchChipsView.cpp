@@ -43,7 +43,7 @@ SearchChipsView::SearchChipsView(const QRectF &frame, const QStringList &array, 
         _deleteButton->setImage(ui::Image::named(QStringLiteral("deleteSearch")));
         _deleteButton->setTag(kKeepTag);
         _deleteButton->setFrame(frame.width() - kDeleteRight - kDeleteWidth, 0, kDeleteWidth, kLineStep);
-        _disposables += _deleteButton->clicks().subscribe([this](rx::Unit) { clearHistory(); });
+        _disposables += _deleteButton->clicks().subscribe([this](reactive::Unit) { clearHistory(); });
     }
 
     const qreal w = frame.width();
@@ -65,7 +65,7 @@ SearchChipsView::SearchChipsView(const QRectF &frame, const QStringList &array, 
                 x = right + kChipGap;
         }
         chip->setFrame(x, kLineStep + kLineStep * _numberLine, chipWidth, kChipHeight);
-        _disposables += chip->clicks().subscribe(rx::guard(chip, [this, chip](rx::Unit) {
+        _disposables += chip->clicks().subscribe(reactive::guard(chip, [this, chip](reactive::Unit) {
             if (_pDelegate)
                 _pDelegate->searchHotKey(chip);
         }));
@@ -86,7 +86,7 @@ QList<ui::Button *> SearchChipsView::chips() const
 
 void SearchChipsView::clearHistory()
 {
-    fnd::UserDefaults::standard().removeObject(QString::fromLatin1(kHistoryKey));
+    foundation::UserDefaults::standard().removeObject(QString::fromLatin1(kHistoryKey));
     for (QWidget *child : subviews()) {
         auto *view = qobject_cast<ui::View *>(child);
         if (view && view->tag() != kKeepTag)

@@ -48,7 +48,7 @@ private:
     QPointer<ui::Button> _lastBtn;
     QPointer<ui::Button> _deleteButton;
     SearchChipsDelegate *_pDelegate = nullptr;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace research

@@ -66,11 +66,11 @@ void StockJudgmentScreen::viewDidLoad()
     requestSegment(0);
     requestSegment(1);
     _disposables += _viewModel.searchAnalystCode(_code).subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
+        reactive::guard(this, [this](const QJsonObject &reply) {
             qCDebug(lcJudgment) << "hot stock" << reply;
             hotStockArrived(reply.value(QStringLiteral("payload")));
         }),
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             hideLoadingView();
             endRefresh();
         }));
@@ -103,12 +103,12 @@ void StockJudgmentScreen::buildTitleView()
     caption->setFrame(0, 0, w, kTitleLineHeight);
     caption->setText(QStringLiteral("个股研判"));
     caption->setTextColor(Qt::white);
-    caption->setFont(core::qvnAdaptFontWithSize(17));
+    caption->setFont(core::adaptiveFont(17));
     caption->setTextAlignment(Qt::AlignHCenter);
     _codeLine = new ui::Label(title);
     _codeLine->setFrame(0, 20, w, kTitleLineHeight);
     _codeLine->setTextColor(kSystemGrey);
-    _codeLine->setFont(core::qvnAdaptFontWithSize(12));
+    _codeLine->setFont(core::adaptiveFont(12));
     _codeLine->setTextAlignment(Qt::AlignHCenter);
     navigationItem()->setTitleView(title);
 }
@@ -123,11 +123,11 @@ void StockJudgmentScreen::viewWillLayoutSubviews()
 void StockJudgmentScreen::requestSegment(int segment)
 {
     _requests[segment].set(_viewModel.getReadStocksV2(_code, segment).subscribe(
-        rx::guard(this, [this, segment](const QJsonObject &reply) {
+        reactive::guard(this, [this, segment](const QJsonObject &reply) {
             qCDebug(lcJudgment) << "recommendations" << segment << reply;
             segmentArrived(segment, reply.value(QStringLiteral("payload")));
         }),
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             hideLoadingView();
             endRefresh();
         })));
@@ -135,7 +135,7 @@ void StockJudgmentScreen::requestSegment(int segment)
 
 void StockJudgmentScreen::segmentArrived(int segment, const QJsonValue &payload)
 {
-    listOf(segment) = fnd::mapArray<AnalystJudgmentRecord>(payload).value_or(QList<AnalystJudgmentRecord>());
+    listOf(segment) = foundation::mapArray<AnalystJudgmentRecord>(payload).value_or(QList<AnalystJudgmentRecord>());
     const qint64 total = research::reportTotal(listOf(segment));
     _segmentView->setTitle(segment == 0 ? QStringLiteral("六个月推荐%1篇").arg(total)
                                         : QStringLiteral("五年内推荐%1篇").arg(total),
@@ -251,14 +251,14 @@ ui::TableViewCell *StockJudgmentScreen::cellForRowAtIndexPath(ui::TableView *tab
         // The row's own report: an analyst without reports has none (its button is off).
         if (indexPath.row >= 0 && indexPath.row < analyst.reports.size()) {
             cell->reuseDisposables() += report->clicks().subscribe(
-                rx::guard(this, [this, shown = analyst.reports.at(indexPath.row)](const rx::Unit &) {
+                reactive::guard(this, [this, shown = analyst.reports.at(indexPath.row)](const reactive::Unit &) {
                     openReport(shown);
                 }));
         }
     }
     if (cell->peopleBtn()) {
         cell->reuseDisposables() += cell->peopleBtn()->clicks().subscribe(
-            rx::guard(this, [this, analyst](const rx::Unit &) {
+            reactive::guard(this, [this, analyst](const reactive::Unit &) {
                 openAnalyst(analyst);
             }));
     }

@@ -82,8 +82,8 @@ private:
     QPointer<ui::View> _topView;
     QPointer<JudgmentCell> _headerCell;
     QPointer<ui::Label> _codeLine;
-    rx::SerialDisposable _requests[2];
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::SerialDisposable _requests[2];
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace research

@@ -68,7 +68,7 @@ TargetRangePopup::TargetRangePopup(ui::OverlayView *overlay, const QRectF &frame
         line->setFrame(0, y, w, kSeparatorHeight);
         line->setBackgroundColor(kSeparator);
     }
-    _disposables += _ok->clicks().subscribe([this](const rx::Unit &) {
+    _disposables += _ok->clicks().subscribe([this](const reactive::Unit &) {
         if (_overlay)
             _overlay->dismiss(kFadeOutSeconds);
     });

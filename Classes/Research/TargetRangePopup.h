@@ -54,7 +54,7 @@ private:
     QPointer<ui::Label> _caption;
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::Button> _ok;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace research

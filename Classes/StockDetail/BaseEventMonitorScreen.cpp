@@ -3,7 +3,7 @@
 #include "Classes/Core/AppServices/AppServices.h"
 #include "Platform/UI/View.h"
 
-namespace stock {
+namespace stockdetail {
 
 BaseEventMonitorScreen::BaseEventMonitorScreen(QObject *parent)
     : ui::ViewController(parent)
@@ -79,4 +79,4 @@ void BaseEventMonitorScreen::didSelectRowAtIndexPath(ui::TableView &, const ui::
 {
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -13,7 +13,7 @@ class TableViewCell;
 class View;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // The abnormal-move monitor as the stock screen sees it in its "异动" tab: a header row
 // (getHeaderView) and rows of its own, numbered from 0, which the screen's table
@@ -61,4 +61,4 @@ private:
     QPointer<ui::View> _headerView;
 };
 
-} // namespace stock
+} // namespace stockdetail

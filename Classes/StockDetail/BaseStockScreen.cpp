@@ -2,7 +2,7 @@
 
 #include "Platform/UI/View.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -23,7 +23,7 @@ void BaseStockScreen::showMarginDetailView()
     showMarginDetailView(_marginDetailView, view(), _sName, _sCode);
 }
 
-void BaseStockScreen::showMarginDetailView(QPointer<charts::MarginPopupView> &popup, ui::View *host,
+void BaseStockScreen::showMarginDetailView(QPointer<quotecharts::MarginPopupView> &popup, ui::View *host,
                                               const QString &sName, const QString &sCode)
 {
     if (!host)
@@ -33,7 +33,7 @@ void BaseStockScreen::showMarginDetailView(QPointer<charts::MarginPopupView> &po
         const qreal height = host->frame().height();
         const QRectF frame(kPopupSideInset, (height - width) / 2, width - 2 * kPopupSideInset,
                            width - kPopupHeightInset);
-        popup = new charts::MarginPopupView(frame, host);
+        popup = new quotecharts::MarginPopupView(frame, host);
     }
     popup->resetView();
     popup->sName = sName;
@@ -43,4 +43,4 @@ void BaseStockScreen::showMarginDetailView(QPointer<charts::MarginPopupView> &po
     popup->refreshView();
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -10,7 +10,7 @@ namespace ui {
 class View;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // What every stock screen carries: the market-prefixed code, the name, the market
 // type (also read by the quote header and the charts, through the "marketType"
@@ -35,20 +35,20 @@ public:
     void setMarketType(int marketType) { _marketType = marketType; }
 
     // Made on first use; null until then.
-    [[nodiscard]] charts::MarginPopupView *marginDetailView() const { return _marginDetailView; }
+    [[nodiscard]] quotecharts::MarginPopupView *marginDetailView() const { return _marginDetailView; }
     // The margin-trading popup for this screen's stock, over its view.
     void showMarginDetailView();
 
     // Shows `popup` (made in `host` on first use) for one stock: reset, name and code,
     // on top of `host`, asked for its data. The stock pager shows its own the same way.
-    static void showMarginDetailView(QPointer<charts::MarginPopupView> &popup, ui::View *host, const QString &sName,
+    static void showMarginDetailView(QPointer<quotecharts::MarginPopupView> &popup, ui::View *host, const QString &sName,
                                    const QString &sCode);
 
 private:
     QString _sCode;
     QString _sName;
     int _marketType = kMarketTypeAShare;
-    QPointer<charts::MarginPopupView> _marginDetailView;
+    QPointer<quotecharts::MarginPopupView> _marginDetailView;
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -22,13 +22,13 @@
 
 #include <chrono>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcReader, "qm.stockdetail.reader")
 
-namespace st = stock::style;
+namespace st = stockdetail::style;
 
 const QByteArray kPdfType = QByteArrayLiteral("application/pdf");
 
@@ -63,7 +63,7 @@ bool isPdfReply(const QNetworkReply *reply)
 
 DocumentReaderScreen::DocumentReaderScreen(QObject *parent)
     : core::BaseWebScreen(parent)
-    , _network(fnd::NetworkAccess::manager())
+    , _network(foundation::NetworkAccess::manager())
 {
 }
 
@@ -112,7 +112,7 @@ void DocumentReaderScreen::loadRequestWithUrl(const QString &url)
     if (!token.isEmpty() && isMakerWebAddress(request.url()))
         request.setRawHeader("Cookie", QStringLiteral("%1=\"%2\"").arg(QLatin1String(kTokenCookieName), token).toUtf8());
     QNetworkReply *reply = _network->get(request);
-    fnd::ReplyLimit::apply(reply, kMaxDocumentBytes, kMaxDocumentTime);
+    foundation::ReplyLimit::apply(reply, kMaxDocumentBytes, kMaxDocumentTime);
     _reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         if (reply == _reply)
@@ -161,7 +161,7 @@ void DocumentReaderScreen::replyFinished()
         showPdf(reply->readAll());
         return;
     }
-    if (fnd::ReplyLimit::exceeded(reply)) {
+    if (foundation::ReplyLimit::exceeded(reply)) {
         // The web view would only fetch the same bytes again.
         qCWarning(lcReader) << "document given up: over" << kMaxDocumentBytes << "bytes or" << kMaxDocumentTime.count()
                             << "s";
@@ -213,7 +213,7 @@ void DocumentReaderScreen::showFailure()
 void DocumentReaderScreen::webViewDidFinishLoad()
 {
     core::BaseWebScreen::webViewDidFinishLoad();
-    core::highlightAllOccurrencesOfString(webView(), _keyWordStr, rx::guard(this, [this](int count) {
+    core::highlightAllOccurrencesOfString(webView(), _keyWordStr, reactive::guard(this, [this](int count) {
         keywordCounted(count);
     }));
 }
@@ -253,7 +253,7 @@ void DocumentReaderScreen::showShareSheet()
     _baseView->setFrame(window->bounds());
     _baseView->setBackgroundColor(st::kShareBackingColor);
     auto *tap = new ui::TapGesture(_baseView);
-    _disposables += tap->actions().subscribe(rx::guard(this, [this](ui::GestureRecognizer *) {
+    _disposables += tap->actions().subscribe(reactive::guard(this, [this](ui::GestureRecognizer *) {
         hideShareSheet();
     }));
     window->addSubview(_baseView);
@@ -278,7 +278,7 @@ void DocumentReaderScreen::moveSheet(const QRectF &frame, qreal duration)
 {
     _lastSheetDuration = duration;
     const QPointer<component::ShareSheetView> sheet = _shareView;
-    ui::Animation::animate(this, duration, rx::guard(sheet, [sheet, frame] {
+    ui::Animation::animate(this, duration, reactive::guard(sheet, [sheet, frame] {
         sheet->setFrame(frame);
     }));
 }
@@ -288,4 +288,4 @@ void DocumentReaderScreen::shareSuccessClick()
     hideShareSheet();
 }
 
-} // namespace stock
+} // namespace stockdetail

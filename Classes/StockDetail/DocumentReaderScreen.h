@@ -18,7 +18,7 @@ namespace ui {
 class View;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // The document reader: a report, an announcement, a news article or a help page. A
 // reply of type "application/pdf" is shown in a PDF view of our own; any other address
@@ -100,7 +100,7 @@ private:
     QPointer<PdfPagesView> _pdfView;
     QPointer<component::ShareSheetView> _shareView;
     QPointer<ui::View> _baseView;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
-} // namespace stock
+} // namespace stockdetail

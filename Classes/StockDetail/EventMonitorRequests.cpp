@@ -10,7 +10,7 @@
 #include <QDateTime>
 #include <QVariantMap>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -49,36 +49,36 @@ QString EventMonitorRequests::ridOfCode(const QString &eCode)
     return QStringLiteral("%1.stk").arg(eCode);
 }
 
-rx::Signal<QJsonObject> EventMonitorRequests::getAbnormalDptWithEcode(const QString &eCode, int sourceType) const
+reactive::Signal<QJsonObject> EventMonitorRequests::getAbnormalDptWithEcode(const QString &eCode, int sourceType) const
 {
     const QVariantMap param{{QStringLiteral("sourceType"), QString::number(sourceType)}};
     return core::HttpClient::shareRequest().getWithMethod(QStringLiteral("stocks/%1/abnormal").arg(eCode), param);
 }
 
-rx::Signal<std::optional<QList<core::InfluenceRecord>>> EventMonitorRequests::getAllPowerByIcode(const QString &rid)
+reactive::Signal<std::optional<QList<core::InfluenceRecord>>> EventMonitorRequests::getAllPowerByIcode(const QString &rid)
 {
     using Out = std::optional<QList<core::InfluenceRecord>>;
     const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::number(kSeriesDays)}};
     const auto request =
         core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence);
-    return rx::shareReplay(request.map([](const QJsonObject &reply) -> Out {
+    return reactive::shareReplay(request.map([](const QJsonObject &reply) -> Out {
         const std::optional<QJsonArray> payload = payloadOf(reply);
         if (!payload)
             return std::nullopt;
         QList<core::InfluenceRecord> points;
         for (const QJsonValue value : *payload) {
-            if (auto point = fnd::mapModel<core::InfluenceRecord>(value))
+            if (auto point = foundation::mapModel<core::InfluenceRecord>(value))
                 points.append(*point);
         }
         return points;
     }));
 }
 
-rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+reactive::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
 EventMonitorRequests::getPowerGroupStatsByIcode(const QString &rid)
 {
     using Out = std::optional<QList<core::InfluenceSourceCountRecord>>;
-    return rx::shareReplay(core::HttpClient::shareRequest()
+    return reactive::shareReplay(core::HttpClient::shareRequest()
                                .getWithMethodSegment(QString::fromLatin1(kPowerMethod), rid,
                                                      QString::fromLatin1(kSourceTypeTail), kInfluence)
                                .map([](const QJsonObject &reply) -> Out {
@@ -157,7 +157,7 @@ EventMonitorRequests::CapitalMap EventMonitorRequests::capitalMapOfRows(const QJ
     return map;
 }
 
-rx::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests::getStockCapitalSignal() const
+reactive::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests::getStockCapitalSignal() const
 {
     return core::MarketDataStore::shareManager().callBackStockPowerCapital(this).map(
         [](const QJsonValue &jsonTbl) -> std::optional<CapitalMap> {
@@ -168,15 +168,15 @@ rx::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests
         });
 }
 
-rx::Signal<std::optional<QJsonArray>> EventMonitorRequests::getTodayCapitalFlowSignal() const
+reactive::Signal<std::optional<QJsonArray>> EventMonitorRequests::getTodayCapitalFlowSignal() const
 {
     return core::MarketDataStore::shareManager().callBackTodayCapitalFlow(this).map(
         [](const QJsonValue &jsonTbl) { return rowsOfTable(jsonTbl); });
 }
 
-rx::Signal<core::MarketReplyRecord> EventMonitorRequests::getJunJiaSignal() const
+reactive::Signal<core::MarketReplyRecord> EventMonitorRequests::getJunJiaSignal() const
 {
     return core::MarketDataStore::shareManager().callBackJunJia(this);
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -15,7 +15,7 @@
 
 #include <optional>
 
-namespace stock {
+namespace stockdetail {
 
 // The requests of the abnormal-move monitor. It lives with the stock screen, which
 // embeds the monitor and asks it for the news tab's posts; it needs the core only.
@@ -39,14 +39,14 @@ public:
     // GET "stocks/<code>/abnormal" on the maker's main API with "sourceType" as
     // decimal text. One value, the reply object, whose "payload" (when present) is
     // the list of posts, or one error.
-    [[nodiscard]] rx::Signal<QJsonObject> getAbnormalDptWithEcode(const QString &eCode, int sourceType) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getAbnormalDptWithEcode(const QString &eCode, int sourceType) const;
     // GET "effects" (rid, count 30) on the influence API: the series of "payload", none
     // when the reply has no "payload". Started at once, replayed to late subscribers.
     // Any record id: a stock's ".stk" id or a headline's id.
-    [[nodiscard]] static rx::Signal<std::optional<QList<core::InfluenceRecord>>> getAllPowerByIcode(const QString &rid);
+    [[nodiscard]] static reactive::Signal<std::optional<QList<core::InfluenceRecord>>> getAllPowerByIcode(const QString &rid);
     // GET "effects/<rid>/sourceTypeCount" on the influence API, the id as one escaped
     // path segment: the counts with their shares, none when the reply has no "payload".
-    [[nodiscard]] static rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+    [[nodiscard]] static reactive::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
     getPowerGroupStatsByIcode(const QString &rid);
 
     // Market-data requests 44, 45 and 46; each cancels its id first and asks for no
@@ -57,11 +57,11 @@ public:
     void cancelAllSubscribes();
 
     // Request 44's replies as the capital map (none when the table's nesting is broken).
-    [[nodiscard]] rx::Signal<std::optional<CapitalMap>> getStockCapitalSignal() const;
+    [[nodiscard]] reactive::Signal<std::optional<CapitalMap>> getStockCapitalSignal() const;
     // Request 45's replies as their rows (none when the table's nesting is broken).
-    [[nodiscard]] rx::Signal<std::optional<QJsonArray>> getTodayCapitalFlowSignal() const;
+    [[nodiscard]] reactive::Signal<std::optional<QJsonArray>> getTodayCapitalFlowSignal() const;
     // Request 46's replies as they come.
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getJunJiaSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getJunJiaSignal() const;
 
     // The rows of a capital table ("data"[0][0]["data"][0][1]["data"]); none when a step
     // before the rows is missing or empty.
@@ -76,4 +76,4 @@ private:
     CapitalMap _mapCapitalData;
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The balance sheet summaries of one code, periods oldest first.
 class F10BalanceSheetListRecord : public core::BaseRecord {
@@ -14,7 +14,7 @@ public:
     QString Obj;  // market-prefixed code
     QList<F10BalanceSheetRecord> Data; // one per report period
 
-    static const fnd::FieldTable<F10BalanceSheetListRecord> &fields();
+    static const foundation::FieldTable<F10BalanceSheetListRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

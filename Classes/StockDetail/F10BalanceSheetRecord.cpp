@@ -1,18 +1,18 @@
 #include "Classes/StockDetail/F10BalanceSheetRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10BalanceSheetRecord> &F10BalanceSheetRecord::fields()
+const foundation::FieldTable<F10BalanceSheetRecord> &F10BalanceSheetRecord::fields()
 {
     using M = F10BalanceSheetRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("date", &M::date),
-        fnd::field("zzc", &M::zzc),
-        fnd::field("zfz", &M::zfz),
-        fnd::field("gdqy", &M::gdqy),
-        fnd::field("zbgjj", &M::zbgjj),
-        fnd::field("dw", &M::dw));
+    static const auto table = foundation::fields<M>(
+        foundation::field("date", &M::date),
+        foundation::field("zzc", &M::zzc),
+        foundation::field("zfz", &M::zfz),
+        foundation::field("gdqy", &M::gdqy),
+        foundation::field("zbgjj", &M::zbgjj),
+        foundation::field("dw", &M::dw));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

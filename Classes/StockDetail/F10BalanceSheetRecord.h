@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The balance sheet summary of one report period (资产负债表摘要).
 // Every field is optional and a text as it came (numbers keep their decimal text).
@@ -17,7 +17,7 @@ public:
     QString zbgjj; // capital reserve
     QString dw;    // unit of the amounts
 
-    static const fnd::FieldTable<F10BalanceSheetRecord> &fields();
+    static const foundation::FieldTable<F10BalanceSheetRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

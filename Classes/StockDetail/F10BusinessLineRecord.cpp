@@ -1,19 +1,19 @@
 #include "Classes/StockDetail/F10BusinessLineRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10BusinessLineRecord> &F10BusinessLineRecord::fields()
+const foundation::FieldTable<F10BusinessLineRecord> &F10BusinessLineRecord::fields()
 {
     using M = F10BusinessLineRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("hy", &M::hy),
-        fnd::field("lb", &M::lb),
-        fnd::field("mll", &M::mll),
-        fnd::field("zycb", &M::zycb),
-        fnd::field("zylr", &M::zylr),
-        fnd::field("zysr", &M::zysr),
-        fnd::field("zysrzb", &M::zysrzb));
+    static const auto table = foundation::fields<M>(
+        foundation::field("hy", &M::hy),
+        foundation::field("lb", &M::lb),
+        foundation::field("mll", &M::mll),
+        foundation::field("zycb", &M::zycb),
+        foundation::field("zylr", &M::zylr),
+        foundation::field("zysr", &M::zysr),
+        foundation::field("zysrzb", &M::zysrzb));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

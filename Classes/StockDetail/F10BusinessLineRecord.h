@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // One business line of a main-business period (主营构成).
 // Every field is optional and a text as it came (numbers keep their decimal text).
@@ -18,7 +18,7 @@ public:
     QString zysr;   // main-business revenue, in 万 yuan
     QString zysrzb; // share of total revenue, in percent
 
-    static const fnd::FieldTable<F10BusinessLineRecord> &fields();
+    static const foundation::FieldTable<F10BusinessLineRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

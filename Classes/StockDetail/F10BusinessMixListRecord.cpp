@@ -1,14 +1,14 @@
 #include "Classes/StockDetail/F10BusinessMixListRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10BusinessMixListRecord> &F10BusinessMixListRecord::fields()
+const foundation::FieldTable<F10BusinessMixListRecord> &F10BusinessMixListRecord::fields()
 {
     using M = F10BusinessMixListRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("Obj", &M::Obj),
-        fnd::field("Data", &M::Data));
+    static const auto table = foundation::fields<M>(
+        foundation::field("Obj", &M::Obj),
+        foundation::field("Data", &M::Data));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The main-business composition of one code, periods oldest first.
 class F10BusinessMixListRecord : public core::BaseRecord {
@@ -14,7 +14,7 @@ public:
     QString Obj;  // market-prefixed code
     QList<F10BusinessMixRecord> Data; // one per report period
 
-    static const fnd::FieldTable<F10BusinessMixListRecord> &fields();
+    static const foundation::FieldTable<F10BusinessMixListRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -1,14 +1,14 @@
 #include "Classes/StockDetail/F10BusinessMixRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10BusinessMixRecord> &F10BusinessMixRecord::fields()
+const foundation::FieldTable<F10BusinessMixRecord> &F10BusinessMixRecord::fields()
 {
     using M = F10BusinessMixRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("date", &M::date),
-        fnd::field("data", &M::data));
+    static const auto table = foundation::fields<M>(
+        foundation::field("date", &M::date),
+        foundation::field("data", &M::data));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

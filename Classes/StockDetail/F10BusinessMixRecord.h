@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // One report period of the main-business composition.
 class F10BusinessMixRecord : public core::BaseRecord {
@@ -14,7 +14,7 @@ public:
     QString date; // report date
     QList<F10BusinessLineRecord> data; // the business lines
 
-    static const fnd::FieldTable<F10BusinessMixRecord> &fields();
+    static const foundation::FieldTable<F10BusinessMixRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The cash-flow statement summaries of one code, periods oldest first.
 class F10CashFlowListRecord : public core::BaseRecord {
@@ -14,7 +14,7 @@ public:
     QString Obj;  // market-prefixed code
     QList<F10CashFlowRecord> Data; // one per report period
 
-    static const fnd::FieldTable<F10CashFlowListRecord> &fields();
+    static const foundation::FieldTable<F10CashFlowListRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

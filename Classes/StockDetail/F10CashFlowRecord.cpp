@@ -1,18 +1,18 @@
 #include "Classes/StockDetail/F10CashFlowRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10CashFlowRecord> &F10CashFlowRecord::fields()
+const foundation::FieldTable<F10CashFlowRecord> &F10CashFlowRecord::fields()
 {
     using M = F10CashFlowRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("date", &M::date),
-        fnd::field("jyxjje", &M::jyxjje),
-        fnd::field("tzxjje", &M::tzxjje),
-        fnd::field("czxjje", &M::czxjje),
-        fnd::field("xjjzje", &M::xjjzje),
-        fnd::field("dw", &M::dw));
+    static const auto table = foundation::fields<M>(
+        foundation::field("date", &M::date),
+        foundation::field("jyxjje", &M::jyxjje),
+        foundation::field("tzxjje", &M::tzxjje),
+        foundation::field("czxjje", &M::czxjje),
+        foundation::field("xjjzje", &M::xjjzje),
+        foundation::field("dw", &M::dw));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The cash-flow statement summary of one report period (现金流量表摘要).
 // Every field is optional and a text as it came (numbers keep their decimal text).
@@ -17,7 +17,7 @@ public:
     QString xjjzje; // net increase in cash and cash equivalents
     QString dw;     // unit of the amounts
 
-    static const fnd::FieldTable<F10CashFlowRecord> &fields();
+    static const foundation::FieldTable<F10CashFlowRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -1,45 +1,45 @@
 #include "Classes/StockDetail/F10CompanyProfileRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10CompanyProfileRecord> &F10CompanyProfileRecord::fields()
+const foundation::FieldTable<F10CompanyProfileRecord> &F10CompanyProfileRecord::fields()
 {
     using M = F10CompanyProfileRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("RegionName", &M::RegionName),
-        fnd::field("bgdz", &M::bgdz),
-        fnd::field("cz", &M::cz),
-        fnd::field("dh", &M::dh),
-        fnd::field("dm", &M::dm),
-        fnd::field("dmcz", &M::dmcz),
-        fnd::field("dmdh", &M::dmdh),
-        fnd::field("dmdzyx", &M::dmdzyx),
-        fnd::field("dsz", &M::dsz),
-        fnd::field("dzxx", &M::dzxx),
-        fnd::field("frdb", &M::frdb),
-        fnd::field("fxj", &M::fxj),
-        fnd::field("fxl", &M::fxl),
-        fnd::field("gsdm", &M::gsdm),
-        fnd::field("gsjs", &M::gsjs),
-        fnd::field("gsmc", &M::gsmc),
-        fnd::field("gswz", &M::gswz),
-        fnd::field("kjsws", &M::kjsws),
-        fnd::field("obj", &M::obj),
-        fnd::field("srkpj", &M::srkpj),
-        fnd::field("sshy", &M::sshy),
-        fnd::field("ssqy", &M::ssqy),
-        fnd::field("ssrq", &M::ssrq),
-        fnd::field("sstjr", &M::sstjr),
-        fnd::field("yb", &M::yb),
-        fnd::field("ywqc", &M::ywqc),
-        fnd::field("zcdz", &M::zcdz),
-        fnd::field("zcxs", &M::zcxs),
-        fnd::field("zgrq", &M::zgrq),
-        fnd::field("zjl", &M::zjl),
-        fnd::field("zqdb", &M::zqdb),
-        fnd::field("zqlx", &M::zqlx),
-        fnd::field("zyfw", &M::zyfw));
+    static const auto table = foundation::fields<M>(
+        foundation::field("RegionName", &M::RegionName),
+        foundation::field("bgdz", &M::bgdz),
+        foundation::field("cz", &M::cz),
+        foundation::field("dh", &M::dh),
+        foundation::field("dm", &M::dm),
+        foundation::field("dmcz", &M::dmcz),
+        foundation::field("dmdh", &M::dmdh),
+        foundation::field("dmdzyx", &M::dmdzyx),
+        foundation::field("dsz", &M::dsz),
+        foundation::field("dzxx", &M::dzxx),
+        foundation::field("frdb", &M::frdb),
+        foundation::field("fxj", &M::fxj),
+        foundation::field("fxl", &M::fxl),
+        foundation::field("gsdm", &M::gsdm),
+        foundation::field("gsjs", &M::gsjs),
+        foundation::field("gsmc", &M::gsmc),
+        foundation::field("gswz", &M::gswz),
+        foundation::field("kjsws", &M::kjsws),
+        foundation::field("obj", &M::obj),
+        foundation::field("srkpj", &M::srkpj),
+        foundation::field("sshy", &M::sshy),
+        foundation::field("ssqy", &M::ssqy),
+        foundation::field("ssrq", &M::ssrq),
+        foundation::field("sstjr", &M::sstjr),
+        foundation::field("yb", &M::yb),
+        foundation::field("ywqc", &M::ywqc),
+        foundation::field("zcdz", &M::zcdz),
+        foundation::field("zcxs", &M::zcxs),
+        foundation::field("zgrq", &M::zgrq),
+        foundation::field("zjl", &M::zjl),
+        foundation::field("zqdb", &M::zqdb),
+        foundation::field("zqlx", &M::zqlx),
+        foundation::field("zyfw", &M::zyfw));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

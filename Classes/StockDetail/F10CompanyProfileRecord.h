@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The company profile of one stock (公司概况): one record per code, every field a text.
 // Every field is optional and a text as it came (numbers keep their decimal text).
@@ -44,7 +44,7 @@ public:
     QString zqlx;       // security type
     QString zyfw;       // business scope, free text of any length
 
-    static const fnd::FieldTable<F10CompanyProfileRecord> &fields();
+    static const foundation::FieldTable<F10CompanyProfileRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

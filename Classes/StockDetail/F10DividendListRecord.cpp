@@ -1,14 +1,14 @@
 #include "Classes/StockDetail/F10DividendListRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10DividendListRecord> &F10DividendListRecord::fields()
+const foundation::FieldTable<F10DividendListRecord> &F10DividendListRecord::fields()
 {
     using M = F10DividendListRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("Obj", &M::Obj),
-        fnd::field("Data", &M::Data));
+    static const auto table = foundation::fields<M>(
+        foundation::field("Obj", &M::Obj),
+        foundation::field("Data", &M::Data));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

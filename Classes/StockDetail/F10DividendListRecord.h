@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The dividend and allotment plans of one code, oldest first.
 class F10DividendListRecord : public core::BaseRecord {
@@ -14,7 +14,7 @@ public:
     QString Obj;  // market-prefixed code
     QList<F10DividendRecord> Data; // one per plan
 
-    static const fnd::FieldTable<F10DividendListRecord> &fields();
+    static const foundation::FieldTable<F10DividendListRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

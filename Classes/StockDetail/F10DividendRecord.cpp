@@ -1,19 +1,19 @@
 #include "Classes/StockDetail/F10DividendRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10DividendRecord> &F10DividendRecord::fields()
+const foundation::FieldTable<F10DividendRecord> &F10DividendRecord::fields()
 {
     using M = F10DividendRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("Date", &M::Date),
-        fnd::field("Gqdjr", &M::Gqdjr),
-        fnd::field("Cqcxr", &M::Cqcxr),
-        fnd::field("Mgsg", &M::Mgsg),
-        fnd::field("Mgzz", &M::Mgzz),
-        fnd::field("Mgfh", &M::Mgfh),
-        fnd::field("Mgp", &M::Mgp));
+    static const auto table = foundation::fields<M>(
+        foundation::field("Date", &M::Date),
+        foundation::field("Gqdjr", &M::Gqdjr),
+        foundation::field("Cqcxr", &M::Cqcxr),
+        foundation::field("Mgsg", &M::Mgsg),
+        foundation::field("Mgzz", &M::Mgzz),
+        foundation::field("Mgfh", &M::Mgfh),
+        foundation::field("Mgp", &M::Mgp));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // One dividend or allotment plan (分红扩股); a plan sets only the amounts that apply.
 // Every field is optional and a text as it came (numbers keep their decimal text).
@@ -18,7 +18,7 @@ public:
     QString Mgfh;  // cash dividend per 10
     QString Mgp;   // rights issue per 10
 
-    static const fnd::FieldTable<F10DividendRecord> &fields();
+    static const foundation::FieldTable<F10DividendRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

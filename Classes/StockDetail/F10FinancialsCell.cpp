@@ -7,7 +7,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -185,7 +185,7 @@ void F10FinancialsCell::build()
             button->setTag(int(it->first));
             const qint64 tag = it->first;
             const auto click = statement.click;
-            _disposables += button->clicks().subscribe([this, tag, click](const rx::Unit &) { (this->*click)(tag); });
+            _disposables += button->clicks().subscribe([this, tag, click](const reactive::Unit &) { (this->*click)(tag); });
             buttons.prepend(button);
         }
         _choices.append(buttons);
@@ -325,4 +325,4 @@ void F10FinancialsCell::fillXjllb()
                 });
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -17,7 +17,7 @@ class Button;
 class Label;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // The row of the "财务" page: key indicators, income statement, balance sheet and
 // cash-flow statement, each for two report periods. Column 1 (left) shows the period
@@ -106,7 +106,7 @@ private:
     qint64 _zcfzbIndex = 0;
     qint64 _xjllbIndex = 0;
     QList<QList<ui::Button *>> _choices;
-    rx::CompositeDisposable _disposables;  // keep last
+    reactive::CompositeDisposable _disposables;  // keep last
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -1,14 +1,14 @@
 #include "Classes/StockDetail/F10HolderCountListRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10HolderCountListRecord> &F10HolderCountListRecord::fields()
+const foundation::FieldTable<F10HolderCountListRecord> &F10HolderCountListRecord::fields()
 {
     using M = F10HolderCountListRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("Obj", &M::Obj),
-        fnd::field("Data", &M::Data));
+    static const auto table = foundation::fields<M>(
+        foundation::field("Obj", &M::Obj),
+        foundation::field("Data", &M::Data));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

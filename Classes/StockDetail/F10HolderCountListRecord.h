@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The shareholder counts of one code, oldest first.
 class F10HolderCountListRecord : public core::BaseRecord {
@@ -14,7 +14,7 @@ public:
     QString Obj;  // market-prefixed code
     QList<F10HolderCountRecord> Data; // one per reporting date
 
-    static const fnd::FieldTable<F10HolderCountListRecord> &fields();
+    static const foundation::FieldTable<F10HolderCountListRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -1,18 +1,18 @@
 #include "Classes/StockDetail/F10HolderCountRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10HolderCountRecord> &F10HolderCountRecord::fields()
+const foundation::FieldTable<F10HolderCountRecord> &F10HolderCountRecord::fields()
 {
     using M = F10HolderCountRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("Gdzhs", &M::Gdzhs),
-        fnd::field("date", &M::date),
-        fnd::field("Hbzj", &M::Hbzj),
-        fnd::field("Hbbh", &M::Hbbh),
-        fnd::field("Rjcg", &M::Rjcg),
-        fnd::field("Ltgdhs", &M::Ltgdhs));
+    static const auto table = foundation::fields<M>(
+        foundation::field("Gdzhs", &M::Gdzhs),
+        foundation::field("date", &M::date),
+        foundation::field("Hbzj", &M::Hbzj),
+        foundation::field("Hbbh", &M::Hbbh),
+        foundation::field("Rjcg", &M::Rjcg),
+        foundation::field("Ltgdhs", &M::Ltgdhs));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The shareholder count at one reporting date (股东户数).
 // Every field is optional and a text as it came (numbers keep their decimal text).
@@ -17,7 +17,7 @@ public:
     QString Rjcg;   // average shares per holder
     QString Ltgdhs; // holders of float shares
 
-    static const fnd::FieldTable<F10HolderCountRecord> &fields();
+    static const foundation::FieldTable<F10HolderCountRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

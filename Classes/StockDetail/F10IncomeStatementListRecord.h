@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The income statement summaries of one code, periods oldest first.
 class F10IncomeStatementListRecord : public core::BaseRecord {
@@ -14,7 +14,7 @@ public:
     QString Obj;  // market-prefixed code
     QList<F10IncomeStatementRecord> Data; // one per report period
 
-    static const fnd::FieldTable<F10IncomeStatementListRecord> &fields();
+    static const foundation::FieldTable<F10IncomeStatementListRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -1,24 +1,24 @@
 #include "Classes/StockDetail/F10IncomeStatementRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10IncomeStatementRecord> &F10IncomeStatementRecord::fields()
+const foundation::FieldTable<F10IncomeStatementRecord> &F10IncomeStatementRecord::fields()
 {
     using M = F10IncomeStatementRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("cwfy", &M::cwfy),
-        fnd::field("date", &M::date),
-        fnd::field("dw", &M::dw),
-        fnd::field("glfy", &M::glfy),
-        fnd::field("jlr", &M::jlr),
-        fnd::field("lrze", &M::lrze),
-        fnd::field("tzsy", &M::tzsy),
-        fnd::field("yycb", &M::yycb),
-        fnd::field("yyfy", &M::yyfy),
-        fnd::field("yylr", &M::yylr),
-        fnd::field("yysr", &M::yysr),
-        fnd::field("yywszje", &M::yywszje));
+    static const auto table = foundation::fields<M>(
+        foundation::field("cwfy", &M::cwfy),
+        foundation::field("date", &M::date),
+        foundation::field("dw", &M::dw),
+        foundation::field("glfy", &M::glfy),
+        foundation::field("jlr", &M::jlr),
+        foundation::field("lrze", &M::lrze),
+        foundation::field("tzsy", &M::tzsy),
+        foundation::field("yycb", &M::yycb),
+        foundation::field("yyfy", &M::yyfy),
+        foundation::field("yylr", &M::yylr),
+        foundation::field("yysr", &M::yysr),
+        foundation::field("yywszje", &M::yywszje));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

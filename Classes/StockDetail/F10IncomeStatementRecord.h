@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The income statement summary of one report period (利润分配表摘要).
 // Every field is optional and a text as it came (numbers keep their decimal text).
@@ -23,7 +23,7 @@ public:
     QString yysr;    // operating revenue
     QString yywszje; // net non-operating income
 
-    static const fnd::FieldTable<F10IncomeStatementRecord> &fields();
+    static const foundation::FieldTable<F10IncomeStatementRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

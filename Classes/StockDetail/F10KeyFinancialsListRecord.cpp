@@ -1,14 +1,14 @@
 #include "Classes/StockDetail/F10KeyFinancialsListRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10KeyFinancialsListRecord> &F10KeyFinancialsListRecord::fields()
+const foundation::FieldTable<F10KeyFinancialsListRecord> &F10KeyFinancialsListRecord::fields()
 {
     using M = F10KeyFinancialsListRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("Obj", &M::Obj),
-        fnd::field("Data", &M::Data));
+    static const auto table = foundation::fields<M>(
+        foundation::field("Obj", &M::Obj),
+        foundation::field("Data", &M::Data));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

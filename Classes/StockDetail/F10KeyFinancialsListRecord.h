@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The key financial indicators of one code, periods oldest first.
 class F10KeyFinancialsListRecord : public core::BaseRecord {
@@ -14,7 +14,7 @@ public:
     QString Obj;  // market-prefixed code
     QList<F10KeyFinancialsRecord> Data; // one per report period
 
-    static const fnd::FieldTable<F10KeyFinancialsListRecord> &fields();
+    static const foundation::FieldTable<F10KeyFinancialsListRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

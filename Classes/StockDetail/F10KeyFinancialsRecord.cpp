@@ -1,29 +1,29 @@
 #include "Classes/StockDetail/F10KeyFinancialsRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10KeyFinancialsRecord> &F10KeyFinancialsRecord::fields()
+const foundation::FieldTable<F10KeyFinancialsRecord> &F10KeyFinancialsRecord::fields()
 {
     using M = F10KeyFinancialsRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("bbgbr", &M::bbgbr),
-        fnd::field("date", &M::date),
-        fnd::field("gdqy", &M::gdqy),
-        fnd::field("jlrl", &M::jlrl),
-        fnd::field("kjssjyj", &M::kjssjyj),
-        fnd::field("ldbl", &M::ldbl),
-        fnd::field("mggjj", &M::mggjj),
-        fnd::field("mgjzc", &M::mgjzc),
-        fnd::field("mgwfplr", &M::mgwfplr),
-        fnd::field("sdbl", &M::sdbl),
-        fnd::field("tbjzcsyl", &M::tbjzcsyl),
-        fnd::field("tbmgsy", &M::tbmgsy),
-        fnd::field("xsmll", &M::xsmll),
-        fnd::field("yylrl", &M::yylrl),
-        fnd::field("jbmgsy", &M::jbmgsy),
-        fnd::field("mgjyxjll", &M::mgjyxjll),
-        fnd::field("jqjzcsyl", &M::jqjzcsyl));
+    static const auto table = foundation::fields<M>(
+        foundation::field("bbgbr", &M::bbgbr),
+        foundation::field("date", &M::date),
+        foundation::field("gdqy", &M::gdqy),
+        foundation::field("jlrl", &M::jlrl),
+        foundation::field("kjssjyj", &M::kjssjyj),
+        foundation::field("ldbl", &M::ldbl),
+        foundation::field("mggjj", &M::mggjj),
+        foundation::field("mgjzc", &M::mgjzc),
+        foundation::field("mgwfplr", &M::mgwfplr),
+        foundation::field("sdbl", &M::sdbl),
+        foundation::field("tbjzcsyl", &M::tbjzcsyl),
+        foundation::field("tbmgsy", &M::tbmgsy),
+        foundation::field("xsmll", &M::xsmll),
+        foundation::field("yylrl", &M::yylrl),
+        foundation::field("jbmgsy", &M::jbmgsy),
+        foundation::field("mgjyxjll", &M::mgjyxjll),
+        foundation::field("jqjzcsyl", &M::jqjzcsyl));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

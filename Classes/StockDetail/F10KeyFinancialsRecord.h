@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // Key financial indicators of one report period (主要财务指标).
 // Every field is optional and a text as it came (numbers keep their decimal text).
@@ -28,7 +28,7 @@ public:
     QString mgjyxjll; // operating cash flow per share
     QString jqjzcsyl; // weighted return on equity
 
-    static const fnd::FieldTable<F10KeyFinancialsRecord> &fields();
+    static const foundation::FieldTable<F10KeyFinancialsRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -1,14 +1,14 @@
 #include "Classes/StockDetail/F10ManagerListRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10ManagerListRecord> &F10ManagerListRecord::fields()
+const foundation::FieldTable<F10ManagerListRecord> &F10ManagerListRecord::fields()
 {
     using M = F10ManagerListRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("Obj", &M::Obj),
-        fnd::field("data", &M::data));
+    static const auto table = foundation::fields<M>(
+        foundation::field("Obj", &M::Obj),
+        foundation::field("data", &M::data));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The management of one code; its list is "data" in lower case.
 class F10ManagerListRecord : public core::BaseRecord {
@@ -14,7 +14,7 @@ public:
     QString Obj;  // market-prefixed code
     QList<F10ManagerRecord> data; // one per manager
 
-    static const fnd::FieldTable<F10ManagerListRecord> &fields();
+    static const foundation::FieldTable<F10ManagerListRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

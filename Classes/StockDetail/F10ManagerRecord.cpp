@@ -1,17 +1,17 @@
 #include "Classes/StockDetail/F10ManagerRecord.h"
 
-namespace stock {
+namespace stockdetail {
 
-const fnd::FieldTable<F10ManagerRecord> &F10ManagerRecord::fields()
+const foundation::FieldTable<F10ManagerRecord> &F10ManagerRecord::fields()
 {
     using M = F10ManagerRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("xm", &M::xm),
-        fnd::field("zw", &M::zw),
-        fnd::field("qmcgs", &M::qmcgs),
-        fnd::field("ndbcze", &M::ndbcze),
-        fnd::field("xc", &M::xc));
+    static const auto table = foundation::fields<M>(
+        foundation::field("xm", &M::xm),
+        foundation::field("zw", &M::zw),
+        foundation::field("qmcgs", &M::qmcgs),
+        foundation::field("ndbcze", &M::ndbcze),
+        foundation::field("xc", &M::xc));
     return table;
 }
 
-} // namespace stock
+} // namespace stockdetail

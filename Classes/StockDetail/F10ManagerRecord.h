@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // One manager (管理层).
 // Every field is optional and a text as it came (numbers keep their decimal text).
@@ -16,7 +16,7 @@ public:
     QString ndbcze; // total annual remuneration
     QString xc;     // pay, in 万 yuan
 
-    static const fnd::FieldTable<F10ManagerRecord> &fields();
+    static const foundation::FieldTable<F10ManagerRecord> &fields();
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-namespace stock {
+namespace stockdetail {
 
 // Told by the F10 page bar which page was tapped (0 简况, 1 股本股东, 2 财务).
 class F10PageBarDelegate {
@@ -12,4 +12,4 @@ public:
     virtual void upDataTableView(qint64 index) { Q_UNUSED(index); }
 };
 
-} // namespace stock
+} // namespace stockdetail

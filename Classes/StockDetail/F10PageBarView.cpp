@@ -5,7 +5,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -33,7 +33,7 @@ void F10PageBarView::topView()
         button->setBackgroundColor(i == 0 ? kSelectedBackground : kBackgroundGrey);
         button->setTag(int(i));
         button->setTitle(titles[i]);
-        _disposables += button->clicks().subscribe(rx::guard(button, [this, button](const rx::Unit &) {
+        _disposables += button->clicks().subscribe(reactive::guard(button, [this, button](const reactive::Unit &) {
             F10DataClick(button);
         }));
         _buttons.append(button);
@@ -95,4 +95,4 @@ void F10PageBarView::F10DataClick(ui::Button *sender)
         delegate->upDataTableView(sender->tag());
 }
 
-} // namespace stock
+} // namespace stockdetail

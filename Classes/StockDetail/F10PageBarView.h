@@ -9,7 +9,7 @@
 #include <QList>
 #include <QPointer>
 
-namespace stock {
+namespace stockdetail {
 
 class F10PageBarDelegate;
 
@@ -54,7 +54,7 @@ private:
     F10PageBarDelegate *_delegate = nullptr;
     QPointer<QObject> _delegateObject;  // set when the delegate is a QObject
     bool _delegateIsObject = false;
-    rx::CompositeDisposable _disposables;  // keep last
+    reactive::CompositeDisposable _disposables;  // keep last
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -12,7 +12,7 @@
 
 #include <QLoggingCategory>
 
-namespace stock {
+namespace stockdetail {
 
 Q_LOGGING_CATEGORY(lcIntroduction, "quillmere.stockdetail.f10")
 
@@ -269,7 +269,7 @@ void F10ProfileCell::layoutBackView()
 
 void F10ProfileCell::openWebsite()
 {
-    svc::ExternalBrowser::openUrl(QUrl(QStringLiteral("http://") + webLabel->text()));
+    services::ExternalBrowser::openUrl(QUrl(QStringLiteral("http://") + webLabel->text()));
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace stock {
+namespace stockdetail {
 
 
 // The row of the "简况" page: four stacked sections, the company facts (nine labels
@@ -86,7 +86,7 @@ private:
     QList<ui::Label *> _arrBusinessLineLabels;  // name, revenue, name, revenue...
     QList<ui::Label *> _arrDividendNameLabels;
     QList<ui::Label *> _arrManagerModels;
-    rx::CompositeDisposable _disposables;  // keep last
+    reactive::CompositeDisposable _disposables;  // keep last
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -10,7 +10,7 @@
 
 #include <QJsonArray>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -222,4 +222,4 @@ void F10ShareholderCell::layoutBackViewFrame()
         _annalsView->setFrame(0, g + _shareholderHeight, w, _annalsViewHeight);
 }
 
-} // namespace stock
+} // namespace stockdetail

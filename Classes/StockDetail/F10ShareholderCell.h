@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace stock {
+namespace stockdetail {
 
 
 // The row of the "股本股东" page: the share capital (gbgdView, 120 high), the
@@ -76,4 +76,4 @@ private:
     double _annalsViewHeight = 0;
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -3,7 +3,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace f10::style {
 namespace {
@@ -41,4 +41,4 @@ ui::Label *addColumnHeader(ui::View *parent, const QString &text, qreal x, qreal
 
 } // namespace f10::style
 
-} // namespace stock
+} // namespace stockdetail

@@ -8,7 +8,7 @@ class Label;
 class View;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // Sizes and colours shared by the F10 page bar and cells.
 namespace f10::style {
@@ -40,4 +40,4 @@ ui::Label *addColumnHeader(ui::View *parent, const QString &text, qreal x, qreal
 
 } // namespace f10::style
 
-} // namespace stock
+} // namespace stockdetail

@@ -15,7 +15,7 @@
 #include <QJsonArray>
 #include <QLoggingCategory>
 
-namespace stock {
+namespace stockdetail {
 
 Q_LOGGING_CATEGORY(lcF10, "quillmere.stockdetail.f10")
 
@@ -55,7 +55,7 @@ std::optional<QList<M>> typed(const QList<core::F10RawRecord> &records)
 {
     QList<M> list;
     for (const core::F10RawRecord &record : records) {
-        std::optional<M> model = fnd::mapModel<M>(record.fields);
+        std::optional<M> model = foundation::mapModel<M>(record.fields);
         if (!model)
             return std::nullopt;
         list.append(std::move(*model));
@@ -272,26 +272,26 @@ void F10Tab::cwF10Request()
 void F10Tab::request(int slot, std::function<void(const std::optional<core::MarketReplyRecord> &)> store,
                                    bool reloadOnError)
 {
-    std::function<void(const rx::Error &)> failed;
+    std::function<void(const reactive::Error &)> failed;
     if (reloadOnError) {
-        failed = rx::guard(this, [this](const rx::Error &) {
+        failed = reactive::guard(this, [this](const reactive::Error &) {
             reloadTable();
         });
     } else {
-        failed = [](const rx::Error &) {};
+        failed = [](const reactive::Error &) {};
     }
     // Dropping the previous subscription first gives up its request, so an older
     // reply of this path can never land after a newer request.
     _requests[size_t(slot)].dispose();
     _requests[size_t(slot)].set(f10Signal(kPaths[slot]).subscribe(
-        rx::guard(this, [this, store](const std::optional<core::MarketReplyRecord> &message) {
+        reactive::guard(this, [this, store](const std::optional<core::MarketReplyRecord> &message) {
             store(message);
             reloadTable();
         }),
         failed));
 }
 
-rx::Signal<std::optional<core::MarketReplyRecord>> F10Tab::f10Signal(const QString &path) const
+reactive::Signal<std::optional<core::MarketReplyRecord>> F10Tab::f10Signal(const QString &path) const
 {
     return StockDetailRequests().getStockF10SignalByCode(_sCode, path);
 }
@@ -353,7 +353,7 @@ qint64 F10Tab::gbgdCellHeight() const
 void F10Tab::clearAllData()
 {
     // A reply still on its way belongs to the stock shown before.
-    for (rx::SerialDisposable &pending : _requests)
+    for (reactive::SerialDisposable &pending : _requests)
         pending.dispose();
     F10ProfileDataSource.reset();
     F10BusinessMixDataSource.reset();
@@ -369,4 +369,4 @@ void F10Tab::clearAllData()
     F10CashFlowDataSource.reset();
 }
 
-} // namespace stock
+} // namespace stockdetail

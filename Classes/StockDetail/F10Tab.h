@@ -28,7 +28,7 @@ class TableView;
 class TableViewCell;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // The "概况(F10)" tab of the stock screen: the company data of one stock in three
 // pages, "简况" (0), "股本股东" (1) and "财务" (2), chosen by a bar of three buttons.
@@ -111,12 +111,12 @@ private:
     // Sends the request of path `slot`; `store` takes the reply's message (none for a
     // reply that does not fit), `reloadOnError` reloads the table after a failure.
     void request(int slot, std::function<void(const std::optional<core::MarketReplyRecord> &)> store, bool reloadOnError);
-    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> f10Signal(const QString &path) const;
+    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> f10Signal(const QString &path) const;
 
     QString _sCode;
     qint64 _F10Index = Profile;
     std::function<void()> _reload;
-    std::array<rx::SerialDisposable, kPathCount> _requests;
+    std::array<reactive::SerialDisposable, kPathCount> _requests;
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -5,7 +5,7 @@
 
 #include <QStringList>
 
-namespace stock {
+namespace stockdetail {
 
 namespace f10 {
 namespace {
@@ -106,4 +106,4 @@ QString reportDate(const QString &date, const QString &toFormat)
 
 } // namespace f10
 
-} // namespace stock
+} // namespace stockdetail

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace stock {
+namespace stockdetail {
 
 // The number and date texts of the F10 pages. Numbers are read from their text in
 // single precision (a text that is no number reads 0); "short" below means that
@@ -54,4 +54,4 @@ inline const QColor kWhite{255, 255, 255};
 
 } // namespace f10
 
-} // namespace stock
+} // namespace stockdetail

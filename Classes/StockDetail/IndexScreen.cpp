@@ -16,7 +16,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -35,8 +35,8 @@ IndexScreen::~IndexScreen()
         _viewModel->cancelOwnedSubscribes();
     dispose();
     _disposables.dispose();
-    if (_allLineView)
-        _allLineView->endRefreshData();
+    if (_chartContainerView)
+        _chartContainerView->endRefreshData();
     if (_moreView) {
         if (_moreView->parentWidget())
             _moreView->removeFromSuperview();
@@ -53,10 +53,10 @@ void IndexScreen::viewDidLoad()
     _viewModel = std::make_unique<StockDetailRequests>(this);
     addHeadView();
 
-    _disposables += _allLineView->showCursorValue().subscribe(rx::guard(this, [this](bool showCursor) {
+    _disposables += _chartContainerView->showCursorValue().subscribe(reactive::guard(this, [this](bool showCursor) {
         tableView()->setScrollEnabled(!showCursor);
     }));
-    _disposables += _headView->moreSignal().subscribe(rx::guard(this, [this](const auto &) {
+    _disposables += _headView->moreSignal().subscribe(reactive::guard(this, [this](const auto &) {
         showMoreView();
     }));
     ensureMoreView()->setHidden(true);
@@ -71,14 +71,14 @@ void IndexScreen::setupTitleView()
 
     _nameLabel = new ui::Label(title);
     _nameLabel->setFrame(0, 0, width, StockTitleView::kRowHeight);
-    _nameLabel->setFont(core::qvnAdaptFontWithSize(StockTitleView::kNameFontSize));
+    _nameLabel->setFont(core::adaptiveFont(StockTitleView::kNameFontSize));
     _nameLabel->setTextColor(StockTitleView::kNameColor);
     _nameLabel->setTextAlignment(Qt::AlignCenter);
     _nameLabel->setText(_sName);
 
     _codeLabel = new ui::Label(title);
     _codeLabel->setFrame(0, StockTitleView::kRowHeight, width, StockTitleView::kRowHeight);
-    _codeLabel->setFont(core::qvnAdaptFontWithSize(StockTitleView::kLineFontSize));
+    _codeLabel->setFont(core::adaptiveFont(StockTitleView::kLineFontSize));
     _codeLabel->setTextColor(StockTitleView::kCodeColor);
     _codeLabel->setTextAlignment(Qt::AlignCenter);
     _codeLabel->setText(StockTitleView::codeWithoutMarket(_sCode));
@@ -91,8 +91,8 @@ void IndexScreen::addHeadView()
     // No owning stock screen: header and charts read as A-share whatever the index.
     const QuoteHeaderBlock block = makeQuoteHeaderBlock(nullptr, kContainerColor, false);
     _headView = block.headView;
-    _allLineView = block.allLineView;
-    _allLineView->setIsIndex(true);
+    _chartContainerView = block.chartContainerView;
+    _chartContainerView->setIsIndex(true);
     tableView()->setTableHeaderView(block.container);
 }
 
@@ -134,7 +134,7 @@ void IndexScreen::viewDidAppear(bool animated)
 void IndexScreen::bindSubscribers()
 {
     _allStockInfoDisposable = _viewModel->getAllStockInfoSignal().subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
             showQuote(message);
         }));
 }
@@ -159,7 +159,7 @@ void IndexScreen::loadDataSource()
     _viewModel->cancelAllSubscribe();
     _viewModel->getAllStockInfoByCode(_sCode);
     // With the name, so that an index chart's capital request carries it.
-    _allLineView->refreshDataWithCode(_sCode, _sName);
+    _chartContainerView->refreshDataWithCode(_sCode, _sName);
 }
 
 void IndexScreen::viewWillDisappear(bool animated)
@@ -168,7 +168,7 @@ void IndexScreen::viewWillDisappear(bool animated)
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
     dispose();
-    _allLineView->endRefreshData();
+    _chartContainerView->endRefreshData();
 }
 
 void IndexScreen::dispose()
@@ -179,4 +179,4 @@ void IndexScreen::dispose()
     }
 }
 
-} // namespace stock
+} // namespace stockdetail

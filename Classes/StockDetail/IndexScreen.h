@@ -18,7 +18,7 @@ namespace ui {
 class Label;
 }
 
-namespace stock {
+namespace stockdetail {
 
 class StockDetailRequests;
 
@@ -45,7 +45,7 @@ public:
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
     [[nodiscard]] QuoteHeaderView *headView() const { return _headView; }
-    [[nodiscard]] charts::ChartContainerView *allLineView() const { return _allLineView; }
+    [[nodiscard]] quotecharts::ChartContainerView *chartContainerView() const { return _chartContainerView; }
     [[nodiscard]] QuotePanelView *moreView() const { return _moreView; }
     [[nodiscard]] bool isQuoteBound() const { return _allStockInfoDisposable.has_value(); }
 
@@ -70,11 +70,11 @@ private:
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Label> _codeLabel;
     QPointer<QuoteHeaderView> _headView;
-    QPointer<charts::ChartContainerView> _allLineView;
+    QPointer<quotecharts::ChartContainerView> _chartContainerView;
     QPointer<QuotePanelView> _moreView;
     std::optional<core::StockQuoteRecord> _lastQuote;
-    std::optional<rx::Disposable> _allStockInfoDisposable;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    std::optional<reactive::Disposable> _allStockInfoDisposable;
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -3,7 +3,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -32,4 +32,4 @@ void NoDataCell::layoutSubviews()
     _imageView->setFrame((bounds().width() - size.width()) / 2, kImageTop, size.width(), size.height());
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -6,7 +6,7 @@ namespace ui {
 class ImageView;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // The only row of an empty news, announcement or report list: the "no data"
 // picture, centred, 60 points from the top.
@@ -29,4 +29,4 @@ private:
     ui::ImageView *_imageView = nullptr;
 };
 
-} // namespace stock
+} // namespace stockdetail

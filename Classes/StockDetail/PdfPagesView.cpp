@@ -15,11 +15,11 @@
 #include <memory>
 #include <utility>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
-namespace st = stock::style;
+namespace st = stockdetail::style;
 
 // The first and last tile that cover pixel rows [top, bottom) of a page whose
 // tiles are `tileRows` rows tall.
@@ -49,7 +49,7 @@ PdfPagesView::~PdfPagesView()
     // Tens of megabytes of tiles and the document's own pages go here: handed back now.
     _tiles.clear();
     _document->close();
-    fnd::releaseFreeMemory();
+    foundation::releaseFreeMemory();
 }
 
 bool PdfPagesView::setDocumentData(const QByteArray &data)
@@ -156,7 +156,7 @@ void PdfPagesView::buildPages()
     for (int i = 0; i < pageCount(); ++i) {
         auto *page = new ui::View(this);
         page->setBackgroundColor(Qt::white);
-        page->setPaintHandler(rx::guard(this, [this, i](QPainter &painter) {
+        page->setPaintHandler(reactive::guard(this, [this, i](QPainter &painter) {
             paintPage(painter, i);
         }));
         _pages.append(page);
@@ -229,4 +229,4 @@ void PdfPagesView::paintPage(QPainter &painter, int page)
         painter.drawRect(rect);
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -14,7 +14,7 @@ class QBuffer;
 class QPdfDocument;
 class QPdfSearchModel;
 
-namespace stock {
+namespace stockdetail {
 
 // A PDF document shown page under page, each page scaled to the view's width, with
 // the matches of one keyword marked.
@@ -94,4 +94,4 @@ private:
     qreal _layoutWidth = -1;
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -6,7 +6,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
 
-namespace stock {
+namespace stockdetail {
 
 QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &background, bool headOnTop)
 {
@@ -22,15 +22,15 @@ QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &b
     block.container->setClipsToBounds(true);
     block.headView = new QuoteHeaderView(QRectF(0, 0, width, headHeight), owner);
     block.headView->setBackgroundColor(screen_style::kHeadViewColor);
-    block.allLineView = new charts::ChartContainerView(QRectF(0, headHeight, width, chartHeight), owner, nullptr);
+    block.chartContainerView = new quotecharts::ChartContainerView(QRectF(0, headHeight, width, chartHeight), owner, nullptr);
     if (headOnTop) {
-        block.container->addSubview(block.allLineView);
+        block.container->addSubview(block.chartContainerView);
         block.container->addSubview(block.headView);
     } else {
         block.container->addSubview(block.headView);
-        block.container->addSubview(block.allLineView);
+        block.container->addSubview(block.chartContainerView);
     }
     return block;
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -2,14 +2,14 @@
 
 #include <QColor>
 
-namespace charts { class ChartContainerView; }
+namespace quotecharts { class ChartContainerView; }
 
 namespace ui {
 class View;
 class ViewController;
 }
 
-namespace stock {
+namespace stockdetail {
 class QuoteHeaderView;
 
 // The top of the stock and index screens: the quote header over the chart container,
@@ -17,7 +17,7 @@ class QuoteHeaderView;
 struct QuoteHeaderBlock {
     ui::View *container = nullptr;
     QuoteHeaderView *headView = nullptr;
-    charts::ChartContainerView *allLineView = nullptr;
+    quotecharts::ChartContainerView *chartContainerView = nullptr;
 };
 
 // `owner` is the stock screen that header and charts report to and take their market
@@ -26,4 +26,4 @@ struct QuoteHeaderBlock {
 [[nodiscard]] QuoteHeaderBlock makeQuoteHeaderBlock(ui::ViewController *owner, const QColor &background,
                                                     bool headOnTop);
 
-} // namespace stock
+} // namespace stockdetail

@@ -10,11 +10,11 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
-namespace st = stock::style;
+namespace st = stockdetail::style;
 
 constexpr char kMarketTypeProperty[] = "marketType";
 const QString kDash = QStringLiteral("--");
@@ -57,7 +57,7 @@ QuoteHeaderView::QuoteHeaderView(const QRectF &frame, QWidget *parent)
 {
 }
 
-rx::Signal<rx::Unit> QuoteHeaderView::moreSignal() const
+reactive::Signal<reactive::Unit> QuoteHeaderView::moreSignal() const
 {
     return _moreButton->clicks();
 }
@@ -85,11 +85,11 @@ void QuoteHeaderView::addPriceBackView()
     const qreal screenWidth = ui::Screen::width();
     const qreal priceWidth = w - st::kHeadGridWidthRatio * screenWidth;
 
-    _curPrice = createLabelWithFont(core::qvnAdaptBoldFontWithSize(st::kHeadPriceFontSize), st::kWhite, this);
+    _curPrice = createLabelWithFont(core::adaptiveBoldFont(st::kHeadPriceFontSize), st::kWhite, this);
     _curPrice->setFrame(0, heightPart(st::kHeadPriceTop), priceWidth, heightPart(st::kHeadPriceHeight));
     _curPrice->setTextAlignment(Qt::AlignHCenter);
 
-    _priceChange = createLabelWithFont(core::qvnAdaptBoldFontWithSize(st::kHeadChangeFontSize), st::kWhite, this);
+    _priceChange = createLabelWithFont(core::adaptiveBoldFont(st::kHeadChangeFontSize), st::kWhite, this);
     _priceChange->setFrame(0, heightPart(st::kHeadChangeTop), priceWidth, heightPart(st::kHeadChangeHeight));
     _priceChange->setTextAlignment(Qt::AlignHCenter);
 }
@@ -135,7 +135,7 @@ void QuoteHeaderView::addOtherStockInfoView()
     _moreButton = new ui::Button(this);
     _moreButton->setFrame(w - st::kHeadMoreWidth, 0, st::kHeadMoreWidth, height());
     _moreButton->setImage(ui::Image::named(QStringLiteral("more_hl.png")));
-    _moreButton->setTitleFont(core::qvnAdaptFontWithSize(st::kHeadMoreFontSize));
+    _moreButton->setTitleFont(core::adaptiveFont(st::kHeadMoreFontSize));
     _moreButton->setTitleColor(st::kHeadMoreTitleColor);
     _moreButton->setHidden(_marketType != 0);
 }
@@ -149,8 +149,8 @@ void QuoteHeaderView::configHeadView(const core::StockQuoteRecord &model)
         return;
     }
 
-    const double change = qvnNumberOfText(model.ZhangDie());
-    const double percent = qvnNumberOfText(model.ZhangFu());
+    const double change = numberOfText(model.ZhangDie());
+    const double percent = numberOfText(model.ZhangFu());
     QColor color = st::kFlat;
     QString changeText;
     if (change < 0) {
@@ -162,7 +162,7 @@ void QuoteHeaderView::configHeadView(const core::StockQuoteRecord &model)
     } else {
         changeText = QString::asprintf("%0.2f    %0.2f%%", change, percent);
     }
-    _curPrice->setText(qvnPriceText(model.ZuiXinJia()));
+    _curPrice->setText(quotePriceText(model.ZuiXinJia()));
     _priceChange->setText(changeText);
     _curPrice->setTextColor(color);
     _priceChange->setTextColor(color);
@@ -172,7 +172,7 @@ void QuoteHeaderView::configHeadView(const core::StockQuoteRecord &model)
     _changeRateLabel->setFont(fontForText(model.ZuoShou()));
     _openPriceLabel->setFont(fontForText(model.KaiPanJia()));
 
-    const double previousClose = qvnNumberOfText(model.ZuoShou());
+    const double previousClose = numberOfText(model.ZuoShou());
     if (_marketType == 0)
         configAShare(model, previousClose);
     else
@@ -182,29 +182,29 @@ void QuoteHeaderView::configHeadView(const core::StockQuoteRecord &model)
 void QuoteHeaderView::configAShare(const core::StockQuoteRecord &model, double previousClose)
 {
     _moreButton->setHidden(false);
-    _highestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiGaoJia()), previousClose));
-    _highestPriceLabel->setText(qvnPriceText(model.ZuiGaoJia()));
-    _lowestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiDiJia()), previousClose));
-    _lowestPriceLabel->setText(qvnPriceText(model.ZuiDiJia()));
-    _openPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.KaiPanJia()), previousClose));
-    _openPriceLabel->setText(qvnPriceText(model.KaiPanJia()));
-    _changeRateLabel->setText(qvnPriceText(model.ZuoShou()));
-    _tradingVolumeLabel->setText(qvnPercentText(model.HuanShou()));
-    _marketValueLabel->setText(qvnTenThousandsText(model.LiuTongShiZhi()));
+    _highestPriceLabel->setTextColor(compareColor(numberOfText(model.ZuiGaoJia()), previousClose));
+    _highestPriceLabel->setText(quotePriceText(model.ZuiGaoJia()));
+    _lowestPriceLabel->setTextColor(compareColor(numberOfText(model.ZuiDiJia()), previousClose));
+    _lowestPriceLabel->setText(quotePriceText(model.ZuiDiJia()));
+    _openPriceLabel->setTextColor(compareColor(numberOfText(model.KaiPanJia()), previousClose));
+    _openPriceLabel->setText(quotePriceText(model.KaiPanJia()));
+    _changeRateLabel->setText(quotePriceText(model.ZuoShou()));
+    _tradingVolumeLabel->setText(quotePercentText(model.HuanShou()));
+    _marketValueLabel->setText(tenThousandsText(model.LiuTongShiZhi()));
 }
 
 void QuoteHeaderView::configGlobal(const core::StockQuoteRecord &model, double previousClose)
 {
     _moreButton->setHidden(true);
-    _highestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiGaoJia()), previousClose));
-    _highestPriceLabel->setText(qvnPriceText(model.ZuiGaoJia()));
-    _lowestPriceLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.KaiPanJia()), previousClose));
-    _lowestPriceLabel->setText(qvnPriceText(model.KaiPanJia()));
-    _changeRateLabel->setTextColor(qvnCompareColor(qvnNumberOfText(model.ZuiDiJia()), previousClose));
-    _changeRateLabel->setText(qvnPriceText(model.ZuiDiJia()));
-    _tradingVolumeLabel->setText(qvnPriceText(model.ZuoShou()));
-    _openPriceLabel->setText(qvnPriceText(model.JunJia()));
-    _marketValueLabel->setText(qvnPercentText(model.ZhenFu()));
+    _highestPriceLabel->setTextColor(compareColor(numberOfText(model.ZuiGaoJia()), previousClose));
+    _highestPriceLabel->setText(quotePriceText(model.ZuiGaoJia()));
+    _lowestPriceLabel->setTextColor(compareColor(numberOfText(model.KaiPanJia()), previousClose));
+    _lowestPriceLabel->setText(quotePriceText(model.KaiPanJia()));
+    _changeRateLabel->setTextColor(compareColor(numberOfText(model.ZuiDiJia()), previousClose));
+    _changeRateLabel->setText(quotePriceText(model.ZuiDiJia()));
+    _tradingVolumeLabel->setText(quotePriceText(model.ZuoShou()));
+    _openPriceLabel->setText(quotePriceText(model.JunJia()));
+    _marketValueLabel->setText(quotePercentText(model.ZhenFu()));
 }
 
 void QuoteHeaderView::clearHeaderViewData()
@@ -223,4 +223,4 @@ void QuoteHeaderView::clearHeaderViewData()
     _marketValueLabel->setText(kDash);
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -15,7 +15,7 @@ class Label;
 class ViewController;
 }
 
-namespace stock { // namespace ui
+namespace stockdetail { // namespace ui
 
 // The strip at the top of the stock and index screens: latest price, change line, a
 // grid of six fields and the "more" button that opens the quote panel.
@@ -36,7 +36,7 @@ public:
     void clearHeaderViewData();
 
     // Each tap of the "more" button.
-    [[nodiscard]] rx::Signal<rx::Unit> moreSignal() const;
+    [[nodiscard]] reactive::Signal<reactive::Unit> moreSignal() const;
 
     [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
     [[nodiscard]] int marketType() const { return _marketType; }
@@ -76,4 +76,4 @@ private:
     QPointer<ui::Button> _moreButton;
 };
 
-} // namespace stock
+} // namespace stockdetail

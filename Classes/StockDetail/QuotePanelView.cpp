@@ -10,11 +10,11 @@
 
 #include <array>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
-namespace st = stock::style;
+namespace st = stockdetail::style;
 
 struct QuotePanelRowTitles {
     const char16_t *left;
@@ -41,8 +41,8 @@ QColor riseOrFall(double value, double previousClose)
 
 void setSignedLots(ui::Label *label, const QString &field)
 {
-    label->setTextColor(qvnWholeNumberOfText(field) <= 0 ? st::kFall : st::kRise);
-    label->setText(qvnSignedLotsText(field));
+    label->setTextColor(wholeNumberOfText(field) <= 0 ? st::kFall : st::kRise);
+    label->setText(signedLotsText(field));
 }
 
 } // namespace
@@ -79,7 +79,7 @@ void QuotePanelView::createSubviews()
     _backgroundView->setCornerRadius(st::kPanelCardRadius);
     _backgroundView->setClipsToBounds(true);
 
-    const QFont font = core::qvnAdaptFontWithSize(st::kPanelFontSize);
+    const QFont font = core::adaptiveFont(st::kPanelFontSize);
     auto *title = createLabelWithFont(font, st::kWhite);
     title->setText(QStringLiteral("行情数据"));
     title->setFrame(st::kPanelMargin, 0, bw, st::kPanelTitleHeight);
@@ -88,7 +88,7 @@ void QuotePanelView::createSubviews()
     _closeButton->setFrame(bw - st::kPanelCloseRight - st::kPanelCloseWidth, 0, st::kPanelCloseSize,
                            st::kPanelCloseSize);
     _closeButton->setImage(ui::Image::named(QStringLiteral("circle_close.png")));
-    _disposables += _closeButton->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += _closeButton->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         closeView();
     }));
 
@@ -154,32 +154,32 @@ QList<ui::Label *> QuotePanelView::titleLabels() const
 
 void QuotePanelView::configViewWithData(const core::StockQuoteRecord &model)
 {
-    _zhangTing->setText(qvnPriceText(model.ZhangTing()));
-    _dieTing->setText(qvnPriceText(model.DieTing()));
-    _liangBi->setText(qvnPriceText(model.LiangBi()));
-    _junJia->setText(qvnPriceText(model.JunJia()));
-    _huanShou->setText(qvnPercentText(model.HuanShou()));
+    _zhangTing->setText(quotePriceText(model.ZhangTing()));
+    _dieTing->setText(quotePriceText(model.DieTing()));
+    _liangBi->setText(quotePriceText(model.LiangBi()));
+    _junJia->setText(quotePriceText(model.JunJia()));
+    _huanShou->setText(quotePercentText(model.HuanShou()));
 
-    const double previousClose = qvnNumberOfText(model.ZuoShou());
-    _jinKai->setTextColor(riseOrFall(qvnNumberOfText(model.KaiPanJia()), previousClose));
-    _jinKai->setText(qvnPriceText(model.KaiPanJia()));
-    _zhenFu->setText(qvnPercentText(model.ZhenFu()));
-    _zuiGao->setTextColor(riseOrFall(qvnNumberOfText(model.ZuiGaoJia()), previousClose));
-    _zuiGao->setText(qvnPriceText(model.ZuiGaoJia()));
-    _weiBi->setText(qvnPercentText(model.WeiBi()));
-    _zuiDi->setTextColor(riseOrFall(qvnNumberOfText(model.ZuiDiJia()), previousClose));
-    _zuiDi->setText(qvnPriceText(model.ZuiDiJia()));
+    const double previousClose = numberOfText(model.ZuoShou());
+    _jinKai->setTextColor(riseOrFall(numberOfText(model.KaiPanJia()), previousClose));
+    _jinKai->setText(quotePriceText(model.KaiPanJia()));
+    _zhenFu->setText(quotePercentText(model.ZhenFu()));
+    _zuiGao->setTextColor(riseOrFall(numberOfText(model.ZuiGaoJia()), previousClose));
+    _zuiGao->setText(quotePriceText(model.ZuiGaoJia()));
+    _weiBi->setText(quotePercentText(model.WeiBi()));
+    _zuiDi->setTextColor(riseOrFall(numberOfText(model.ZuiDiJia()), previousClose));
+    _zuiDi->setText(quotePriceText(model.ZuiDiJia()));
 
     setSignedLots(_waiPai, model.WaiPan());
     setSignedLots(_neiPan, model.NeiPan());
-    _chengJiaoLiang->setText(qvnLotsText(model.ChengJiaoLiang()));
-    _chengJiaoE->setText(qvnLargeNumberText(model.ChengJiaoE()));
-    _liuTongGu->setText(qvnTenThousandsText(model.LiuTongAGu()));
-    _liuTongZhi->setText(qvnTenThousandsText(model.LiuTongShiZhi()));
-    _zongGuBen->setText(qvnTenThousandsText(model.ZongGuBen()));
-    _zongShiZhi->setText(qvnTenThousandsText(model.ZongShiZhi()));
-    _shiYingLv->setText(qvnPriceText(model.ShiYingLv()));
-    _shiJingLv->setText(qvnPriceText(model.ShiJingLv()));
+    _chengJiaoLiang->setText(lotsText(model.ChengJiaoLiang()));
+    _chengJiaoE->setText(quoteLargeNumberText(model.ChengJiaoE()));
+    _liuTongGu->setText(tenThousandsText(model.LiuTongAGu()));
+    _liuTongZhi->setText(tenThousandsText(model.LiuTongShiZhi()));
+    _zongGuBen->setText(tenThousandsText(model.ZongGuBen()));
+    _zongShiZhi->setText(tenThousandsText(model.ZongShiZhi()));
+    _shiYingLv->setText(quotePriceText(model.ShiYingLv()));
+    _shiJingLv->setText(quotePriceText(model.ShiJingLv()));
 }
 
 void QuotePanelView::closeView()
@@ -190,4 +190,4 @@ void QuotePanelView::closeView()
     removeFromSuperview();
 }
 
-} // namespace stock
+} // namespace stockdetail

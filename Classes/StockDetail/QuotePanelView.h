@@ -12,7 +12,7 @@ class Button;
 class Label;
 }
 
-namespace stock { // namespace ui
+namespace stockdetail { // namespace ui
 
 // The full-screen "行情数据" panel: over a dimmed screen, a grey card with a close
 // button and twenty quote fields in two columns of ten rows. The owner fills it with
@@ -85,7 +85,7 @@ private:
     QPointer<ui::Label> _shiJingLv;
     QList<QPointer<ui::Label>> _titleLabels;
     bool _closed = false;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
-} // namespace stock
+} // namespace stockdetail

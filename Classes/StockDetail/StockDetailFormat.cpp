@@ -8,7 +8,7 @@
 
 #include <limits>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -26,56 +26,56 @@ qint64 saturatingTimes(qint64 value, qint64 factor)
 
 } // namespace
 
-double qvnNumberOfText(const QString &text)
+double numberOfText(const QString &text)
 {
     return core::getDoubleAtIndex(QVariantList{text}, 0);
 }
 
-qint64 qvnWholeNumberOfText(const QString &text)
+qint64 wholeNumberOfText(const QString &text)
 {
     return core::getLongLongAtIndex(QVariantList{text}, 0);
 }
 
-QString qvnPriceText(const QString &field)
+QString quotePriceText(const QString &field)
 {
-    return QString::asprintf("%0.2f", qvnNumberOfText(field));
+    return QString::asprintf("%0.2f", numberOfText(field));
 }
 
-QString qvnPercentText(const QString &field)
+QString quotePercentText(const QString &field)
 {
-    return QString::asprintf("%0.2f%%", qvnNumberOfText(field));
+    return QString::asprintf("%0.2f%%", numberOfText(field));
 }
 
-QString qvnLargeNumberText(const QString &field)
+QString quoteLargeNumberText(const QString &field)
 {
-    return core::SettingsStore::getFormatStringByValue(qvnWholeNumberOfText(field));
+    return core::SettingsStore::getFormatStringByValue(wholeNumberOfText(field));
 }
 
-QString qvnTenThousandsText(const QString &field)
+QString tenThousandsText(const QString &field)
 {
-    return core::SettingsStore::getFormatStringByValue(saturatingTimes(qvnWholeNumberOfText(field), kTenThousand));
+    return core::SettingsStore::getFormatStringByValue(saturatingTimes(wholeNumberOfText(field), kTenThousand));
 }
 
-QString qvnLotsText(const QString &field)
+QString lotsText(const QString &field)
 {
-    return core::SettingsStore::getFormatStringByValue(qvnWholeNumberOfText(field) / kLot);
+    return core::SettingsStore::getFormatStringByValue(wholeNumberOfText(field) / kLot);
 }
 
-QString qvnSignedLotsText(const QString &field)
+QString signedLotsText(const QString &field)
 {
-    const qint64 value = qvnWholeNumberOfText(field);
+    const qint64 value = wholeNumberOfText(field);
     // Division truncates toward zero, so the lots of a negative value are -(value / 100).
     const qint64 lots = value <= 0 ? -(value / kLot) : value / kLot;
     return QString::number(lots);
 }
 
-QColor qvnCompareColor(double value, double previousClose)
+QColor compareColor(double value, double previousClose)
 {
     if (value < previousClose)
-        return stock::style::kFall;
+        return stockdetail::style::kFall;
     if (value > previousClose)
-        return stock::style::kRise;
-    return stock::style::kFlat;
+        return stockdetail::style::kRise;
+    return stockdetail::style::kFlat;
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -2,7 +2,7 @@
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
 
-namespace stock {
+namespace stockdetail {
 
 QString stockDetailListDate(const QString &stamp, const QString &toFormat)
 {
@@ -15,4 +15,4 @@ QString stockDetailListDate(const QString &stamp, const QString &toFormat)
     return formatter.stringFromDate(*date);
 }
 
-} // namespace stock
+} // namespace stockdetail

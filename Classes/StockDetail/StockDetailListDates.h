@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The list rows' date texts. The gateway stamps items "yyyyMMddHHmmss"; a row
 // prints the stamp in `toFormat` through the shared date formatter, setting only
@@ -11,4 +11,4 @@ namespace stock {
 // Any other text (an eight-digit day, an empty field) gives the empty text.
 [[nodiscard]] QString stockDetailListDate(const QString &stamp, const QString &toFormat);
 
-} // namespace stock
+} // namespace stockdetail

@@ -8,7 +8,7 @@
 
 #include <QLoggingCategory>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -34,18 +34,18 @@ QString gatewayHost()
     return core::UrlTable::at(core::UrlTable::GatewayHost);
 }
 
-rx::Signal<std::optional<core::MarketReplyRecord>> messageOf(const QString &address)
+reactive::Signal<std::optional<core::MarketReplyRecord>> messageOf(const QString &address)
 {
     return core::HttpClient::shareRequest()
         .getWithUrlString(address, {})
-        .map([](const QJsonObject &reply) { return fnd::mapModel<core::MarketReplyRecord>(reply); });
+        .map([](const QJsonObject &reply) { return foundation::mapModel<core::MarketReplyRecord>(reply); });
 }
 
 } // namespace
 
 QString StockDetailRequests::secondHost()
 {
-    return fnd::Config::base(kSecondHostName,
+    return foundation::Config::base(kSecondHostName,
                              QStringLiteral("127.0.0.1:%1").arg(core::UrlTable::kDefaultPort));
 }
 
@@ -56,7 +56,7 @@ void StockDetailRequests::getAllStockInfoByCode(const QString &code) const
     core::MarketDataStore::shareManager().sendRequest(id, kQuoteRequest.arg(code, QString::number(core::qidValue(id))), _owner);
 }
 
-rx::Signal<core::MarketReplyRecord> StockDetailRequests::getAllStockInfoSignal() const
+reactive::Signal<core::MarketReplyRecord> StockDetailRequests::getAllStockInfoSignal() const
 {
     return core::MarketDataStore::shareManager().callBackAllSingleStockInfo(_owner);
 }
@@ -91,22 +91,22 @@ QString StockDetailRequests::f10Address(const QString &code, const QString &inte
     return kF10Address.arg(gatewayHost(), interface, code, core::SettingsStore::getGatewayAccessToken());
 }
 
-rx::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockNewsSignalByCode(const QString &code) const
+reactive::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockNewsSignalByCode(const QString &code) const
 {
     return messageOf(newsAddress(code));
 }
 
-rx::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockYanBaoSignalByCode(const QString &code) const
+reactive::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockYanBaoSignalByCode(const QString &code) const
 {
     return messageOf(yanBaoAddress(code));
 }
 
-rx::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockGongGaoSignalByCode(const QString &code) const
+reactive::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockGongGaoSignalByCode(const QString &code) const
 {
     return messageOf(gongGaoAddress(code));
 }
 
-rx::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockF10SignalByCode(const QString &code,
+reactive::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockF10SignalByCode(const QString &code,
                                                                                               const QString &interface) const
 {
     const QString address = f10Address(code, interface);
@@ -128,7 +128,7 @@ void StockDetailRequests::getStockNewsByCode(const QString &code) const
     sendList(core::MarketRequestId::News, kNewsRequest.arg(code, QString::number(core::qidValue(core::MarketRequestId::News))));
 }
 
-rx::Signal<core::MarketReplyRecord> StockDetailRequests::getStockNewsSignal() const
+reactive::Signal<core::MarketReplyRecord> StockDetailRequests::getStockNewsSignal() const
 {
     return core::MarketDataStore::shareManager().callBackNews(_owner);
 }
@@ -138,7 +138,7 @@ void StockDetailRequests::getStockGongGaoByCode(const QString &code) const
     sendList(core::MarketRequestId::GongGao, kGongGaoRequest.arg(code, QString::number(core::qidValue(core::MarketRequestId::GongGao))));
 }
 
-rx::Signal<core::MarketReplyRecord> StockDetailRequests::getStockGongGaoSignal() const
+reactive::Signal<core::MarketReplyRecord> StockDetailRequests::getStockGongGaoSignal() const
 {
     return core::MarketDataStore::shareManager().callBackGongGao(_owner);
 }
@@ -148,7 +148,7 @@ void StockDetailRequests::getStockYanBaoByCode(const QString &code) const
     sendList(core::MarketRequestId::YanBao, kYanBaoRequest.arg(code, QString::number(core::qidValue(core::MarketRequestId::YanBao))));
 }
 
-rx::Signal<core::MarketReplyRecord> StockDetailRequests::getStockYanBaoSignal() const
+reactive::Signal<core::MarketReplyRecord> StockDetailRequests::getStockYanBaoSignal() const
 {
     return core::MarketDataStore::shareManager().callBackYanBao(_owner);
 }
@@ -162,4 +162,4 @@ std::optional<core::StockQuoteRecord> StockDetailRequests::quoteOf(const core::M
     return records.first();
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace stock {
+namespace stockdetail {
 
 // The market-data requests of one security for the stock and index screens: the
 // live quote over the WebSocket (request id 17), the news, announcement and
@@ -44,7 +44,7 @@ public:
     void getAllStockInfoByCode(const QString &code) const;
     // The client's channel of request id 17: one message per reply or push, never
     // completes. Readers must check the record's "Obj": the id is shared.
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getAllStockInfoSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getAllStockInfoSignal() const;
     // The quote a reply of the live-quote request carries for `code`, if any: the
     // request is shared by every stock and index screen, so a quote of another
     // screen's stock is not the caller's to show.
@@ -58,23 +58,23 @@ public:
 
     // Lists and F10 over HTTP: one message, or nullopt when the reply does not fit
     // the message model, or one error; the request starts at once.
-    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> getStockNewsSignalByCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> getStockYanBaoSignalByCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> getStockNewsSignalByCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> getStockYanBaoSignalByCode(const QString &code) const;
     // On the second host.
-    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> getStockGongGaoSignalByCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> getStockGongGaoSignalByCode(const QString &code) const;
     // `interface` is the F10 path without a leading "/", such as "f10/gsgk". The
     // address is logged without its token.
-    [[nodiscard]] rx::Signal<std::optional<core::MarketReplyRecord>> getStockF10SignalByCode(const QString &code,
+    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> getStockF10SignalByCode(const QString &code,
                                                                                        const QString &interface) const;
 
     // WebSocket forms of the lists: none cancels its id first, none asks for pushes.
     void getStockNewsByCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getStockNewsSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getStockNewsSignal() const;
     void getStockGongGaoByCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getStockGongGaoSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getStockGongGaoSignal() const;
     // Carries neither "sort" nor "start".
     void getStockYanBaoByCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getStockYanBaoSignal() const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getStockYanBaoSignal() const;
 
     // The addresses the HTTP operations ask for, with the token stored now.
     [[nodiscard]] static QString newsAddress(const QString &code);
@@ -88,4 +88,4 @@ private:
     QPointer<QObject> _owner;
 };
 
-} // namespace stock
+} // namespace stockdetail

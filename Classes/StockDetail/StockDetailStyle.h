@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace stock {
+namespace stockdetail {
 
 // Sizes and colours of the stock detail views: quote header, quote panel, readers.
 namespace style {
@@ -77,4 +77,4 @@ inline constexpr int kTextDownloadTimeoutMs = 10000;
 
 } // namespace style
 
-} // namespace stock
+} // namespace stockdetail

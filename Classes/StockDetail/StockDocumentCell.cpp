@@ -10,7 +10,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -101,4 +101,4 @@ void StockDocumentCell::layoutSubviews()
                              list_row::kLineHeight);
 }
 
-} // namespace stock
+} // namespace stockdetail

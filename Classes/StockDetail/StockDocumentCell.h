@@ -11,7 +11,7 @@ class Label;
 class View;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // An announcement or research-report row of the stock screen: the title on at most
 // two lines, the date ("yyyy-MM-dd") below it, the link text "查看全文" and the
@@ -60,4 +60,4 @@ private:
     ui::View *_underLineView = nullptr;
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QtGlobal>
 
-namespace stock {
+namespace stockdetail {
 
 // The look that the news rows and the announcement and report rows share: a title of up
 // to two lines at the top, smaller text below it, a faint hairline rule.
@@ -21,4 +21,4 @@ inline constexpr qreal kLineOpacity = 0.2;
 
 } // namespace list_row
 
-} // namespace stock
+} // namespace stockdetail

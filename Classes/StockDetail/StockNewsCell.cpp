@@ -7,7 +7,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -24,13 +24,13 @@ StockNewsCell::StockNewsCell(const QString &reuseIdentifier, QWidget *parent)
 
 void StockNewsCell::createSubviews()
 {
-    _titleLabel = createLabelWithFont(core::qvnAdaptFontWithSize(list_row::kTitleFontSize), list_row::kTextColor,
+    _titleLabel = createLabelWithFont(core::adaptiveFont(list_row::kTitleFontSize), list_row::kTextColor,
                                       Qt::AlignLeft);
     _titleLabel->setNumberOfLines(list_row::kTitleLines);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);
-    _timeLabel = createLabelWithFont(core::qvnAdaptFontWithSize(list_row::kSmallFontSize), list_row::kTextColor,
+    _timeLabel = createLabelWithFont(core::adaptiveFont(list_row::kSmallFontSize), list_row::kTextColor,
                                      Qt::AlignLeft);
-    _sourceLabel = createLabelWithFont(core::qvnAdaptFontWithSize(list_row::kSmallFontSize), list_row::kTextColor,
+    _sourceLabel = createLabelWithFont(core::adaptiveFont(list_row::kSmallFontSize), list_row::kTextColor,
                                        Qt::AlignLeft);
     _underLineView = new ui::View(this);
     QColor line = list_row::kLineColor;
@@ -91,4 +91,4 @@ void StockNewsCell::layoutSubviews()
     _underLineView->setFrame(list_row::kInset, 0, width, list_row::kLineHeight);
 }
 
-} // namespace stock
+} // namespace stockdetail

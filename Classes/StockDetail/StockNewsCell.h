@@ -11,7 +11,7 @@ class Label;
 class View;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // A news row of the stock screen (also the abnormal-move tab's row): the headline
 // on at most two lines, the time ("yyyy-MM-dd HH:mm") bottom left and the source
@@ -55,4 +55,4 @@ private:
     ui::View *_underLineView = nullptr;
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace stock {
+namespace stockdetail {
 
 Q_LOGGING_CATEGORY(lcStockPager, "quillmere.stockdetail.pager")
 
@@ -102,7 +102,7 @@ void StockPagerScreen::viewDidLoad()
     // Every offset change, not only the end of a swipe: the current page changes as
     // soon as the view has moved more than half a page, and back on a snap-back.
     _disposables += _scrollView->didScroll().subscribe(
-        rx::guard(this, [this](const QPointF &) {
+        reactive::guard(this, [this](const QPointF &) {
             scrollViewDidEndDecelerating();
         }));
     makePages();
@@ -112,7 +112,7 @@ void StockPagerScreen::setupTitleView()
 {
     _titleView = new StockTitleView(ui::Screen::width());
     navigationItem()->setTitleView(_titleView);
-    _disposables += _titleView->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += _titleView->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         showMarginDetailView();
     }));
 }
@@ -265,4 +265,4 @@ void StockPagerScreen::viewWillDisappear(bool animated)
     }
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -12,7 +12,7 @@
 #include <QPointer>
 #include <QVariantList>
 
-namespace stock {
+namespace stockdetail {
 
 
 // Swipes sideways through a list of stocks, one stock screen per page. However long
@@ -63,7 +63,7 @@ public:
     [[nodiscard]] StockScreen *currentStockDetailVC() const { return _currentStockDetailVC; }
     [[nodiscard]] ui::ScrollView *scrollView() const { return _scrollView; }
     [[nodiscard]] StockTitleView *titleView() const { return _titleView; }
-    [[nodiscard]] charts::MarginPopupView *marginDetailView() const { return _marginDetailView; }
+    [[nodiscard]] quotecharts::MarginPopupView *marginDetailView() const { return _marginDetailView; }
 
     // The margin popup for the current page's stock; nothing while the icon is hidden.
     void showMarginDetailView();
@@ -98,8 +98,8 @@ private:
     QPointer<StockScreen> _currentStockDetailVC;
     QPointer<ui::ScrollView> _scrollView;
     QPointer<StockTitleView> _titleView;
-    QPointer<charts::MarginPopupView> _marginDetailView;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    QPointer<quotecharts::MarginPopupView> _marginDetailView;
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -21,7 +21,7 @@
 
 #include <QLoggingCategory>
 
-namespace stock {
+namespace stockdetail {
 
 Q_LOGGING_CATEGORY(lcStockScreen, "quillmere.stockdetail.screen")
 
@@ -36,8 +36,8 @@ StockScreen::~StockScreen()
     cancelQuoteIfOwned();
     dispose();
     _disposables.dispose();
-    if (_allLineView)
-        _allLineView->endRefreshData();
+    if (_chartContainerView)
+        _chartContainerView->endRefreshData();
     // Laid over a navigation stack, the panel belongs to the stack's view; unplaced, to nobody.
     if (_moreView) {
         if (_moreView->parentWidget())
@@ -70,7 +70,7 @@ void StockScreen::viewDidLoad()
     ensureMoreView()->setHidden(true);
 
     _disposables += tableView()->didScroll().subscribe(
-        rx::guard(this, [this](const QPointF &offset) {
+        reactive::guard(this, [this](const QPointF &offset) {
             scrollViewDidScroll(offset);
         }));
 }
@@ -87,7 +87,7 @@ void StockScreen::setupTitleView()
     _titleView = new StockTitleView(ui::Screen::width());
     _titleView->setCode(sCode());
     navigationItem()->setTitleView(_titleView);
-    _disposables += _titleView->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += _titleView->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         qCDebug(lcStockScreen) << "点击了";
         if (_titleView->showsMarginButton())
             showMarginDetailView();
@@ -98,10 +98,10 @@ void StockScreen::addHeadStockInfoView()
 {
     const QuoteHeaderBlock block = makeQuoteHeaderBlock(this, screen_style::kHeaderContainerColor, true);
     _headView = block.headView;
-    _allLineView = block.allLineView;
+    _chartContainerView = block.chartContainerView;
 
-    _disposables += _allLineView->showCursorValue().subscribe(
-        rx::guard(this, [this](bool showCursor) {
+    _disposables += _chartContainerView->showCursorValue().subscribe(
+        reactive::guard(this, [this](bool showCursor) {
             tableView()->setScrollEnabled(!showCursor);
             if (myParentViewController())
                 myParentViewController()->setCanScroll(!showCursor);
@@ -109,7 +109,7 @@ void StockScreen::addHeadStockInfoView()
 
     tableView()->setTableHeaderView(block.container);
 
-    _disposables += _headView->moreSignal().subscribe(rx::guard(this, [this](const auto &) {
+    _disposables += _headView->moreSignal().subscribe(reactive::guard(this, [this](const auto &) {
         showMoreView();
     }));
 }
@@ -154,7 +154,7 @@ void StockScreen::refreshSelf()
         setWatchListImage(kAddImage);
         getFollowedCodeMap();
     }
-    fnd::Dispatch::mainAsync(this, [this] { loadDataSource(); });
+    foundation::Dispatch::mainAsync(this, [this] { loadDataSource(); });
 }
 
 void StockScreen::bindSubscribers()
@@ -164,7 +164,7 @@ void StockScreen::bindSubscribers()
     if (_allStockInfoDisposable)
         dispose();
     _allStockInfoDisposable = _viewModel->getAllStockInfoSignal().subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
             showQuote(message);
         }));
 }
@@ -220,7 +220,7 @@ void StockScreen::loadDataSource()
     endRefresh();
     _viewModel->cancelAllSubscribe();
     _viewModel->getAllStockInfoByCode(sCode());
-    _allLineView->refreshDataWithCode(sCode());
+    _chartContainerView->refreshDataWithCode(sCode());
     if (marketType() != kMarketTypeAShare)
         return;
     _tabSection->loadDataSource();
@@ -239,9 +239,9 @@ void StockScreen::viewWillDisappear(bool animated)
     // then (so nothing of its ids is cancelled), and a popped screen is gone, its charts
     // ending their ids as they go.
     const int appearance = _appearances;
-    fnd::Dispatch::mainAsync(this, [this, appearance] {
-        if (_appearances == appearance && _allLineView)
-            _allLineView->stopRefreshData();
+    foundation::Dispatch::mainAsync(this, [this, appearance] {
+        if (_appearances == appearance && _chartContainerView)
+            _chartContainerView->stopRefreshData();
     });
 }
 
@@ -268,8 +268,8 @@ void StockScreen::clearAllData()
     _tabSection->clearAllData();
     if (_headView)
         _headView->clearHeaderViewData();
-    if (_allLineView)
-        _allLineView->endRefreshData();
+    if (_chartContainerView)
+        _chartContainerView->endRefreshData();
     if (_titleView)
         _titleView->latestLabel()->setText(StockTitleView::kNoPriceLine);
     if (isViewLoaded())
@@ -285,7 +285,7 @@ void StockScreen::didReceiveMemoryWarning()
         return;
     // Back on the main thread after the delay, and only while the screen is on view:
     // a screen off view takes no quotes.
-    bindSubscribersAfterMemoryWarning(rx::guard(this, [this] {
+    bindSubscribersAfterMemoryWarning(reactive::guard(this, [this] {
         if (appearanceState() == AppearanceState::Appeared)
             bindSubscribers();
     }));
@@ -336,12 +336,12 @@ void StockScreen::setWatchListImage(const QString &imageName)
 
 bool StockScreen::isFollowed() const
 {
-    return watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->contains(sCode());
+    return watchlist::WatchListStore::shared().getFollowedCodeMap()->contains(sCode());
 }
 
 void StockScreen::getFollowedCodeMap()
 {
-    watchlist::WatchListStore &shared = watchlist::WatchListStore::shareViewModel();
+    watchlist::WatchListStore &shared = watchlist::WatchListStore::shared();
     if (!shared.getFollowedCodeMap()->isEmpty()) {
         if (isFollowed())
             setWatchListImage(kMinusImage);
@@ -349,11 +349,11 @@ void StockScreen::getFollowedCodeMap()
     }
     // The load puts a new map in place; it is read again when the list has come.
     _disposables += shared.loadDataSource().subscribe(
-        rx::guard(this, [this](const QList<core::WatchedStockRecord> &) {
+        reactive::guard(this, [this](const QList<core::WatchedStockRecord> &) {
             if (isFollowed())
                 setWatchListImage(kMinusImage);
         }),
-        [](const rx::Error &) {});
+        [](const reactive::Error &) {});
 }
 
 void StockScreen::rightButtonClick(ui::View *)
@@ -362,12 +362,12 @@ void StockScreen::rightButtonClick(ui::View *)
         return;
     // The shared store changes the followed codes (and, logged out, the local table);
     // a change the server refuses leaves them and the icon as they were.
-    _disposables += watchlist::WatchListStore::shareViewModel().switchFollowWithCode(sCode(), sName()).subscribe(
-        rx::guard(this, [this](bool followed) {
+    _disposables += watchlist::WatchListStore::shared().switchFollowWithCode(sCode(), sName()).subscribe(
+        reactive::guard(this, [this](bool followed) {
             setWatchListImage(followed ? kMinusImage : kAddImage);
         }),
         // Only the local table fails this way: its refused write leaves the icon as it was.
-        rx::guard(this, [this](const rx::Error &error) {
+        reactive::guard(this, [this](const reactive::Error &error) {
             if (isViewLoaded())
                 ui::Toast::show(view()->window(), error.message);
         }));
@@ -435,4 +435,4 @@ void StockScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::In
     _tabSection->didSelectRow(*tableView, indexPath);
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -16,7 +16,7 @@
 
 namespace core { class MarketReplyRecord; }
 
-namespace stock {
+namespace stockdetail {
 
 class StockPagerScreen;
 class StockTabSection;
@@ -64,7 +64,7 @@ public:
 
     [[nodiscard]] StockTitleView *titleView() const { return _titleView; }
     [[nodiscard]] QuoteHeaderView *headView() const { return _headView; }
-    [[nodiscard]] charts::ChartContainerView *allLineView() const { return _allLineView; }
+    [[nodiscard]] quotecharts::ChartContainerView *chartContainerView() const { return _chartContainerView; }
     // Null until the screen is loaded (and again after the panel was closed for good).
     [[nodiscard]] QuotePanelView *moreView() const { return _moreView; }
     [[nodiscard]] bool isQuoteBound() const { return _allStockInfoDisposable.has_value(); }
@@ -113,15 +113,15 @@ private:
     std::unique_ptr<StockDetailRequests> _viewModel;
     QPointer<StockTitleView> _titleView;
     QPointer<QuoteHeaderView> _headView;
-    QPointer<charts::ChartContainerView> _allLineView;
+    QPointer<quotecharts::ChartContainerView> _chartContainerView;
     QPointer<QuotePanelView> _moreView;
     bool _refreshPending = false;
     quint64 _refreshWait = 0; // the appearance being waited for; a wait of an earlier one does nothing
     int _appearances = 0; // a stop planned on leaving is dropped once the screen is back
     std::optional<core::StockQuoteRecord> _lastQuote;
-    std::optional<rx::Disposable> _allStockInfoDisposable;
+    std::optional<reactive::Disposable> _allStockInfoDisposable;
     std::unique_ptr<StockTabSection> _tabSection;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -5,16 +5,16 @@
 #include <QColor>
 #include <QtGlobal>
 
-namespace stock {
+namespace stockdetail {
 
 // Sizes and colours of the stock screen, the stock pager and the index screen (the
-// quote colours are stock::style's). Heights were drawn for a 667-point-high
+// quote colours are stockdetail::style's). Heights were drawn for a 667-point-high
 // screen and scale with the screen height H: n/667 × H, in single precision.
 namespace screen_style {
 
 [[nodiscard]] inline qreal scaled(int n, qreal screenHeight)
 {
-    return qreal(float(n) / stock::style::kDesignHeight * float(screenHeight));
+    return qreal(float(n) / stockdetail::style::kDesignHeight * float(screenHeight));
 }
 
 inline constexpr int kHeadHeight = 93;   // the quote header
@@ -26,4 +26,4 @@ inline const QColor kWatchListColor{90, 150, 255};
 
 } // namespace screen_style
 
-} // namespace stock
+} // namespace stockdetail

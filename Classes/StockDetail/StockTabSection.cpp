@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -121,17 +121,17 @@ component::SegmentedBarView *StockTabSection::segmentView()
     _segmentView->setIndicatorColor(kAccent);
     _segmentView->setTextColor(kGrey);
     _segmentView->setTextColor(kAccent, 0);
-    _segmentView->setTextFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize), 0);
+    _segmentView->setTextFont(core::adaptiveBoldFont(kTitleFontSize), 0);
     // A screen that chose a tab before its bar was made shows that tab.
     if (_selectedIndex != 0) {
         _segmentView->setTextColor(kGrey, 0);
-        _segmentView->setTextFont(core::qvnAdaptFontWithSize(kTitleFontSize), 0);
+        _segmentView->setTextFont(core::adaptiveFont(kTitleFontSize), 0);
         _segmentView->setTextColor(kAccent, _selectedIndex);
-        _segmentView->setTextFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize), _selectedIndex);
+        _segmentView->setTextFont(core::adaptiveBoldFont(kTitleFontSize), _selectedIndex);
         _segmentView->setIndicatorPosition(_selectedIndex);
     }
     _segmentView->setSelectedIndex(_selectedIndex);
-    _disposables += _segmentView->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *item) {
+    _disposables += _segmentView->selectedSignal().subscribe(reactive::guard(this, [this](component::SegmentButton *item) {
         if (item)
             selectTab(item->tag());
     }));
@@ -144,9 +144,9 @@ void StockTabSection::selectTab(int tag)
         return;
     component::SegmentedBarView *bar = segmentView();
     bar->setTextColor(kAccent, tag);
-    bar->setTextFont(core::qvnAdaptBoldFontWithSize(kTitleFontSize), tag);
+    bar->setTextFont(core::adaptiveBoldFont(kTitleFontSize), tag);
     bar->setTextColor(kGrey, _selectedIndex);
-    bar->setTextFont(core::qvnAdaptFontWithSize(kTitleFontSize), _selectedIndex);
+    bar->setTextFont(core::adaptiveFont(kTitleFontSize), _selectedIndex);
     bar->setSelectedIndex(tag);
     _selectedIndex = tag;
 
@@ -228,31 +228,31 @@ void StockTabSection::getNews()
 
     _newsDisposable.dispose();
     _newsDisposable.set(StockDetailRequests().getStockNewsSignalByCode(code).subscribe(
-        rx::guard(this, [this, firstReply](const std::optional<core::MarketReplyRecord> &message) {
+        reactive::guard(this, [this, firstReply](const std::optional<core::MarketReplyRecord> &message) {
             QList<core::StockNewsRecord> items;
             if (message && !message->data().RepDataXinWenXinXiOutput.isEmpty())
                 items = message->data().RepDataXinWenXinXiOutput.first().Data;
             takeNews(firstReply, items);
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 
     _postsDisposable.dispose();
     _postsDisposable.set(
         _dynMonitorViewModel->getAbnormalDptWithEcode(code, EventMonitorRequests::kSourceNews)
             .subscribe(
-                rx::guard(this, [this, firstReply](const QJsonObject &reply) {
+                reactive::guard(this, [this, firstReply](const QJsonObject &reply) {
                     const QJsonValue payload = reply.value(QStringLiteral("payload"));
                     if (!payload.isArray())
                         return;
                     QList<core::StockNewsRecord> items;
                     for (const QJsonValue &post : payload.toArray()) {
                         // A post that is not a news item is left out, not the whole list.
-                        if (std::optional<core::StockNewsRecord> item = fnd::mapModel<core::StockNewsRecord>(post))
+                        if (std::optional<core::StockNewsRecord> item = foundation::mapModel<core::StockNewsRecord>(post))
                             items.append(std::move(*item));
                     }
                     takeNews(firstReply, items);
                 }),
-                [](const rx::Error &) {}));
+                [](const reactive::Error &) {}));
 }
 
 void StockTabSection::takeNews(const std::shared_ptr<bool> &firstReply,
@@ -283,14 +283,14 @@ void StockTabSection::getGongGao()
         return;
     _announcementDisposable.dispose();
     _announcementDisposable.set(StockDetailRequests().getStockGongGaoSignalByCode(_screen->sCode()).subscribe(
-        rx::guard(this, [this](const std::optional<core::MarketReplyRecord> &message) {
+        reactive::guard(this, [this](const std::optional<core::MarketReplyRecord> &message) {
             QList<core::AnnouncementRecord> items;
             if (message && !message->data().RepDataGongGaoXinXiOutput.isEmpty())
                 items = message->data().RepDataGongGaoXinXiOutput.first().Data;
             _gonggao = items;
             reloadTable();
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 void StockTabSection::getYanBao()
@@ -299,14 +299,14 @@ void StockTabSection::getYanBao()
         return;
     _reportDisposable.dispose();
     _reportDisposable.set(StockDetailRequests().getStockYanBaoSignalByCode(_screen->sCode()).subscribe(
-        rx::guard(this, [this](const std::optional<core::MarketReplyRecord> &message) {
+        reactive::guard(this, [this](const std::optional<core::MarketReplyRecord> &message) {
             QList<core::ResearchReportRecord> items;
             if (message && !message->data().RepDataGeGuTouZiYanBaoOutPut.isEmpty())
                 items = message->data().RepDataGeGuTouZiYanBaoOutPut.first().Data;
             _yanbao = items;
             reloadTable();
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 // The screen's moments --------------------------------------------------------------
@@ -500,7 +500,7 @@ void StockTabSection::openNews(const core::StockNewsRecord &item)
 {
     if (!_screen)
         return;
-    if (qvnIsTextFileAddress(item.context)) {
+    if (isTextFileAddress(item.context)) {
         auto *reader = new TextReaderScreen();
         reader->setTitle(item.title);
         reader->setLoadUrl(item.context);
@@ -528,4 +528,4 @@ void StockTabSection::openDocument(const QString &address, const QString &title)
     _screen->pushViewController(reader);
 }
 
-} // namespace stock
+} // namespace stockdetail

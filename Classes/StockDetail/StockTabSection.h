@@ -19,7 +19,7 @@ class TableViewCell;
 class View;
 }
 
-namespace stock {
+namespace stockdetail {
 
 class EventMonitorRequests;
 class BaseEventMonitorScreen;
@@ -125,11 +125,11 @@ private:
     QList<core::StockNewsRecord> _news;
     QList<core::AnnouncementRecord> _gonggao;
     QList<core::ResearchReportRecord> _yanbao;
-    rx::SerialDisposable _newsDisposable;
-    rx::SerialDisposable _postsDisposable;
-    rx::SerialDisposable _announcementDisposable;
-    rx::SerialDisposable _reportDisposable;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::SerialDisposable _newsDisposable;
+    reactive::SerialDisposable _postsDisposable;
+    reactive::SerialDisposable _announcementDisposable;
+    reactive::SerialDisposable _reportDisposable;
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace stock
+} // namespace stockdetail

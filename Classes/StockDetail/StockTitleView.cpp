@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -24,7 +24,7 @@ StockTitleView::StockTitleView(qreal screenWidth, QWidget *parent)
 
     _titleLabel = new ui::Label(this);
     _titleLabel->setFrame(0, 0, width, kRowHeight);
-    _titleLabel->setFont(core::qvnAdaptFontWithSize(kNameFontSize));
+    _titleLabel->setFont(core::adaptiveFont(kNameFontSize));
     _titleLabel->setTextColor(kNameColor);
     _titleLabel->setTextAlignment(Qt::AlignCenter);
     _titleLabel->setText(kNoName);
@@ -36,13 +36,13 @@ StockTitleView::StockTitleView(qreal screenWidth, QWidget *parent)
     _titleScrollView->setUserInteractionEnabled(false);
 
     _codeLabel = new ui::Label(_titleScrollView);
-    _codeLabel->setFont(core::qvnAdaptFontWithSize(kLineFontSize));
+    _codeLabel->setFont(core::adaptiveFont(kLineFontSize));
     _codeLabel->setTextColor(kCodeColor);
     _codeLabel->setTextAlignment(Qt::AlignCenter);
 
     _latestLabel = new ui::Label(_titleScrollView);
     _latestLabel->setFrame(0, kRowHeight, width, kRowHeight);
-    _latestLabel->setFont(core::qvnAdaptFontWithSize(kLineFontSize));
+    _latestLabel->setFont(core::adaptiveFont(kLineFontSize));
     _latestLabel->setTextColor(kPriceLineColor);
     _latestLabel->setTextAlignment(Qt::AlignCenter);
     _latestLabel->setText(kNoPriceLine);
@@ -100,4 +100,4 @@ void StockTitleView::layoutSubviews()
     _marginIconIV->setFrame(codeX - kIconGap - icon.width(), 0, icon.width(), qMin(icon.height(), kRowHeight));
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -9,7 +9,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace stock {
+namespace stockdetail {
 
 // The two-line title of the stock screen and of the stock pager, a control that
 // reacts to touch-up-inside: the name on top; below it a scroll view two rows tall
@@ -61,4 +61,4 @@ private:
     QPointer<ui::ImageView> _marginIconIV;
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -6,7 +6,7 @@
 #include <iconv.h>
 #include <zlib.h>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
@@ -21,7 +21,7 @@ const QString kPageTemplate = QStringLiteral(
 
 } // namespace
 
-std::optional<QByteArray> qvnInflate(const QByteArray &compressed, qsizetype maxSize)
+std::optional<QByteArray> inflateTextFile(const QByteArray &compressed, qsizetype maxSize)
 {
     if (compressed.isEmpty())
         return std::nullopt;
@@ -55,7 +55,7 @@ std::optional<QByteArray> qvnInflate(const QByteArray &compressed, qsizetype max
     return out;
 }
 
-std::optional<QString> qvnDecodeGB18030(const QByteArray &bytes)
+std::optional<QString> decodeGB18030(const QByteArray &bytes)
 {
     iconv_t converter = iconv_open("UTF-8", "GB18030");
     if (converter == iconv_t(-1))
@@ -75,21 +75,21 @@ std::optional<QString> qvnDecodeGB18030(const QByteArray &bytes)
     return QString::fromUtf8(out);
 }
 
-QString qvnTextFileHostFragment()
+QString textFileHostFragment()
 {
-    return fnd::Config::setting("QUILLMERE_TEXT_FILE_FRAGMENT", QStringLiteral("/txt/news/"));
+    return foundation::Config::setting("QUILLMERE_TEXT_FILE_FRAGMENT", QStringLiteral("/txt/news/"));
 }
 
-bool qvnIsTextFileAddress(const QString &address)
+bool isTextFileAddress(const QString &address)
 {
-    const QString fragment = qvnTextFileHostFragment();
+    const QString fragment = textFileHostFragment();
     return !fragment.isEmpty() && address.contains(fragment);
 }
 
-QString qvnTextFilePage(const QString &title, const QString &source, const QString &time, const QString &text)
+QString textFilePage(const QString &title, const QString &source, const QString &time, const QString &text)
 {
     return kPageTemplate.arg(title.toHtmlEscaped(), source.toHtmlEscaped(), time.toHtmlEscaped(),
                              text.toHtmlEscaped());
 }
 
-} // namespace stock
+} // namespace stockdetail

@@ -21,13 +21,13 @@
 
 #include <atomic>
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcTxt, "qm.stockdetail.txtreader")
 
-namespace st = stock::style;
+namespace st = stockdetail::style;
 
 const QString kNewsDateFormat = QStringLiteral("yyyyMMddHHmmss");
 const QString kShownDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
@@ -41,12 +41,12 @@ std::atomic<int> &downloadTimeout()
 // Runs on a pool thread: inflate and decode a fetched file. Nothing when a step fails.
 std::optional<QString> decodeText(const QByteArray &body)
 {
-    const std::optional<QByteArray> inflated = qvnInflate(body);
+    const std::optional<QByteArray> inflated = inflateTextFile(body);
     if (!inflated) {
         qCInfo(lcTxt) << "text file does not inflate";
         return std::nullopt;
     }
-    std::optional<QString> text = qvnDecodeGB18030(*inflated);
+    std::optional<QString> text = decodeGB18030(*inflated);
     if (!text)
         qCInfo(lcTxt) << "text file is not GB18030";
     return text;
@@ -79,12 +79,12 @@ void TextReaderScreen::viewDidLoad()
     core::BaseScreen::viewDidLoad();
     setBackNavigationItem();
     setTitle(QStringLiteral("新闻"));
-    _downloadPath = QDir(fnd::Config::cachesPath()).filePath(QStringLiteral("zipfile"));
+    _downloadPath = QDir(foundation::Config::cachesPath()).filePath(QStringLiteral("zipfile"));
 
     _webView = new ui::WebView(view());
     _webView->setBackgroundColor(st::kReaderBackground);
-    _disposables += _webView->loadStarts().subscribe([](const rx::Unit &) { qCInfo(lcTxt) << "webView start load"; });
-    _disposables += _webView->loadFinishes().subscribe(rx::guard(this, [this](bool ok) {
+    _disposables += _webView->loadStarts().subscribe([](const reactive::Unit &) { qCInfo(lcTxt) << "webView start load"; });
+    _disposables += _webView->loadFinishes().subscribe(reactive::guard(this, [this](bool ok) {
         qCInfo(lcTxt) << (ok ? "webView finish load" : "webView fail load");
         hideLoadingView();
     }));
@@ -104,7 +104,7 @@ void TextReaderScreen::startDownload()
 {
     // Results are read on the main thread only while this reader still lives: a reader
     // that is gone receives nothing.
-    const auto show = rx::guard(this, [this](const std::optional<QString> &text) { showArticle(text); });
+    const auto show = reactive::guard(this, [this](const std::optional<QString> &text) { showArticle(text); });
     const auto deliver = [show](std::optional<QString> text) {
         QMetaObject::invokeMethod(
             QCoreApplication::instance(), [show, text = std::move(text)] { show(text); }, Qt::QueuedConnection);
@@ -117,9 +117,9 @@ void TextReaderScreen::startDownload()
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(downloadTimeoutMs());
-    QNetworkReply *reply = fnd::NetworkAccess::manager()->get(request);
+    QNetworkReply *reply = foundation::NetworkAccess::manager()->get(request);
     // The reply is its own context, so that it is deleted even when this reader has gone.
-    const auto read = rx::guard(this, [reply, deliver] {
+    const auto read = reactive::guard(this, [reply, deliver] {
         if (reply->error() != QNetworkReply::NoError) {
             qCInfo(lcTxt) << "text file not fetched:" << reply->error();
             deliver(std::nullopt);
@@ -141,7 +141,7 @@ void TextReaderScreen::showArticle(const std::optional<QString> &text)
     const QString time = date ? core::DateFormatter::dateStringFromFormatter(*date, core::DateFormatter::sharedDateFormatter(),
                                                                       kShownDateFormat)
                               : QString();
-    _pageHtml = qvnTextFilePage(_newsModel.title, _newsModel.source, time, text.value_or(QString()));
+    _pageHtml = textFilePage(_newsModel.title, _newsModel.source, time, text.value_or(QString()));
     if (_webView)
         _webView->setHtml(_pageHtml, QUrl());
 }
@@ -155,4 +155,4 @@ void TextReaderScreen::unzipArchiveFile(const QString &path)
         qCWarning(lcTxt).noquote() << QStringLiteral("error: remove File Failed,url:%1!").arg(_loadUrl);
 }
 
-} // namespace stock
+} // namespace stockdetail

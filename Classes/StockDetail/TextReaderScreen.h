@@ -12,7 +12,7 @@ namespace ui {
 class WebView;
 }
 
-namespace stock {
+namespace stockdetail {
 
 // The text reader, for news whose full text is a compressed text file: the file is
 // fetched off the main thread (10 s time-out), inflated, decoded from GB18030 and shown
@@ -61,7 +61,7 @@ private:
     QString _pageHtml;
     std::optional<QString> _articleText;
     QPointer<ui::WebView> _webView;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
-} // namespace stock
+} // namespace stockdetail

@@ -6,7 +6,7 @@
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/TableView.h"
 
-namespace stock {
+namespace stockdetail {
 
 namespace {
 const QColor kRowBackground(32, 39, 65);
@@ -48,12 +48,12 @@ void WatchListNewsScreen::viewWillDisappear(bool animated)
 
 void WatchListNewsScreen::loadDataSource()
 {
-    watchlist::WatchListStore &store = watchlist::WatchListStore::shareViewModel();
+    watchlist::WatchListStore &store = watchlist::WatchListStore::shared();
     watchlist::WatchListStore::cancelAllSubscribe();
     // One subscription at a time: the subject is shared, so a second one would draw twice.
     _newsSubscription.dispose();
     _newsSubscription.set(store.getPortfolioNewsByCodes(this).subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
             if (message.Err.value_or(0) != 0)
                 return;
             const auto &groups = message.data().RepDataXinWenXinXiOutput;
@@ -84,4 +84,4 @@ qreal WatchListNewsScreen::heightForRowAtIndexPath(ui::TableView *, const ui::In
     return kRowHeight;
 }
 
-} // namespace stock
+} // namespace stockdetail

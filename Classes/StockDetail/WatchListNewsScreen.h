@@ -6,7 +6,7 @@
 
 #include <QList>
 
-namespace stock {
+namespace stockdetail {
 
 // "自选新闻": the market-data vendor's news of every watch-list code, live over the
 // WebSocket (request id 23). It asks each time it comes on screen (ending the watch
@@ -39,7 +39,7 @@ protected:
 private:
     QList<core::StockNewsRecord> _news;
     int _replyCount = 0;
-    rx::SerialDisposable _newsSubscription; // keep last
+    reactive::SerialDisposable _newsSubscription; // keep last
 };
 
-} // namespace stock
+} // namespace stockdetail

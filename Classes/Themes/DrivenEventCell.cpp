@@ -24,10 +24,10 @@ DrivenEventCell::DrivenEventCell(const QString &reuseIdentifier, QWidget *parent
 {
     setBackgroundColor(Qt::black);
     contentView()->setBackgroundColor(Qt::black);
-    _title = createLabelWithFont(core::qvnAdaptFontWithSize(15), Qt::white, Qt::AlignLeft);
+    _title = createLabelWithFont(core::adaptiveFont(15), Qt::white, Qt::AlignLeft);
     _title->setNumberOfLines(2);
-    _time = createLabelWithFont(core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignLeft);
-    _source = createLabelWithFont(core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignRight);
+    _time = createLabelWithFont(core::adaptiveFont(12), kTextGrey, Qt::AlignLeft);
+    _source = createLabelWithFont(core::adaptiveFont(12), kTextGrey, Qt::AlignRight);
     _underline = new ui::View(this);
     QColor line = kTextGrey;
     line.setAlphaF(0.2F);

@@ -72,17 +72,17 @@ void EventArticleScreen::viewDidLoad()
                                 .arg(core::UrlTable::at(core::UrlTable::MainApiBase),
                                      QString::fromLatin1(QUrl::toPercentEncoding(_themeId)));
     _request.set(core::HttpClient::shareRequest().getWithUrlString(address, {}).subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
+        reactive::guard(this, [this](const QJsonObject &reply) {
             const QJsonValue payload = reply.value(QStringLiteral("payload"));
             if (!payload.isObject())
                 return;
-            const auto headline = fnd::mapModel<headlines::HeadlineRecord>(payload);
+            const auto headline = foundation::mapModel<headlines::HeadlineRecord>(payload);
             if (!headline)
                 return;
             _html = pageHtml(*headline);
             webView()->setHtml(_html, QUrl());
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
     showLoadingView();
 }
 

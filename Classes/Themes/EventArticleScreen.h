@@ -30,7 +30,7 @@ protected:
 private:
     QString _themeId;
     QString _html;
-    rx::SerialDisposable _request; // keep last
+    reactive::SerialDisposable _request; // keep last
 };
 
 } // namespace themes

@@ -50,9 +50,9 @@ FollowedThemeCell::FollowedThemeCell(const QString &reuseIdentifier, QWidget *pa
     _nameLabel = makeRowLabel(content, ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
     _codeLabel = makeRowLabel(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
     _codeLabel->setText(QString());
-    _influenceLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), kInfluenceColour, Qt::AlignHCenter);
-    _priceRateLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), kTextGrey, Qt::AlignHCenter);
-    _leadStockLabel = makeRowLabel(content, core::qvnAdaptFontWithSize(15), Qt::white, Qt::AlignRight);
+    _influenceLabel = makeRowLabel(content, core::adaptiveBoldFont(18), kInfluenceColour, Qt::AlignHCenter);
+    _priceRateLabel = makeRowLabel(content, core::adaptiveBoldFont(18), kTextGrey, Qt::AlignHCenter);
+    _leadStockLabel = makeRowLabel(content, core::adaptiveFont(15), Qt::white, Qt::AlignRight);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(kLineColour);
     setBackgroundColor(Qt::black);

@@ -18,7 +18,7 @@ namespace {
 
 using FollowedThemeList = QList<core::FollowedThemeRecord>;
 
-std::unique_ptr<FollowedThemeStore> &shared()
+std::unique_ptr<FollowedThemeStore> &sharedInstance()
 {
     static std::unique_ptr<FollowedThemeStore> model;
     return model;
@@ -35,7 +35,7 @@ FollowedThemeList entriesOf(const QJsonObject &reply)
     const QJsonValue payload = reply.value(QStringLiteral("payload"));
     if (!payload.isArray())
         return {};
-    return fnd::mapArray<core::FollowedThemeRecord>(payload.toArray()).value_or(FollowedThemeList());
+    return foundation::mapArray<core::FollowedThemeRecord>(payload.toArray()).value_or(FollowedThemeList());
 }
 
 } // namespace
@@ -50,16 +50,16 @@ FollowedThemeStore::FollowedThemeStore()
 
 FollowedThemeStore::~FollowedThemeStore() = default;
 
-FollowedThemeStore &FollowedThemeStore::shareViewModel()
+FollowedThemeStore &FollowedThemeStore::shared()
 {
-    if (!shared())
-        shared().reset(new FollowedThemeStore());
-    return *shared();
+    if (!sharedInstance())
+        sharedInstance().reset(new FollowedThemeStore());
+    return *sharedInstance();
 }
 
-void FollowedThemeStore::resetShareViewModel()
+void FollowedThemeStore::resetShared()
 {
-    shared().reset();
+    sharedInstance().reset();
 }
 
 void FollowedThemeStore::takeList(const FollowedThemeList &list)
@@ -81,18 +81,18 @@ void FollowedThemeStore::takeList(const FollowedThemeList &list)
     _dataSource = list;
 }
 
-rx::Signal<FollowedThemeList> FollowedThemeStore::loadDataSource()
+reactive::Signal<FollowedThemeList> FollowedThemeStore::loadDataSource()
 {
-    rx::Signal<FollowedThemeList> loaded;
+    reactive::Signal<FollowedThemeList> loaded;
     if (loggedIn()) {
         loaded = getThemeList().map([](const QJsonObject &reply) { return entriesOf(reply); });
     } else {
         _powerMap = std::make_shared<core::InfluenceMap>();
-        loaded = rx::Signal<FollowedThemeList>::just(core::DatabaseStore::shareManager().getPortfolioThemesArray());
+        loaded = reactive::Signal<FollowedThemeList>::just(core::DatabaseStore::shareManager().getPortfolioThemesArray());
     }
     // The replay keeps the one answer for callers that subscribe after the store, so
     // their handlers run after the store took the list.
-    rx::ReplaySubject<FollowedThemeList> result;
+    reactive::ReplaySubject<FollowedThemeList> result;
     const std::weak_ptr<bool> alive = _alive;
     loaded.startDetached(
         "the store takes the list even when whoever asked has gone",
@@ -101,16 +101,16 @@ rx::Signal<FollowedThemeList> FollowedThemeStore::loadDataSource()
                 takeList(list);
             result.sendNext(list);
         },
-        [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
+        [result](const reactive::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();
 }
 
-rx::Signal<QJsonObject> FollowedThemeStore::getThemeList() const
+reactive::Signal<QJsonObject> FollowedThemeStore::getThemeList() const
 {
     return core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kLeadingStocksMethod), {});
 }
 
-rx::Signal<FollowedThemeList> FollowedThemeStore::getAllThemeList()
+reactive::Signal<FollowedThemeList> FollowedThemeStore::getAllThemeList()
 {
     const std::weak_ptr<bool> alive = _alive;
     return core::HttpClient::shareRequest()
@@ -122,13 +122,13 @@ rx::Signal<FollowedThemeList> FollowedThemeStore::getAllThemeList()
         });
 }
 
-rx::Signal<QJsonObject> FollowedThemeStore::addPortfolioTopicWithCode(const QString &eCode) const
+reactive::Signal<QJsonObject> FollowedThemeStore::addPortfolioTopicWithCode(const QString &eCode) const
 {
     return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                             {{QStringLiteral("associatedKey"), eCode}});
 }
 
-rx::Signal<QJsonObject> FollowedThemeStore::deletePortfolioTopicWithCode(const QStringList &eCodes) const
+reactive::Signal<QJsonObject> FollowedThemeStore::deletePortfolioTopicWithCode(const QStringList &eCodes) const
 {
     QVariantList codes;
     for (const QString &code : eCodes)
@@ -137,13 +137,13 @@ rx::Signal<QJsonObject> FollowedThemeStore::deletePortfolioTopicWithCode(const Q
                                                               {{QStringLiteral("associatedKeys"), codes}});
 }
 
-rx::Signal<QJsonObject> FollowedThemeStore::delPortfolioTopicWithCode(const QString &eCode) const
+reactive::Signal<QJsonObject> FollowedThemeStore::delPortfolioTopicWithCode(const QString &eCode) const
 {
     return core::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                               {{QStringLiteral("associatedKey"), eCode}});
 }
 
-rx::Signal<QJsonObject> FollowedThemeStore::settopThemeWithCode(const QString &eCode, int index) const
+reactive::Signal<QJsonObject> FollowedThemeStore::settopThemeWithCode(const QString &eCode, int index) const
 {
     Q_UNUSED(index);
     if (!loggedIn())
@@ -152,12 +152,12 @@ rx::Signal<QJsonObject> FollowedThemeStore::settopThemeWithCode(const QString &e
                                                             {{QStringLiteral("associatedKey"), eCode}});
 }
 
-std::optional<rx::Signal<core::InfluenceMap *>> FollowedThemeStore::getThemesPower()
+std::optional<reactive::Signal<core::InfluenceMap *>> FollowedThemeStore::getThemesPower()
 {
     if (_mutPowerCodesString.isEmpty())
         return std::nullopt;
     const QVariantMap param{{QStringLiteral("rids"), _mutPowerCodesString}};
-    const rx::ReplaySubject<core::InfluenceMap *> merged;
+    const reactive::ReplaySubject<core::InfluenceMap *> merged;
     const std::weak_ptr<bool> alive = _alive;
     // Merged once, when the reply comes, whoever subscribes: the map in place at that
     // moment takes the records (after clearData the new empty one).
@@ -169,13 +169,13 @@ std::optional<rx::Signal<core::InfluenceMap *>> FollowedThemeStore::getThemesPow
                 if (!alive.lock())
                     return;
                 for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-                    const auto record = fnd::mapModel<core::InfluenceRecord>(value);
+                    const auto record = foundation::mapModel<core::InfluenceRecord>(value);
                     if (record && !record->rid.isEmpty())
                         _powerMap->insert(record->rid, *record);
                 }
                 merged.sendNext(_powerMap.get());
             },
-            [merged](const rx::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
+            [merged](const reactive::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
     return merged.signal();
 }
 
@@ -186,7 +186,7 @@ void FollowedThemeStore::updateThemesPower()
         return;
     power->startDetached("the timer's refresh has no screen to end it; the request answers once",
                          [](core::InfluenceMap *) { qDebug() << "update themes power success!"; },
-                         [](const rx::Error &) {});
+                         [](const reactive::Error &) {});
 }
 
 int FollowedThemeStore::powerTimerInterval() const
@@ -194,11 +194,11 @@ int FollowedThemeStore::powerTimerInterval() const
     return _powerTimer->isActive() ? _powerTimer->interval() : 0;
 }
 
-rx::Signal<std::shared_ptr<const FollowedThemeStore::QuoteMap>> FollowedThemeStore::getRealThemeInfo(QObject *owner)
+reactive::Signal<std::shared_ptr<const FollowedThemeStore::QuoteMap>> FollowedThemeStore::getRealThemeInfo(QObject *owner)
 {
     using Out = std::shared_ptr<const QuoteMap>;
     if (_mutCodesString.isEmpty())
-        return rx::Signal<Out>::empty();
+        return reactive::Signal<Out>::empty();
     constexpr core::MarketRequestId id = core::MarketRequestId::PortfolioTheme;
     auto &manager = core::MarketDataStore::shareManager();
     manager.sendRequest(
@@ -226,7 +226,7 @@ void FollowedThemeStore::cancelOwnedSubscribes(const QObject *owner)
     core::MarketDataStore::shareManager().cancelIfOwner(core::MarketRequestId::PortfolioTheme, owner);
 }
 
-rx::Signal<core::MarketReplyRecord> FollowedThemeStore::getIndexInfo(QObject *owner)
+reactive::Signal<core::MarketReplyRecord> FollowedThemeStore::getIndexInfo(QObject *owner)
 {
     constexpr core::MarketRequestId id = core::MarketRequestId::ThemeIndex;
     auto &manager = core::MarketDataStore::shareManager();

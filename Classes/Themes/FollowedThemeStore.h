@@ -36,18 +36,18 @@ public:
     static constexpr char kFavorThemeMethod[] = "users/favorTheme";
     static constexpr char kPowerMethod[] = "effects";
 
-    static FollowedThemeStore &shareViewModel();
-    // For tests: the next shareViewModel() starts empty.
-    static void resetShareViewModel();
+    static FollowedThemeStore &shared();
+    // For tests: the next shared() starts empty.
+    static void resetShared();
 
     // Loads the followed themes: one list, or (logged in) the request's error. The
     // store takes the list before any caller's handler runs; an error changes nothing.
-    [[nodiscard]] rx::Signal<QList<core::FollowedThemeRecord>> loadDataSource();
+    [[nodiscard]] reactive::Signal<QList<core::FollowedThemeRecord>> loadDataSource();
     // GET "users/favorTheme/leadingStocks", the raw reply.
-    [[nodiscard]] rx::Signal<QJsonObject> getThemeList() const;
+    [[nodiscard]] reactive::Signal<QJsonObject> getThemeList() const;
 
     // GET "themes": every delivered list becomes the cache and is what subscribers get.
-    [[nodiscard]] rx::Signal<QList<core::FollowedThemeRecord>> getAllThemeList();
+    [[nodiscard]] reactive::Signal<QList<core::FollowedThemeRecord>> getAllThemeList();
     [[nodiscard]] const QList<core::FollowedThemeRecord> &getAllThemes() const { return _arrAllThemes; }
     // The live follow map (iCode -> ""); callers edit it in place.
     [[nodiscard]] std::shared_ptr<FollowedCodeMap> getFollowedCodeMap() const { return _followedCodeMap; }
@@ -56,17 +56,17 @@ public:
     // Each followed eCode, ".index" and a comma, in list order.
     [[nodiscard]] const QString &powerCodesString() const { return _mutPowerCodesString; }
 
-    [[nodiscard]] rx::Signal<QJsonObject> addPortfolioTopicWithCode(const QString &eCode) const;
-    [[nodiscard]] rx::Signal<QJsonObject> deletePortfolioTopicWithCode(const QStringList &eCodes) const;
-    [[nodiscard]] rx::Signal<QJsonObject> delPortfolioTopicWithCode(const QString &eCode) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> addPortfolioTopicWithCode(const QString &eCode) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> deletePortfolioTopicWithCode(const QStringList &eCodes) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> delPortfolioTopicWithCode(const QString &eCode) const;
     // Puts the theme at the top: "users/favorTheme/setTop" logged in, the local row's
     // time logged out ({"message":"ok"} even without a row). The list here is unchanged.
-    [[nodiscard]] rx::Signal<QJsonObject> settopThemeWithCode(const QString &eCode, int index = 0) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> settopThemeWithCode(const QString &eCode, int index = 0) const;
 
     // GET "effects" on the influence API with the influence ids; the records are merged
     // into the influence map by rid and the whole map is delivered. None while the
     // list of ids is empty.
-    [[nodiscard]] std::optional<rx::Signal<core::InfluenceMap *>> getThemesPower();
+    [[nodiscard]] std::optional<reactive::Signal<core::InfluenceMap *>> getThemesPower();
     // What the 600 s timer runs.
     void updateThemesPower();
     [[nodiscard]] int powerTimerInterval() const;
@@ -74,14 +74,14 @@ public:
     // Cancels request 25 (PortfolioTheme) and asks the live quotes of the followed
     // themes again for `owner`; each push becomes a new map of the records by "Obj".
     // Completes at once while the list is empty.
-    [[nodiscard]] rx::Signal<std::shared_ptr<const QuoteMap>> getRealThemeInfo(QObject *owner = nullptr);
+    [[nodiscard]] reactive::Signal<std::shared_ptr<const QuoteMap>> getRealThemeInfo(QObject *owner = nullptr);
     // Cancels request 25, whoever asked for it (before asking again).
     static void cancelAllSubscribe();
     // Cancels request 25 only while `owner` still owns it (a screen that goes away).
     static void cancelOwnedSubscribes(const QObject *owner);
     // Cancels request 24 (ThemeIndex) and asks the three index quotes for `owner`; the
     // request-24 stream.
-    [[nodiscard]] static rx::Signal<core::MarketReplyRecord> getIndexInfo(QObject *owner = nullptr);
+    [[nodiscard]] static reactive::Signal<core::MarketReplyRecord> getIndexInfo(QObject *owner = nullptr);
 
     // Empties the list, the quote codes, the follow map, all themes and the influence
     // map (new objects); the influence ids stay, so the timer keeps asking for them.

@@ -29,7 +29,7 @@ const QColor kHeaderText(90, 150, 255);
 
 FollowedThemeStore &store()
 {
-    return FollowedThemeStore::shareViewModel();
+    return FollowedThemeStore::shared();
 }
 
 const FollowedThemesScreen::QuoteMap &emptyQuotes()
@@ -65,7 +65,7 @@ void FollowedThemesScreen::viewDidLoad()
     _addButton = new component::DashedBorderButton(ui::Image::named(QStringLiteral("addTheme.png")), QString(), view());
     _addButton->setFrame(0, 0, side, side);
     _addButton->setHidden(true);
-    _disposables.add(_addButton->buttonActionSignal().subscribe(rx::guard(this, [this](rx::Unit) {
+    _disposables.add(_addButton->buttonActionSignal().subscribe(reactive::guard(this, [this](reactive::Unit) {
         rightButtonClick(_addButton);
     })));
 
@@ -75,10 +75,10 @@ void FollowedThemesScreen::viewDidLoad()
 
     showLoadingView();
     _disposables.add(store().getAllThemeList().subscribe(
-        rx::guard(this, [this](const QList<core::FollowedThemeRecord> &list) {
+        reactive::guard(this, [this](const QList<core::FollowedThemeRecord> &list) {
             _arrAllTopics = list;
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 void FollowedThemesScreen::viewWillLayoutSubviews()
@@ -120,13 +120,13 @@ void FollowedThemesScreen::loadDataSource()
     FollowedThemeStore::cancelAllSubscribe();
     _allThemes.set(store().getAllThemeList().subscribe(
         [](const QList<core::FollowedThemeRecord> &) { qDebug() << "get all theme list success!"; },
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 
     _loadRequest.set(store().loadDataSource().subscribe(
-        rx::guard(this, [this](const QList<core::FollowedThemeRecord> &list) {
+        reactive::guard(this, [this](const QList<core::FollowedThemeRecord> &list) {
             takeList(list);
         }),
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             endRefresh();
             hideLoadingView();
         })));
@@ -148,16 +148,16 @@ void FollowedThemesScreen::subscribeLive()
 {
     disposeLive();
     _quotes.set(store().getRealThemeInfo(this).subscribe(
-        rx::guard(this, [this](const std::shared_ptr<const QuoteMap> &map) {
+        reactive::guard(this, [this](const std::shared_ptr<const QuoteMap> &map) {
             _indexInfoMap = map;
             redraw();
         })));
     if (const auto power = store().getThemesPower()) {
         _power.set(power->subscribe(
-            rx::guard(this, [this](core::InfluenceMap *) {
+            reactive::guard(this, [this](core::InfluenceMap *) {
                 redraw();
             }),
-            [](const rx::Error &) {}));
+            [](const reactive::Error &) {}));
     }
 }
 
@@ -223,7 +223,7 @@ void FollowedThemesScreen::leftButtonClick(ui::View *)
     const auto &login = core::AppServices::shared().login;
     if (!login)
         return;
-    _loginRequest.set(login().subscribe({}, {}, rx::guard(this, [this] {
+    _loginRequest.set(login().subscribe({}, {}, reactive::guard(this, [this] {
         push(core::ScreenFactory::shared().makeMessageCenter());
     })));
 }
@@ -291,7 +291,7 @@ ui::View *FollowedThemesScreen::viewForHeaderInSection(ui::TableView *, int)
     bar->setTextAlignment(component::SegmentButton::AlignmentRight, 2);
     bar->setTextAlignment(component::SegmentButton::AlignmentRight, 3);
     bar->setSelectedIndex(_sort.selectedIndex());
-    _headerTaps.set(bar->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *button) {
+    _headerTaps.set(bar->selectedSignal().subscribe(reactive::guard(this, [this](component::SegmentButton *button) {
         if (button)
             segmentTapped(button->tag());
     })));

@@ -88,13 +88,13 @@ private:
     QPointer<component::DashedBorderButton> _addButton;
     // One of each at a time: a new load, quote or influence request first ends the
     // one before, and leaving the screen ends them all.
-    rx::SerialDisposable _loadRequest;
-    rx::SerialDisposable _allThemes;
-    rx::SerialDisposable _quotes;
-    rx::SerialDisposable _power;
-    rx::SerialDisposable _headerTaps;
-    rx::SerialDisposable _loginRequest;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::SerialDisposable _loadRequest;
+    reactive::SerialDisposable _allThemes;
+    reactive::SerialDisposable _quotes;
+    reactive::SerialDisposable _power;
+    reactive::SerialDisposable _headerTaps;
+    reactive::SerialDisposable _loginRequest;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace themes

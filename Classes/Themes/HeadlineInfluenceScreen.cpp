@@ -69,22 +69,22 @@ void HeadlineInfluenceScreen::viewDidLoad()
     _powerCodes.clear();
 
     if (powerType == 1) {
-        FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
+        FollowedThemeStore &store = FollowedThemeStore::shared();
         // Rows read the map again when drawn, so the load's answer needs no handler.
         if (store.getFollowedCodeMap()->isEmpty())
             store.loadDataSource().startDetached("the store keeps the list, whether or not this screen is still there",
                                                  [](const QList<core::FollowedThemeRecord> &) {},
-                                                 [](const rx::Error &) {});
+                                                 [](const reactive::Error &) {});
     }
     if (powerType == 1 || powerType == 2) {
         for (const QJsonValue value : std::as_const(dataSource)) {
             if (powerType == 1) {
-                const auto theme = fnd::mapModel<core::ThemeRecord>(value);
+                const auto theme = foundation::mapModel<core::ThemeRecord>(value);
                 _themes.append(theme.value_or(core::ThemeRecord()));
                 _quoteCodes += _themes.last().eCode + QLatin1Char(',');
                 _powerCodes += _themes.last().eCode + QStringLiteral(".index,");
             } else {
-                const auto stock = fnd::mapModel<headlines::RelatedStockRecord>(value);
+                const auto stock = foundation::mapModel<headlines::RelatedStockRecord>(value);
                 _stocks.append(stock.value_or(headlines::RelatedStockRecord()));
                 _quoteCodes += _stocks.last().eCode + QLatin1Char(',');
             }
@@ -105,7 +105,7 @@ void HeadlineInfluenceScreen::buildHead()
 
     _titleLabel = new ui::Label(_headView);
     _titleLabel->setFrame(10, 0, w - 20, 55);
-    _titleLabel->setFont(core::qvnAdaptFontWithSize(18));
+    _titleLabel->setFont(core::adaptiveFont(18));
     _titleLabel->setTextColor(Qt::white);
     _titleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     _titleLabel->setNumberOfLines(2);
@@ -124,10 +124,10 @@ void HeadlineInfluenceScreen::buildHead()
     bar->setIndicatorColor(kBlue);
     bar->setTextColor(kTextGrey);
     bar->setTextColor(kBlue, 0);
-    bar->setTextFont(core::qvnAdaptBoldFontWithSize(15), 0);
-    bar->setTextFont(core::qvnAdaptFontWithSize(15), 1);
+    bar->setTextFont(core::adaptiveBoldFont(15), 0);
+    bar->setTextFont(core::adaptiveFont(15), 1);
     bar->setSelectedIndex(0);
-    _disposables += bar->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *button) {
+    _disposables += bar->selectedSignal().subscribe(reactive::guard(this, [this](component::SegmentButton *button) {
         if (button)
             selectPage(button->tag());
     }));
@@ -146,7 +146,7 @@ void HeadlineInfluenceScreen::buildHead()
     _powerColumnarView = new InfluenceColumnsView(QRectF(0, 120, w, double(h0 - 50.0f - 72.0f)), 0, _headView);
     _influenceLabel = new ui::Label(view());
     _influenceLabel->setFrame(10, _powerColumnarView->frame().bottom(), ui::Screen::width() - 20, 30);
-    _influenceLabel->setFont(core::qvnAdaptFontWithSize(16));
+    _influenceLabel->setFont(core::adaptiveFont(16));
     _influenceLabel->setTextColor(Qt::white);
     _influenceLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const float percent = float(effectSum.value_or(0)) * 100.0f;
@@ -159,9 +159,9 @@ void HeadlineInfluenceScreen::selectPage(int index)
         return;
     const int previous = _segmentView->selectedIndex();
     _segmentView->setTextColor(kBlue, index);
-    _segmentView->setTextFont(core::qvnAdaptBoldFontWithSize(15), index);
+    _segmentView->setTextFont(core::adaptiveBoldFont(15), index);
     _segmentView->setTextColor(kTextGrey, previous);
-    _segmentView->setTextFont(core::qvnAdaptFontWithSize(15), previous);
+    _segmentView->setTextFont(core::adaptiveFont(15), previous);
     _segmentView->setSelectedIndex(index);
     _powerColumnarView->setHidden(index != 0);
     _influenceLabel->setHidden(index != 0);
@@ -175,24 +175,24 @@ void HeadlineInfluenceScreen::loadDataSource()
     if (powerType == 0) {
         _disposables += _viewModel->getAllPowerByNewsId(newsId).subscribe(
             // A reply without "payload" empties the columns.
-            rx::guard(this, [this](const std::optional<QList<core::InfluenceRecord>> &points) {
+            reactive::guard(this, [this](const std::optional<QList<core::InfluenceRecord>> &points) {
                 _powerColumnarView->refreshViewWithDatas(points.value_or(QList<core::InfluenceRecord>()));
             }),
-            [](const rx::Error &) {});
+            [](const reactive::Error &) {});
         _disposables += _viewModel->getPowerGroupStatsByNewsId(newsId).subscribe(
             // A reply without "payload" empties the pie; the legend rows keep their texts,
             // as after any shorter list.
-            rx::guard(this, [this](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
+            reactive::guard(this, [this](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
                 takeCounts(counts.value_or(QList<core::InfluenceSourceCountRecord>()));
             }),
-            [](const rx::Error &) {});
+            [](const reactive::Error &) {});
     } else if (powerType == 1) {
         _viewModel->getRealThemeInfoWithCodes(_quoteCodes);
         _disposables += _viewModel->getThemesPower(_powerCodes).subscribe(
-            rx::guard(this, [this](const core::InfluenceMap &) {
+            reactive::guard(this, [this](const core::InfluenceMap &) {
                 tableView()->reloadData();
             }),
-            [](const rx::Error &) {});
+            [](const reactive::Error &) {});
     } else if (powerType == 2) {
         _viewModel->getRealStockInfoWithCodes(_quoteCodes);
     }
@@ -245,7 +245,7 @@ void HeadlineInfluenceScreen::bindSubscribers()
 {
     if (!_viewModel)
         return;
-    const auto reload = rx::guard(this, [this] {
+    const auto reload = reactive::guard(this, [this] {
         tableView()->reloadData();
     });
     _stockSubscription = _viewModel->getRealStockInfoSignal().subscribe(
@@ -318,7 +318,7 @@ ui::View *HeadlineInfluenceScreen::viewForHeaderInSection(ui::TableView *, int)
                                    QStringList(titles.size(), QString()));
     bar->setBackgroundColor(QColor(68, 68, 68));
     bar->setTextColor(kBlue);
-    bar->setTextFont(core::qvnAdaptBoldFontWithSize(15), 0);
+    bar->setTextFont(core::adaptiveBoldFont(15), 0);
     bar->setTextAlignment(component::SegmentButton::AlignmentLeft, 0);
     bar->setTextAlignment(component::SegmentButton::AlignmentRight, int(titles.size()) - 1);
     bar->layoutIfNeeded();
@@ -353,12 +353,12 @@ ui::TableViewCell *HeadlineInfluenceScreen::cellForRowAtIndexPath(ui::TableView 
         ? std::optional<core::InfluenceRecord>(*found)
         : std::nullopt;
     // The follow map is keyed by iCode: a theme without one is never followed.
-    const auto map = FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+    const auto map = FollowedThemeStore::shared().getFollowedCodeMap();
     theme.hasAdd = !theme.iCode.isEmpty() && map && map->contains(theme.iCode);
     cell->configureCellWithTopicModel(theme, power);
     if (quote != _viewModel->codeToModelMap().cend())
         cell->setRealTimeChange(quote->ZhangFu(), power);
-    cell->reuseDisposables() += cell->addSignal().subscribe(rx::guard(this, [this, row](rx::Unit) {
+    cell->reuseDisposables() += cell->addSignal().subscribe(reactive::guard(this, [this, row](reactive::Unit) {
         follow(row);
     }));
     return cell;
@@ -370,7 +370,7 @@ void HeadlineInfluenceScreen::setFollowed(int row, bool followed)
         return;
     core::ThemeRecord &theme = _themes[row];
     theme.hasAdd = followed;
-    const auto map = FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+    const auto map = FollowedThemeStore::shared().getFollowedCodeMap();
     if (map) {
         if (followed)
             map->insert(theme.iCode, QString());
@@ -387,7 +387,7 @@ void HeadlineInfluenceScreen::follow(int row)
     const core::ThemeRecord &theme = _themes.at(row);
     if (theme.iCode.isEmpty())
         return;
-    FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
+    FollowedThemeStore &store = FollowedThemeStore::shared();
     const auto map = store.getFollowedCodeMap();
     const bool followed = map && map->contains(theme.iCode);
     if (core::SettingsStore::getLoginToken().isEmpty()) {
@@ -411,12 +411,12 @@ void HeadlineInfluenceScreen::follow(int row)
     const auto request = followed ? store.deletePortfolioTopicWithCode({theme.eCode})
                                   : store.addPortfolioTopicWithCode(theme.eCode);
     _disposables += request.subscribe(
-        rx::guard(this, [this, row, followed](const QJsonObject &reply) {
+        reactive::guard(this, [this, row, followed](const QJsonObject &reply) {
             if (!isOk(reply))
                 return;
             QTimer::singleShot(0, this, [this, row, followed] { setFollowed(row, !followed); });
         }),
-        [](const rx::Error &) {});
+        [](const reactive::Error &) {});
 }
 
 void HeadlineInfluenceScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)

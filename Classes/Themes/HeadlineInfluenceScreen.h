@@ -112,9 +112,9 @@ private:
     QPointer<ui::Label> _titleLabel;
     QPointer<ui::Label> _influenceLabel;
     QList<QPointer<PieLegendRowView>> _legendRows;
-    std::optional<rx::Disposable> _stockSubscription;
-    std::optional<rx::Disposable> _themeSubscription;
-    rx::CompositeDisposable _disposables; // keep last
+    std::optional<reactive::Disposable> _stockSubscription;
+    std::optional<reactive::Disposable> _themeSubscription;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace themes

@@ -24,29 +24,29 @@ HeadlineInfluenceViewModel::HeadlineInfluenceViewModel(QObject *owner)
 
 HeadlineInfluenceViewModel::~HeadlineInfluenceViewModel() = default;
 
-rx::Signal<std::optional<QList<core::InfluenceRecord>>> HeadlineInfluenceViewModel::getAllPowerByNewsId(const QString &newsId)
+reactive::Signal<std::optional<QList<core::InfluenceRecord>>> HeadlineInfluenceViewModel::getAllPowerByNewsId(const QString &newsId)
 {
-    return stock::EventMonitorRequests::getAllPowerByIcode(newsId);
+    return stockdetail::EventMonitorRequests::getAllPowerByIcode(newsId);
 }
 
-rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+reactive::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
 HeadlineInfluenceViewModel::getPowerGroupStatsByNewsId(const QString &newsId)
 {
-    return stock::EventMonitorRequests::getPowerGroupStatsByIcode(newsId);
+    return stockdetail::EventMonitorRequests::getPowerGroupStatsByIcode(newsId);
 }
 
-rx::Signal<core::InfluenceMap> HeadlineInfluenceViewModel::getThemesPower(const QString &rids)
+reactive::Signal<core::InfluenceMap> HeadlineInfluenceViewModel::getThemesPower(const QString &rids)
 {
     // An empty list is still sent, as an empty "rids".
     const QVariantMap param{{QStringLiteral("rids"), rids.isNull() ? QStringLiteral("") : rids}};
     const std::weak_ptr<bool> alive = _alive;
     const auto request =
         core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence);
-    return rx::shareReplay(request.map([this, alive](const QJsonObject &reply) {
+    return reactive::shareReplay(request.map([this, alive](const QJsonObject &reply) {
         if (!alive.lock())
             return core::InfluenceMap();
         for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-            const auto point = fnd::mapModel<core::InfluenceRecord>(value);
+            const auto point = foundation::mapModel<core::InfluenceRecord>(value);
             if (point && !point->rid.isEmpty())
                 _codeToPowerMap.insert(point->rid, *point);
         }
@@ -64,7 +64,7 @@ void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)
         _owner);
 }
 
-rx::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewModel::getRealThemeSignal()
+reactive::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewModel::getRealThemeSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
     return core::MarketDataStore::shareManager().callBackPortfolioTheme(_owner).map(
@@ -85,7 +85,7 @@ void HeadlineInfluenceViewModel::getRealStockInfoWithCodes(const QString &codes)
     core::MarketDataStore::shareManager().sendRequest(id, text, _owner);
 }
 
-rx::Signal<QList<core::StockQuoteRecord>> HeadlineInfluenceViewModel::getRealStockInfoSignal()
+reactive::Signal<QList<core::StockQuoteRecord>> HeadlineInfluenceViewModel::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
     return core::MarketDataStore::shareManager().callBackPortfolio(_owner).map(

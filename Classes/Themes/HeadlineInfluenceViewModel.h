@@ -36,23 +36,23 @@ public:
     HeadlineInfluenceViewModel &operator=(const HeadlineInfluenceViewModel &) = delete;
 
     // "effects" rid=<id> count=30: the points in reply order, none without "payload".
-    [[nodiscard]] rx::Signal<std::optional<QList<core::InfluenceRecord>>> getAllPowerByNewsId(const QString &newsId);
+    [[nodiscard]] reactive::Signal<std::optional<QList<core::InfluenceRecord>>> getAllPowerByNewsId(const QString &newsId);
     // "effects/<id>/sourceTypeCount", the id as one escaped path segment: the rows with
     // their shares, none without "payload".
-    [[nodiscard]] rx::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+    [[nodiscard]] reactive::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
     getPowerGroupStatsByNewsId(const QString &newsId);
     // "effects" rids=<text as given>: every point is stored in the influence map under its
     // rid (ids not in the reply keep theirs); the map is delivered.
-    [[nodiscard]] rx::Signal<core::InfluenceMap> getThemesPower(const QString &rids);
+    [[nodiscard]] reactive::Signal<core::InfluenceMap> getThemesPower(const QString &rids);
 
     // Cancels 25, then asks the theme quotes of the code list (each code and a comma).
     void getRealThemeInfoWithCodes(const QString &codes);
     // Per reply of request 25: a new quote map of its records by "Obj", delivered.
-    [[nodiscard]] rx::Signal<QuoteMap> getRealThemeSignal();
+    [[nodiscard]] reactive::Signal<QuoteMap> getRealThemeSignal();
     // Cancels 0, then asks the stock quotes of the code list, highest change first.
     void getRealStockInfoWithCodes(const QString &codes);
     // Per reply of request 0: a new quote map as above; the reply's records delivered.
-    [[nodiscard]] rx::Signal<QList<core::StockQuoteRecord>> getRealStockInfoSignal();
+    [[nodiscard]] reactive::Signal<QList<core::StockQuoteRecord>> getRealStockInfoSignal();
     // Cancels 25, then 0, each only while the owner still owns it.
     void cancelOwnedSubscribes() const;
     // The records of one reply by "Obj", a later record of a code winning.

@@ -68,7 +68,7 @@ void InfluenceColumnsView::buildSubviews()
 {
     const qreal w = frame().width();
     for (int i = 0; i < kPowerLabels; ++i) {
-        ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignHCenter);
+        ui::Label *label = createLabelWithFont(core::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
         label->setTag(kPowerLabelTag + i);
         label->setFrame(0, _powerRect.y() + i * _powerRect.height() / 5 - 10, kChartLeft, kAxisLabelHeight);
         _powerAxis.append(label);
@@ -78,13 +78,13 @@ void InfluenceColumnsView::buildSubviews()
     _timer->setInterval(kCrosshairMs);
     connect(_timer, &QTimer::timeout, this, [this] { hideCursor(); });
     if (_chartType == 0) {
-        _powerNameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(12), kOrange, Qt::AlignLeft);
+        _powerNameLabel = createLabelWithFont(core::adaptiveFont(12), kOrange, Qt::AlignLeft);
         _powerNameLabel->setFrame(kChartLeft, 0, w - kChartLeft, 20);
         _powerNameLabel->setText(QStringLiteral("影响力"));
         return;
     }
     for (int i = 0; i < kCapitalLabels; ++i) {
-        ui::Label *label = createLabelWithFont(core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignHCenter);
+        ui::Label *label = createLabelWithFont(core::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
         label->setTag(kCapitalLabelTag + i);
         label->setFrame(0, _capitalRect.y() + i * _capitalRect.height() / 2 - 10, kChartLeft, kAxisLabelHeight);
         _capitalAxis.append(label);
@@ -101,8 +101,8 @@ void InfluenceColumnsView::buildSubviews()
     _curTimeLabel->setFrame(0, _capitalRect.bottom(), 2000, 20);
     _curTimeLabel->setHidden(true);
     // Made after the day label, the line stays over it.
-    _crosshairView = new charts::CrosshairView(this, Qt::white);
-    _crosshairView->setLineFrame(charts::CrosshairView::Vertical,
+    _crosshairView = new quotecharts::CrosshairView(this, Qt::white);
+    _crosshairView->setLineFrame(quotecharts::CrosshairView::Vertical,
                                  QRectF(0, _powerRect.y(), 1, _capitalRect.height() + _powerRect.height() + 20));
     _tracker = new ui::TouchTracker(this);
     _disposables += _tracker->touches().subscribe(
@@ -262,7 +262,7 @@ void InfluenceColumnsView::setShowCursorVisible(bool show)
 {
     if (_chartType != 1)
         return;
-    _crosshairView->setLineHidden(charts::CrosshairView::Vertical, !show);
+    _crosshairView->setLineHidden(quotecharts::CrosshairView::Vertical, !show);
     _curTimeLabel->setHidden(!show);
     _powerTitleLabel->setHidden(!show);
     _capitalTitleLabel->setHidden(!show);
@@ -296,7 +296,7 @@ void InfluenceColumnsView::setCursorPosition(const QPointF &point)
                                         : QStringLiteral("资金流向：--"));
     }
     const int x = int(_columnWidth / 2 + (2 * slot + 1) * _columnWidth + _powerRect.x());
-    _crosshairView->moveLine(charts::CrosshairView::Vertical, x);
+    _crosshairView->moveLine(quotecharts::CrosshairView::Vertical, x);
     QRectF time = _curTimeLabel->frame();
     time.moveCenter(QPointF(x, time.center().y()));
     _curTimeLabel->setFrame(time);
@@ -384,7 +384,7 @@ void InfluenceColumnsView::paint(QPainter &painter)
             painter.fillRect(bar.rect, bar.color);
         }
     }
-    painter.setFont(core::qvnAdaptFontWithSize(10));
+    painter.setFont(core::adaptiveFont(10));
     painter.setPen(kTextGrey);
     for (const DateText &date : dateTexts())
         painter.drawText(date.rect, Qt::AlignLeft | Qt::AlignVCenter, date.text);

@@ -96,7 +96,7 @@ public:
     // Type 1 crosshair. `showCursor` is YES from the touch that shows it until that touch
     // ends; observe its changes through showCursorChanges().
     [[nodiscard]] bool showCursor() const { return _showCursor.current(); }
-    [[nodiscard]] rx::Signal<bool> showCursorChanges() const { return _showCursor.changes(); }
+    [[nodiscard]] reactive::Signal<bool> showCursorChanges() const { return _showCursor.changes(); }
     void setShowCursorVisible(bool show);
     void setCursorPosition(const QPointF &point);
     void hideCursor();
@@ -108,8 +108,8 @@ public:
     [[nodiscard]] ui::Label *powerTitleLabel() const { return _powerTitleLabel; }
     [[nodiscard]] ui::Label *capitalTitleLabel() const { return _capitalTitleLabel; }
     [[nodiscard]] ui::Label *curTimeLabel() const { return _curTimeLabel; }
-    [[nodiscard]] const charts::CrosshairLine *cursorVerLine() const { return _crosshairView->line(charts::CrosshairView::Vertical); }
-    [[nodiscard]] charts::CrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] const quotecharts::CrosshairLine *cursorVerLine() const { return _crosshairView->line(quotecharts::CrosshairView::Vertical); }
+    [[nodiscard]] quotecharts::CrosshairView *crosshairView() const { return _crosshairView; }
 
     // The axis top for a series: 10 % above the whole ten percent below its largest value.
     [[nodiscard]] static float axisMaximumOf(const QList<core::InfluenceRecord> &datas);
@@ -139,18 +139,18 @@ private:
     qint64 _maxInflow = 0;
     qint64 _maxOutflow = 0;
     double _today = 0;
-    rx::Variable<bool> _showCursor{false};
+    reactive::Variable<bool> _showCursor{false};
     QPointer<ui::Label> _powerNameLabel;
     QPointer<ui::Label> _mainTitleLabel;
     QPointer<ui::Label> _powerTitleLabel;
     QPointer<ui::Label> _capitalTitleLabel;
     QPointer<ui::Label> _curTimeLabel;
-    QPointer<charts::CrosshairView> _crosshairView;
+    QPointer<quotecharts::CrosshairView> _crosshairView;
     QList<QPointer<ui::Label>> _powerAxis;
     QList<QPointer<ui::Label>> _capitalAxis;
     QTimer *_timer = nullptr;
     ui::TouchTracker *_tracker = nullptr;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace themes

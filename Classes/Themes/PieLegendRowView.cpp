@@ -17,9 +17,9 @@ PieLegendRowView::PieLegendRowView(const QRectF &frame, QWidget *parent)
     _colorIndicator = new ui::View(this);
     _colorIndicator->setBackgroundColor(QColor(255, 148, 46));
     _colorIndicator->setCornerRadius(2);
-    _nameLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kTextGrey, Qt::AlignLeft);
-    _numberLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kTextGrey, Qt::AlignLeft);
-    _percentLabel = createLabelWithFont(core::qvnAdaptFontWithSize(13), kTextGrey, Qt::AlignRight);
+    _nameLabel = createLabelWithFont(core::adaptiveFont(13), kTextGrey, Qt::AlignLeft);
+    _numberLabel = createLabelWithFont(core::adaptiveFont(13), kTextGrey, Qt::AlignLeft);
+    _percentLabel = createLabelWithFont(core::adaptiveFont(13), kTextGrey, Qt::AlignRight);
     layoutSubviews();
 }
 

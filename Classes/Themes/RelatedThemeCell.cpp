@@ -24,8 +24,8 @@ RelatedThemeCell::RelatedThemeCell(const QString &reuseIdentifier, QWidget *pare
     _nameLabel = createLabelWithFont(ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
     _nameLabel->setText(QStringLiteral("一带一路"));
     _codeLabel = createLabelWithFont(ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
-    _influenceLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(18), QColor(255, 188, 0), Qt::AlignHCenter);
-    _priceRateLabel = createLabelWithFont(core::qvnAdaptBoldFontWithSize(18), kTextGrey, Qt::AlignHCenter);
+    _influenceLabel = createLabelWithFont(core::adaptiveBoldFont(18), QColor(255, 188, 0), Qt::AlignHCenter);
+    _priceRateLabel = createLabelWithFont(core::adaptiveBoldFont(18), kTextGrey, Qt::AlignHCenter);
     for (ui::Label *label : {_codeLabel.data(), _influenceLabel.data(), _priceRateLabel.data()})
         label->setText(QStringLiteral("--"));
     _addButton = new ui::Button(this);
@@ -64,7 +64,7 @@ void RelatedThemeCell::setInfluence(const std::optional<core::InfluenceRecord> &
         _influenceLabel->setText(QString::asprintf("%0.2f%%", power->effect * 100));
 }
 
-rx::Signal<rx::Unit> RelatedThemeCell::addSignal() const
+reactive::Signal<reactive::Unit> RelatedThemeCell::addSignal() const
 {
     return _addButton->clicks();
 }

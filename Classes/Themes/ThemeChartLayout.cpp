@@ -117,7 +117,7 @@ void ThemeChartLayout::takeIndexReply(const QJsonArray &element0)
     QList<KlineRow> rows;
     for (const QJsonValue value : security.at(1).toObject().value(QStringLiteral("data")).toArray())
         rows.append(value.toArray());
-    charts::series::mergePushedRows(_indexDataSource, rows, charts::series::SeriesPush::LastRow);
+    quotecharts::series::mergePushedRows(_indexDataSource, rows, quotecharts::series::SeriesPush::LastRow);
 }
 
 QString ThemeChartLayout::dayKey(const QDate &day)

@@ -52,33 +52,33 @@ ThemeChartView::ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailV
     const QRectF index = _layout.indexRect();
     const QRectF tech = _layout.techRect();
 
-    _titleLabel = makeLabel(this, core::qvnAdaptFontWithSize(16), kTextGrey, Qt::AlignLeft, QRectF(10, 0, w - 50, 20),
+    _titleLabel = makeLabel(this, core::adaptiveFont(16), kTextGrey, Qt::AlignLeft, QRectF(10, 0, w - 50, 20),
                             QStringLiteral("该题材全网影响力与题材指数对比"));
-    _powerLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kPowerColor, Qt::AlignLeft, QRectF(10, 0, 120, 20),
+    _powerLabel = makeLabel(this, core::adaptiveFont(12), kPowerColor, Qt::AlignLeft, QRectF(10, 0, 120, 20),
                             QStringLiteral("全网影响力：--"));
-    _indexLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kIndexColor, Qt::AlignLeft, QRectF(130, 0, 120, 20),
+    _indexLabel = makeLabel(this, core::adaptiveFont(12), kIndexColor, Qt::AlignLeft, QRectF(130, 0, 120, 20),
                             QStringLiteral("题材指数：--"));
-    _capitalLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignLeft, QRectF(250, 0, 120, 20),
+    _capitalLabel = makeLabel(this, core::adaptiveFont(12), kTextGrey, Qt::AlignLeft, QRectF(250, 0, 120, 20),
                               QStringLiteral("资金流向：--"));
-    _currentTimeLabel = makeLabel(this, core::qvnAdaptFontWithSize(12), kTextGrey, Qt::AlignHCenter,
+    _currentTimeLabel = makeLabel(this, core::adaptiveFont(12), kTextGrey, Qt::AlignHCenter,
                                   QRectF(50, tech.bottom(), index.width(), 20), QStringLiteral("--"));
     for (ui::Label *label : {_powerLabel, _indexLabel, _capitalLabel, _currentTimeLabel})
         label->setHidden(true);
 
-    _techLineView = new charts::IndicatorPaneView(tech, this);
+    _techLineView = new quotecharts::IndicatorPaneView(tech, this);
     _techLineView->setKSize(float(_layout.iXStep()));
-    _techLineView->techLineType = charts::IndicatorPaneView::Capital;
+    _techLineView->techLineType = quotecharts::IndicatorPaneView::Capital;
     _techLineView->techCapitalType = 1;
     _techLineView->setGroupEndDay(_layout.today());
     _techLineView->setUserInteractionEnabled(false);
-    _disposables += _techLineView->updateLabelSignal().subscribe([this](const charts::IndicatorScale &scale) { updateTechLabel(scale); });
+    _disposables += _techLineView->updateLabelSignal().subscribe([this](const quotecharts::IndicatorScale &scale) { updateTechLabel(scale); });
 
     makeLabel(this, ui::Font::systemFontOfSize(12), kTextGrey, Qt::AlignLeft, QRectF(tech.x(), tech.y() - 20, 200, 20),
               QStringLiteral("资金流向(元)"));
 
     // Made here, the line stays under the scale labels made below.
-    _crosshairView = new charts::CrosshairView(this, Qt::white);
-    _crosshairView->setLineFrame(charts::CrosshairView::Vertical, QRectF(50, 30, 1, 3 * h + 60));
+    _crosshairView = new quotecharts::CrosshairView(this, Qt::white);
+    _crosshairView->setLineFrame(quotecharts::CrosshairView::Vertical, QRectF(50, 30, 1, 3 * h + 60));
 
     for (int i = 0; i < 4; ++i) {
         _powerScale[i] = makeLabel(this, ui::Font::systemFontOfSize(12), kPowerColor, Qt::AlignRight,
@@ -98,7 +98,7 @@ ThemeChartView::ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailV
     const QStringList days = _layout.timeAxisTexts();
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     for (int i = 0; i < 3; ++i) {
-        _timeAxis[i] = makeLabel(this, core::qvnAdaptFontWithSize(12), kTextGrey, alignments[i],
+        _timeAxis[i] = makeLabel(this, core::adaptiveFont(12), kTextGrey, alignments[i],
                                  QRectF(50, tech.bottom(), index.width(), 20), days.at(i));
         _timeAxis[i]->setTag(kTimeTag + i);
     }
@@ -154,7 +154,7 @@ void ThemeChartView::refreshCapitalViewWithDatas(const QList<QJsonArray> &rows)
     _techLineView->redraw();
 }
 
-void ThemeChartView::updateTechLabel(const charts::IndicatorScale &scale)
+void ThemeChartView::updateTechLabel(const quotecharts::IndicatorScale &scale)
 {
     _capitalScale[0]->setText(core::SettingsStore::getFormatStringByValue(qint64(scale.maxIn)));
     _capitalScale[1]->setText(QStringLiteral("0"));
@@ -173,12 +173,12 @@ void ThemeChartView::setCursorPosition(const QPointF &point)
     QPointF centre = _currentTimeLabel->center();
     centre.setX(readout.lineX);
     _currentTimeLabel->setCenter(centre);
-    _crosshairView->moveLine(charts::CrosshairView::Vertical, readout.lineX);
+    _crosshairView->moveLine(quotecharts::CrosshairView::Vertical, readout.lineX);
 }
 
 void ThemeChartView::showCursor(bool show)
 {
-    _crosshairView->setLineHidden(charts::CrosshairView::Vertical, !show);
+    _crosshairView->setLineHidden(quotecharts::CrosshairView::Vertical, !show);
     for (ui::View *view : std::initializer_list<ui::View *>{_powerLabel, _indexLabel, _capitalLabel, _currentTimeLabel})
         view->setHidden(!show);
     _titleLabel->setHidden(show);
@@ -275,7 +275,7 @@ void ThemeChartView::paint(QPainter &painter)
     const QRectF power = _layout.rClientRect();
     const QRectF index = _layout.indexRect();
     painter.fillRect(QRectF(QPointF(0, 0), frame().size()), Qt::black);
-    painter.setFont(core::qvnAdaptFontWithSize(12));
+    painter.setFont(core::adaptiveFont(12));
     painter.setPen(kPowerColor);
     painter.drawText(QRectF(50, 30, power.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("全网影响力(%)"));

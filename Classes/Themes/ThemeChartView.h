@@ -13,9 +13,9 @@
 #include <memory>
 
 class QTimer;
-namespace charts { class IndicatorPaneView; }
+namespace quotecharts { class IndicatorPaneView; }
 
-namespace charts { struct IndicatorScale; }
+namespace quotecharts { struct IndicatorScale; }
 namespace ui {
 class Label;
 class TouchTracker;
@@ -48,7 +48,7 @@ public:
     // The capital rows of the screen ([seconds, yuan] each); the pane is handed the
     // holder's capital map for its days.
     void refreshCapitalViewWithDatas(const QList<QJsonArray> &rows);
-    void updateTechLabel(const charts::IndicatorScale &scale);
+    void updateTechLabel(const quotecharts::IndicatorScale &scale);
 
     void setCursorPosition(const QPointF &point);
     void showCursor(bool show);
@@ -57,14 +57,14 @@ public:
     [[nodiscard]] QRectF getPowerLineRect() const { return _layout.rClientRect(); }
 
     // Whether a touch that began inside a pane is down (the screen stops its table then).
-    [[nodiscard]] const rx::Variable<bool> &showCursorValue() const { return _showCursor; }
+    [[nodiscard]] const reactive::Variable<bool> &showCursorValue() const { return _showCursor; }
 
     [[nodiscard]] const ThemeChartLayout &layout() const { return _layout; }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _tracker; }
     [[nodiscard]] QTimer *crossHiddenTimer() const { return _crossHiddenTimer; }
-    [[nodiscard]] charts::IndicatorPaneView *techLineView() const { return _techLineView; }
-    [[nodiscard]] const charts::CrosshairLine *cursorVerLine() const { return _crosshairView->line(charts::CrosshairView::Vertical); }
-    [[nodiscard]] charts::CrosshairView *crosshairView() const { return _crosshairView; }
+    [[nodiscard]] quotecharts::IndicatorPaneView *techLineView() const { return _techLineView; }
+    [[nodiscard]] const quotecharts::CrosshairLine *cursorVerLine() const { return _crosshairView->line(quotecharts::CrosshairView::Vertical); }
+    [[nodiscard]] quotecharts::CrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Label *powerLabel() const { return _powerLabel; }
     [[nodiscard]] ui::Label *indexLabel() const { return _indexLabel; }
@@ -90,16 +90,16 @@ private:
     ui::Label *_indexLabel = nullptr;
     ui::Label *_capitalLabel = nullptr;
     ui::Label *_currentTimeLabel = nullptr;
-    charts::IndicatorPaneView *_techLineView = nullptr;
-    charts::CrosshairView *_crosshairView = nullptr;
+    quotecharts::IndicatorPaneView *_techLineView = nullptr;
+    quotecharts::CrosshairView *_crosshairView = nullptr;
     std::array<ui::Label *, 4> _powerScale{};
     std::array<ui::Label *, 4> _indexScale{};
     std::array<ui::Label *, 3> _capitalScale{};
     std::array<ui::Label *, 3> _timeAxis{};
     ui::TouchTracker *_tracker = nullptr;
     QTimer *_crossHiddenTimer = nullptr;
-    rx::Variable<bool> _showCursor{false};
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Variable<bool> _showCursor{false};
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace themes

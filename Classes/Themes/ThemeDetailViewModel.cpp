@@ -72,7 +72,7 @@ QString ThemeDetailViewModel::requestValue(const QString &text)
     return value;
 }
 
-rx::Signal<QList<core::InfluenceRecord>> ThemeDetailViewModel::getThemePowerWithEcode(const QString &rid)
+reactive::Signal<QList<core::InfluenceRecord>> ThemeDetailViewModel::getThemePowerWithEcode(const QString &rid)
 {
     _powerDataSource.clear();
     const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::fromLatin1(kPowerDayCount)}};
@@ -84,7 +84,7 @@ rx::Signal<QList<core::InfluenceRecord>> ThemeDetailViewModel::getThemePowerWith
                 return QList<core::InfluenceRecord>();
             QList<core::InfluenceRecord> list;
             for (const QJsonValue value : payload.toArray()) {
-                if (auto point = fnd::mapModel<core::InfluenceRecord>(value))
+                if (auto point = foundation::mapModel<core::InfluenceRecord>(value))
                     list.append(*point);
             }
             _powerDataSource = list;
@@ -92,7 +92,7 @@ rx::Signal<QList<core::InfluenceRecord>> ThemeDetailViewModel::getThemePowerWith
         });
 }
 
-rx::Signal<QJsonArray> ThemeDetailViewModel::getDrivenEventWithEcode(const QString &eCode) const
+reactive::Signal<QJsonArray> ThemeDetailViewModel::getDrivenEventWithEcode(const QString &eCode) const
 {
     const QString address = QStringLiteral("%1/infos/topInfos?theme=%2.index")
                                 .arg(core::UrlTable::at(core::UrlTable::DrivenEventBase), requestValue(eCode));
@@ -109,7 +109,7 @@ void ThemeDetailViewModel::getBlockComponentByName(const QString &name, QObject 
                            .arg(indexBlockFolder(), requestValue(name), QString::number(core::qidValue(id))));
 }
 
-rx::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getBlockComponentSignal(QObject *owner) const
+reactive::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getBlockComponentSignal(QObject *owner) const
 {
     return manager().callBackBlockComponent(owner);
 }
@@ -147,7 +147,7 @@ void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int ma
                            .arg(joined, field, desc, fields, QString::number(core::qidValue(id))));
 }
 
-rx::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getDetailInfoSignal(QObject *owner) const
+reactive::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getDetailInfoSignal(QObject *owner) const
 {
     return manager().callBackBlockStockDetail(owner);
 }
@@ -175,7 +175,7 @@ QJsonObject ThemeDetailViewModel::takeKlineReply(const QJsonObject &reply)
     return jsonTbl;
 }
 
-rx::Signal<QJsonObject> ThemeDetailViewModel::getKlineDataSignal(QObject *owner)
+reactive::Signal<QJsonObject> ThemeDetailViewModel::getKlineDataSignal(QObject *owner)
 {
     // The channel also carries the quote charts' K-lines (31-39): only this request's
     // replies may replace the theme index.
@@ -215,7 +215,7 @@ QJsonArray ThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
     return rows;
 }
 
-rx::Signal<QJsonArray> ThemeDetailViewModel::getCapitalSignal(QObject *owner)
+reactive::Signal<QJsonArray> ThemeDetailViewModel::getCapitalSignal(QObject *owner)
 {
     return manager().callBackCapitalData(owner).map([this](const QJsonObject &data) { return takeCapitalData(data); });
 }
@@ -228,7 +228,7 @@ void ThemeDetailViewModel::getQuoteMinWithCode(const QString &code, QObject *own
     manager().sendRequest(id, text, owner);
 }
 
-rx::Signal<QJsonValue> ThemeDetailViewModel::getQuoteMinSignal(QObject *owner) const
+reactive::Signal<QJsonValue> ThemeDetailViewModel::getQuoteMinSignal(QObject *owner) const
 {
     return manager().callBackQuoteMin(owner).map([](const QJsonValue &jsonTbl) {
         const QJsonArray outer = jsonTbl.toObject().value(QStringLiteral("data")).toArray();

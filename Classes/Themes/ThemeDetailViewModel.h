@@ -57,10 +57,10 @@ public:
 
     // Empties the series, then GETs "effects" (rid, count 50) on the influence API. A
     // reply's "payload" becomes the series and the value; without one the value is empty.
-    [[nodiscard]] rx::Signal<QList<core::InfluenceRecord>> getThemePowerWithEcode(const QString &rid);
+    [[nodiscard]] reactive::Signal<QList<core::InfluenceRecord>> getThemePowerWithEcode(const QString &rid);
     // GETs the theme's driven events from the driven-event host: the reply's "payload"
     // list of headlines (empty without one), for the screen to map.
-    [[nodiscard]] rx::Signal<QJsonArray> getDrivenEventWithEcode(const QString &eCode) const;
+    [[nodiscard]] reactive::Signal<QJsonArray> getDrivenEventWithEcode(const QString &eCode) const;
 
     // The market-data requests below are sent for `owner` (the screen), which then owns
     // their ids: the block list screen and the quote charts send requests of ids 21, 22,
@@ -68,26 +68,26 @@ public:
     //
     // Request 21: the member codes of the theme's block (not cancelled first).
     void getBlockComponentByName(const QString &name, QObject *owner = nullptr) const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getBlockComponentSignal(QObject *owner) const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getBlockComponentSignal(QObject *owner) const;
     // Cancels request 22, then (for a non-empty list) asks six members' quotes, pushed.
     // mainType: 0 change, 2 latest price, 3 change percent, 5 the six best by change
     // percent; sortType 1 descending, 0 ascending.
     void getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType, QObject *owner = nullptr) const;
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> getDetailInfoSignal(QObject *owner) const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getDetailInfoSignal(QObject *owner) const;
     // Cancels request 30 and asks the theme index's last 50 daily rows.
     void getKlineDataWithCode(const QString &eCode, QObject *owner = nullptr) const;
     // The "Data"."JsonTbl" of each reply to request 30 (the quote charts' ids 31-39 on
     // the same channel are left alone); each one refills mapKlineData().
-    [[nodiscard]] rx::Signal<QJsonObject> getKlineDataSignal(QObject *owner);
+    [[nodiscard]] reactive::Signal<QJsonObject> getKlineDataSignal(QObject *owner);
     // Empties the capital map, cancels request 43 and asks the block's 50 days.
     void getCapitalWithName(const QString &name, QObject *owner = nullptr);
     // The day rows of each capital reply (empty when it has none, the map then left as
     // it was); a reply with rows refills mapCapitalData().
-    [[nodiscard]] rx::Signal<QJsonArray> getCapitalSignal(QObject *owner);
+    [[nodiscard]] reactive::Signal<QJsonArray> getCapitalSignal(QObject *owner);
     // Cancels request 27 and asks a code's minute data.
     void getQuoteMinWithCode(const QString &code, QObject *owner = nullptr) const;
     // The first minute table row of each reply (null when there is none).
-    [[nodiscard]] rx::Signal<QJsonValue> getQuoteMinSignal(QObject *owner) const;
+    [[nodiscard]] reactive::Signal<QJsonValue> getQuoteMinSignal(QObject *owner) const;
     // Cancels 21, 27, 22, 30 and 43, in that order, whoever asked for them.
     void cancelAllSubscribes() const;
     // Cancels those of 21, 27, 22, 30 and 43 (in that order) that `owner` still owns:

@@ -47,7 +47,7 @@ void ThemeEditScreen::viewDidLoad()
     setBackNavigationItem();
     _selectedSet.clear();
     int id = 0;
-    for (core::FollowedThemeRecord entry : FollowedThemeStore::shareViewModel().dataSource()) {
+    for (core::FollowedThemeRecord entry : FollowedThemeStore::shared().dataSource()) {
         entry.selected = false;
         _rows.append({id++, entry});
     }
@@ -108,7 +108,7 @@ void ThemeEditScreen::addFootView()
 
     _footButton = new ui::Button(_footView);
     _footButton->setFrame(0, 0, screenWidth, kFootHeight);
-    _disposables.add(_footButton->clicks().subscribe([this](rx::Unit) { deleteSelected(); }));
+    _disposables.add(_footButton->clicks().subscribe([this](reactive::Unit) { deleteSelected(); }));
 }
 
 void ThemeEditScreen::updateFootView()
@@ -151,7 +151,7 @@ void ThemeEditScreen::setTop(int id)
     tableView()->reloadData();
     const QString eCode = _rows.at(row).entry.theme ? _rows.at(row).entry.theme->eCode : QString();
     if (!watchlist::StockEditScreen::setTopTaken(
-            this, FollowedThemeStore::shareViewModel().settopThemeWithCode(eCode, row), _requests))
+            this, FollowedThemeStore::shared().settopThemeWithCode(eCode, row), _requests))
         return;
     _rows.move(row, 0);
     tableView()->reloadData();
@@ -170,7 +170,7 @@ void ThemeEditScreen::deleteSelected()
     }
     watchlist::StockEditScreen::deletePicked<int>(
         this, picked,
-        [](const QStringList &codes) { return FollowedThemeStore::shareViewModel().deletePortfolioTopicWithCode(codes); },
+        [](const QStringList &codes) { return FollowedThemeStore::shared().deletePortfolioTopicWithCode(codes); },
         [this](const QSet<int> &ids) { removeRows(ids); }, _requests);
 }
 
@@ -197,11 +197,11 @@ ui::TableViewCell *ThemeEditScreen::cellForRowAtIndexPath(ui::TableView *tableVi
     row.entry.selected = _selectedSet.contains(row.id);
     cell->configureCell(row.entry);
     const int id = row.id;
-    cell->reuseDisposables() += cell->selectSignal().subscribe(rx::guard(this, [this, id](ui::Button *button) {
+    cell->reuseDisposables() += cell->selectSignal().subscribe(reactive::guard(this, [this, id](ui::Button *button) {
         if (button)
             select(id, button);
     }));
-    cell->reuseDisposables() += cell->settopSignal().subscribe(rx::guard(this, [this, id](ui::Button *) {
+    cell->reuseDisposables() += cell->settopSignal().subscribe(reactive::guard(this, [this, id](ui::Button *) {
         setTop(id);
     }));
     return cell;

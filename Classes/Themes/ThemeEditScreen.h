@@ -74,8 +74,8 @@ private:
     QSet<int> _selectedSet;
     QPointer<ui::View> _footView;
     QPointer<ui::Button> _footButton;
-    rx::CompositeDisposable _requests;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _requests;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace themes

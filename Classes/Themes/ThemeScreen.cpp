@@ -91,7 +91,7 @@ void ThemeScreen::viewDidLoad()
                                      [](const QString &id) { return new market::GainersCell(id); });
     tableView()->registerCellFactory(QString::fromLatin1(DrivenEventCell::kReuseIdentifier),
                                      [](const QString &id) { return new DrivenEventCell(id); });
-    _viewDisposables += tableView()->didScroll().subscribe(rx::guard(this, [this](const QPointF &) {
+    _viewDisposables += tableView()->didScroll().subscribe(reactive::guard(this, [this](const QPointF &) {
         if (_powerLineView && _powerLineView->cursorIsShow())
             _powerLineView->showCursor(false);
     }));
@@ -106,13 +106,13 @@ void ThemeScreen::setupTitleView()
     titleView->setFrame(QRectF(80, 0, w, 44));
     _nameLabel = new ui::Label(titleView);
     _nameLabel->setFrame(QRectF(0, 0, w, 22));
-    _nameLabel->setFont(core::qvnAdaptFontWithSize(22));
+    _nameLabel->setFont(core::adaptiveFont(22));
     _nameLabel->setTextColor(Qt::white);
     _nameLabel->setTextAlignment(Qt::AlignHCenter);
     _nameLabel->setText(_sName);
     _codeLabel = new ui::Label(titleView);
     _codeLabel->setFrame(QRectF(0, 22, w, 22));
-    _codeLabel->setFont(core::qvnAdaptFontWithSize(12));
+    _codeLabel->setFont(core::adaptiveFont(12));
     _codeLabel->setTextColor(kSystemGrey);
     _codeLabel->setTextAlignment(Qt::AlignHCenter);
     _codeLabel->setText(displayCode(_sCode));
@@ -129,13 +129,13 @@ void ThemeScreen::addTableHeaderView()
 
     _powerLineView = new ThemeChartView(QRectF(0, 0, w, kChartHeight), _viewModel, header);
     // While a finger is on the chart, the table stays where it is.
-    _viewDisposables += _powerLineView->showCursorValue().value().subscribe(rx::guard(this, [this](const bool &down) {
+    _viewDisposables += _powerLineView->showCursorValue().value().subscribe(reactive::guard(this, [this](const bool &down) {
         tableView()->setScrollEnabled(!down);
     }));
     makeBand(header, QRectF(0, kChartHeight, w, 7));
     auto *caption = new ui::Label(header);
     caption->setFrame(QRectF(10, 540, w - 40, 30));
-    caption->setFont(core::qvnAdaptFontWithSize(18));
+    caption->setFont(core::adaptiveFont(18));
     caption->setTextColor(kTextGrey);
     caption->setText(QStringLiteral("相关个股"));
 
@@ -152,8 +152,8 @@ void ThemeScreen::addTableHeaderView()
     _moreButton->setFrame(QRectF(screenWidth - 60, 540, 50, 30));
     _moreButton->setTitle(QStringLiteral("更多>"));
     _moreButton->setTitleColor(kAccent);
-    _moreButton->setTitleFont(core::qvnAdaptFontWithSize(16));
-    _viewDisposables += _moreButton->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _moreButton->setTitleFont(core::adaptiveFont(16));
+    _viewDisposables += _moreButton->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         openBlockComponents();
     }));
     tableView()->setTableHeaderView(header);
@@ -166,13 +166,13 @@ void ThemeScreen::bindSubscribers()
         return;
     _subscribed = true;
     _componentDisposable.set(_viewModel->getBlockComponentSignal(this).subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
             const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
             const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
             _viewModel->getDetailInfoByCodes(codes, kChangePercentField, kDescending, this);
         })));
     _stockDisposable.set(_viewModel->getDetailInfoSignal(this).subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
             QVariantList rows;
             for (const core::StockQuoteRecord &record : m.data().RepDataStkData)
                 rows.append(QVariant::fromValue(record));
@@ -181,14 +181,14 @@ void ThemeScreen::bindSubscribers()
             hideLoadingView();
             endRefresh();
         })));
-    _klineDisposable.set(_viewModel->getKlineDataSignal(this).subscribe(rx::guard(this, [this](const QJsonObject &jsonTbl) {
+    _klineDisposable.set(_viewModel->getKlineDataSignal(this).subscribe(reactive::guard(this, [this](const QJsonObject &jsonTbl) {
         if (!_powerLineView)
             return;
         const QJsonArray data = jsonTbl.value(QStringLiteral("data")).toArray();
         if (!data.isEmpty() && data.first().isArray() && !data.first().toArray().isEmpty())
             _powerLineView->refreshIndexViewWithDatas(data.first().toArray());
     })));
-    _capitalDisposable.set(_viewModel->getCapitalSignal(this).subscribe(rx::guard(this, [this](const QJsonArray &rows) {
+    _capitalDisposable.set(_viewModel->getCapitalSignal(this).subscribe(reactive::guard(this, [this](const QJsonArray &rows) {
         takeCapitalRows(rows);
     })));
 }
@@ -198,7 +198,7 @@ void ThemeScreen::takeCapitalRows(const QJsonArray &rows)
     QList<QJsonObject> incoming;
     for (const QJsonValue row : rows)
         incoming.append(row.toObject());
-    charts::series::mergePushedRows(_capitalDataSource, incoming, charts::series::SeriesPush::LastRow);
+    quotecharts::series::mergePushedRows(_capitalDataSource, incoming, quotecharts::series::SeriesPush::LastRow);
     QList<QJsonArray> pane;
     for (const QJsonObject &row : std::as_const(_capitalDataSource))
         pane.append(capitalRow(row));
@@ -223,11 +223,11 @@ void ThemeScreen::loadDataSource()
     _viewModel->getKlineDataWithCode(_sCode, this);
     getPowerInfo();
     _drivenRequest.set(_viewModel->getDrivenEventWithEcode(_sCode).subscribe(
-        rx::guard(this, [this](const QJsonArray &payload) {
+        reactive::guard(this, [this](const QJsonArray &payload) {
             _drivenEventDataSource = headlines::HeadlineRecord::mapHeadLines(payload);
             tableView()->reloadData();
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
     _viewModel->getBlockComponentByName(_sName, this);
     _viewModel->getCapitalWithName(_sName, this);
 }
@@ -235,11 +235,11 @@ void ThemeScreen::loadDataSource()
 void ThemeScreen::getPowerInfo()
 {
     _powerRequest.set(_viewModel->getThemePowerWithEcode(QStringLiteral("%1.index").arg(_sCode)).subscribe(
-        rx::guard(this, [this](const QList<core::InfluenceRecord> &series) {
+        reactive::guard(this, [this](const QList<core::InfluenceRecord> &series) {
             if (_powerLineView)
                 _powerLineView->refreshViewWithDatas(series);
         }),
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
 }
 
 void ThemeScreen::viewWillAppear(bool animated)
@@ -311,7 +311,7 @@ ui::View *ThemeScreen::viewForHeaderInSection(ui::TableView *, int section)
     auto *caption = new ui::Label(header);
     caption->setFrame(QRectF(10, 22, w - 20, 18));
     caption->setTextColor(kTextGrey);
-    caption->setFont(core::qvnAdaptFontWithSize(18));
+    caption->setFont(core::adaptiveFont(18));
     caption->setText(QStringLiteral("驱动事件"));
     return header;
 }

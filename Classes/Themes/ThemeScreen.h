@@ -95,13 +95,13 @@ private:
     QPointer<ui::Label> _codeLabel;
     bool _subscribed = false;
 
-    rx::SerialDisposable _componentDisposable;
-    rx::SerialDisposable _stockDisposable;
-    rx::SerialDisposable _klineDisposable;
-    rx::SerialDisposable _capitalDisposable;
-    rx::SerialDisposable _powerRequest;
-    rx::SerialDisposable _drivenRequest;
-    rx::CompositeDisposable _viewDisposables; // keep last
+    reactive::SerialDisposable _componentDisposable;
+    reactive::SerialDisposable _stockDisposable;
+    reactive::SerialDisposable _klineDisposable;
+    reactive::SerialDisposable _capitalDisposable;
+    reactive::SerialDisposable _powerRequest;
+    reactive::SerialDisposable _drivenRequest;
+    reactive::CompositeDisposable _viewDisposables; // keep last
 };
 
 } // namespace themes

@@ -43,7 +43,7 @@ QString ThemeSearchCell::displayCode(const QString &eCode)
     return at < 0 ? eCode : eCode.mid(at + 2);
 }
 
-rx::Signal<rx::Unit> ThemeSearchCell::addSignal() const
+reactive::Signal<reactive::Unit> ThemeSearchCell::addSignal() const
 {
     return _addButton->clicks();
 }

@@ -30,13 +30,13 @@ void ThemeSearchScreen::viewDidLoad()
     searchBar()->setPlaceholder(QStringLiteral("题材代码/中文简称/拼音首字母"));
     setBackNavigationItem();
     _arrSearchResult.clear();
-    _followedCodeMap = FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+    _followedCodeMap = FollowedThemeStore::shared().getFollowedCodeMap();
     loadDataSource();
 }
 
 void ThemeSearchScreen::loadDataSource()
 {
-    FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
+    FollowedThemeStore &store = FollowedThemeStore::shared();
     const auto take = [this](const QList<core::FollowedThemeRecord> &list) {
         _themes = list;
         QVariantList rows;
@@ -51,10 +51,10 @@ void ThemeSearchScreen::loadDataSource()
         return;
     }
     _disposables += store.getAllThemeList().subscribe(
-        rx::guard(this, [this, take](const QList<core::FollowedThemeRecord> &list) {
+        reactive::guard(this, [this, take](const QList<core::FollowedThemeRecord> &list) {
             take(list);
         }),
-        [](const rx::Error &) {});
+        [](const reactive::Error &) {});
 }
 
 QList<int> ThemeSearchScreen::filter(const QList<core::FollowedThemeRecord> &themes, const QString &text)
@@ -110,7 +110,7 @@ ui::TableViewCell *ThemeSearchScreen::cellForRowAtIndexPath(ui::TableView *table
     theme.hasAdd = _followedCodeMap && _followedCodeMap->contains(theme.iCode);
     cell->configureCell(QVariant::fromValue(theme));
 
-    cell->reuseDisposables() += cell->addSignal().subscribe(rx::guard(this, [this, entry](rx::Unit) {
+    cell->reuseDisposables() += cell->addSignal().subscribe(reactive::guard(this, [this, entry](reactive::Unit) {
         follow(entry);
     }));
     return cell;
@@ -149,16 +149,16 @@ void ThemeSearchScreen::follow(int entry)
         setFollowed(entry, !followed);
         return;
     }
-    FollowedThemeStore &store = FollowedThemeStore::shareViewModel();
+    FollowedThemeStore &store = FollowedThemeStore::shared();
     const auto request = followed ? store.deletePortfolioTopicWithCode({theme.eCode})
                                   : store.addPortfolioTopicWithCode(theme.eCode);
     _disposables += request.subscribe(
-        rx::guard(this, [this, entry, followed](const QJsonObject &reply) {
+        reactive::guard(this, [this, entry, followed](const QJsonObject &reply) {
             if (!watchlist::StockSearchRequests::isOk(reply))
                 return;
             QTimer::singleShot(0, this, [this, entry, followed] { setFollowed(entry, !followed); });
         }),
-        [](const rx::Error &) {});
+        [](const reactive::Error &) {});
 }
 
 void ThemeSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)

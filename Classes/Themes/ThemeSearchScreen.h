@@ -48,7 +48,7 @@ private:
     // what the filter reads, so a keystroke converts nothing.
     QList<core::FollowedThemeRecord> _themes;
     QList<int> _arrSearchResult;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace themes

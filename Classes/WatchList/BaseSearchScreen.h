@@ -33,7 +33,7 @@ protected:
 
 private:
     QPointer<SearchBar> _searchBar;
-    rx::CompositeDisposable _searchDisposables; // keep last
+    reactive::CompositeDisposable _searchDisposables; // keep last
 };
 
 } // namespace watchlist

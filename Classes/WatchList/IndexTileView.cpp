@@ -13,7 +13,7 @@ namespace {
 ui::Label *makeTileLabel(ui::View *parent, int size)
 {
     auto *label = new ui::Label(parent);
-    label->setFont(core::qvnAdaptFontWithSize(size));
+    label->setFont(core::adaptiveFont(size));
     label->setTextColor(Qt::white);
     label->setTextAlignment(Qt::AlignHCenter);
     return label;
@@ -31,7 +31,7 @@ IndexTileView::IndexTileView(const QRectF &frame, QWidget *parent)
     _dividerView = new ui::View(this);
     _dividerView->setBackgroundColor(QColor(160, 160, 160, 51));
     auto *tap = new ui::TapGesture(this);
-    _disposables.add(tap->actions().subscribe([this](ui::GestureRecognizer *) { _clicks.sendNext(rx::Unit{}); }));
+    _disposables.add(tap->actions().subscribe([this](ui::GestureRecognizer *) { _clicks.sendNext(reactive::Unit{}); }));
     layoutSubviews();
 }
 
@@ -45,7 +45,7 @@ void IndexTileView::configureView(const core::CodeQuoteRecord &element)
     const row_text::WatchIndexTileTexts tile = row_text::tile(element);
     _bottomLeftLabel->setText(tile.shortName);
     if (element.Obj == QLatin1String("SH000300"))
-        _bottomLeftLabel->setFont(core::qvnAdaptFontWithSize(12));
+        _bottomLeftLabel->setFont(core::adaptiveFont(12));
     _topLabel->setText(tile.value);
     _bottomRightLabel->setText(tile.change);
     _topLabel->setTextColor(tile.colour);

@@ -24,7 +24,7 @@ public:
     void configureView(const core::CodeQuoteRecord &element);
     void hideDividerView();
 
-    [[nodiscard]] rx::Signal<rx::Unit> clickSignal() const { return _clicks.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> clickSignal() const { return _clicks.signal(); }
     [[nodiscard]] ui::Label *topLabel() const { return _topLabel; }
     [[nodiscard]] ui::Label *bottomLeftLabel() const { return _bottomLeftLabel; }
     [[nodiscard]] ui::Label *bottomRightLabel() const { return _bottomRightLabel; }
@@ -38,8 +38,8 @@ private:
     QPointer<ui::Label> _bottomLeftLabel;
     QPointer<ui::Label> _bottomRightLabel;
     QPointer<ui::View> _dividerView;
-    rx::Subject<rx::Unit> _clicks;
-    rx::CompositeDisposable _disposables;
+    reactive::Subject<reactive::Unit> _clicks;
+    reactive::CompositeDisposable _disposables;
 };
 
 } // namespace watchlist

@@ -61,7 +61,7 @@ LetterKeyboardView::LetterKeyboardView()
     _returnButton = addFunctionKey(QStringLiteral("搜索"));
 
     const auto wire = [this](ui::Button *key, void (LetterKeyboardView::*action)(ui::Button *)) {
-        _disposables += key->clicks().subscribe(rx::guard(key, [this, key, action](rx::Unit) {
+        _disposables += key->clicks().subscribe(reactive::guard(key, [this, key, action](reactive::Unit) {
             (this->*action)(key);
         }));
     };
@@ -70,7 +70,7 @@ LetterKeyboardView::LetterKeyboardView()
     wire(_altButton, &LetterKeyboardView::altPressed);
     wire(_returnButton, &LetterKeyboardView::returnPressed);
     wire(_earthButton, &LetterKeyboardView::earthPressed);
-    _disposables += _shiftButton->clicks().subscribe([this](rx::Unit) { unShift(); });
+    _disposables += _shiftButton->clicks().subscribe([this](reactive::Unit) { unShift(); });
 
     auto *tracker = new ui::TouchTracker(this);
     _disposables += tracker->touches().subscribe([this](const ui::Touch &touch) { onTouch(touch); });
@@ -145,12 +145,12 @@ QString LetterKeyboardView::letterForTag(int tag)
 
 void LetterKeyboardView::setTextView(ui::TextField *target)
 {
-    auto &center = fnd::NotificationCenter::defaultCenter();
+    auto &center = foundation::NotificationCenter::defaultCenter();
     center.removeObserver(this, QString::fromLatin1(ui::TextField::kTextDidChangeNotification));
     if (target) {
         target->setInputView(this);
         center.addObserver(QString::fromLatin1(ui::TextField::kTextDidChangeNotification), this,
-                           rx::guard(target, [this, target](const fnd::Notification &notice) {
+                           reactive::guard(target, [this, target](const foundation::Notification &notice) {
                                if (notice.object.value<QObject *>() == target)
                                    checkShouldEnableReturnButton();
                            }));

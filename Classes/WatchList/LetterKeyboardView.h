@@ -98,7 +98,7 @@ private:
     // Our views clip their children, so a pop-up above the keyboard's top is also drawn
     // by this copy in the window, over everything.
     QPointer<ui::ImageView> _popupOverlay;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace watchlist

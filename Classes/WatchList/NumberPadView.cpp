@@ -51,7 +51,7 @@ ui::Button *NumberPadView::addKey(const QString &title, int tag)
     key->setTitleFont(ui::Font::systemFontOfSize(tag ? kPadFunctionFontSize : kFontSize));
     key->setBackgroundColor(tag ? keyboard::kFunctionKeyColor : keyboard::kKeyColor);
     key->setTag(tag);
-    _keyClicks += key->clicks().subscribe(rx::guard(key, [this, key](rx::Unit) {
+    _keyClicks += key->clicks().subscribe(reactive::guard(key, [this, key](reactive::Unit) {
         numberPadPressed(key);
     }));
     _keys.append(key);

@@ -46,7 +46,7 @@ private:
 
     QList<ui::Button *> _keys;
     QPointer<ui::Button> _searchButton;
-    rx::CompositeDisposable _keyClicks; // keep last
+    reactive::CompositeDisposable _keyClicks; // keep last
 };
 
 } // namespace watchlist

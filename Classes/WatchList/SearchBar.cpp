@@ -39,7 +39,7 @@ SearchBar::SearchBar(QWidget *parent)
 
     _cancelButton = new ui::Button(this);
     _cancelButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));
-    _disposables += _cancelButton->clicks().subscribe([this](rx::Unit) { _searchTextField->setText(QString()); });
+    _disposables += _cancelButton->clicks().subscribe([this](reactive::Unit) { _searchTextField->setText(QString()); });
 
     _disposables += _searchTextField->editingEvents().subscribe([this](ui::TextField::Event) {
         if (_delegate)

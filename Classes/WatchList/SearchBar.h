@@ -66,7 +66,7 @@ private:
     QPointer<ui::View> _leftView;
     QPointer<ui::Button> _cancelButton;
     SearchBarDelegate *_delegate = nullptr;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace watchlist

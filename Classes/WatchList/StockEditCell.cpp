@@ -32,10 +32,10 @@ StockEditCell::StockEditCell(const QString &reuseIdentifier, QWidget *parent)
     _selectButton->setImage(ui::Image::named(QStringLiteral("select_s.png")), ui::Button::State::Highlighted);
     _selectButton->setImage(ui::Image::named(QStringLiteral("select_s.png")), ui::Button::State::Selected);
     _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(core::qvnAdaptFontWithSize(15));
+    _nameLabel->setFont(core::adaptiveFont(15));
     _nameLabel->setTextColor(Qt::white);
     _codeLabel = new ui::Label(content);
-    _codeLabel->setFont(core::qvnAdaptFontWithSize(12));
+    _codeLabel->setFont(core::adaptiveFont(12));
     _codeLabel->setTextColor(Qt::white);
     _setTopButton = new ui::Button(content);
     _setTopButton->setImage(ui::Image::named(QStringLiteral("settop_u.png")));
@@ -44,12 +44,12 @@ StockEditCell::StockEditCell(const QString &reuseIdentifier, QWidget *parent)
     _underLineView->setBackgroundColor(kUnderLineColour);
     setBackgroundColor(Qt::black);
 
-    _disposables.add(_selectButton->clicks().subscribe([this](rx::Unit) {
+    _disposables.add(_selectButton->clicks().subscribe([this](reactive::Unit) {
         if (_selectTapFlipsButton)
             _selectButton->setSelected(!_selectButton->isSelected());
         _select.sendNext(_selectButton);
     }));
-    _disposables.add(_setTopButton->clicks().subscribe([this](rx::Unit) { _settop.sendNext(_setTopButton); }));
+    _disposables.add(_setTopButton->clicks().subscribe([this](reactive::Unit) { _settop.sendNext(_setTopButton); }));
     layoutSubviewsForWidth(ui::Screen::width(), kRowHeight);
 }
 

@@ -40,8 +40,8 @@ public:
 
     // Taps on the pick and set-top buttons; the list subscribes per row in the cell's
     // reuseDisposables(), so a tap reaches only the entry the cell shows now.
-    [[nodiscard]] rx::Signal<ui::Button *> selectSignal() const { return _select.signal(); }
-    [[nodiscard]] rx::Signal<ui::Button *> settopSignal() const { return _settop.signal(); }
+    [[nodiscard]] reactive::Signal<ui::Button *> selectSignal() const { return _select.signal(); }
+    [[nodiscard]] reactive::Signal<ui::Button *> settopSignal() const { return _settop.signal(); }
 
 protected:
     // Shows an entry's texts and pick state.
@@ -61,9 +61,9 @@ private:
     QPointer<ui::Label> _codeLabel;
     QPointer<ui::Button> _setTopButton;
     QPointer<ui::View> _underLineView;
-    rx::Subject<ui::Button *> _select;
-    rx::Subject<ui::Button *> _settop;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<ui::Button *> _select;
+    reactive::Subject<ui::Button *> _settop;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace watchlist

@@ -52,7 +52,7 @@ void StockEditScreen::viewDidLoad()
     setTitle(QStringLiteral("自选股"));
     setBackNavigationItem();
     _selectedSet.clear();
-    _rows = WatchListStore::shareViewModel().dataSource();
+    _rows = WatchListStore::shared().dataSource();
     for (core::WatchedStockRecord &entry : _rows)
         entry.selected = false;
     tableView()->setAllowsSelection(false);
@@ -78,7 +78,7 @@ void StockEditScreen::addFootView()
     _footLabel->setFont(ui::Font::systemFontOfSize(kFootFontSize));
     _footButton = new ui::Button(_footView);
     _footButton->setFrame(0, 0, screenWidth, kFootHeight);
-    _disposables.add(_footButton->clicks().subscribe([this](rx::Unit) { deleteSelected(); }));
+    _disposables.add(_footButton->clicks().subscribe([this](reactive::Unit) { deleteSelected(); }));
     updateFootView();
 }
 
@@ -106,8 +106,8 @@ bool StockEditScreen::isLoggedIn()
     return !core::SettingsStore::getLoginToken().isEmpty();
 }
 
-bool StockEditScreen::setTopTaken(core::BaseScreen *screen, const rx::Signal<QJsonObject> &request,
-                                  rx::CompositeDisposable &requests)
+bool StockEditScreen::setTopTaken(core::BaseScreen *screen, const reactive::Signal<QJsonObject> &request,
+                                  reactive::CompositeDisposable &requests)
 {
     const auto refused = std::make_shared<bool>(false);
     const bool local = !isLoggedIn();
@@ -119,7 +119,7 @@ bool StockEditScreen::setTopTaken(core::BaseScreen *screen, const rx::Signal<QJs
             }
             qInfo().noquote() << QStringLiteral("置顶成功！");
         },
-        [](const rx::Error &) {}));
+        [](const reactive::Error &) {}));
     if (*refused)
         showWriteFailed(screen->view());
     return !*refused;
@@ -135,7 +135,7 @@ void StockEditScreen::deleteSelected()
         picked.append({code, code, [code] { return core::DatabaseStore::shareManager().deletePortfolioStock(code); }});
     }
     deletePicked<QString>(
-        this, picked, [](const QStringList &codes) { return WatchListStore::shareViewModel().delPortfolioStockWithCode(codes); },
+        this, picked, [](const QStringList &codes) { return WatchListStore::shared().delPortfolioStockWithCode(codes); },
         [this](const QSet<QString> &codes) { removeRows(codes); }, _requests);
 }
 
@@ -164,7 +164,7 @@ void StockEditScreen::setTop(const QString &code)
     if (it == _rows.end())
         return;
     const int row = int(it - _rows.begin());
-    if (!setTopTaken(this, WatchListStore::shareViewModel().settopStockWithCode(code, row), _requests))
+    if (!setTopTaken(this, WatchListStore::shared().settopStockWithCode(code, row), _requests))
         return;
     _rows.move(row, 0);
     tableView()->reloadData();
@@ -186,11 +186,11 @@ ui::TableViewCell *StockEditScreen::cellForRowAtIndexPath(ui::TableView *tableVi
     cell->configureCell(entry);
     cell->setBackgroundColor(Qt::black);
     const QString code = entry.eCode;
-    cell->reuseDisposables() += cell->selectSignal().subscribe(rx::guard(this, [this, code](ui::Button *button) {
+    cell->reuseDisposables() += cell->selectSignal().subscribe(reactive::guard(this, [this, code](ui::Button *button) {
         if (button)
             pick(code, button->isSelected());
     }));
-    cell->reuseDisposables() += cell->settopSignal().subscribe(rx::guard(this, [this, code](ui::Button *) {
+    cell->reuseDisposables() += cell->settopSignal().subscribe(reactive::guard(this, [this, code](ui::Button *) {
         setTop(code);
     }));
     return cell;

@@ -57,9 +57,9 @@ public:
     // request keeps them. `removeRows` takes the rows off the page.
     template <class Key>
     static void deletePicked(core::BaseScreen *screen, const QList<PickedRow<Key>> &picked,
-                             const std::function<rx::Signal<QJsonObject>(const QStringList &)> &request,
+                             const std::function<reactive::Signal<QJsonObject>(const QStringList &)> &request,
                              const std::function<void(const QSet<Key> &)> &removeRows,
-                             rx::CompositeDisposable &requests)
+                             reactive::CompositeDisposable &requests)
     {
         if (picked.isEmpty())
             return;
@@ -83,15 +83,15 @@ public:
         // Only the rows that were sent go: a row picked while the request was under way is
         // still on the server's list, so it stays, picked.
         requests.add(request(codes).subscribe(
-            rx::guard(screen, [keys, removeRows](const QJsonObject &) { removeRows(keys); }),
-            [](const rx::Error &) {}));
+            reactive::guard(screen, [keys, removeRows](const QJsonObject &) { removeRows(keys); }),
+            [](const reactive::Error &) {}));
     }
 
     // Whether a set-top asked by `request` moves its row on the page. Logged out the local
     // table answers at once: a set-top it refuses moves nothing, and the user is told.
     // Logged in the row moves at once; the server's answer is not waited for.
-    static bool setTopTaken(core::BaseScreen *screen, const rx::Signal<QJsonObject> &request,
-                            rx::CompositeDisposable &requests);
+    static bool setTopTaken(core::BaseScreen *screen, const reactive::Signal<QJsonObject> &request,
+                            reactive::CompositeDisposable &requests);
 
     explicit StockEditScreen(QObject *parent = nullptr);
     ~StockEditScreen() override;
@@ -132,8 +132,8 @@ private:
     QPointer<ui::ImageView> _footIcon;
     QPointer<ui::Label> _footLabel;
     QPointer<ui::Button> _footButton;
-    rx::CompositeDisposable _requests;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _requests;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace watchlist

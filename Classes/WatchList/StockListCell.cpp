@@ -28,8 +28,8 @@ StockListCell::StockListCell(const QString &reuseIdentifier, QWidget *parent)
     ui::View *content = contentView();
     _nameLabel = makeRowLabel(content, ui::Font::systemFontOfSize(15), Qt::AlignLeft);
     _codeLabel = makeRowLabel(content, ui::Font::systemFontOfSize(12), Qt::AlignLeft);
-    _priceLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignRight);
-    _priceRateLabel = makeRowLabel(content, core::qvnAdaptBoldFontWithSize(18), Qt::AlignHCenter);
+    _priceLabel = makeRowLabel(content, core::adaptiveBoldFont(18), Qt::AlignRight);
+    _priceRateLabel = makeRowLabel(content, core::adaptiveBoldFont(18), Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     setBackgroundColor(Qt::black);

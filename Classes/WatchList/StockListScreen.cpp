@@ -38,7 +38,7 @@ constexpr WatchIndexSlot kTiles[] = {{"SH000001", "上证指数"}, {"SZ399006", 
 
 WatchListStore &store()
 {
-    return WatchListStore::shareViewModel();
+    return WatchListStore::shared();
 }
 
 } // namespace
@@ -71,7 +71,7 @@ void StockListScreen::viewDidLoad()
                                            QStringLiteral("添加自选股"), view());
     _addButton->setFrame((view()->bounds().width() - side) / 2, (view()->bounds().height() - side) / 2, side, side);
     _addButton->setHidden(true);
-    _disposables.add(_addButton->buttonActionSignal().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables.add(_addButton->buttonActionSignal().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         push(core::ScreenFactory::shared().makeStockSearch());
     })));
     makeHeader();
@@ -93,7 +93,7 @@ void StockListScreen::makeHeader()
             tile->hideDividerView();
         const QString code = QString::fromUtf8(kTiles[i].code);
         const QString name = QString::fromUtf8(kTiles[i].name);
-        _disposables.add(tile->clickSignal().subscribe([this, code, name](const rx::Unit &) {
+        _disposables.add(tile->clickSignal().subscribe([this, code, name](const reactive::Unit &) {
             push(core::ScreenFactory::shared().makeIndexDetail(name, code));
         }));
         _tiles.at(size_t(i)) = tile;
@@ -122,12 +122,12 @@ void StockListScreen::viewWillDisappear(bool animated)
 
 void StockListScreen::loadDataSource()
 {
-    const rx::Signal<QList<core::WatchedStockRecord>> list = store().loadDataSource();
+    const reactive::Signal<QList<core::WatchedStockRecord>> list = store().loadDataSource();
     store().getIndexInfo(this);
     if (_dataSourceDisposable)
         _dataSourceDisposable->dispose();
     _dataSourceDisposable = list.subscribe(
-        rx::guard(this, [this](const QList<core::WatchedStockRecord> &rows) {
+        reactive::guard(this, [this](const QList<core::WatchedStockRecord> &rows) {
             endRefresh();
             hideLoadingView();
             _origin = rows;
@@ -146,7 +146,7 @@ void StockListScreen::loadDataSource()
             _sort.open();
             store().getRealStockInfo(2, this);
         }),
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             hideLoadingView();
             endRefresh();
         }));
@@ -156,7 +156,7 @@ void StockListScreen::bindSubscribers()
 {
     disposeSubscribers();
     _indexInfoDisposable = WatchListStore::getIndexInfoSignal(this).subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
             if ((m.Err && *m.Err != 0))
                 return;
             for (const core::CodeQuoteRecord &element : m.data().RepDataQuoteDynaSingle) {
@@ -167,7 +167,7 @@ void StockListScreen::bindSubscribers()
             }
         }));
     _realStockInfoDisposable = store().getRealStockInfoSignal().subscribe(
-        rx::guard(this, [this](const QList<core::StockQuoteRecord> &) {
+        reactive::guard(this, [this](const QList<core::StockQuoteRecord> &) {
             sortList();
             hideLoadingView();
             endRefresh();
@@ -176,7 +176,7 @@ void StockListScreen::bindSubscribers()
 
 void StockListScreen::disposeSubscribers()
 {
-    for (std::optional<rx::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable, &_dataSourceDisposable}) {
+    for (std::optional<reactive::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable, &_dataSourceDisposable}) {
         if (*d)
             (*d)->dispose();
         d->reset();
@@ -186,7 +186,7 @@ void StockListScreen::disposeSubscribers()
 void StockListScreen::didReceiveMemoryWarning()
 {
     core::BaseListScreen::didReceiveMemoryWarning();
-    for (std::optional<rx::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable}) {
+    for (std::optional<reactive::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable}) {
         if (*d)
             (*d)->dispose();
         d->reset();
@@ -261,7 +261,7 @@ ui::View *StockListScreen::viewForHeaderInSection(ui::TableView *, int)
         bar->setTextColor(QColor(90, 150, 255));
         bar->setTextAlignment(component::SegmentButton::AlignmentLeft, 0);
         bar->setTextAlignment(component::SegmentButton::AlignmentRight, 2);
-        _disposables.add(bar->selectedSignal().subscribe(rx::guard(this, [this](component::SegmentButton *button) {
+        _disposables.add(bar->selectedSignal().subscribe(reactive::guard(this, [this](component::SegmentButton *button) {
             if (button)
                 sortBarTapped(button->tag());
         })));

@@ -71,10 +71,10 @@ private:
     QPointer<component::SegmentedBarView> _segmentView;
     QPointer<component::DashedBorderButton> _addButton;
     std::array<QPointer<IndexTileView>, 3> _tiles;
-    std::optional<rx::Disposable> _indexInfoDisposable;
-    std::optional<rx::Disposable> _dataSourceDisposable;
-    std::optional<rx::Disposable> _realStockInfoDisposable;
-    rx::CompositeDisposable _disposables; // keep last
+    std::optional<reactive::Disposable> _indexInfoDisposable;
+    std::optional<reactive::Disposable> _dataSourceDisposable;
+    std::optional<reactive::Disposable> _realStockInfoDisposable;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace watchlist

@@ -44,7 +44,7 @@ QString StockSearchCell::displayCode(const QString &daiMa)
     return daiMa;
 }
 
-rx::Signal<rx::Unit> StockSearchCell::addSignal() const
+reactive::Signal<reactive::Unit> StockSearchCell::addSignal() const
 {
     return _addButton->clicks();
 }

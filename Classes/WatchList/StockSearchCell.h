@@ -30,7 +30,7 @@ public:
     [[nodiscard]] static QString displayCode(const QString &daiMa);
 
     // Taps on the add button; the list subscribes per row in the cell's reuseDisposables().
-    [[nodiscard]] rx::Signal<rx::Unit> addSignal() const;
+    [[nodiscard]] reactive::Signal<reactive::Unit> addSignal() const;
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }

@@ -7,7 +7,7 @@
 
 namespace watchlist {
 
-rx::Signal<core::MarketReplyRecord> StockSearchRequests::searchStockWithKey(const QString &key) const
+reactive::Signal<core::MarketReplyRecord> StockSearchRequests::searchStockWithKey(const QString &key) const
 {
     constexpr core::MarketRequestId id = core::MarketRequestId::Kbspirit;
     auto &manager = core::MarketDataStore::shareManager();
@@ -21,13 +21,13 @@ rx::Signal<core::MarketReplyRecord> StockSearchRequests::searchStockWithKey(cons
     return manager.callBackKbspirit(_owner);
 }
 
-rx::Signal<QJsonObject> StockSearchRequests::addPortfolioStockWithCode(const QString &code) const
+reactive::Signal<QJsonObject> StockSearchRequests::addPortfolioStockWithCode(const QString &code) const
 {
     return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorStock"),
                                                             {{QStringLiteral("associatedKey"), code}});
 }
 
-rx::Signal<QJsonObject> StockSearchRequests::delPortfolioStockWithCode(const QString &code) const
+reactive::Signal<QJsonObject> StockSearchRequests::delPortfolioStockWithCode(const QString &code) const
 {
     return core::HttpClient::shareRequest().deleteWithMethod(QStringLiteral("users/favorStock"),
                                                               {{QStringLiteral("associatedKeys"), QVariantList{code}}});

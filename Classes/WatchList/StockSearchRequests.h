@@ -22,13 +22,13 @@ public:
     // Cancels the lookup in flight and looks `key` up as typed (see escapeLookupInput). The signal is the
     // client's shared lookup channel: it delivers every later lookup reply, whoever
     // asked, and never fails; nothing comes while the socket is not open.
-    [[nodiscard]] rx::Signal<core::MarketReplyRecord> searchStockWithKey(const QString &key) const;
+    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> searchStockWithKey(const QString &key) const;
 
     // The logged-in watch list on the maker's API: POST "users/favorStock" with
     // "associatedKey", DELETE with "associatedKeys[]". One reply ({"message":"ok"} on
     // success) or an error. Neither touches the shared followed-code map.
-    [[nodiscard]] rx::Signal<QJsonObject> addPortfolioStockWithCode(const QString &code) const;
-    [[nodiscard]] rx::Signal<QJsonObject> delPortfolioStockWithCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> addPortfolioStockWithCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<QJsonObject> delPortfolioStockWithCode(const QString &code) const;
 
     // The lookup input as sent: "%", "&" and "#" percent-encoded, all else as typed.
     [[nodiscard]] static QString escapeLookupInput(const QString &key);

@@ -75,7 +75,7 @@ void StockSearchScreen::viewDidLoad()
     searchBar()->searchTextField()->becomeFirstResponder();
 
     _disposables += core::MarketDataStore::shareManager().callBackKbspirit(this).subscribe(
-        rx::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
             showReply(message);
         }));
     bindCodeMap();
@@ -83,17 +83,17 @@ void StockSearchScreen::viewDidLoad()
 
 void StockSearchScreen::bindCodeMap()
 {
-    WatchListStore &watchList = WatchListStore::shareViewModel();
+    WatchListStore &watchList = WatchListStore::shared();
     if (!watchList.dataSource().isEmpty()) {
         _followedCodeMap = watchList.getFollowedCodeMap();
         return;
     }
     _disposables += watchList.loadDataSource().subscribe(
-        rx::guard(this, [this](const QList<core::WatchedStockRecord> &) {
-            _followedCodeMap = WatchListStore::shareViewModel().getFollowedCodeMap();
+        reactive::guard(this, [this](const QList<core::WatchedStockRecord> &) {
+            _followedCodeMap = WatchListStore::shared().getFollowedCodeMap();
             tableView()->reloadData();
         }),
-        [](const rx::Error &) {});
+        [](const reactive::Error &) {});
 }
 
 void StockSearchScreen::viewWillAppear(bool animated)
@@ -216,7 +216,7 @@ ui::TableViewCell *StockSearchScreen::cellForRowAtIndexPath(ui::TableView *table
     cell->setBackgroundColor(Qt::black);
 
     const QString daiMa = stock.DaiMa;
-    cell->reuseDisposables() += cell->addSignal().subscribe(rx::guard(this, [this, daiMa](rx::Unit) {
+    cell->reuseDisposables() += cell->addSignal().subscribe(reactive::guard(this, [this, daiMa](reactive::Unit) {
         addOrRemove(daiMa);
     }));
     return cell;
@@ -266,13 +266,13 @@ void StockSearchScreen::addOrRemove(const QString &daiMa)
     const auto request = adding ? _viewModel.addPortfolioStockWithCode(daiMa)
                                 : _viewModel.delPortfolioStockWithCode(daiMa);
     _disposables += request.subscribe(
-        rx::guard(this, [this, daiMa, adding](const QJsonObject &reply) {
+        reactive::guard(this, [this, daiMa, adding](const QJsonObject &reply) {
             if (!StockSearchRequests::isOk(reply))
                 return;
             // The table may be in the middle of its own delivery: change it on the next pass.
             QTimer::singleShot(0, this, [this, daiMa, adding] { setHasAdd(daiMa, adding); });
         }),
-        [](const rx::Error &) {});
+        [](const reactive::Error &) {});
 }
 
 void StockSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)

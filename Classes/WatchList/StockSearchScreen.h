@@ -69,7 +69,7 @@ private:
     QPointer<NumberPadView> _numberPadView;
     QPointer<LetterKeyboardView> _abcKeyBoard;
     std::shared_ptr<WatchListStore::FollowedCodeMap> _followedCodeMap;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace watchlist

@@ -21,8 +21,8 @@ using WatchedStockList = QList<core::WatchedStockRecord>;
 
 std::unique_ptr<WatchListStore> &instance()
 {
-    static std::unique_ptr<WatchListStore> shared;
-    return shared;
+    static std::unique_ptr<WatchListStore> sharedInstance;
+    return sharedInstance;
 }
 
 bool loggedIn()
@@ -38,7 +38,7 @@ std::optional<WatchedStockList> payloadOf(const QJsonObject &reply)
         return std::nullopt;
     WatchedStockList list;
     for (const QJsonValue &entry : payload.toArray()) {
-        std::optional<core::WatchedStockRecord> model = fnd::mapModel<core::WatchedStockRecord>(entry);
+        std::optional<core::WatchedStockRecord> model = foundation::mapModel<core::WatchedStockRecord>(entry);
         // The map is keyed by eCode: an entry without one cannot be followed.
         if (model && !model->eCode.isEmpty())
             list.append(*model);
@@ -52,7 +52,7 @@ constexpr core::MarketRequestId kStoreRequests[] = {core::MarketRequestId::Portf
 } // namespace
 
 WatchListStore::WatchListStore()
-    : _logoutWatch(core::SettingsStore::logoutRequests().subscribe([this](const rx::Unit &) { clearData(); }))
+    : _logoutWatch(core::SettingsStore::logoutRequests().subscribe([this](const reactive::Unit &) { clearData(); }))
 {
 }
 
@@ -61,14 +61,14 @@ WatchListStore::~WatchListStore()
     _logoutWatch.dispose();
 }
 
-WatchListStore &WatchListStore::shareViewModel()
+WatchListStore &WatchListStore::shared()
 {
     if (!instance())
         instance().reset(new WatchListStore());
     return *instance();
 }
 
-void WatchListStore::resetShareViewModel()
+void WatchListStore::resetShared()
 {
     instance().reset();
 }
@@ -85,9 +85,9 @@ void WatchListStore::takeList(const WatchedStockList &list)
     _followedCodeMap = std::move(map);
 }
 
-rx::Signal<WatchedStockList> WatchListStore::loadDataSource()
+reactive::Signal<WatchedStockList> WatchListStore::loadDataSource()
 {
-    rx::Signal<std::optional<WatchedStockList>> loaded;
+    reactive::Signal<std::optional<WatchedStockList>> loaded;
     if (loggedIn()) {
         loaded = core::HttpClient::shareRequest()
                      .getWithMethod(QString::fromLatin1(kFavorStockMethod), {})
@@ -98,7 +98,7 @@ rx::Signal<WatchedStockList> WatchListStore::loadDataSource()
     }
     // The replay keeps the one answer for callers that subscribe after this store,
     // so their handlers always run after the store took the list.
-    rx::ReplaySubject<WatchedStockList> result;
+    reactive::ReplaySubject<WatchedStockList> result;
     const std::weak_ptr<bool> alive = _alive;
     // The guard stops a store that went away (tests start a new one) from being reached.
     loaded.startDetached(
@@ -111,11 +111,11 @@ rx::Signal<WatchedStockList> WatchListStore::loadDataSource()
             takeList(taken);
             result.sendNext(taken);
         },
-        [result](const rx::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
+        [result](const reactive::Error &error) { result.sendError(error); }, [result] { result.sendCompleted(); });
     return result.signal();
 }
 
-rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const QString &name)
+reactive::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const QString &name)
 {
     const bool followed = _followedCodeMap->contains(code);
     if (!loggedIn()) {
@@ -124,20 +124,20 @@ rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const
         stock.DaiMa = code;
         stock.MingCheng = name;
         if (!(followed ? database.deletePortfolioStock(code) : database.savePortfolioStocks(stock)))
-            return rx::Signal<bool>::error(
-                rx::Error{0, QString::fromLatin1(kLocalTableErrorDomain),
+            return reactive::Signal<bool>::error(
+                reactive::Error{0, QString::fromLatin1(kLocalTableErrorDomain),
                           QString::fromUtf8(core::DatabaseStore::kWriteFailedText), {}});
         if (followed)
             _followedCodeMap->remove(code);
         else
             _followedCodeMap->insert(code, QString());
-        return rx::Signal<bool>::just(!followed);
+        return reactive::Signal<bool>::just(!followed);
     }
 
     const StockSearchRequests search;
-    const rx::Signal<QJsonObject> request =
+    const reactive::Signal<QJsonObject> request =
         followed ? search.delPortfolioStockWithCode(code) : search.addPortfolioStockWithCode(code);
-    rx::ReplaySubject<bool> result;
+    reactive::ReplaySubject<bool> result;
     const std::weak_ptr<bool> alive = _alive;
     request.startDetached(
         "the store's map follows the server's answer even when whoever asked has gone",
@@ -151,7 +151,7 @@ rx::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const
                 _followedCodeMap->insert(code, QString());
             result.sendNext(ok ? !followed : followed);
         },
-        [followed, result](const rx::Error &) {
+        [followed, result](const reactive::Error &) {
             result.sendNext(followed);
             result.sendCompleted();
         },
@@ -182,8 +182,8 @@ void WatchListStore::getRealStockInfo(int kind, QObject *owner)
 // The merged replies, handed on to the store's subscribers. It ends (and completes
 // them) when the client it listens to goes away.
 struct WatchListStore::QuoteFeed {
-    rx::Subject<QList<core::StockQuoteRecord>> merged;
-    rx::Disposable upstream;
+    reactive::Subject<QList<core::StockQuoteRecord>> merged;
+    reactive::Disposable upstream;
     bool ended = false;
 
     QuoteFeed() = default;
@@ -228,7 +228,7 @@ std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
             }
             held->merged.sendNext(records);
         },
-        [weakFeed](const rx::Error &error) {
+        [weakFeed](const reactive::Error &error) {
             if (const std::shared_ptr<QuoteFeed> held = weakFeed.lock()) {
                 held->ended = true;
                 held->merged.sendError(error);
@@ -243,21 +243,21 @@ std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
     return feed;
 }
 
-rx::Signal<QList<core::StockQuoteRecord>> WatchListStore::getRealStockInfoSignal()
+reactive::Signal<QList<core::StockQuoteRecord>> WatchListStore::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return rx::Signal<QList<core::StockQuoteRecord>>([this, alive](const rx::Subscriber<QList<core::StockQuoteRecord>> &out) {
+    return reactive::Signal<QList<core::StockQuoteRecord>>([this, alive](const reactive::Subscriber<QList<core::StockQuoteRecord>> &out) {
         if (!alive.lock()) {
             out.sendCompleted();
-            return rx::Disposable();
+            return reactive::Disposable();
         }
         // The subscriber holds the feed, so a store replaced meanwhile (tests) does
         // not end what it listens to.
         const std::shared_ptr<QuoteFeed> feed = quoteFeed();
-        const rx::Disposable inner = feed->merged.signal().subscribe(
+        const reactive::Disposable inner = feed->merged.signal().subscribe(
             [out](const QList<core::StockQuoteRecord> &records) { out.sendNext(records); },
-            [out](const rx::Error &error) { out.sendError(error); }, [out] { out.sendCompleted(); });
-        return rx::Disposable([feed, inner] { inner.dispose(); });
+            [out](const reactive::Error &error) { out.sendError(error); }, [out] { out.sendCompleted(); });
+        return reactive::Disposable([feed, inner] { inner.dispose(); });
     });
 }
 
@@ -271,12 +271,12 @@ void WatchListStore::getIndexInfo(QObject *owner)
         owner);
 }
 
-rx::Signal<core::MarketReplyRecord> WatchListStore::getIndexInfoSignal(const QObject *owner)
+reactive::Signal<core::MarketReplyRecord> WatchListStore::getIndexInfoSignal(const QObject *owner)
 {
     return core::MarketDataStore::shareManager().callBackPortfolioIndex(owner);
 }
 
-rx::Signal<core::MarketReplyRecord> WatchListStore::getPortfolioNewsByCodes(QObject *owner)
+reactive::Signal<core::MarketReplyRecord> WatchListStore::getPortfolioNewsByCodes(QObject *owner)
 {
     constexpr core::MarketRequestId id = core::MarketRequestId::PortfolioNews;
     auto &manager = core::MarketDataStore::shareManager();
@@ -301,7 +301,7 @@ void WatchListStore::cancelOwnedSubscribes(const QObject *owner)
         manager.cancelIfOwner(id, owner);
 }
 
-rx::Signal<QJsonObject> WatchListStore::settopStockWithCode(const QString &code, int index)
+reactive::Signal<QJsonObject> WatchListStore::settopStockWithCode(const QString &code, int index)
 {
     Q_UNUSED(index);
     if (!loggedIn())
@@ -310,7 +310,7 @@ rx::Signal<QJsonObject> WatchListStore::settopStockWithCode(const QString &code,
                                                             {{QStringLiteral("associatedKey"), code}});
 }
 
-rx::Signal<QJsonObject> WatchListStore::delPortfolioStockWithCode(const QStringList &codes)
+reactive::Signal<QJsonObject> WatchListStore::delPortfolioStockWithCode(const QStringList &codes)
 {
     QVariantList keys;
     for (const QString &code : codes)

@@ -45,9 +45,9 @@ public:
     static constexpr char kFavorStockMethod[] = "users/favorStock";
 
     // Made on first use with an empty list and an empty map; lives for the run.
-    static WatchListStore &shareViewModel();
-    // For tests: the next shareViewModel() starts empty.
-    static void resetShareViewModel();
+    static WatchListStore &shared();
+    // For tests: the next shared() starts empty.
+    static void resetShared();
 
     // The current followed-code map object (never null).
     [[nodiscard]] std::shared_ptr<FollowedCodeMap> getFollowedCodeMap() const { return _followedCodeMap; }
@@ -60,7 +60,7 @@ public:
     // subscriber runs first: when a caller's handler runs, the list, the codes text
     // and a new map already describe the new list. An error leaves them as they were;
     // a reply without a "payload" list empties them and gives the empty list.
-    rx::Signal<QList<core::WatchedStockRecord>> loadDataSource();
+    reactive::Signal<QList<core::WatchedStockRecord>> loadDataSource();
 
     // The stock screen's watch-list button: follows `code` (saved with `name` in the
     // local table when logged out) or, when the map holds it, stops following it.
@@ -70,7 +70,7 @@ public:
     // at once; when the local table refuses the write, nothing changes and the signal
     // fails with an error of kLocalTableErrorDomain instead. The map edited is the one
     // current when the answer arrives.
-    rx::Signal<bool> switchFollowWithCode(const QString &code, const QString &name);
+    reactive::Signal<bool> switchFollowWithCode(const QString &code, const QString &name);
     static constexpr char kLocalTableErrorDomain[] = "watchlist.localTable";
 
     // The latest-quote map object (never null).
@@ -85,15 +85,15 @@ public:
     // subscription to the market client's request-0 replies starts with the first
     // subscriber and lasts as long as the store (or the client: a new client is
     // followed from the next subscription on).
-    [[nodiscard]] rx::Signal<QList<core::StockQuoteRecord>> getRealStockInfoSignal();
+    [[nodiscard]] reactive::Signal<QList<core::StockQuoteRecord>> getRealStockInfoSignal();
     // How many request-0 replies the store merged into the latest-quote map (bench, tests).
     [[nodiscard]] quint64 quoteMergeCount() const { return _quoteMerges; }
     // Cancels request 24 (PortfolioIndex), then asks the three index quotes for `owner`.
     void getIndexInfo(QObject *owner = nullptr);
-    [[nodiscard]] static rx::Signal<core::MarketReplyRecord> getIndexInfoSignal(const QObject *owner);
+    [[nodiscard]] static reactive::Signal<core::MarketReplyRecord> getIndexInfoSignal(const QObject *owner);
     // Cancels request 23 (PortfolioNews), then asks the news of the listed codes (also
     // for none) for `owner`.
-    rx::Signal<core::MarketReplyRecord> getPortfolioNewsByCodes(QObject *owner = nullptr);
+    reactive::Signal<core::MarketReplyRecord> getPortfolioNewsByCodes(QObject *owner = nullptr);
     // Ends requests 0, 23 and 24, in this order, whoever asked for them.
     static void cancelAllSubscribe();
     // Ends those of requests 0, 23 and 24 (in this order) that `owner` still owns: the
@@ -102,9 +102,9 @@ public:
 
     // Puts `code` at the top of the stored list: "users/favorStock/setTop" logged in,
     // the local row's time logged out ({"message":"ok"}). The list here is unchanged.
-    rx::Signal<QJsonObject> settopStockWithCode(const QString &code, int index = 0);
+    reactive::Signal<QJsonObject> settopStockWithCode(const QString &code, int index = 0);
     // Removes the codes from the server's list (logged in only); the list here is unchanged.
-    rx::Signal<QJsonObject> delPortfolioStockWithCode(const QStringList &codes);
+    reactive::Signal<QJsonObject> delPortfolioStockWithCode(const QStringList &codes);
 
     // Empties the list, the codes text and both maps (new objects).
     void clearData();
@@ -133,7 +133,7 @@ private:
     std::shared_ptr<QList<QPointer<const QObject>>> _quoteOwners = std::make_shared<QList<QPointer<const QObject>>>();
     std::unique_ptr<QObject> _ownRequests = std::make_unique<QObject>();
     quint64 _quoteMerges = 0;
-    rx::Disposable _logoutWatch;
+    reactive::Disposable _logoutWatch;
 };
 
 } // namespace watchlist

@@ -63,8 +63,8 @@ void WatchListTabScreen::viewDidLoad()
     _currentViewController = _portfolioVC.data();
     _bFinish = true;
 
-    fnd::NotificationCenter::defaultCenter().addObserver(
-        kReloadAlertMessage, this, [this](const fnd::Notification &) { setMessageImage(true); });
+    foundation::NotificationCenter::defaultCenter().addObserver(
+        kReloadAlertMessage, this, [this](const foundation::Notification &) { setMessageImage(true); });
 }
 
 void WatchListTabScreen::makeToggle()
@@ -91,7 +91,7 @@ void WatchListTabScreen::makeToggle()
         button->setTitleFont(ui::Font::boldSystemFontOfSize(kToggleFontSize));
         button->setTag(item.tag);
         button->setSelected(false);
-        _toggleTaps.add(button->clicks().subscribe([this, button](rx::Unit) { segmentButtonDidClick(button); }));
+        _toggleTaps.add(button->clicks().subscribe([this, button](reactive::Unit) { segmentButtonDidClick(button); }));
     }
     _toggle = outer;
     _preSegmentButton = segmentButton(kStockTag);
@@ -175,7 +175,7 @@ void WatchListTabScreen::leftButtonClick(ui::View *)
     const auto &login = core::AppServices::shared().login;
     if (!login)
         return;
-    _loginRequest.set(login().subscribe({}, {}, rx::guard(this, [this] {
+    _loginRequest.set(login().subscribe({}, {}, reactive::guard(this, [this] {
         push(core::ScreenFactory::shared().makeMessageCenter());
     })));
 }

@@ -64,8 +64,8 @@ private:
     QPointer<ui::View> _toggle;
     QPointer<ui::Button> _preSegmentButton;
     bool _bFinish = true;
-    rx::CompositeDisposable _toggleTaps;
-    rx::SerialDisposable _loginRequest; // keep last
+    reactive::CompositeDisposable _toggleTaps;
+    reactive::SerialDisposable _loginRequest; // keep last
 };
 
 } // namespace watchlist

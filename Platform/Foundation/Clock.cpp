@@ -1,6 +1,6 @@
 #include "Platform/Foundation/Clock.h"
 
-namespace fnd {
+namespace foundation {
 namespace {
 
 std::optional<QDateTime> &fixedNow()
@@ -21,4 +21,4 @@ void Clock::setNow(std::optional<QDateTime> instant)
     fixedNow() = std::move(instant);
 }
 
-} // namespace fnd
+} // namespace foundation

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace fnd {
+namespace foundation {
 
 // The app's one source of "now". Screens that decide by the day (calendars, labels
 // of today) read it here, so tests can put the app on any day. Main thread only.
@@ -18,4 +18,4 @@ public:
     static void setNow(std::optional<QDateTime> instant);
 };
 
-} // namespace fnd
+} // namespace foundation

@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
-namespace fnd {
+namespace foundation {
 namespace {
 
 constexpr char kHomeVariable[] = "QUILLMERE_HOME";
@@ -119,4 +119,4 @@ QString Config::setting(const char *envName, const QString &defaultValue)
     return value.isEmpty() ? defaultValue : value;
 }
 
-} // namespace fnd
+} // namespace foundation

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace fnd {
+namespace foundation {
 
 // The one place that reads the process environment. Every call reads it again,
 // so a test may switch QUILLMERE_HOME or QUILLMERE_SERVER between cases.
@@ -42,4 +42,4 @@ public:
     [[nodiscard]] static QString setting(const char *envName, const QString &defaultValue);
 };
 
-} // namespace fnd
+} // namespace foundation

@@ -7,7 +7,7 @@
 #include <QThreadPool>
 #include <QTimer>
 
-namespace fnd {
+namespace foundation {
 namespace {
 
 class LowPriorityPool : public QThreadPool {
@@ -77,4 +77,4 @@ void Dispatch::background(std::function<void()> fn)
     lowPriorityPool()->start(std::move(fn));
 }
 
-} // namespace fnd
+} // namespace foundation

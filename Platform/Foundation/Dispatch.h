@@ -4,7 +4,7 @@
 
 class QObject;
 
-namespace fnd {
+namespace foundation {
 
 // The few hops between threads that the app makes. Work sent to the background
 // never touches widgets; it brings its result back with mainAsync().
@@ -24,4 +24,4 @@ public:
     static void background(std::function<void()> fn);
 };
 
-} // namespace fnd
+} // namespace foundation

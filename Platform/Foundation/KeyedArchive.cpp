@@ -19,7 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fnd {
+namespace foundation {
 namespace {
 
 // One thread, so that two writes of one file land in the order they were asked for.
@@ -129,4 +129,4 @@ QVariant KeyedArchive::unarchiveObjectWithFile(const QString &path)
     return *std::move(root);
 }
 
-} // namespace fnd
+} // namespace foundation

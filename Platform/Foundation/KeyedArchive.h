@@ -7,7 +7,7 @@
 
 class QObject;
 
-namespace fnd {
+namespace foundation {
 
 // One tree of property-list values in one file (see PropertyList for the kinds
 // and the format). Writing replaces the file atomically (a new file renamed over
@@ -38,4 +38,4 @@ public:
     [[nodiscard]] static QVariant unarchiveObjectWithFile(const QString &path);
 };
 
-} // namespace fnd
+} // namespace foundation

@@ -4,7 +4,7 @@
 #include <malloc.h>
 #endif
 
-namespace fnd {
+namespace foundation {
 
 void releaseFreeMemory()
 {
@@ -13,4 +13,4 @@ void releaseFreeMemory()
 #endif
 }
 
-} // namespace fnd
+} // namespace foundation

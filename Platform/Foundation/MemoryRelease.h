@@ -1,6 +1,6 @@
 #pragma once
 
-namespace fnd {
+namespace foundation {
 
 // Hands the allocator's free memory back to the system. The C library keeps large
 // blocks it has freed for later use once it has seen a few of them (its threshold for
@@ -9,4 +9,4 @@ namespace fnd {
 // something large has gone, not per frame.
 void releaseFreeMemory();
 
-} // namespace fnd
+} // namespace foundation

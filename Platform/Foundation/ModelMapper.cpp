@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-namespace fnd::detail {
+namespace foundation::detail {
 namespace {
 
 // Two probes tell a whole number that fits qint64 from anything else without
@@ -190,4 +190,4 @@ QJsonValue variantToJson(const QVariant &value)
     return QJsonValue::fromVariant(value);
 }
 
-} // namespace fnd::detail
+} // namespace foundation::detail

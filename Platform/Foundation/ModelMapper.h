@@ -10,17 +10,17 @@
 //       bool hasAdd = false;                              // not in the table: never mapped
 //       static const auto &fields()
 //       {
-//           static const auto table = fnd::fields<CodeMatchRecord>(
-//               fnd::field("DaiMa", &CodeMatchRecord::DaiMa).required(),
-//               fnd::field("MingCheng", &CodeMatchRecord::MingCheng),
-//               fnd::field("ShuXing", &CodeMatchRecord::ShuXing));
+//           static const auto table = foundation::fields<CodeMatchRecord>(
+//               foundation::field("DaiMa", &CodeMatchRecord::DaiMa).required(),
+//               foundation::field("MingCheng", &CodeMatchRecord::MingCheng),
+//               foundation::field("ShuXing", &CodeMatchRecord::ShuXing));
 //           return table;
 //       }
 //   };
-//   std::optional<CodeMatchRecord> row = fnd::mapModel<CodeMatchRecord>(object);
+//   std::optional<CodeMatchRecord> row = foundation::mapModel<CodeMatchRecord>(object);
 //
 // A model that contains itself (directly or through another model) must spell
-// out the return type: `static const fnd::FieldTable<Node> &fields();`.
+// out the return type: `static const foundation::FieldTable<Node> &fields();`.
 //
 // Rules:
 // - The field name is the JSON key, exactly. Keys without a field are ignored.
@@ -65,7 +65,7 @@
 #include <utility>
 #include <vector>
 
-namespace fnd {
+namespace foundation {
 
 // Models and arrays nested deeper than this fail to map.
 inline constexpr int kMaxMappingDepth = 64;
@@ -104,7 +104,7 @@ inline QJsonValue omitted()
 // kNullable: whether a null array element has an empty value of this kind.
 template <class T>
 struct JsonConverter {
-    static_assert(detail::kAlwaysFalse<T>, "fnd::field: no JSON mapping for this member type");
+    static_assert(detail::kAlwaysFalse<T>, "foundation::field: no JSON mapping for this member type");
 };
 
 template <>
@@ -333,7 +333,7 @@ struct MemberAccess {
 template <class M, class T>
 struct MemberAccessOf final : MemberAccess<M> {
     static_assert(!MappedModel<T>,
-                  "fnd::field: hold a nested model in std::optional or std::shared_ptr");
+                  "foundation::field: hold a nested model in std::optional or std::shared_ptr");
     explicit MemberAccessOf(T M::*m) : member(m) {}
     bool read(M &model, const QJsonValue &value, int depth) const override
     {
@@ -399,9 +399,9 @@ private:
     template <class Owner, class T>
     void add(const FieldDeclaration<Owner, T> &declaration)
     {
-        static_assert(std::is_base_of_v<Owner, M>, "fnd::fields: the member belongs to another class");
+        static_assert(std::is_base_of_v<Owner, M>, "foundation::fields: the member belongs to another class");
         const QString name = QString::fromUtf8(declaration.name);
-        Q_ASSERT_X(!_byName.contains(name), "fnd::fields", "a JSON key is listed twice");
+        Q_ASSERT_X(!_byName.contains(name), "foundation::fields", "a JSON key is listed twice");
         _byName.insert(name, int(_entries.size()));
         T M::*member = declaration.member;
         _entries.push_back(
@@ -487,4 +487,4 @@ template <MappedModel M>
     return M::fields().write(model);
 }
 
-} // namespace fnd
+} // namespace foundation

@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-namespace fnd {
+namespace foundation {
 namespace {
 
 constexpr char kCorruptInfix[] = ".corrupt-";
@@ -35,4 +35,4 @@ QString moveAside(const QString &filePath, const QStringList &companions)
     return aside;
 }
 
-} // namespace fnd
+} // namespace foundation

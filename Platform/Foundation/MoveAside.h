@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace fnd {
+namespace foundation {
 
 // The one rule for a file of the app that cannot be read: it is moved aside, beside
 // itself, under a name stamped with the time ("<name>.corrupt-20261215-172200-123"),
@@ -16,4 +16,4 @@ namespace fnd {
 // moved; then it must not be replaced either.
 QString moveAside(const QString &filePath, const QStringList &companions = {});
 
-} // namespace fnd
+} // namespace foundation

@@ -4,7 +4,7 @@
 #include <QNetworkAccessManager>
 #include <QThread>
 
-namespace fnd {
+namespace foundation {
 
 QNetworkAccessManager *NetworkAccess::manager()
 {
@@ -14,4 +14,4 @@ QNetworkAccessManager *NetworkAccess::manager()
     return kManager;
 }
 
-} // namespace fnd
+} // namespace foundation

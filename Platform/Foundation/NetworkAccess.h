@@ -2,7 +2,7 @@
 
 class QNetworkAccessManager;
 
-namespace fnd {
+namespace foundation {
 
 // The network access managers of the main thread. Each is made on first use and kept
 // until the process ends, never destroyed: destroying a QNetworkAccessManager stops its
@@ -18,4 +18,4 @@ public:
     [[nodiscard]] static QNetworkAccessManager *manager();
 };
 
-} // namespace fnd
+} // namespace foundation

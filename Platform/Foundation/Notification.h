@@ -4,7 +4,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
-namespace fnd {
+namespace foundation {
 
 // One posted notice: its name, the object it is about (often none) and extras.
 struct Notification {
@@ -13,4 +13,4 @@ struct Notification {
     QVariantMap userInfo;
 };
 
-} // namespace fnd
+} // namespace foundation

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace fnd {
+namespace foundation {
 
 NotificationCenter &NotificationCenter::defaultCenter()
 {
@@ -86,4 +86,4 @@ void NotificationCenter::post(const QString &name, const QVariant &object,
     }
 }
 
-} // namespace fnd
+} // namespace foundation

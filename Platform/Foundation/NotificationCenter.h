@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-namespace fnd {
+namespace foundation {
 
 // Named notices delivered synchronously, in the order the observers were added.
 // Main thread only: observers run on the thread that posts.
@@ -57,4 +57,4 @@ private:
     ObserverId _lastId = 0;
 };
 
-} // namespace fnd
+} // namespace foundation

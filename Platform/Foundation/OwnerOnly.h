@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-namespace fnd {
+namespace foundation {
 
 // The modes of what the app keeps for its user alone: settings, archives and their folders.
 inline constexpr mode_t kOwnerOnlyFile = S_IRUSR | S_IWUSR;
 inline constexpr mode_t kOwnerOnlyFolder = S_IRWXU;
 
-} // namespace fnd
+} // namespace foundation

@@ -12,7 +12,7 @@
 
 #include <limits>
 
-namespace fnd {
+namespace foundation {
 namespace {
 
 constexpr QLatin1StringView kFormatKey("QuillmerePropertyList");
@@ -186,4 +186,4 @@ std::optional<QVariant> PropertyList::decode(const QByteArray &bytes)
     return fromCbor(map.value(kRootKey), 0);
 }
 
-} // namespace fnd
+} // namespace foundation

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace fnd {
+namespace foundation {
 
 // The value kinds that the settings store and keyed archives keep, and their
 // file format.
@@ -37,4 +37,4 @@ public:
     [[nodiscard]] static std::optional<QVariant> decode(const QByteArray &bytes);
 };
 
-} // namespace fnd
+} // namespace foundation

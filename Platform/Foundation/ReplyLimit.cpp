@@ -3,7 +3,7 @@
 #include <QNetworkReply>
 #include <QTimer>
 
-namespace fnd {
+namespace foundation {
 
 namespace {
 
@@ -41,4 +41,4 @@ bool ReplyLimit::exceeded(const QNetworkReply *reply)
     return reply && reply->property(kExceededProperty).toBool();
 }
 
-} // namespace fnd
+} // namespace foundation

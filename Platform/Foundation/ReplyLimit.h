@@ -6,7 +6,7 @@
 
 class QNetworkReply;
 
-namespace fnd {
+namespace foundation {
 
 // Bounds what one network reply may cost. Qt keeps a reply's whole body in memory until
 // it is read, however long it grows; a reply under a limit is aborted as soon as its
@@ -24,4 +24,4 @@ public:
     [[nodiscard]] static bool exceeded(const QNetworkReply *reply);
 };
 
-} // namespace fnd
+} // namespace foundation

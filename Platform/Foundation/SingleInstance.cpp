@@ -16,7 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace fnd {
+namespace foundation {
 namespace {
 
 constexpr char kLockFileName[] = "quillmere.lock";
@@ -153,4 +153,4 @@ bool SingleInstance::askHolderToRaise() const
     return sent;
 }
 
-} // namespace fnd
+} // namespace foundation

@@ -8,7 +8,7 @@
 class QLocalServer;
 class QObject;
 
-namespace fnd {
+namespace foundation {
 
 // One running copy of the app per home folder (QUILLMERE_HOME, or the platform's
 // folders when it is unset): two copies would each rewrite the settings from
@@ -65,4 +65,4 @@ private:
     QString _folderProblem;
 };
 
-} // namespace fnd
+} // namespace foundation

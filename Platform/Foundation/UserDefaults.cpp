@@ -20,7 +20,7 @@
 
 #include <sys/stat.h>
 
-namespace fnd {
+namespace foundation {
 namespace {
 
 QString standardFilePath()
@@ -343,4 +343,4 @@ bool UserDefaults::persist() const
     return true;
 }
 
-} // namespace fnd
+} // namespace foundation

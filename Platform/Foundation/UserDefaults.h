@@ -12,7 +12,7 @@
 
 class QObject;
 
-namespace fnd {
+namespace foundation {
 
 // A persistent store of property-list values by text key (see PropertyList for
 // the kinds and the file format).
@@ -102,4 +102,4 @@ private:
     std::unique_ptr<QObject> _writer;
 };
 
-} // namespace fnd
+} // namespace foundation

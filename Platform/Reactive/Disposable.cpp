@@ -2,7 +2,7 @@
 
 #include <utility>
 
-namespace rx {
+namespace reactive {
 
 Disposable::Disposable(std::function<void()> teardown)
     : _state(std::make_shared<State>(State{std::move(teardown), nullptr, false}))
@@ -60,4 +60,4 @@ void CompositeDisposable::dispose()
         it->dispose();
 }
 
-} // namespace rx
+} // namespace reactive

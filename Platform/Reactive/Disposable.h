@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-namespace rx {
+namespace reactive {
 
 // A handle on something that can be stopped: a subscription, a pending call.
 // Copies share one state; the teardown runs exactly once, on the first dispose().
@@ -76,4 +76,4 @@ private:
     Disposable _current;
 };
 
-} // namespace rx
+} // namespace reactive

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace rx {
+namespace reactive {
 
 // The one error type that signals carry. `domain` names the layer that failed
 // ("http", "json", ...); `userInfo` carries details such as an HTTP status or body.
@@ -19,4 +19,4 @@ struct Unit {
     bool operator==(const Unit &) const = default;
 };
 
-} // namespace rx
+} // namespace reactive

@@ -6,12 +6,12 @@
 #include <functional>
 #include <utility>
 
-namespace rx {
+namespace reactive {
 
 // Wraps a callback that may run after `object` is gone (an HTTP reply, a delayed call, a
 // subscription whose source outlives its owner) so that it does nothing once `object`
 // has been destroyed:
-//     _api.request(query, rx::guard(this, [this](const Reply &reply) { showReply(reply); }));
+//     _api.request(query, reactive::guard(this, [this](const Reply &reply) { showReply(reply); }));
 // The callback may then use `object` freely, but it still runs when `object` is being
 // destroyed and its own destructor has not reached QObject's yet: a subscription that
 // may fire from there belongs in the object's bag, which ends it first. Arguments are
@@ -25,4 +25,4 @@ template <typename F>
     };
 }
 
-} // namespace rx
+} // namespace reactive

@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <utility>
 
-namespace rx {
+namespace reactive {
 
 template <typename T = Unit>
 class Signal;
@@ -78,7 +78,7 @@ public:
     // once and whose answer must land even when whoever asked has gone (a store writing
     // its cache, a setting saved on the server): the signal must end by itself, and the
     // callbacks must reach only what outlives it (a process-wide store, or an object
-    // behind rx::guard). `reason` says at the call site why no owner holds it; it is a
+    // behind reactive::guard). `reason` says at the call site why no owner holds it; it is a
     // string literal so that it cannot be left empty.
     template <std::size_t N>
     void startDetached(const char (&reason)[N], std::function<void(const T &)> next,
@@ -240,4 +240,4 @@ private:
     Producer _producer;
 };
 
-} // namespace rx
+} // namespace reactive

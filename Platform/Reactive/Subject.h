@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace rx {
+namespace reactive {
 
 namespace detail {
 
@@ -235,7 +235,7 @@ private:
 // before `source` has ended, `source` is disposed (an HTTP GET is given up) and the
 // next subscriber starts it afresh; once it has ended, its result stays for late
 // subscribers. Map before sharing, so that the mapping runs once per answer:
-//     return rx::shareReplay(http.get(...).map(readRows));
+//     return reactive::shareReplay(http.get(...).map(readRows));
 template <typename T>
 [[nodiscard]] Signal<T> shareReplay(const Signal<T> &source)
 {
@@ -275,4 +275,4 @@ template <typename T>
     });
 }
 
-} // namespace rx
+} // namespace reactive

@@ -7,7 +7,7 @@
 #include <memory>
 #include <utility>
 
-namespace rx {
+namespace reactive {
 
 namespace detail {
 
@@ -98,4 +98,4 @@ private:
     std::shared_ptr<detail::SubscriberState<T>> _state;
 };
 
-} // namespace rx
+} // namespace reactive

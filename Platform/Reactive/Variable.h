@@ -5,7 +5,7 @@
 
 #include <memory>
 
-namespace rx {
+namespace reactive {
 
 // A value that others observe: value() sends the current value at once, then every
 // change; changes() only the later changes. Setting an equal value sends nothing.
@@ -60,4 +60,4 @@ private:
     std::shared_ptr<Core> _core;
 };
 
-} // namespace rx
+} // namespace reactive

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-namespace svc {
+namespace services {
 namespace {
 
 QString kindName(Analytics::Kind kind)
@@ -62,4 +62,4 @@ void Analytics::record(Entry entry)
     _entries.append(std::move(entry));
 }
 
-} // namespace svc
+} // namespace services

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace svc {
+namespace services {
 
 // The usage-analytics client. What it is told stays in memory (for the current run)
 // and goes to the log as one line per entry; the application key is never logged.
@@ -50,4 +50,4 @@ private:
     QList<Entry> _entries;
 };
 
-} // namespace svc
+} // namespace services

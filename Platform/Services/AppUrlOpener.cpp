@@ -1,6 +1,6 @@
 #include "Platform/Services/AppUrlOpener.h"
 
-namespace svc {
+namespace services {
 namespace {
 
 struct UrlOpenerState {
@@ -37,4 +37,4 @@ void AppUrlOpener::reset()
     urlOpenerState() = UrlOpenerState();
 }
 
-} // namespace svc
+} // namespace services

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace svc {
+namespace services {
 
 // Hands an address of another app's scheme (the store's "itms-apps", for one) to the
 // platform. A desktop has no such apps: the address is recorded and nothing opens,
@@ -25,4 +25,4 @@ public:
     static void reset();
 };
 
-} // namespace svc
+} // namespace services

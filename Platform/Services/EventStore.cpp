@@ -17,7 +17,7 @@
 
 #include <sys/stat.h>
 
-namespace svc {
+namespace services {
 namespace {
 
 struct ComponentDeleter {
@@ -115,13 +115,13 @@ icalcomponent *newEvent(const CalendarEvent &event)
 
 QString EventStore::calendarFilePath()
 {
-    return fnd::Config::documentsPath() + QStringLiteral("/Calendar/quillmere.ics");
+    return foundation::Config::documentsPath() + QStringLiteral("/Calendar/quillmere.ics");
 }
 
 void EventStore::requestAccessToEvents(std::function<void(bool, QString)> completion) const
 {
-    const bool granted = fnd::Config::setting(kAccessSetting, QString()) != QLatin1String("denied");
-    fnd::Dispatch::background([completion = std::move(completion), granted] {
+    const bool granted = foundation::Config::setting(kAccessSetting, QString()) != QLatin1String("denied");
+    foundation::Dispatch::background([completion = std::move(completion), granted] {
         completion(granted, granted ? QString() : QStringLiteral("access to the calendar was denied"));
     });
 }
@@ -151,7 +151,7 @@ bool EventStore::saveEvent(CalendarEvent &event, QString *error)
     icalmemory_free_buffer(text);
     QSaveFile file(path);
     // The calendar is the user's own: restricted before anything is written into it.
-    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), fnd::kOwnerOnlyFile) != 0
+    if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), foundation::kOwnerOnlyFile) != 0
         || file.write(bytes) != bytes.size() || !file.commit()) {
         if (error)
             *error = file.errorString();
@@ -189,4 +189,4 @@ QList<CalendarEvent> EventStore::events() const
     return list;
 }
 
-} // namespace svc
+} // namespace services

@@ -8,7 +8,7 @@
 #include <functional>
 #include <optional>
 
-namespace svc {
+namespace services {
 
 // One event of the phone's calendar. An event without a uid gets one when saved;
 // saving an event whose uid is stored replaces that event.
@@ -47,4 +47,4 @@ public:
     [[nodiscard]] static QString calendarFilePath();
 };
 
-} // namespace svc
+} // namespace services

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QLoggingCategory>
 
-namespace svc {
+namespace services {
 
 namespace {
 
@@ -57,4 +57,4 @@ void ExternalBrowser::reset()
     browserState() = BrowserState{};
 }
 
-} // namespace svc
+} // namespace services

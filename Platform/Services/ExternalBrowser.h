@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace svc {
+namespace services {
 
 // Opens a web address in the user's own browser, outside the app (a company's
 // website, for one). Only http and https addresses are handed on; anything else
@@ -28,4 +28,4 @@ public:
     static void reset();
 };
 
-} // namespace svc
+} // namespace services

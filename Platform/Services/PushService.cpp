@@ -13,7 +13,7 @@
 #include <QUrlQuery>
 #include <QWebSocket>
 
-namespace svc {
+namespace services {
 namespace {
 
 constexpr char kBaseSetting[] = "PUSH_BASE";
@@ -54,7 +54,7 @@ bool isHexToken(const QString &text)
 
 PushService::PushService(QObject *parent)
     : QObject(parent)
-    , _network(fnd::NetworkAccess::manager())
+    , _network(foundation::NetworkAccess::manager())
     , _link(new ReconnectingWebSocket({kReconnectInitialMs, kReconnectMaxMs}, this))
 {
     _link->setReconnectHandler([this] { reconnect(); });
@@ -88,7 +88,7 @@ void PushService::setReconnectBackoff(int initialMs, int maxMs)
 
 QString PushService::baseAddress()
 {
-    return fnd::Config::base(kBaseSetting, QString::fromLatin1(kDefaultBase));
+    return foundation::Config::base(kBaseSetting, QString::fromLatin1(kDefaultBase));
 }
 
 bool PushService::isConnected() const
@@ -146,7 +146,7 @@ void PushService::fail(int code, const QString &message)
     if (_needsRegistration)
         _link->scheduleReconnect();
     if (_handlers.failed)
-        _handlers.failed(rx::Error{code, QString::fromLatin1(kErrorDomain), message, {}});
+        _handlers.failed(reactive::Error{code, QString::fromLatin1(kErrorDomain), message, {}});
 }
 
 void PushService::reconnect()
@@ -236,4 +236,4 @@ void PushService::receiveText(const QString &text)
     _handlers.received(*userInfo, [](FetchResult) {});
 }
 
-} // namespace svc
+} // namespace services

@@ -16,7 +16,7 @@ class QNetworkAccessManager;
 class QNetworkReply;
 class QWebSocket;
 
-namespace svc {
+namespace services {
 
 class ReconnectingWebSocket;
 
@@ -49,7 +49,7 @@ public:
         // The device token's bytes, after each successful registration.
         std::function<void(const QByteArray &deviceToken)> registered;
         // Registration failed: the host could not be reached or answered no token.
-        std::function<void(const rx::Error &error)> failed;
+        std::function<void(const reactive::Error &error)> failed;
         // One notification. The receiver calls `completion` once when done with it.
         std::function<void(const QVariantMap &userInfo, const CompletionHandler &completion)> received;
     };
@@ -74,7 +74,7 @@ public:
     // Whether the notification channel is open right now.
     [[nodiscard]] bool isConnected() const;
 
-    // The push host, "http://host:port": the setting PUSH_BASE (see fnd::Config::base).
+    // The push host, "http://host:port": the setting PUSH_BASE (see foundation::Config::base).
     [[nodiscard]] static QString baseAddress();
 
 private:
@@ -101,4 +101,4 @@ private:
     bool _needsRegistration = false;
 };
 
-} // namespace svc
+} // namespace services

@@ -2,10 +2,10 @@
 
 #include "Platform/Services/RegisteredLibrary.h"
 
-namespace svc {
+namespace services {
 
 // The QQ open-platform API library (sharing to QQ friends and QZone). It keeps what it was given for this run.
 class QQApi : public RegisteredLibrary<QQApi> {
 };
 
-} // namespace svc
+} // namespace services

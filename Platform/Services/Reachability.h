@@ -66,7 +66,7 @@ public:
 
     // Each change of status after the first verdict. The first verdict only sets
     // the status: it is not a change.
-    [[nodiscard]] rx::Signal<NetworkStatus> reachabilityChanges() const { return _changes.signal(); }
+    [[nodiscard]] reactive::Signal<NetworkStatus> reachabilityChanges() const { return _changes.signal(); }
 
     [[nodiscard]] QString host() const { return _host; }
     [[nodiscard]] quint16 port() const { return _port; }
@@ -97,5 +97,5 @@ private:
     QPointer<QTimer> _timer;
     QList<QPointer<QTcpSocket>> _probes;
     QMetaObject::Connection _monitorConnection;
-    rx::Subject<NetworkStatus> _changes;
+    reactive::Subject<NetworkStatus> _changes;
 };

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-namespace svc {
+namespace services {
 namespace {
 
 // What the client remembers of each connection: after a failure a connection
@@ -149,4 +149,4 @@ bool ReconnectingWebSocket::isReconnectPending() const
     return _reconnectTimer->isActive();
 }
 
-} // namespace svc
+} // namespace services

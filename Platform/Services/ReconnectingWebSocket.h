@@ -12,7 +12,7 @@
 class QTimer;
 class QWebSocket;
 
-namespace svc {
+namespace services {
 
 // A WebSocket client that keeps coming back: it makes connections whose events are
 // reported once and in order (a failure is final; Qt's "disconnected" after a
@@ -85,4 +85,4 @@ private:
     std::function<void()> _reconnect;
 };
 
-} // namespace svc
+} // namespace services

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace svc {
+namespace services {
 
 // An outside library that only needs to be told the app's id for this run. Each library
 // derives from this with itself as `Library`, which gives it its own registration.
@@ -32,4 +32,4 @@ private:
     }
 };
 
-} // namespace svc
+} // namespace services

@@ -6,7 +6,7 @@
 
 #include <QDebug>
 
-namespace svc {
+namespace services {
 namespace {
 
 constexpr char kWeiboLibrary[] = "WeiboApi";
@@ -112,4 +112,4 @@ void ShareKit::reset()
     _configurations.clear();
 }
 
-} // namespace svc
+} // namespace services

@@ -8,7 +8,7 @@
 
 #include <functional>
 
-namespace svc {
+namespace services {
 
 // The social share kit. Registration names the platforms the app offers; for each
 // one the kit asks the app which libraries serve it (connect step) and with which
@@ -96,4 +96,4 @@ private:
     QHash<int, QVariantMap> _configurations;
 };
 
-} // namespace svc
+} // namespace services

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace svc {
+namespace services {
 namespace {
 
 constexpr char kStateSetting[] = "QUILLMERE_SHARE_STATE";
@@ -101,4 +101,4 @@ void ShareKitShare::reset()
     record() = Record();
 }
 
-} // namespace svc
+} // namespace services

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace svc {
+namespace services {
 
 // The share kit's sharing: fills the parameter dictionaries of its three content forms,
 // shares to one platform directly or through the kit's edit-before-share screen, and
@@ -67,4 +67,4 @@ public:
     static void reset();
 };
 
-} // namespace svc
+} // namespace services

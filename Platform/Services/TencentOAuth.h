@@ -2,10 +2,10 @@
 
 #include "Platform/Services/RegisteredLibrary.h"
 
-namespace svc {
+namespace services {
 
 // The QQ sign-in library. It keeps what it was given for this run.
 class TencentOAuth : public RegisteredLibrary<TencentOAuth> {
 };
 
-} // namespace svc
+} // namespace services

@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QUrlQuery>
 
-namespace svc {
+namespace services {
 namespace {
 
 constexpr char kTypeKey[] = "type";
@@ -107,4 +107,4 @@ void WeChatApi::reset()
     weChatState() = WeChatState();
 }
 
-} // namespace svc
+} // namespace services

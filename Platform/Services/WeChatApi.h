@@ -5,7 +5,7 @@
 #include <QUrl>
 #include <QVariantMap>
 
-namespace svc {
+namespace services {
 
 // Receives what the WeChat app sends back through a URL.
 class WeChatApiDelegate {
@@ -58,4 +58,4 @@ public:
     static void reset();
 };
 
-} // namespace svc
+} // namespace services

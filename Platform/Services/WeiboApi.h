@@ -2,10 +2,10 @@
 
 #include "Platform/Services/RegisteredLibrary.h"
 
-namespace svc {
+namespace services {
 
 // The Weibo open-platform library. It keeps what it was given for this run.
 class WeiboApi : public RegisteredLibrary<WeiboApi> {
 };
 
-} // namespace svc
+} // namespace services

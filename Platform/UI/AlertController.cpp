@@ -187,7 +187,7 @@ void AlertController::rebuild()
         button->setTitleFont(cancel ? Font::boldSystemFontOfSize(size) : Font::systemFontOfSize(size));
         button->setBackgroundImage(highlight, Button::State::Highlighted);
         _buttons[index] = button;
-        _buttonDisposables += button->clicks().subscribe([this, index](const rx::Unit &) { handleTap(index); });
+        _buttonDisposables += button->clicks().subscribe([this, index](const reactive::Unit &) { handleTap(index); });
     }
     layoutAlert();
 }

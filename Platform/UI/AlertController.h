@@ -60,7 +60,7 @@ private:
     QPointer<Label> _messageLabel;
     QList<QPointer<Button>> _buttons;        // by action index
     QList<QPointer<View>> _separators;
-    rx::CompositeDisposable _buttonDisposables; // keep last
+    reactive::CompositeDisposable _buttonDisposables; // keep last
 };
 
 } // namespace ui

@@ -61,14 +61,14 @@ Application::Application()
     }
 }
 
-rx::Signal<Application::State> Application::stateValue() const
+reactive::Signal<Application::State> Application::stateValue() const
 {
     const QPointer<const Application> self(this);
     const auto changes = _stateChanges.signal();
-    return rx::Signal<State>([self, changes](const rx::Subscriber<State> &out) {
+    return reactive::Signal<State>([self, changes](const reactive::Subscriber<State> &out) {
         if (!self) {
             out.sendCompleted();
-            return rx::Disposable();
+            return reactive::Disposable();
         }
         out.sendNext(self->_state);
         return changes.subscribe([out](const State &state) { out.sendNext(state); }, {},

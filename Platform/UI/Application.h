@@ -26,9 +26,9 @@ public:
 
     [[nodiscard]] State applicationState() const { return _state; }
     // The current state at once, then each change.
-    [[nodiscard]] rx::Signal<State> stateValue() const;
+    [[nodiscard]] reactive::Signal<State> stateValue() const;
     // Each change of state (never the same state twice in a row).
-    [[nodiscard]] rx::Signal<State> stateChanges() const { return _stateChanges.signal(); }
+    [[nodiscard]] reactive::Signal<State> stateChanges() const { return _stateChanges.signal(); }
     void setState(State state);
 
     [[nodiscard]] int applicationIconBadgeNumber() const { return _badge; }
@@ -57,7 +57,7 @@ private:
     // The same window seen as a widget: its events still arrive while ~QWidget runs,
     // when it is no longer a Window and must not be reached through _keyWindow.
     QPointer<QWidget> _keyWidget;
-    rx::Subject<State> _stateChanges;
+    reactive::Subject<State> _stateChanges;
 };
 
 } // namespace ui

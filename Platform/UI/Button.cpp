@@ -159,7 +159,7 @@ void Button::sendActionsForTap()
 {
     if (!isEnabled())
         return;
-    _clicks.sendNext(rx::Unit{});
+    _clicks.sendNext(reactive::Unit{});
 }
 
 QSizeF Button::sizeThatFits(const QSizeF &) const

@@ -65,7 +65,7 @@ public:
     [[nodiscard]] QRectF imageRect() const;
 
     // Each tap that ends inside the button while it is enabled.
-    [[nodiscard]] rx::Signal<rx::Unit> clicks() const { return _clicks.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> clicks() const { return _clicks.signal(); }
     // What a finished tap does; a disabled button ignores it.
     void sendActionsForTap();
 
@@ -106,7 +106,7 @@ private:
     Qt::Alignment _horizontalAlignment = Qt::AlignHCenter;
     bool _selected = false;
     bool _highlighted = false;
-    rx::Subject<rx::Unit> _clicks;
+    reactive::Subject<reactive::Unit> _clicks;
 };
 
 } // namespace ui

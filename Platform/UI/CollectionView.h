@@ -99,7 +99,7 @@ private:
     bool _layingOutCells = false;
     QSizeF _loadedSize{-1, -1};
     TapGesture *_itemTap = nullptr;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace ui

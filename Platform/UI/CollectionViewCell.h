@@ -29,7 +29,7 @@ public:
     // or for the same row reloaded, and when the cell goes. A data source subscribes
     // here after dequeuing, so a row's subscriptions never outlive its cell and never
     // need a map in the screen.
-    [[nodiscard]] rx::CompositeDisposable &reuseDisposables() { return _reuseDisposables; }
+    [[nodiscard]] reactive::CompositeDisposable &reuseDisposables() { return _reuseDisposables; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -38,7 +38,7 @@ private:
     QString _reuseIdentifier;
     View *_contentView = nullptr;
     bool _selected = false;
-    rx::CompositeDisposable _reuseDisposables; // keep last
+    reactive::CompositeDisposable _reuseDisposables; // keep last
 };
 
 } // namespace ui

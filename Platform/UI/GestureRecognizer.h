@@ -39,7 +39,7 @@ public:
     [[nodiscard]] QPointF locationInView() const { return _location; }
     void setShouldReceiveTouch(std::function<bool(const QPointF &pointInView)> filter);
 
-    [[nodiscard]] rx::Signal<GestureRecognizer *> actions() const { return _actions.signal(); }
+    [[nodiscard]] reactive::Signal<GestureRecognizer *> actions() const { return _actions.signal(); }
 
 protected:
     explicit GestureRecognizer(View *view);
@@ -62,7 +62,7 @@ private:
     bool _enabled = true;
     QPointF _location;
     std::function<bool(const QPointF &)> _filter;
-    rx::Subject<GestureRecognizer *> _actions;
+    reactive::Subject<GestureRecognizer *> _actions;
 };
 
 } // namespace ui

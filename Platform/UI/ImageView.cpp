@@ -79,7 +79,7 @@ QNetworkAccessManager *network()
         auto *cache = new QNetworkDiskCache(manager);
         QString directory = cacheDirectory();
         if (directory.isEmpty())
-            directory = fnd::Config::cachesPath() + u'/' + QLatin1String(kCacheSubfolder);
+            directory = foundation::Config::cachesPath() + u'/' + QLatin1String(kCacheSubfolder);
         prepareCacheDirectory(directory);
         cache->setCacheDirectory(directory);
         manager->setCache(cache);
@@ -124,7 +124,7 @@ public:
             QNetworkRequest request(url);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
             QNetworkReply *reply = network()->get(request);
-            fnd::ReplyLimit::apply(reply, kMaxPictureBytes, kMaxPictureTime);
+            foundation::ReplyLimit::apply(reply, kMaxPictureBytes, kMaxPictureTime);
             found->reply = reply;
             QObject::connect(reply, &QNetworkReply::finished, &_context,
                              [this, key, reply] { downloaded(key, reply); });
@@ -180,7 +180,7 @@ private:
         if (found == _fetches.end() || found->reply != reply)
             return; // given up
         found->reply = nullptr;
-        if (fnd::ReplyLimit::exceeded(reply)) {
+        if (foundation::ReplyLimit::exceeded(reply)) {
             qCWarning(lcImage, "picture %s given up: over %lld bytes or %lld s; the placeholder stays",
                       qPrintable(logged(key)), kMaxPictureBytes, qint64(kMaxPictureTime.count()));
             deliver(key, Image());
@@ -195,9 +195,9 @@ private:
             return;
         }
         QObject *context = &_context;
-        fnd::Dispatch::background([context, key, bytes = reply->readAll()] {
+        foundation::Dispatch::background([context, key, bytes = reply->readAll()] {
             const QImage decoded = PictureDecoder::decode(bytes);
-            fnd::Dispatch::mainAsync(context, [key, decoded] { shared().decoded(key, decoded); });
+            foundation::Dispatch::mainAsync(context, [key, decoded] { shared().decoded(key, decoded); });
         });
     }
 
@@ -390,7 +390,7 @@ void ImageView::setImageWithUrl(const QUrl &url, const Image &placeholder)
     setNeedsDisplay();
     if (!valid)
         return;
-    _ticket = PictureLoader::shared().request(url, rx::guard(this, [this](const Image &image) {
+    _ticket = PictureLoader::shared().request(url, reactive::guard(this, [this](const Image &image) {
         fetched(image);
     }));
 }

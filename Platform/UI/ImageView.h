@@ -57,7 +57,7 @@ public:
     [[nodiscard]] QUrl imageUrl() const { return _url; }
     // One value per picture asked for: true when it is shown (at once for a cached
     // one), false when its fetch failed or was overtaken by a later image.
-    [[nodiscard]] rx::Signal<bool> loadResults() const { return _loadResults.signal(); }
+    [[nodiscard]] reactive::Signal<bool> loadResults() const { return _loadResults.signal(); }
     // Where fetched pictures are cached on disk, in owner-only folders; the default is
     // "images" in the app's caches folder (under QUILLMERE_HOME when it is set).
     static void setImageCacheDirectory(const QString &directory);
@@ -92,7 +92,7 @@ private:
     QUrl _url;
     quint64 _ticket = 0;       // the fetch this view waits for, 0 none
     bool _showsUrl = false;    // _image is the picture of _url
-    rx::Subject<bool> _loadResults;
+    reactive::Subject<bool> _loadResults;
 };
 
 } // namespace ui

@@ -50,7 +50,7 @@ NavigationBar::NavigationBar(QWidget *parent)
     _backButton = new Button(this);
     _backButton->setImage(backChevron());
     _backButton->hide();
-    _disposables += _backButton->clicks().subscribe([this](const rx::Unit &) {
+    _disposables += _backButton->clicks().subscribe([this](const reactive::Unit &) {
         if (_backHandler)
             _backHandler();
     });

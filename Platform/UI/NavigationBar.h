@@ -59,7 +59,7 @@ private:
     Image _backgroundImage;
     QMetaObject::Connection _itemConnection;
     std::function<void()> _backHandler;
-    rx::CompositeDisposable _disposables;
+    reactive::CompositeDisposable _disposables;
 };
 
 } // namespace ui

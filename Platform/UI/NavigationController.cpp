@@ -225,7 +225,7 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     QList<QPointer<ViewController>> gone;
     for (ViewController *controller : removed)
         gone.append(controller);
-    const auto finish = rx::guard(this, [this, weakFrom, weakTo, gone, changing, appeared, content] {
+    const auto finish = reactive::guard(this, [this, weakFrom, weakTo, gone, changing, appeared, content] {
         _transitioning = false;
         if (weakFrom && changing && weakFrom->isViewLoaded() && weakFrom != topViewController()) {
             weakFrom->view()->hide();

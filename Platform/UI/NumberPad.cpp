@@ -35,7 +35,7 @@ NumberPad::NumberPad(QWidget *parent)
         key->setTitle(isDelete ? QStringLiteral("⌫") : QString::number(tag));
         key->setTitleColor(kKeyTextColor);
         key->setTitleFont(Font::systemFontOfSize(isDelete ? kDeleteFontSize : kDigitFontSize));
-        _disposables += key->clicks().subscribe([this, tag](const rx::Unit &) { type(tag); });
+        _disposables += key->clicks().subscribe([this, tag](const reactive::Unit &) { type(tag); });
         if (isDelete)
             _delete = key;
         else

@@ -49,7 +49,7 @@ private:
 
     QList<QPointer<Button>> _digits; // index = digit
     QPointer<Button> _delete;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace ui

@@ -72,7 +72,7 @@ void OverlayView::dismiss(qreal fadeSeconds)
     // Removed at once (hidden, deleted later): a tap that is being delivered may come
     // from inside the layer.
     removeFromSuperview();
-    _dismissals.sendNext(rx::Unit{});
+    _dismissals.sendNext(reactive::Unit{});
 }
 
 } // namespace ui

@@ -33,13 +33,13 @@ public:
     void dismiss(qreal fadeSeconds = 0);
     [[nodiscard]] bool isDismissed() const { return _dismissed; }
     // One value when the layer goes away.
-    [[nodiscard]] rx::Signal<rx::Unit> dismissals() const { return _dismissals.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> dismissals() const { return _dismissals.signal(); }
 
 private:
     bool _tapToDismiss = true;
     bool _dismissed = false;
-    rx::Subject<rx::Unit> _dismissals;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<reactive::Unit> _dismissals;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace ui

@@ -49,7 +49,7 @@ void RefreshControl::beginRefreshing()
         return;
     setState(State::Refreshing);
     showRefreshing();
-    _requests.sendNext(rx::Unit{});
+    _requests.sendNext(reactive::Unit{});
 }
 
 void RefreshControl::endRefreshing()

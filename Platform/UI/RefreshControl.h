@@ -38,7 +38,7 @@ public:
     [[nodiscard]] QString displayedTitle() const;
 
     // Each time refreshing begins, by a pull or from code.
-    [[nodiscard]] rx::Signal<rx::Unit> refreshRequests() const { return _requests.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> refreshRequests() const { return _requests.signal(); }
 
 protected:
     RefreshControl(ScrollView *scrollView, qreal height);
@@ -67,8 +67,8 @@ private:
     Label *_label = nullptr;
     QTimer *_spinner = nullptr;
     int _spinnerAngle = 0;
-    rx::Subject<rx::Unit> _requests;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::Subject<reactive::Unit> _requests;
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace ui

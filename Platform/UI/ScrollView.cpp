@@ -153,7 +153,7 @@ void ScrollView::beginDrag(const QPointF &globalPos, qint64 timestamp)
     _dragStartGlobal = globalPos;
     _dragStartOffset = _offset;
     _samples = {{timestamp, _offset}};
-    _willBeginDragging.sendNext(rx::Unit{});
+    _willBeginDragging.sendNext(reactive::Unit{});
 }
 
 void ScrollView::dragTo(const QPointF &globalPos, qint64 timestamp)
@@ -188,7 +188,7 @@ void ScrollView::endDrag()
     const QPointF target = restingOffset(velocity);
     if (target == _offset) {
         if (willDecelerate)
-            _didEndDecelerating.sendNext(rx::Unit{});
+            _didEndDecelerating.sendNext(reactive::Unit{});
         return;
     }
     moveTo(target, style::kDecelerationDuration, true);
@@ -236,9 +236,9 @@ void ScrollView::moveTo(const QPointF &target, qreal duration, bool decelerating
             return;
         _decelerating = false;
         if (decelerating)
-            _didEndDecelerating.sendNext(rx::Unit{});
+            _didEndDecelerating.sendNext(reactive::Unit{});
         else
-            _didEndScrollingAnimation.sendNext(rx::Unit{});
+            _didEndScrollingAnimation.sendNext(reactive::Unit{});
         return;
     }
     stopMotion();
@@ -252,9 +252,9 @@ void ScrollView::moveTo(const QPointF &target, qreal duration, bool decelerating
     connect(motion, &QVariantAnimation::finished, this, [this, decelerating] {
         _decelerating = false;
         if (decelerating)
-            _didEndDecelerating.sendNext(rx::Unit{});
+            _didEndDecelerating.sendNext(reactive::Unit{});
         else
-            _didEndScrollingAnimation.sendNext(rx::Unit{});
+            _didEndScrollingAnimation.sendNext(reactive::Unit{});
     });
     _decelerating = decelerating;
     _motion = motion;

@@ -64,15 +64,15 @@ public:
     [[nodiscard]] bool isDragging() const { return _dragging; }
     [[nodiscard]] bool isDecelerating() const;
 
-    [[nodiscard]] rx::Signal<QPointF> didScroll() const { return _didScroll.signal(); }
-    [[nodiscard]] rx::Signal<rx::Unit> willBeginDragging() const { return _willBeginDragging.signal(); }
-    [[nodiscard]] rx::Signal<bool> didEndDragging() const { return _didEndDragging.signal(); }
-    [[nodiscard]] rx::Signal<rx::Unit> didEndDecelerating() const { return _didEndDecelerating.signal(); }
-    [[nodiscard]] rx::Signal<rx::Unit> didEndScrollingAnimation() const
+    [[nodiscard]] reactive::Signal<QPointF> didScroll() const { return _didScroll.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> willBeginDragging() const { return _willBeginDragging.signal(); }
+    [[nodiscard]] reactive::Signal<bool> didEndDragging() const { return _didEndDragging.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> didEndDecelerating() const { return _didEndDecelerating.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> didEndScrollingAnimation() const
     {
         return _didEndScrollingAnimation.signal();
     }
-    [[nodiscard]] rx::Signal<QSizeF> contentSizeChanges() const { return _contentSizeChanges.signal(); }
+    [[nodiscard]] reactive::Signal<QSizeF> contentSizeChanges() const { return _contentSizeChanges.signal(); }
 
     // The pull-to-refresh controls attached to this view, if any.
     [[nodiscard]] RefreshHeader *refreshHeader() const;
@@ -122,12 +122,12 @@ private:
     };
     QList<Sample> _samples;
     QPointer<QVariantAnimation> _motion;
-    rx::Subject<QPointF> _didScroll;
-    rx::Subject<rx::Unit> _willBeginDragging;
-    rx::Subject<bool> _didEndDragging;
-    rx::Subject<rx::Unit> _didEndDecelerating;
-    rx::Subject<rx::Unit> _didEndScrollingAnimation;
-    rx::Subject<QSizeF> _contentSizeChanges;
+    reactive::Subject<QPointF> _didScroll;
+    reactive::Subject<reactive::Unit> _willBeginDragging;
+    reactive::Subject<bool> _didEndDragging;
+    reactive::Subject<reactive::Unit> _didEndDecelerating;
+    reactive::Subject<reactive::Unit> _didEndScrollingAnimation;
+    reactive::Subject<QSizeF> _contentSizeChanges;
 };
 
 } // namespace ui

@@ -31,7 +31,7 @@ public:
     // Same path as a tap on the segment.
     void tapSegment(int index);
 
-    [[nodiscard]] rx::Signal<int> valueChanges() const { return _changes.signal(); }
+    [[nodiscard]] reactive::Signal<int> valueChanges() const { return _changes.signal(); }
 
 protected:
     void paint(QPainter &painter) override;
@@ -43,7 +43,7 @@ private:
     QColor _tint = QColor(0, 122, 255);
     QColor _selectedTitleColor;
     QColor _titleColor;
-    rx::Subject<int> _changes;
+    reactive::Subject<int> _changes;
 };
 
 } // namespace ui

@@ -22,7 +22,7 @@ public:
     [[nodiscard]] QColor onTintColor() const { return _onTint; }
     void setOnTintColor(const QColor &color);
     // One value per change made by the user, the new state.
-    [[nodiscard]] rx::Signal<bool> valueChanges() const { return _valueChanges.signal(); }
+    [[nodiscard]] reactive::Signal<bool> valueChanges() const { return _valueChanges.signal(); }
 
 protected:
     void paint(QPainter &painter) override;
@@ -33,7 +33,7 @@ private:
     bool _on = false;
     bool _pressed = false;
     QColor _onTint{76, 217, 100};
-    rx::Subject<bool> _valueChanges;
+    reactive::Subject<bool> _valueChanges;
 };
 
 } // namespace ui

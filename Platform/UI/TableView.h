@@ -201,7 +201,7 @@ private:
     QPointer<TableViewCell> _reconfiguredCell;
     qreal _loadedWidth = -1;
     TapGesture *_rowTap = nullptr;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace ui

@@ -32,7 +32,7 @@ public:
     // or for the same row reloaded, and when the cell goes. A data source subscribes
     // here after dequeuing, so a row's subscriptions never outlive its cell and never
     // need a map in the screen.
-    [[nodiscard]] rx::CompositeDisposable &reuseDisposables() { return _reuseDisposables; }
+    [[nodiscard]] reactive::CompositeDisposable &reuseDisposables() { return _reuseDisposables; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -48,7 +48,7 @@ private:
     View *_separator = nullptr;
     bool _selected = false;
     SelectionStyle _selectionStyle = SelectionStyle::Default;
-    rx::CompositeDisposable _reuseDisposables; // keep last
+    reactive::CompositeDisposable _reuseDisposables; // keep last
 };
 
 } // namespace ui

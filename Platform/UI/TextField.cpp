@@ -241,7 +241,7 @@ void TextField::edited()
     _events.sendNext(Event::EditingChanged);
     if (!self)
         return;
-    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kTextDidChangeNotification),
+    foundation::NotificationCenter::defaultCenter().post(QString::fromLatin1(kTextDidChangeNotification),
                                                   QVariant::fromValue<QObject *>(this));
 }
 

@@ -92,7 +92,7 @@ public:
     // The return key, as pressed on a keyboard.
     void pressReturn();
 
-    [[nodiscard]] rx::Signal<Event> editingEvents() const { return _events.signal(); }
+    [[nodiscard]] reactive::Signal<Event> editingEvents() const { return _events.signal(); }
     // The line edit inside, for tests that type with QTest.
     [[nodiscard]] QLineEdit *lineEdit() const { return _edit; }
 
@@ -118,7 +118,7 @@ private:
     QColor _textColor = Qt::black;
     QColor _tintColor = QColor(0, 122, 255);
     bool _autoReturn = false;
-    rx::Subject<Event> _events;
+    reactive::Subject<Event> _events;
 };
 
 } // namespace ui

@@ -52,7 +52,7 @@ public:
 
     [[nodiscard]] QSizeF contentSize() const { return _contentSize.current(); }
     // The current content size at once, then every change.
-    [[nodiscard]] rx::Signal<QSizeF> contentSizeValue() const { return _contentSize.value(); }
+    [[nodiscard]] reactive::Signal<QSizeF> contentSizeValue() const { return _contentSize.value(); }
 
 protected:
     void paint(QPainter &painter) override;
@@ -80,7 +80,7 @@ private:
     QColor _textColor = Qt::black;
     bool _editable = true;
     bool _showsIndicator = true;
-    rx::Variable<QSizeF> _contentSize;
+    reactive::Variable<QSizeF> _contentSize;
 };
 
 } // namespace ui

@@ -32,7 +32,7 @@ class TouchTracker : public QObject {
 public:
     explicit TouchTracker(View *view);
 
-    [[nodiscard]] rx::Signal<Touch> touches() const { return _touches.signal(); }
+    [[nodiscard]] reactive::Signal<Touch> touches() const { return _touches.signal(); }
     [[nodiscard]] bool isTracking() const { return _tracking; }
 
     void send(Touch::Phase phase, const QPointF &point, int touchCount = 1);
@@ -42,7 +42,7 @@ protected:
 
 private:
     bool _tracking = false;
-    rx::Subject<Touch> _touches;
+    reactive::Subject<Touch> _touches;
 };
 
 } // namespace ui

@@ -219,7 +219,7 @@ void Window::presentController(ViewController *controller, bool animated, std::f
         if (!fullScreen)
             view->setAlpha(0);
         QPointer<View> weakView(view);
-        Animation::animate(this, style::kPresentDuration, rx::guard(weakView, [weakView, full, fullScreen] {
+        Animation::animate(this, style::kPresentDuration, reactive::guard(weakView, [weakView, full, fullScreen] {
             if (fullScreen)
                 weakView->setFrame(full);
             else
@@ -281,7 +281,7 @@ void Window::dismissController(ViewController *controller, bool animated, std::f
         const bool fullScreen =
             controller->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen;
         const QRectF below = bounds().translated(0, bounds().height());
-        Animation::animate(this, style::kPresentDuration, rx::guard(weakView, [weakView, below, fullScreen] {
+        Animation::animate(this, style::kPresentDuration, reactive::guard(weakView, [weakView, below, fullScreen] {
             if (fullScreen)
                 weakView->setFrame(below);
             else

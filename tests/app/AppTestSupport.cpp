@@ -109,19 +109,19 @@ void WholeAppTest::SetUp()
     _deletedObjectWarnings = std::make_unique<DeletedObjectWarnings>();
     // The process's stores start empty, before the fixture stores the gateway's token.
     core::DatabaseStore::resetShared();
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     MarketClientTest::SetUp();
     if (HasFatalFailure())
         return;
     qmres::init();
     ASSERT_TRUE(ui::Animation::instant());
-    watchlist::WatchListStore::resetShareViewModel();
-    themes::FollowedThemeStore::resetShareViewModel();
+    watchlist::WatchListStore::resetShared();
+    themes::FollowedThemeStore::resetShared();
     // The makers are the same for every test; installing them again replaces them.
     installAppScreens();
     // No outside program is started: links to the web and to other apps are recorded.
-    svc::ExternalBrowser::setOpener([](const QUrl &) { return true; });
-    svc::AppUrlOpener::reset();
+    services::ExternalBrowser::setOpener([](const QUrl &) { return true; });
+    services::AppUrlOpener::reset();
     core::BaseListScreen::setVisibleViewControllerProvider([this] { return visibleScreen(); });
     gateway().clearLog();
 }
@@ -136,13 +136,13 @@ void WholeAppTest::TearDown()
     flushEvents();
     core::BaseListScreen::setVisibleViewControllerProvider({});
     core::SettingsStore::removeLoginToken();
-    svc::ExternalBrowser::reset();
-    svc::AppUrlOpener::reset();
-    watchlist::WatchListStore::resetShareViewModel();
-    themes::FollowedThemeStore::resetShareViewModel();
+    services::ExternalBrowser::reset();
+    services::AppUrlOpener::reset();
+    watchlist::WatchListStore::resetShared();
+    themes::FollowedThemeStore::resetShared();
     MarketClientTest::TearDown();
     core::DatabaseStore::resetShared();
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     const QStringList warnings = _deletedObjectWarnings->seen();
     EXPECT_TRUE(warnings.isEmpty()) << "Qt warned about deleted objects:\n"
                                     << warnings.join(QLatin1Char('\n')).toStdString();
@@ -216,7 +216,7 @@ void WholeAppTest::letPushesFlow(int ticks)
     static int probe = 0;
     const QString qid = QString::number(900 + (++probe % 90));
     bool answered = false;
-    const rx::Disposable waiting = core::MarketDataStore::shareManager().callBackSubject().subscribe(
+    const reactive::Disposable waiting = core::MarketDataStore::shareManager().callBackSubject().subscribe(
         [&answered, qid](const core::MarketReplyRecord &message) {
             if (message.Qid == qid)
                 answered = true;

@@ -53,16 +53,16 @@ QStringList labelTexts(const QWidget *view)
     return texts;
 }
 
-Shown shownBy(stock::StockScreen *screen)
+Shown shownBy(stockdetail::StockScreen *screen)
 {
-    charts::IntradayChartView *chart = screen->allLineView()->mLineView();
+    quotecharts::IntradayChartView *chart = screen->chartContainerView()->intradayChartView();
     return Shown{screen->titleView()->titleLabel()->text(),
                  screen->headView()->curPrice()->text(),
                  chart->fLastClosePrice(),
                  chart->drawing().priceLine.points,
-                 chart->mingXiDataSource(),
+                 chart->tradeTicks(),
                  labelTexts(chart->fiveRangeView()),
-                 labelTexts(chart->mingXiView())};
+                 labelTexts(chart->tradeTicksView())};
 }
 
 enum class Cover { SecondStock, Index, Theme, PriceAlert };
@@ -89,17 +89,17 @@ protected:
     }
 
     // A stock screen on the selected stack, once its chart, ticks and order book show `code`.
-    stock::StockScreen *openStock(const QString &code)
+    stockdetail::StockScreen *openStock(const QString &code)
     {
-        auto *screen = qobject_cast<stock::StockScreen *>(
+        auto *screen = qobject_cast<stockdetail::StockScreen *>(
             core::ScreenFactory::shared().makeStockDetail(QStringLiteral("名称"), code));
         selectedStack()->pushViewController(screen, false);
         const float close = float(gateway().market().find(code)->prevClose);
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                charts::IntradayChartView *chart = screen->allLineView()->mLineView();
+                quotecharts::IntradayChartView *chart = screen->chartContainerView()->intradayChartView();
                 return chart->sCode() == code && qFuzzyCompare(chart->fLastClosePrice(), close)
-                    && !chart->drawing().priceLine.points.isEmpty() && !chart->mingXiDataSource().isEmpty()
+                    && !chart->drawing().priceLine.points.isEmpty() && !chart->tradeTicks().isEmpty()
                     && screen->headView()->curPrice()->text() != QString();
             },
             kAppWaitMs))
@@ -113,10 +113,10 @@ TEST_P(CoveredStockScreenTest, KeepsItsOwnStockWhileCoveredAndShowsItAtOnceOnRet
 {
     startApp(false);
     const QString first = QStringLiteral("SH600000");
-    const QString second = gw::MarketData::flatStockCode();
+    const QString second = gateway::MarketData::flatStockCode();
     ASSERT_NE(gateway().market().find(first)->prevClose, gateway().market().find(second)->prevClose);
-    stock::StockScreen *screen = openStock(first);
-    charts::IntradayChartView *chart = screen->allLineView()->mLineView();
+    stockdetail::StockScreen *screen = openStock(first);
+    quotecharts::IntradayChartView *chart = screen->chartContainerView()->intradayChartView();
     const Shown before = shownBy(screen);
 
     // The cover asks for its own data on ids the stock screen used.
@@ -147,10 +147,10 @@ TEST_P(CoveredStockScreenTest, KeepsItsOwnStockWhileCoveredAndShowsItAtOnceOnRet
             [&] {
                 auto *stack = qobject_cast<ui::NavigationController *>(delegate()->visibleViewController());
                 cover = stack ? stack->topViewController() : delegate()->visibleViewController();
-                auto *presented = qobject_cast<stock::StockScreen *>(cover.data());
+                auto *presented = qobject_cast<stockdetail::StockScreen *>(cover.data());
                 return presented && presented->isViewLoaded()
-                    && presented->allLineView()->mLineView()->sCode() == second
-                    && !presented->allLineView()->mLineView()->drawing().priceLine.points.isEmpty();
+                    && presented->chartContainerView()->intradayChartView()->sCode() == second
+                    && !presented->chartContainerView()->intradayChartView()->drawing().priceLine.points.isEmpty();
             },
             kAppWaitMs))
             << "the alert presents the stock screen of its stock";

@@ -129,7 +129,7 @@ protected:
 
     QString hostileAddress(const QString &name) const { return _gatewayBase + kHostilePath + name; }
 
-    void setHostile(const QString &name, const gw::HostileBody &body)
+    void setHostile(const QString &name, const gateway::HostileBody &body)
     {
         _gatewayBase = gateway().baseUrl();
         gateway().setHostileBody(kHostilePath + name, body);
@@ -139,13 +139,13 @@ protected:
     struct QueueResult {
         bool done = false;
         bool ok = false;
-        rx::Error error;
+        reactive::Error error;
     };
     QueueResult get(core::RequestQueue &queue, const QString &address)
     {
         QueueResult result;
         queue.enqueue(QNetworkRequest(QUrl(address)), "GET", QByteArray(),
-                      [&](bool ok, const QJsonObject &, const rx::Error &error) {
+                      [&](bool ok, const QJsonObject &, const reactive::Error &error) {
                           result = {true, ok, error};
                       });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result.done; }, kCaseTimeoutMs));
@@ -160,7 +160,7 @@ protected:
         return get(queue, gateway().baseUrl() + QStringLiteral("/normal/api")).ok;
     }
 
-    Outcome apiCase(const QString &name, const gw::HostileBody &body)
+    Outcome apiCase(const QString &name, const gateway::HostileBody &body)
     {
         setHostile(name, body);
         core::RequestQueue queue(nullptr);
@@ -173,9 +173,9 @@ protected:
 
     // Opens the document reader on `address` and waits until it has either shown a
     // document or ended its loading.
-    QPointer<stock::DocumentReaderScreen> openReader(const QString &address)
+    QPointer<stockdetail::DocumentReaderScreen> openReader(const QString &address)
     {
-        auto *reader = new stock::DocumentReaderScreen();
+        auto *reader = new stockdetail::DocumentReaderScreen();
         reader->loadRequestWithUrl(address);
         reader->setTitle(QStringLiteral("公告"));
         show(reader);
@@ -183,7 +183,7 @@ protected:
         return reader;
     }
 
-    QString readerState(const QPointer<stock::DocumentReaderScreen> &reader)
+    QString readerState(const QPointer<stockdetail::DocumentReaderScreen> &reader)
     {
         if (!reader || reader->loadingView())
             return QStringLiteral("still loading");
@@ -194,7 +194,7 @@ protected:
 
     bool readerWorks()
     {
-        const auto reader = openReader(gw::documentAddress(gateway(), gw::DocumentKind::Report, kCode, 1));
+        const auto reader = openReader(gateway::documentAddress(gateway(), gateway::DocumentKind::Report, kCode, 1));
         return reader && reader->pdfView() && reader->pdfView()->pageCount() == 2;
     }
 
@@ -203,7 +203,7 @@ protected:
     // A reader showing a page that is no PDF: the web view loads it, and with it the browser engine.
     bool showWebPage()
     {
-        const auto reader = openReader(gw::documentAddress(gateway(), gw::DocumentKind::Page, kCode, 1));
+        const auto reader = openReader(gateway::documentAddress(gateway(), gateway::DocumentKind::Page, kCode, 1));
         return reader && !reader->pdfView() && QTest::qWaitFor([&] { return reader && reader->keywordCount(); }, kCaseTimeoutMs);
     }
 
@@ -213,8 +213,8 @@ protected:
     {
         Outcome outcome;
         {
-            const auto reader = openReader(gw::sizedPdfAddress(gateway(), 1, 14400, 1));
-            stock::PdfPagesView *pdf = reader ? reader->pdfView() : nullptr;
+            const auto reader = openReader(gateway::sizedPdfAddress(gateway(), 1, 14400, 1));
+            stockdetail::PdfPagesView *pdf = reader ? reader->pdfView() : nullptr;
             EXPECT_NE(pdf, nullptr);
             if (!pdf)
                 return Outcome{readerState(reader), false};
@@ -245,12 +245,12 @@ private:
 
 TEST_F(HostileServerTest, ApiReplyThatNeverEnds)
 {
-    measure("API reply, endless body", [&] { return apiCase(QStringLiteral("endless"), gw::HostileBody{}); });
+    measure("API reply, endless body", [&] { return apiCase(QStringLiteral("endless"), gateway::HostileBody{}); });
 }
 
 TEST_F(HostileServerTest, ApiReplyOfFiftyMegabytesOfGarbage)
 {
-    gw::HostileBody body;
+    gateway::HostileBody body;
     body.bytes = kFiftyMb;
     body.declareLength = true;
     measure("API reply, 50 MB garbage (length declared)", [&] { return apiCase(QStringLiteral("garbage"), body); });
@@ -260,7 +260,7 @@ TEST_F(HostileServerTest, ApiReplyOfFiftyMegabytesOfGarbage)
 
 TEST_F(HostileServerTest, ApiReplyThatTricklesIsTimedOut)
 {
-    gw::HostileBody body;
+    gateway::HostileBody body;
     body.chunkBytes = 100;
     body.chunkIntervalMs = 200;
     measure("API reply, slow endless body", [&] { return apiCase(QStringLiteral("slow"), body); });
@@ -268,7 +268,7 @@ TEST_F(HostileServerTest, ApiReplyThatTricklesIsTimedOut)
 
 TEST_F(HostileServerTest, ApiErrorPageOfFiftyMegabytes)
 {
-    gw::HostileBody body;
+    gateway::HostileBody body;
     body.bytes = kFiftyMb;
     body.status = 500;
     body.contentType = "text/html";
@@ -282,12 +282,12 @@ TEST_F(HostileServerTest, WeChatTokenReplyOfFiftyMegabytes)
     services.weChatAppSecret = &core::AppKeys::weChatAppSecret;
     const qmtest::AppServicesScope scope(std::move(services));
     measure("WeChat token reply, 50 MB", [&] {
-        gw::HostileBody body;
+        gateway::HostileBody body;
         body.bytes = kFiftyMb;
         body.head = R"({"access_token":")";
         body.fill = 'a';
         body.tail = R"(","openid":"o-hostile"})";
-        gateway().setHostileBody(QString::fromLatin1(gw::AccountRoutes::kWeChatTokenPath), body);
+        gateway().setHostileBody(QString::fromLatin1(gateway::AccountRoutes::kWeChatTokenPath), body);
         Outcome outcome;
         {
             account::LoginFlow flow;
@@ -295,8 +295,8 @@ TEST_F(HostileServerTest, WeChatTokenReplyOfFiftyMegabytes)
             EXPECT_TRUE(QTest::qWaitFor([&] { return !flow.isFetchingToken(); }, kCaseTimeoutMs));
             const bool loginAsked = QTest::qWaitFor(
                 [&] {
-                    for (const gw::LoggedRequest &request : gateway().requests()) {
-                        if (request.path == QLatin1String(gw::AccountRoutes::kWeChatLoginPath))
+                    for (const gateway::LoggedRequest &request : gateway().requests()) {
+                        if (request.path == QLatin1String(gateway::AccountRoutes::kWeChatLoginPath))
                             return true;
                     }
                     return false;
@@ -311,8 +311,8 @@ TEST_F(HostileServerTest, WeChatTokenReplyOfFiftyMegabytes)
         flow.getAccessTokenWithCode(gateway().accounts().issueWeChatCode(QStringLiteral("o-normal")));
         outcome.worksAfter = QTest::qWaitFor(
             [&] {
-                for (const gw::LoggedRequest &request : gateway().requests()) {
-                    if (request.path == QLatin1String(gw::AccountRoutes::kWeChatLoginPath))
+                for (const gateway::LoggedRequest &request : gateway().requests()) {
+                    if (request.path == QLatin1String(gateway::AccountRoutes::kWeChatLoginPath))
                         return true;
                 }
                 return false;
@@ -325,7 +325,7 @@ TEST_F(HostileServerTest, WeChatTokenReplyOfFiftyMegabytes)
 TEST_F(HostileServerTest, PictureThatNeverEnds)
 {
     measure("picture, endless download", [&] {
-        gw::HostileBody body;
+        gateway::HostileBody body;
         body.contentType = "image/png";
         body.head = QByteArray("\x89PNG\r\n\x1a\n", 8);
         setHostile(QStringLiteral("picture.png"), body);
@@ -334,7 +334,7 @@ TEST_F(HostileServerTest, PictureThatNeverEnds)
         {
             ui::ImageView view;
             QList<bool> results;
-            const rx::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
+            const reactive::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
             view.setImageWithUrl(QUrl(hostileAddress(QStringLiteral("picture.png"))), ui::Image(), failure);
             EXPECT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs));
             outcome.state = !results.isEmpty() && !results.first() && view.image().size() == failure.size()
@@ -346,7 +346,7 @@ TEST_F(HostileServerTest, PictureThatNeverEnds)
         gateway().setNextReply(QStringLiteral("/normal/picture.png"), 200, "image/png", smallPng());
         ui::ImageView view;
         QList<bool> results;
-        const rx::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
+        const reactive::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
         view.setImageWithUrl(QUrl(gateway().baseUrl() + QStringLiteral("/normal/picture.png")));
         outcome.worksAfter = QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs) && results.first();
         watch.dispose();
@@ -363,7 +363,7 @@ TEST_F(HostileServerTest, MarketDataMessageThatNeverEnds)
         core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
         core::MarketDataStore &client = core::MarketDataStore::shareManager();
         // Past the bound the client closes the connection; the bytes sent stop growing.
-        const qint64 bound = svc::ReconnectingWebSocket::kMaxIncomingMessageBytes;
+        const qint64 bound = services::ReconnectingWebSocket::kMaxIncomingMessageBytes;
         EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().hostileBytesSent() > bound; }, kCaseTimeoutMs));
         EXPECT_TRUE(QTest::qWaitFor([&] { return client.readyState() != core::MarketDataStore::OPEN; }, kCaseTimeoutMs));
         outcome.state = QStringLiteral("connection closed by the client after %1 MB; it reconnects")
@@ -374,7 +374,7 @@ TEST_F(HostileServerTest, MarketDataMessageThatNeverEnds)
         if (!QTest::qWaitFor([&] { return fresh.readyState() == core::MarketDataStore::OPEN; }, kCaseTimeoutMs))
             return outcome;
         bool answered = false;
-        const rx::Disposable watch = fresh.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
+        const reactive::Disposable watch = fresh.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
             if (message.Qid == QLatin1String("9999"))
                 answered = true;
         });
@@ -408,7 +408,7 @@ TEST_F(HostileServerTest, PdfOfAThousandPagesTheBoundIsShown)
         {
             QElapsedTimer timer;
             timer.start();
-            const auto reader = openReader(gw::sizedPdfAddress(gateway(), 595, 842, 1000));
+            const auto reader = openReader(gateway::sizedPdfAddress(gateway(), 595, 842, 1000));
             outcome.state = QStringLiteral("%1 after %2 ms").arg(readerState(reader)).arg(timer.elapsed());
             EXPECT_TRUE(reader && reader->pdfView() && reader->pdfView()->pageCount() == 1000);
             closeReader();
@@ -426,7 +426,7 @@ TEST_F(HostileServerTest, PdfOfFiveThousandPages)
     measure("PDF, 5,000 pages", [&] {
         Outcome outcome;
         {
-            const auto reader = openReader(gw::sizedPdfAddress(gateway(), 595, 842, 5000));
+            const auto reader = openReader(gateway::sizedPdfAddress(gateway(), 595, 842, 5000));
             outcome.state = readerState(reader);
             EXPECT_EQ(reader ? reader->pdfView() : nullptr, nullptr);
             closeReader();
@@ -442,7 +442,7 @@ TEST_F(HostileServerTest, PdfDownloadThatNeverEnds)
     ASSERT_TRUE(readerWorks());
     closeReader();
     measure("PDF, endless download", [&] {
-        gw::HostileBody body;
+        gateway::HostileBody body;
         body.contentType = "application/pdf";
         body.head = "%PDF-1.4\n";
         setHostile(QStringLiteral("endless.pdf"), body);

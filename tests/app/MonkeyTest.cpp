@@ -331,9 +331,9 @@ bool monitorShows(ui::ViewController *screen)
 {
     // A stock screen whose monitor tab is chosen and loaded (the monitor's rows are the
     // screen's own table rows). Looking makes nothing: no monitor is made for it.
-    auto *stock = qobject_cast<stock::StockScreen *>(screen);
+    auto *stock = qobject_cast<stockdetail::StockScreen *>(screen);
     if (!stock || !stock->tabSection() || !stock->tabSection()->hasMonitor()
-        || stock->tabSection()->selectedIndex() != stock::StockTabSection::Monitor)
+        || stock->tabSection()->selectedIndex() != stockdetail::StockTabSection::Monitor)
         return false;
     auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
     return monitor && monitor->hasList(0) && stock->tableView()->numberOfRowsInSection(0) > 1;
@@ -385,10 +385,10 @@ const QList<ScreenCase> &screenCases()
         c.append({"AnnouncementMessages",
                   [](ui::ViewController *s) { return messageType(s) == Message::kTypeAnnouncement; }});
         c.append({"OtherMessages", [](ui::ViewController *s) { return messageType(s) == Message::kTypeMessage; }});
-        byClass("StockScreen", &stock::StockScreen::staticMetaObject);
+        byClass("StockScreen", &stockdetail::StockScreen::staticMetaObject);
         c.append({"EventMonitor", monitorShows});
-        byClass("StockPager", &stock::StockPagerScreen::staticMetaObject);
-        byClass("IndexScreen", &stock::IndexScreen::staticMetaObject);
+        byClass("StockPager", &stockdetail::StockPagerScreen::staticMetaObject);
+        byClass("IndexScreen", &stockdetail::IndexScreen::staticMetaObject);
         byClass("StockSearch", &watchlist::StockSearchScreen::staticMetaObject);
         byClass("ThemeSearch", &themes::ThemeSearchScreen::staticMetaObject);
         byClass("ThemeList", &themes::FollowedThemesScreen::staticMetaObject);
@@ -398,14 +398,14 @@ const QList<ScreenCase> &screenCases()
         c.append({"HeadlineStocks", [](ui::ViewController *s) { return powerType(s) == 2; }});
         byClass("WatchListEdit", &watchlist::StockEditScreen::staticMetaObject);
         byClass("WatchListHeadlines", &headlines::WatchListHeadlinesScreen::staticMetaObject);
-        byClass("WatchListNews", &stock::WatchListNewsScreen::staticMetaObject);
+        byClass("WatchListNews", &stockdetail::WatchListNewsScreen::staticMetaObject);
         byClass("StockWebPage", &watchlist::StockWebScreen::staticMetaObject);
         byClass("ThemeEdit", &themes::ThemeEditScreen::staticMetaObject);
         byClass("HeadlineSearch", &headlines::HeadlineSearchScreen::staticMetaObject);
         byClass("ArticlePager", &headlines::ArticlePagerScreen::staticMetaObject);
         byClass("Article", &headlines::NativeArticleScreen::staticMetaObject);
-        byClass("PdfReader", &stock::DocumentReaderScreen::staticMetaObject);
-        byClass("TextReader", &stock::TextReaderScreen::staticMetaObject);
+        byClass("PdfReader", &stockdetail::DocumentReaderScreen::staticMetaObject);
+        byClass("TextReader", &stockdetail::TextReaderScreen::staticMetaObject);
         byClass("WebReader", &core::BaseWebScreen::staticMetaObject);
         byClass("ThemeEventPage", &themes::EventArticleScreen::staticMetaObject);
         byClass("MarketPage", &market::AShareMarketScreen::staticMetaObject);
@@ -445,40 +445,40 @@ const QList<ScreenCase> &screenCases()
 // outside would, pushed on the stack on top.
 struct DeepLink {
     const char *name;
-    std::function<ui::ViewController *(gw::Gateway &)> make;
+    std::function<ui::ViewController *(gateway::Gateway &)> make;
 };
 
 const QList<DeepLink> &deepLinks()
 {
     static const QList<DeepLink> links = [] {
         QList<DeepLink> l;
-        l.append({"Analysts", [](gw::Gateway &) { return new research::LegacyAnalystScreen(); }});
-        l.append({"HotStocks", [](gw::Gateway &) { return new research::LegacyHotStockScreen(); }});
-        l.append({"PersonalInformation", [](gw::Gateway &) { return new account::PersonalInfoScreen(); }});
-        l.append({"SavedHeadlines", [](gw::Gateway &) { return new account::SavedHeadlinesScreen(); }});
-        l.append({"Position", [](gw::Gateway &) { return new account::PositionScreen(); }});
-        l.append({"AlertSettings", [](gw::Gateway &) { return new alerts::AlertSettingsScreen(); }});
+        l.append({"Analysts", [](gateway::Gateway &) { return new research::LegacyAnalystScreen(); }});
+        l.append({"HotStocks", [](gateway::Gateway &) { return new research::LegacyHotStockScreen(); }});
+        l.append({"PersonalInformation", [](gateway::Gateway &) { return new account::PersonalInfoScreen(); }});
+        l.append({"SavedHeadlines", [](gateway::Gateway &) { return new account::SavedHeadlinesScreen(); }});
+        l.append({"Position", [](gateway::Gateway &) { return new account::PositionScreen(); }});
+        l.append({"AlertSettings", [](gateway::Gateway &) { return new alerts::AlertSettingsScreen(); }});
         // The message list would open it from a right bar button it never sets.
-        l.append({"AlertMessageSettings", [](gw::Gateway &) { return new alerts::MessageSettingsScreen(); }});
-        l.append({"StockAlert", [](gw::Gateway &) { return new alerts::StockAlertScreen(); }});
-        l.append({"ThemeAlert", [](gw::Gateway &) { return new alerts::ThemeAlertScreen(); }});
-        l.append({"WatchListNews", [](gw::Gateway &) { return new stock::WatchListNewsScreen(); }});
-        l.append({"WatchListHeadlines", [](gw::Gateway &) { return new headlines::WatchListHeadlinesScreen(); }});
-        l.append({"HeadlineSearch", [](gw::Gateway &) { return new headlines::HeadlineSearchScreen(); }});
-        l.append({"StockWebPage", [](gw::Gateway &) {
+        l.append({"AlertMessageSettings", [](gateway::Gateway &) { return new alerts::MessageSettingsScreen(); }});
+        l.append({"StockAlert", [](gateway::Gateway &) { return new alerts::StockAlertScreen(); }});
+        l.append({"ThemeAlert", [](gateway::Gateway &) { return new alerts::ThemeAlertScreen(); }});
+        l.append({"WatchListNews", [](gateway::Gateway &) { return new stockdetail::WatchListNewsScreen(); }});
+        l.append({"WatchListHeadlines", [](gateway::Gateway &) { return new headlines::WatchListHeadlinesScreen(); }});
+        l.append({"HeadlineSearch", [](gateway::Gateway &) { return new headlines::HeadlineSearchScreen(); }});
+        l.append({"StockWebPage", [](gateway::Gateway &) {
                       auto *page = new watchlist::StockWebScreen();
                       page->setStockCode(QStringLiteral("SH600000"));
                       return page;
                   }});
-        l.append({"Article", [](gw::Gateway &g) {
+        l.append({"Article", [](gateway::Gateway &g) {
                       auto *article = new headlines::NativeArticleScreen();
                       article->newsModel = headlines::HeadlineRecord::mapHeadLines(g.headlines().days().value(0)).value(0);
                       return article;
                   }});
-        l.append({"WebReader", [](gw::Gateway &g) {
+        l.append({"WebReader", [](gateway::Gateway &g) {
                       auto *reader = new core::BaseWebScreen();
                       reader->loadRequestWithUrl(
-                          gw::documentAddress(g, gw::DocumentKind::Page, QStringLiteral("SH600000"), 1));
+                          gateway::documentAddress(g, gateway::DocumentKind::Page, QStringLiteral("SH600000"), 1));
                       return reader;
                   }});
         return l;
@@ -548,16 +548,16 @@ constexpr std::array<Weighted<Held>, 5> kHeld{{
 // The gateway's faults in turn, one per part of the faulty stretch.
 struct Stretch {
     const char *name;
-    gw::Fault fault;
+    gateway::Fault fault;
     int delayMs;
 };
 constexpr std::array<Stretch, 6> kFaults{{
-    {"close-socket", gw::Fault::CloseSocket, 0},
-    {"silent", gw::Fault::Silent, 0},
-    {"garbage", gw::Fault::Garbage, 0},
-    {"unauthorized", gw::Fault::Unauthorized, 0},
-    {"slow", gw::Fault::None, 150},
-    {"error-replies", gw::Fault::None, 0},
+    {"close-socket", gateway::Fault::CloseSocket, 0},
+    {"silent", gateway::Fault::Silent, 0},
+    {"garbage", gateway::Fault::Garbage, 0},
+    {"unauthorized", gateway::Fault::Unauthorized, 0},
+    {"slow", gateway::Fault::None, 150},
+    {"error-replies", gateway::Fault::None, 0},
 }};
 
 class MonkeyTest : public qmtest::WholeAppTest {
@@ -593,7 +593,7 @@ protected:
     {
         if (_fingerDown)
             QTest::mouseRelease(window()->windowHandle(), Qt::LeftButton, {}, _finger.toPoint(), kFrameMs);
-        gateway().setFault(gw::Fault::None);
+        gateway().setFault(gateway::Fault::None);
         gateway().setDelay(0);
         gateway().setErrorQid(QString());
         ui::Animation::setManualClock(false);
@@ -1461,7 +1461,7 @@ QList<MonkeyTest::Route> MonkeyTest::routes()
           text(QStringLiteral("异动"))}},
         {"TextReader", kMarket, false,
          {text(QStringLiteral("沪深")), scroll, more(QStringLiteral("涨跌幅")), first("ui::TableViewCell"), scroll,
-          text(QStringLiteral("新闻")), first("stock::StockNewsCell")}},
+          text(QStringLiteral("新闻")), first("stockdetail::StockNewsCell")}},
         {"MineTab", kMine, false, {}},
     };
 }
@@ -1588,7 +1588,7 @@ bool MonkeyTest::socketAnswers()
     if (ui::Application::sharedApplication().applicationState() != ui::Application::State::Active)
         return false;
     // A refused call of the maker's API can close the socket until the faults end.
-    return gateway().fault() == gw::Fault::None;
+    return gateway().fault() == gateway::Fault::None;
 }
 
 bool MonkeyTest::marketRoundTrip()
@@ -1598,7 +1598,7 @@ bool MonkeyTest::marketRoundTrip()
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     const QString qid = QString::number(kMarkerQid);
     bool answered = false;
-    const rx::Disposable watch = client.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
+    const reactive::Disposable watch = client.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
         if (message.Qid == qid)
             answered = true;
     });
@@ -1768,7 +1768,7 @@ void MonkeyTest::setStretch(int part)
 
 void MonkeyTest::faultsOff()
 {
-    gateway().setFault(gw::Fault::None);
+    gateway().setFault(gateway::Fault::None);
     gateway().setDelay(0);
     gateway().setErrorQid(QString());
     _faulty = false;

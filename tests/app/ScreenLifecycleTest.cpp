@@ -219,12 +219,12 @@ QWidget *segmentTitled(component::SegmentedBarView *bar, const QString &title)
     return nullptr;
 }
 
-bool minuteChartDrawn(charts::ChartContainerView *chart)
+bool minuteChartDrawn(quotecharts::ChartContainerView *chart)
 {
-    return chart && chart->mLineView() && !chart->mLineView()->drawing().priceLine.points.isEmpty();
+    return chart && chart->intradayChartView() && !chart->intradayChartView()->drawing().priceLine.points.isEmpty();
 }
 
-QWidget *dailyCandles(charts::ChartContainerView *chart)
+QWidget *dailyCandles(quotecharts::ChartContainerView *chart)
 {
     return chart ? segmentTitled(chart->segmentView(), QStringLiteral("日K")) : nullptr;
 }
@@ -262,7 +262,7 @@ public:
         WholeAppTest::SetUp();
         if (HasFatalFailure())
             return;
-        gateway().favorStocks().setSeed(gw::FavorStocks::defaultSeed());
+        gateway().favorStocks().setSeed(gateway::FavorStocks::defaultSeed());
         gateway().favorThemes().setSeed(kThemes);
         core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         for (const qint64 type : {core::AlertMessageRecord::kTypePrice, core::AlertMessageRecord::kTypeStrategy,
@@ -270,9 +270,9 @@ public:
             storeMessage(type);
         bool stocks = false;
         bool themes = false;
-        const rx::Disposable stockLoad = watchlist::WatchListStore::shareViewModel().loadDataSource().subscribe(
+        const reactive::Disposable stockLoad = watchlist::WatchListStore::shared().loadDataSource().subscribe(
             [&](const QList<core::WatchedStockRecord> &) { stocks = true; });
-        const rx::Disposable themeLoad = themes::FollowedThemeStore::shareViewModel().loadDataSource().subscribe(
+        const reactive::Disposable themeLoad = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
             [&](const QList<core::FollowedThemeRecord> &) { themes = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return stocks && themes; }, kAppWaitMs)) << "the stores did not load";
         stockLoad.dispose();
@@ -291,7 +291,7 @@ public:
         message.policyType = 1;
         message.hasRead = 0;
         if (type == core::AlertMessageRecord::kTypeAnnouncement)
-            message.pdfUrl = gw::documentAddress(gateway(), gw::DocumentKind::Notice, kStock, 1);
+            message.pdfUrl = gateway::documentAddress(gateway(), gateway::DocumentKind::Notice, kStock, 1);
         core::DatabaseStore::shareManager().saveAlertMessage(message);
     }
 
@@ -463,10 +463,10 @@ const QList<ScreenCase> &allCases()
                 return factory().makeStockDetail(kStockName, kStock);
             });
             s->ready = [](ui::ViewController *screen) {
-                return minuteChartDrawn(as<stock::StockScreen>(screen)->allLineView());
+                return minuteChartDrawn(as<stockdetail::StockScreen>(screen)->chartContainerView());
             };
             s->control = [](ui::ViewController *screen) {
-                return dailyCandles(as<stock::StockScreen>(screen)->allLineView());
+                return dailyCandles(as<stockdetail::StockScreen>(screen)->chartContainerView());
             };
         }
         {
@@ -474,14 +474,14 @@ const QList<ScreenCase> &allCases()
                 return factory().makeStockDetail(kStockName, kStock);
             });
             s->ready = [](ui::ViewController *screen) {
-                auto *stock = as<stock::StockScreen>(screen);
+                auto *stock = as<stockdetail::StockScreen>(screen);
                 auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
                 return monitor && !stock->isRefreshPending() && monitor->hasList(0)
                     && stock->tableView()->numberOfRowsInSection(0) > 1;
             };
             // Another medium of the monitor's bar.
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                auto *stock = as<stock::StockScreen>(screen);
+                auto *stock = as<stockdetail::StockScreen>(screen);
                 auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
                 const QList<component::SegmentButton *> media = monitor->segmentView()->arrButtons();
                 return media.size() < 2 ? nullptr : media.at(1);
@@ -491,16 +491,16 @@ const QList<ScreenCase> &allCases()
             ScreenCase *s = pushed("StockPager", [](ScreenLifecycleTest &) {
                 // As the watch list opens it: its entries, at the second.
                 QVariantList entries;
-                for (const core::WatchedStockRecord &entry : watchlist::WatchListStore::shareViewModel().dataSource())
+                for (const core::WatchedStockRecord &entry : watchlist::WatchListStore::shared().dataSource())
                     entries.append(QVariant::fromValue(entry));
                 return factory().makeStockPager(entries, 1, 0);
             });
             s->ready = [](ui::ViewController *screen) {
-                stock::StockScreen *page = as<stock::StockPagerScreen>(screen)->currentStockDetailVC();
-                return page && minuteChartDrawn(page->allLineView());
+                stockdetail::StockScreen *page = as<stockdetail::StockPagerScreen>(screen)->currentStockDetailVC();
+                return page && minuteChartDrawn(page->chartContainerView());
             };
             s->control = [](ui::ViewController *screen) {
-                return dailyCandles(as<stock::StockPagerScreen>(screen)->currentStockDetailVC()->allLineView());
+                return dailyCandles(as<stockdetail::StockPagerScreen>(screen)->currentStockDetailVC()->chartContainerView());
             };
         }
         {
@@ -508,10 +508,10 @@ const QList<ScreenCase> &allCases()
                 return factory().makeIndexDetail(QStringLiteral("上证指数"), kIndex);
             });
             s->ready = [](ui::ViewController *screen) {
-                return minuteChartDrawn(as<stock::IndexScreen>(screen)->allLineView());
+                return minuteChartDrawn(as<stockdetail::IndexScreen>(screen)->chartContainerView());
             };
             s->control = [](ui::ViewController *screen) {
-                return dailyCandles(as<stock::IndexScreen>(screen)->allLineView());
+                return dailyCandles(as<stockdetail::IndexScreen>(screen)->chartContainerView());
             };
         }
         pushed("StockSearch", [](ScreenLifecycleTest &) { return factory().makeStockSearch(); })->drive =
@@ -574,7 +574,7 @@ const QList<ScreenCase> &allCases()
             power.newsId = headline._id;
             power.powerType = 2;
             for (const QString &code : {kStock, QStringLiteral("SZ000001")}) {
-                const gw::Security *security = t.gateway().market().find(code);
+                const gateway::Security *security = t.gateway().market().find(code);
                 power.dataSource.append(QJsonObject{{"sCode", code}, {"sName", security->name}});
             }
             power.title = QStringLiteral("相关个股");
@@ -584,7 +584,7 @@ const QList<ScreenCase> &allCases()
         // The watch list's pages.
         pushed("WatchListEdit", [](ScreenLifecycleTest &) { return new watchlist::StockEditScreen(); });
         pushed("WatchListHeadlines", [](ScreenLifecycleTest &) { return new headlines::WatchListHeadlinesScreen(); });
-        pushed("WatchListNews", [](ScreenLifecycleTest &) { return new stock::WatchListNewsScreen(); })->web = true;
+        pushed("WatchListNews", [](ScreenLifecycleTest &) { return new stockdetail::WatchListNewsScreen(); })->web = true;
         {
             ScreenCase *s = pushed("StockWebPage", [](ScreenLifecycleTest &) {
                 auto *page = new watchlist::StockWebScreen();
@@ -639,8 +639,8 @@ const QList<ScreenCase> &allCases()
         // The readers.
         {
             ScreenCase *s = pushed("PdfReader", [](ScreenLifecycleTest &t) {
-                auto *reader = new stock::DocumentReaderScreen();
-                const QString address = gw::documentAddress(t.gateway(), gw::DocumentKind::Report, kStock, 1);
+                auto *reader = new stockdetail::DocumentReaderScreen();
+                const QString address = gateway::documentAddress(t.gateway(), gateway::DocumentKind::Report, kStock, 1);
                 reader->loadRequestWithUrl(address);
                 reader->setTitle(QStringLiteral("研报"));
                 reader->setKeyWordStr(kStockName);
@@ -650,28 +650,28 @@ const QList<ScreenCase> &allCases()
             });
             // Not web: a PDF is shown without the browser engine.
             s->ready = [](ui::ViewController *screen) {
-                return as<stock::DocumentReaderScreen>(screen)->keywordCount().has_value();
+                return as<stockdetail::DocumentReaderScreen>(screen)->keywordCount().has_value();
             };
             s->control = rightBarButton; // share
         }
         {
             ScreenCase *s = pushed("TextReader", [](ScreenLifecycleTest &t) {
-                auto *reader = new stock::TextReaderScreen();
-                const QString address = gw::textFileAddress(t.gateway(), gw::TextFileKind::Gzip, kStock, 1);
+                auto *reader = new stockdetail::TextReaderScreen();
+                const QString address = gateway::textFileAddress(t.gateway(), gateway::TextFileKind::Gzip, kStock, 1);
                 reader->setLoadUrl(address);
                 reader->setNewsModel(t.newsItem(address));
                 return reader;
             });
             s->web = true;
-            s->ready = [](ui::ViewController *screen) { return !as<stock::TextReaderScreen>(screen)->pageHtml().isNull(); };
+            s->ready = [](ui::ViewController *screen) { return !as<stockdetail::TextReaderScreen>(screen)->pageHtml().isNull(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<stock::TextReaderScreen>(screen)->webView();
+                return as<stockdetail::TextReaderScreen>(screen)->webView();
             };
         }
         {
             ScreenCase *s = pushed("WebReader", [](ScreenLifecycleTest &t) {
                 auto *reader = new core::BaseWebScreen();
-                reader->loadRequestWithUrl(gw::documentAddress(t.gateway(), gw::DocumentKind::Page, kStock, 1));
+                reader->loadRequestWithUrl(gateway::documentAddress(t.gateway(), gateway::DocumentKind::Page, kStock, 1));
                 return reader;
             });
             s->web = true;
@@ -711,7 +711,7 @@ const QList<ScreenCase> &allCases()
             return list;
         });
         pushed("BlockComponents", [](ScreenLifecycleTest &) {
-            const gw::Sector *sector = gw::MarketBlocks::findSector(kTheme);
+            const gateway::Sector *sector = gateway::MarketBlocks::findSector(kTheme);
             auto *list = new market::BlockMembersScreen();
             list->setBlockName(sector ? sector->name : QString());
             list->setTitle(sector ? sector->name : QString());

@@ -115,7 +115,7 @@ protected:
         QTextStream out(&file);
         for (const QString &frame : gateway().wsFrames())
             out << "ws " << frame << '\n';
-        for (const gw::LoggedRequest &request : gateway().requests())
+        for (const gateway::LoggedRequest &request : gateway().requests())
             out << "http " << request.method << ' ' << request.path << '\n';
     }
 
@@ -227,20 +227,20 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     ASSERT_NE(firstRow, nullptr);
     const QString firstCode = page->rows().first().eCode;
     tap(firstRow);
-    auto *pager = waitForTop<stock::StockPagerScreen>();
+    auto *pager = waitForTop<stockdetail::StockPagerScreen>();
     ASSERT_NE(pager, nullptr) << "a row opens the stock pages";
-    stock::StockScreen *stock = nullptr;
+    stockdetail::StockScreen *stock = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             stock = pager->currentStockDetailVC();
-            return stock && stock->allLineView() && !stock->allLineView()->mLineView()->drawing().priceLine.points.isEmpty();
+            return stock && stock->chartContainerView() && !stock->chartContainerView()->intradayChartView()->drawing().priceLine.points.isEmpty();
         },
         kAppWaitMs))
         << "the intraday chart of the first stock";
     EXPECT_EQ(stock->sCode(), firstCode);
 
     // Daily candles.
-    charts::ChartContainerView *chart = stock->allLineView();
+    quotecharts::ChartContainerView *chart = stock->chartContainerView();
     QWidget *daily = nullptr;
     for (component::SegmentButton *button : chart->segmentView()->arrButtons()) {
         if (button->getTitle() == QStringLiteral("日K"))
@@ -250,8 +250,8 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     tap(daily);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            return chart->kLineView() && chart->kLineView()->isVisible()
-                && !chart->kLineView()->drawing().candles.isEmpty();
+            return chart->candlestickChartView() && chart->candlestickChartView()->isVisible()
+                && !chart->candlestickChartView()->drawing().candles.isEmpty();
         },
         kAppWaitMs))
         << "the daily candles";
@@ -313,7 +313,7 @@ TEST_F(UserJourneyTest, TheProgramInstallsEveryService)
 
     // Without an application delegate a login shows nothing and never sends.
     bool sent = false;
-    rx::Disposable login = services.login().subscribe([&](const rx::Unit &) { sent = true; });
+    reactive::Disposable login = services.login().subscribe([&](const reactive::Unit &) { sent = true; });
     EXPECT_FALSE(sent);
     login.dispose();
 }
@@ -332,7 +332,7 @@ TEST_F(UserJourneyTest, TheProgramsScreensDeclareTheirRolesToTheShell)
          core::ScreenRole::AlertMessageList},
         {"research tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::ScreenFactory::TabRoot::Analyst)),
          core::ScreenRole::ResearchTabRoot},
-        {"document reader", std::make_unique<stock::DocumentReaderScreen>(), core::ScreenRole::DocumentReader},
+        {"document reader", std::make_unique<stockdetail::DocumentReaderScreen>(), core::ScreenRole::DocumentReader},
         {"market tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::ScreenFactory::TabRoot::Market)),
          core::ScreenRole::Other},
         {"message centre", std::unique_ptr<ui::ViewController>(screens.makeMessageCenter()), core::ScreenRole::Other},

@@ -36,7 +36,7 @@ bool isOutside(const QObject *object)
         if (o->property(WalkClock::kMachineClock).toBool())
             return true;
         const char *name = o->metaObject()->className();
-        if (qstrncmp(name, "gw::", 4) == 0 || o->inherits("QAbstractSocket") || o->inherits("QNetworkReply")
+        if (qstrncmp(name, "gateway::", 4) == 0 || o->inherits("QAbstractSocket") || o->inherits("QNetworkReply")
             || o->inherits("QNetworkAccessManager") || o->inherits("QWebSocket") || o->inherits("QTcpServer")
             || qstrncmp(name, "QHttp", 5) == 0 || qstrncmp(name, "QNetwork", 8) == 0)
             return true;

@@ -41,8 +41,8 @@ AppSession::~AppSession()
     core::MarketDataStore::resetShareManager();
     _gateway.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    fnd::UserDefaults::standard().synchronize();
-    fnd::KeyedArchive::waitForPendingWrites();
+    foundation::UserDefaults::standard().synchronize();
+    foundation::KeyedArchive::waitForPendingWrites();
     core::DatabaseStore::resetShared();
 }
 
@@ -68,8 +68,8 @@ bool AppSession::start(QString *error)
     _home = std::make_unique<QTemporaryDir>();
     if (!_home->isValid())
         return fail(QStringLiteral("cannot make a temporary home folder"));
-    _gateway = std::make_unique<gw::Gateway>(_options.seed);
-    _gateway->setStockCount(std::max(_options.followed, gw::MarketData::kBaseStocks));
+    _gateway = std::make_unique<gateway::Gateway>(_options.seed);
+    _gateway->setStockCount(std::max(_options.followed, gateway::MarketData::kBaseStocks));
     _gateway->setTickInterval(_options.tickMs);
     if (!_gateway->listen())
         return fail(QStringLiteral("the gateway cannot listen on loopback"));
@@ -78,7 +78,7 @@ bool AppSession::start(QString *error)
 
     // The followed stocks, on the device (no login).
     core::DatabaseStore::resetShared();
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     _codes = _gateway->market().stockCodes(_options.followed);
     for (const QString &code : std::as_const(_codes)) {
         core::CodeMatchRecord stock;

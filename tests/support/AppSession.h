@@ -10,7 +10,7 @@
 namespace core { class AppDelegate; }
 class QTemporaryDir;
 
-namespace gw {
+namespace gateway {
 class Gateway;
 }
 
@@ -49,7 +49,7 @@ public:
     // false, with the reason in `error`, when something did not come up in time.
     [[nodiscard]] bool start(QString *error);
 
-    [[nodiscard]] gw::Gateway &gateway() const { return *_gateway; }
+    [[nodiscard]] gateway::Gateway &gateway() const { return *_gateway; }
     [[nodiscard]] ui::Window *window() const { return _window.get(); }
     // The followed codes, in the order the watch list loads them.
     [[nodiscard]] const QStringList &followedCodes() const { return _codes; }
@@ -67,7 +67,7 @@ private:
     Options _options;
     QStringList _codes;
     std::unique_ptr<QTemporaryDir> _home;
-    std::unique_ptr<gw::Gateway> _gateway;
+    std::unique_ptr<gateway::Gateway> _gateway;
     std::unique_ptr<ui::Window> _window;
     std::unique_ptr<core::AppDelegate> _delegate;
 };

@@ -20,7 +20,7 @@ void AppTest::SetUp()
 {
     _home = std::make_unique<QTemporaryDir>();
     ASSERT_TRUE(_home->isValid()) << "cannot make a temporary home folder";
-    _gateway = std::make_unique<gw::Gateway>();
+    _gateway = std::make_unique<gateway::Gateway>();
     _gateway->setTickInterval(0);
     ASSERT_TRUE(_gateway->listen()) << "the gateway cannot listen on loopback";
     setVariable("QUILLMERE_HOME", _home->path().toUtf8());
@@ -35,8 +35,8 @@ void AppTest::TearDown()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Settings and cache copies still on their way to disk land in this test's home,
     // not in a folder made again after it is gone.
-    fnd::UserDefaults::standard().synchronize();
-    fnd::KeyedArchive::waitForPendingWrites();
+    foundation::UserDefaults::standard().synchronize();
+    foundation::KeyedArchive::waitForPendingWrites();
     restoreVariables();
     _home.reset();
 }

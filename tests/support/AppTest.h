@@ -31,7 +31,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    gw::Gateway &gateway() { return *_gateway; }
+    gateway::Gateway &gateway() { return *_gateway; }
     QString home() const;
 
 private:
@@ -45,7 +45,7 @@ private:
     void restoreVariables();
 
     std::unique_ptr<QTemporaryDir> _home;
-    std::unique_ptr<gw::Gateway> _gateway;
+    std::unique_ptr<gateway::Gateway> _gateway;
     QList<SavedVariable> _saved;
 };
 

@@ -96,7 +96,7 @@ bool MarketClientTest::roundTrip()
     const QString qid = QString::number(kMarkerQid);
     bool answered = false;
     // An id no screen owns: its reply goes to the catch-all subject.
-    const rx::Disposable watch = client.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
+    const reactive::Disposable watch = client.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
         if (message.Qid == qid)
             answered = true;
     });

@@ -26,12 +26,12 @@ void WsTestClient::open(const QUrl &url)
     _socket->open(url);
 }
 
-void WsTestClient::openMarket(gw::Gateway &gateway)
+void WsTestClient::openMarket(gateway::Gateway &gateway)
 {
     open(QUrl(QStringLiteral("ws://%1/ws?token=%2").arg(gateway.hostPort(), gateway.issueAccessToken())));
 }
 
-void WsTestClient::openPush(gw::Gateway &gateway)
+void WsTestClient::openPush(gateway::Gateway &gateway)
 {
     open(QUrl(QStringLiteral("ws://%1/push/ws?device=%2").arg(gateway.hostPort(), gateway.registerPushDevice())));
 }

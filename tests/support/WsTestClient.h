@@ -8,7 +8,7 @@
 
 class QWebSocket;
 
-namespace gw {
+namespace gateway {
 class Gateway;
 }
 
@@ -24,9 +24,9 @@ public:
 
     void open(const QUrl &url);
     // Opens the gateway's market-data socket with a freshly issued access token.
-    void openMarket(gw::Gateway &gateway);
+    void openMarket(gateway::Gateway &gateway);
     // Opens the gateway's push socket for a freshly registered device.
-    void openPush(gw::Gateway &gateway);
+    void openPush(gateway::Gateway &gateway);
     void close();
     void send(const QString &text);
 

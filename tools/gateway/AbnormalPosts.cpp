@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace gw::abnormal {
+namespace gateway::abnormal {
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
@@ -89,4 +89,4 @@ QJsonArray posts(const Gateway &gateway, const Security &s, int sourceType, cons
     return payload;
 }
 
-} // namespace gw::abnormal
+} // namespace gateway::abnormal

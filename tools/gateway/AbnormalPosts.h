@@ -4,7 +4,7 @@
 #include <QJsonArray>
 #include <QString>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 struct Security;
@@ -29,4 +29,4 @@ constexpr int kPostCount = 8;
                                const QDateTime &beijingNow);
 
 } // namespace abnormal
-} // namespace gw
+} // namespace gateway

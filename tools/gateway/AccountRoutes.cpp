@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kMobileDigits = 11;
@@ -200,4 +200,4 @@ QJsonObject AccountRoutes::profileOf(const Account &account) const
     };
 }
 
-} // namespace gw
+} // namespace gateway

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -104,4 +104,4 @@ private:
     int _themeSyncFailStatus = 0;
 };
 
-} // namespace gw
+} // namespace gateway

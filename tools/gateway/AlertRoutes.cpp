@@ -9,7 +9,7 @@
 #include <QJsonDocument>
 #include <QUrl>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr qint64 kAnnouncement = 31;
@@ -68,4 +68,4 @@ int AlertRoutes::pushAlert(qint64 messageType, qint64 policyType, const QString 
     return _gateway.deliverPush(notification(alertMessage(messageType, policyType, code, price, time)));
 }
 
-} // namespace gw
+} // namespace gateway

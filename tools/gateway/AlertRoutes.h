@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -48,4 +48,4 @@ private:
     int _alarmSettings = 0;
 };
 
-} // namespace gw
+} // namespace gateway

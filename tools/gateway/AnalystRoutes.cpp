@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kLowWinRateAnalyst = 10;   // accuracy below 1 %
@@ -448,4 +448,4 @@ void AnalystRoutes::install()
     });
 }
 
-} // namespace gw
+} // namespace gateway

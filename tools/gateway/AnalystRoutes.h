@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -88,4 +88,4 @@ private:
     QList<Report> _reports;
 };
 
-} // namespace gw
+} // namespace gateway

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kIndicatorKind = 300;
@@ -142,4 +142,4 @@ void installCandleRoutes(Gateway &gateway)
                     Gateway::Serve::WebSocketOnly);
 }
 
-} // namespace gw
+} // namespace gateway

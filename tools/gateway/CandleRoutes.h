@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -20,4 +20,4 @@ void installCandleRoutes(Gateway &gateway);
 // carries the newest bar alone.
 std::optional<QJsonObject> adjustedCandles(const Gateway &gateway, const WsRequest &request);
 
-} // namespace gw
+} // namespace gateway

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 const QHash<QString, int> kMinutesPerBar = {
@@ -317,4 +317,4 @@ QList<QList<double>> CandleSeries::boll(const QList<MinuteBar> &bars)
     return rows;
 }
 
-} // namespace gw
+} // namespace gateway

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace gw {
+namespace gateway {
 
 class MarketData;
 
@@ -55,4 +55,4 @@ private:
     const Security &_security;
 };
 
-} // namespace gw
+} // namespace gateway

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr double kOpeningGap = 0.015;
@@ -176,4 +176,4 @@ QList<MinuteBar> ChartHistory::roughPastDays(const Security &security, int days)
     return bars;
 }
 
-} // namespace gw
+} // namespace gateway

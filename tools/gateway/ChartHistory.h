@@ -7,7 +7,7 @@
 #include <QList>
 #include <QPair>
 
-namespace gw {
+namespace gateway {
 
 // The days before the simulated trading day, made up from the seed and the
 // security alone, so every request sees the same past. The day before the
@@ -54,4 +54,4 @@ private:
     mutable QHash<quint64, MinuteBar> _days;
 };
 
-} // namespace gw
+} // namespace gateway

@@ -15,7 +15,7 @@
 #include <cmath>
 #include <memory>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kMarginKind = 200;
@@ -224,4 +224,4 @@ void installChartRoutes(Gateway &gateway)
     installCandleRoutes(gateway);
 }
 
-} // namespace gw
+} // namespace gateway

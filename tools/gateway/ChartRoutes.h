@@ -1,6 +1,6 @@
 #pragma once
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -9,4 +9,4 @@ class Gateway;
 // margin-trading history ("/f10/dstx/rzrq") over HTTP.
 void installChartRoutes(Gateway &gateway);
 
-} // namespace gw
+} // namespace gateway

@@ -1,6 +1,6 @@
 #include "tools/gateway/ChartTable.h"
 
-namespace gw {
+namespace gateway {
 
 QJsonObject chartTable(const QJsonArray &securityRow)
 {
@@ -14,4 +14,4 @@ QJsonObject chartTable(const QString &code, const QJsonArray &rows)
     return chartTable(QJsonArray{code, QJsonObject{{QStringLiteral("data"), rows}}});
 }
 
-} // namespace gw
+} // namespace gateway

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace gw {
+namespace gateway {
 
 // The vendor's number for a table reply of the chart services ("Data" → "Id").
 inline constexpr int kChartTableKind = 100;
@@ -15,4 +15,4 @@ inline constexpr int kChartTableKind = 100;
 // The same with the security row [code, {"data": rows}].
 [[nodiscard]] QJsonObject chartTable(const QString &code, const QJsonArray &rows);
 
-} // namespace gw
+} // namespace gateway

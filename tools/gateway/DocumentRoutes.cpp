@@ -12,7 +12,7 @@
 #include <iconv.h>
 #include <zlib.h>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kZlibWindowBits = 15;
@@ -385,4 +385,4 @@ QByteArray deflateBytes(const QByteArray &bytes, bool gzip)
     return status == Z_STREAM_END ? out : QByteArray();
 }
 
-} // namespace gw
+} // namespace gateway

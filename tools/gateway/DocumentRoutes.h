@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 struct Security;
@@ -47,4 +47,4 @@ void setDocumentDelay(Gateway &gateway, int ms);
 [[nodiscard]] QByteArray encodeGB18030(const QString &text);
 [[nodiscard]] QByteArray deflateBytes(const QByteArray &bytes, bool gzip);
 
-} // namespace gw
+} // namespace gateway

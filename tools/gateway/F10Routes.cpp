@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr quint64 kF10Stream = 0x66313064617461ull;
@@ -468,4 +468,4 @@ void installF10Routes(Gateway &gateway)
     }
 }
 
-} // namespace gw
+} // namespace gateway

@@ -3,7 +3,7 @@
 #include <QDate>
 #include <QString>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -36,4 +36,4 @@ const QString &yuanStockCode();
 const QString &twelveHoldersCode();
 
 } // namespace f10
-} // namespace gw
+} // namespace gateway

@@ -7,7 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kICodeBase = 100000;
@@ -184,4 +184,4 @@ void FavorStocks::bulkSync(const QString &loginToken, const QStringList &codes)
     }
 }
 
-} // namespace gw
+} // namespace gateway

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -76,4 +76,4 @@ private:
     QString _replyMessage = QStringLiteral("ok");
 };
 
-} // namespace gw
+} // namespace gateway

@@ -11,7 +11,7 @@
 #include <QCryptographicHash>
 #include <QDate>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kMaxSeriesDays = 400;
@@ -182,4 +182,4 @@ void FavorThemes::bulkSync(const QString &loginToken, const QStringList &eCodes)
     }
 }
 
-} // namespace gw
+} // namespace gateway

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 struct Request;
@@ -67,4 +67,4 @@ private:
     int _effectsFailStatus = 0;
 };
 
-} // namespace gw
+} // namespace gateway

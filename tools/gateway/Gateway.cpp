@@ -39,7 +39,7 @@
 
 #include <sys/socket.h>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr qint64 kMaxFrameBytes = 1024 * 1024;
@@ -600,4 +600,4 @@ void Gateway::installPushRoutes()
     });
 }
 
-} // namespace gw
+} // namespace gateway

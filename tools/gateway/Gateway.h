@@ -25,7 +25,7 @@ class QTimer;
 class QWebSocket;
 class QWebSocketServer;
 
-namespace gw {
+namespace gateway {
 
 class AlertRoutes;
 class AccountRoutes;
@@ -249,7 +249,7 @@ public:
     QString failingF10Path() const { return _failingF10Path; }
 
 signals:
-    void requestReceived(const gw::LoggedRequest &request);
+    void requestReceived(const gateway::LoggedRequest &request);
     void wsFrameReceived(const QString &frame);
     void ticked();
 
@@ -342,4 +342,4 @@ private:
     qint64 _hostileBytesSent = 0;
 };
 
-} // namespace gw
+} // namespace gateway

@@ -2,7 +2,7 @@
 
 #include "tools/gateway/Gateway.h"
 
-namespace gw {
+namespace gateway {
 
 namespace {
 
@@ -57,4 +57,4 @@ void HeadlineArticles::install(Gateway &gateway)
     });
 }
 
-} // namespace gw
+} // namespace gateway

@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -38,4 +38,4 @@ public:
     static void install(Gateway &gateway);
 };
 
-} // namespace gw
+} // namespace gateway

@@ -13,7 +13,7 @@
 
 #include <zlib.h>
 
-namespace gw {
+namespace gateway {
 
 namespace {
 
@@ -226,4 +226,4 @@ void HeadlineRoutes::install()
     }));
 }
 
-} // namespace gw
+} // namespace gateway

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -67,4 +67,4 @@ private:
     int _totalNum = -1;
 };
 
-} // namespace gw
+} // namespace gateway

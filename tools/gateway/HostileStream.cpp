@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 const QByteArray kHostileLineEnd = "\r\n";
@@ -124,4 +124,4 @@ void HostileStream::startEndlessMessage(QTcpSocket *socket, Gateway *gateway, co
     new HostileStream(socket, gateway, source, 0);
 }
 
-} // namespace gw
+} // namespace gateway

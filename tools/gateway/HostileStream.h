@@ -9,7 +9,7 @@
 class QTcpSocket;
 class QTimer;
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 struct HostileBody;
@@ -44,4 +44,4 @@ private:
     bool _done = false;
 };
 
-} // namespace gw
+} // namespace gateway

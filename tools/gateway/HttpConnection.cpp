@@ -8,7 +8,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 const QByteArray kCrLf = "\r\n";
@@ -216,4 +216,4 @@ void HttpConnection::streamHostile(const HostileBody &body)
     deleteLater();
 }
 
-} // namespace gw
+} // namespace gateway

@@ -7,7 +7,7 @@
 
 class QTcpSocket;
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 struct HostileBody;
@@ -45,4 +45,4 @@ private:
     QByteArray _body;
 };
 
-} // namespace gw
+} // namespace gateway

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr qsizetype kMaxMethodLength = 16;
@@ -150,4 +150,4 @@ QList<QPair<QString, QString>> HttpParser::parseForm(const QByteArray &body)
     return fields;
 }
 
-} // namespace gw
+} // namespace gateway

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-namespace gw {
+namespace gateway {
 
 // Reads the head of an HTTP/1.x request strictly: anything it does not
 // understand becomes an error status for the caller to answer with, never a
@@ -31,4 +31,4 @@ public:
     static QList<QPair<QString, QString>> parseForm(const QByteArray &body);
 };
 
-} // namespace gw
+} // namespace gateway

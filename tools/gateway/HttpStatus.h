@@ -1,6 +1,6 @@
 #pragma once
 
-namespace gw {
+namespace gateway {
 
 // The HTTP status codes the gateway answers with by name.
 inline constexpr int kSwitchingProtocols = 101;
@@ -12,4 +12,4 @@ inline constexpr int kPayloadTooLarge = 413;
 inline constexpr int kServerError = 500;
 inline constexpr int kNotImplemented = 501;
 
-} // namespace gw
+} // namespace gateway

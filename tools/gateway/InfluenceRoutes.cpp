@@ -8,7 +8,7 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 const QStringList kNames = {QStringLiteral("微博"), QStringLiteral("微信"), QStringLiteral("新闻"),
@@ -70,4 +70,4 @@ QJsonObject InfluenceRoutes::quotedTheme(int index, bool withICode)
     return theme;
 }
 
-} // namespace gw
+} // namespace gateway

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -46,4 +46,4 @@ private:
     int _failStatus = 0;
 };
 
-} // namespace gw
+} // namespace gateway

@@ -2,7 +2,7 @@
 
 #include "tools/gateway/Rng.h"
 
-namespace gw {
+namespace gateway {
 namespace {
 
 // The lists are made on first use: the gateway's own tables, built before main(), name
@@ -133,4 +133,4 @@ QString MadeUpNames::person(quint64 key)
     return name;
 }
 
-} // namespace gw
+} // namespace gateway

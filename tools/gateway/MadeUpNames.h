@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-namespace gw {
+namespace gateway {
 
 // The gateway's made-up names: every firm, person and company it names is built here
 // from word lists of its own, never taken from the real market. The same key gives the
@@ -33,4 +33,4 @@ public:
     [[nodiscard]] static QString person(quint64 key);
 };
 
-} // namespace gw
+} // namespace gateway

@@ -5,7 +5,7 @@
 #include "tools/gateway/HttpStatus.h"
 #include "tools/gateway/Rng.h"
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kPhoneDigits = 8;
@@ -74,4 +74,4 @@ void installMakerRoutes(Gateway &gateway)
     gateway.route("GET", QStringLiteral("/m/"), helpPage);
 }
 
-} // namespace gw
+} // namespace gateway

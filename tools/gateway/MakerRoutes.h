@@ -2,7 +2,7 @@
 
 #include <QJsonObject>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -15,4 +15,4 @@ inline constexpr int kUserIdDigits = 24;
 // The made-up profile that "users/me" gives a login token of no account.
 QJsonObject makerUserProfile(quint32 seed);
 
-} // namespace gw
+} // namespace gateway

@@ -13,7 +13,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kSortKind = 30;
@@ -352,4 +352,4 @@ void installMarketBlockRoutes(Gateway &gateway)
                     [g](const WsRequest &request) { return MarketBlocks::blockObj(g->market(), request); });
 }
 
-} // namespace gw
+} // namespace gateway

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 class MarketData;
@@ -79,4 +79,4 @@ public:
 // Replaces "/stkdata" and adds "/sort/range" and "/block/obj".
 void installMarketBlockRoutes(Gateway &gateway);
 
-} // namespace gw
+} // namespace gateway

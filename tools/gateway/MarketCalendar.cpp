@@ -1,6 +1,6 @@
 #include "tools/gateway/MarketCalendar.h"
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kBeijingOffsetSeconds = 8 * 3600;
@@ -79,4 +79,4 @@ int MarketCalendar::slotsOver(const QDate &day, const QDateTime &instant)
     return kMinuteSlots;
 }
 
-} // namespace gw
+} // namespace gateway

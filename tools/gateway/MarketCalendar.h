@@ -5,7 +5,7 @@
 #include <QTime>
 #include <QTimeZone>
 
-namespace gw {
+namespace gateway {
 
 // The made-up market's calendar, which every dated series of the gateway follows:
 // trading days are Monday to Friday, in Beijing time (UTC+8), with a morning session
@@ -50,4 +50,4 @@ public:
     [[nodiscard]] static int slotsOver(const QDate &day, const QDateTime &instant);
 };
 
-} // namespace gw
+} // namespace gateway

@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kShanghaiStocks = 100;
@@ -726,4 +726,4 @@ void MarketData::addOrderBook(const Security &s, QJsonObject &r) const
     r.insert(QStringLiteral("WeiBi"), round2(double(bids - asks) / double(bids + asks) * kPercent));
 }
 
-} // namespace gw
+} // namespace gateway

@@ -14,7 +14,7 @@
 #include <QTime>
 #include <QTimeZone>
 
-namespace gw {
+namespace gateway {
 
 // The made-up market: about two hundred A-share stocks and four indexes whose
 // prices follow a random walk. Everything, names included, follows from the
@@ -133,4 +133,4 @@ private:
     int _ticks = 0;
 };
 
-} // namespace gw
+} // namespace gateway

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 
 // The made-up market's units.
 inline constexpr double kPercent = 100.0;
@@ -31,4 +31,4 @@ inline double round2(double value)
     return std::round(value * kPercent) / kPercent;
 }
 
-} // namespace gw
+} // namespace gateway

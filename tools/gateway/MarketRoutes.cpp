@@ -7,7 +7,7 @@
 
 #include <QJsonArray>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 // The vendor's numbers for the kinds of reply ("Data" → "Id"); the app never reads them.
@@ -82,4 +82,4 @@ void installMarketRoutes(Gateway &gateway)
                     [g](const WsRequest &request) { return quoteDyna(g->market(), request); });
 }
 
-} // namespace gw
+} // namespace gateway

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -8,4 +8,4 @@ class Gateway;
 // "/stkdata" and "/quote/dyna".
 void installMarketRoutes(Gateway &gateway);
 
-} // namespace gw
+} // namespace gateway

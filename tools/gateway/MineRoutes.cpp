@@ -7,7 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kSeededCount = 3;
@@ -59,4 +59,4 @@ void installMineRoutes(Gateway &gateway)
     });
 }
 
-} // namespace gw
+} // namespace gateway

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -14,4 +14,4 @@ class Gateway;
 // A failing feedback is one setNextReply("/main/feedbacks", 500, ...).
 void installMineRoutes(Gateway &gateway);
 
-} // namespace gw
+} // namespace gateway

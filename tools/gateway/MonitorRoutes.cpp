@@ -8,7 +8,7 @@
 
 #include <QJsonArray>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 const QString kPrefix = QStringLiteral("/main/stocks/");
@@ -69,4 +69,4 @@ void installMonitorRoutes(Gateway &gateway)
     });
 }
 
-} // namespace gw
+} // namespace gateway

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -20,4 +20,4 @@ namespace monitor {
 const QString &noPayloadCode();
 
 } // namespace monitor
-} // namespace gw
+} // namespace gateway

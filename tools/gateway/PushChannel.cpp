@@ -5,7 +5,7 @@
 #include <QJsonDocument>
 #include <QWebSocket>
 
-namespace gw {
+namespace gateway {
 
 PushChannel::PushChannel(Gateway *gateway)
     : QObject(gateway)
@@ -52,4 +52,4 @@ void PushChannel::closeAll()
     }
 }
 
-} // namespace gw
+} // namespace gateway

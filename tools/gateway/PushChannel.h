@@ -8,7 +8,7 @@
 
 class QWebSocket;
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -36,4 +36,4 @@ private:
     QList<QPointer<QWebSocket>> _clients;
 };
 
-} // namespace gw
+} // namespace gateway

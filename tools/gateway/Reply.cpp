@@ -4,7 +4,7 @@
 
 #include <QJsonDocument>
 
-namespace gw {
+namespace gateway {
 
 Reply Reply::json(const QJsonObject &object, int status)
 {
@@ -67,4 +67,4 @@ QJsonObject Reply::marketEnvelope(const QString &qid, int err, int counter, cons
                        {QStringLiteral("Data"), data}};
 }
 
-} // namespace gw
+} // namespace gateway

@@ -7,7 +7,7 @@
 #include <QJsonValue>
 #include <QString>
 
-namespace gw {
+namespace gateway {
 
 // One HTTP answer of the gateway.
 struct Reply
@@ -40,4 +40,4 @@ struct Reply
                                       const QJsonObject &data);
 };
 
-} // namespace gw
+} // namespace gateway

@@ -1,6 +1,6 @@
 #include "tools/gateway/Request.h"
 
-namespace gw {
+namespace gateway {
 
 QByteArray Request::header(const QByteArray &name) const
 {
@@ -49,4 +49,4 @@ QString Request::bearerToken() const
     return QString::fromUtf8(value.mid(kScheme.size()).trimmed());
 }
 
-} // namespace gw
+} // namespace gateway

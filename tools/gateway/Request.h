@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <QUrlQuery>
 
-namespace gw {
+namespace gateway {
 
 using HeaderList = QList<QPair<QByteArray, QByteArray>>;
 
@@ -36,4 +36,4 @@ struct Request
 // What the request log keeps of each HTTP request: the request itself.
 using LoggedRequest = Request;
 
-} // namespace gw
+} // namespace gateway

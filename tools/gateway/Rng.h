@@ -3,7 +3,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace gw {
+namespace gateway {
 
 // SplitMix64: tiny, fast and, unlike the standard distributions, produces the
 // same sequence on every platform and library version, which the gateway's
@@ -50,4 +50,4 @@ private:
     quint64 _state;
 };
 
-} // namespace gw
+} // namespace gateway

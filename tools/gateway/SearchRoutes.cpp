@@ -11,7 +11,7 @@
 #include <QJsonObject>
 #include <QTimeZone>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kLookupKind = 37;
@@ -234,4 +234,4 @@ void SearchRoutes::install()
     }));
 }
 
-} // namespace gw
+} // namespace gateway

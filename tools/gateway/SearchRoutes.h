@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 class MarketData;
@@ -64,4 +64,4 @@ private:
     QHash<QString, int> _lookupDelays;
 };
 
-} // namespace gw
+} // namespace gateway

@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-namespace gw {
+namespace gateway {
 
 // One minute of the trading day so far; `time` in seconds since 1970.
 struct MinuteBar
@@ -68,4 +68,4 @@ struct Security
     QList<Trade> tape;         // the newest trades, oldest first
 };
 
-} // namespace gw
+} // namespace gateway

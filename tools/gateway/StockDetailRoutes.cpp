@@ -6,7 +6,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 // The vendor's numbers for the kinds of reply ("Data" → "Id"); the app never reads them.
@@ -153,4 +153,4 @@ void installStockDetailRoutes(Gateway &gateway)
                     [g](const WsRequest &request) { return listReply(*g, request, StockListKind::YanBao); });
 }
 
-} // namespace gw
+} // namespace gateway

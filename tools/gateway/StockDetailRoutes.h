@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -29,4 +29,4 @@ QString stockNewsPath(const QString &code, int n);
 QString stockGongGaoPath(const QString &code, int n);
 QString stockYanBaoPath(const QString &code, int n);
 
-} // namespace gw
+} // namespace gateway

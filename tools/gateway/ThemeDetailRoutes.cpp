@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 constexpr int kIndexTableKind = 1;
@@ -182,4 +182,4 @@ QJsonObject ThemeDetailRoutes::blockStat(const WsRequest &request) const
     return QJsonObject{{QStringLiteral("Id"), kBlockStatKind}, {QStringLiteral("RepDataTongJiApp"), output}};
 }
 
-} // namespace gw
+} // namespace gateway

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 struct Request;
@@ -67,4 +67,4 @@ private:
 // Adds the driven-event host and "/blockstat"; the gateway's K-line route asks of().
 void installThemeDetailRoutes(Gateway &gateway);
 
-} // namespace gw
+} // namespace gateway

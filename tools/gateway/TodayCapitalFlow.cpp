@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 // The per-mille shares of one side's orders of medium size and larger, large and
@@ -47,4 +47,4 @@ std::optional<QJsonObject> todayCapitalFlow(const Gateway &gateway, const WsRequ
     return chartTable(s->code, QJsonArray{row});
 }
 
-} // namespace gw
+} // namespace gateway

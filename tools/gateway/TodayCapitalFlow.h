@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -19,4 +19,4 @@ class Gateway;
 [[nodiscard]] bool isTodayCapitalFlowRequest(const WsRequest &request);
 [[nodiscard]] std::optional<QJsonObject> todayCapitalFlow(const Gateway &gateway, const WsRequest &request);
 
-} // namespace gw
+} // namespace gateway

@@ -4,7 +4,7 @@
 
 #include <QDateTime>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 struct Item {
@@ -173,4 +173,4 @@ QJsonArray WorldLists::week(int weekOffset) const
     }
 }
 
-} // namespace gw
+} // namespace gateway

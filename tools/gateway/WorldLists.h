@@ -10,7 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -66,4 +66,4 @@ private:
     int _newStocksFailStatus = 0;
 };
 
-} // namespace gw
+} // namespace gateway

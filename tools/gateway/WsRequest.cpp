@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace gw {
+namespace gateway {
 
 WsRequest WsRequest::parse(const QString &text)
 {
@@ -27,4 +27,4 @@ QStringList WsRequest::listValue(const QString &name) const
     return queryValue(name).split(QLatin1Char(','), Qt::SkipEmptyParts);
 }
 
-} // namespace gw
+} // namespace gateway

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QUrlQuery>
 
-namespace gw {
+namespace gateway {
 
 // One request of the market-data protocol: a WebSocket text frame such as
 // "/stkdata?obj=SH600000&field=ZuiXinJia&qid=3&sub=1", or the same path and
@@ -25,4 +25,4 @@ struct WsRequest
     QStringList listValue(const QString &name) const;
 };
 
-} // namespace gw
+} // namespace gateway

@@ -9,7 +9,7 @@
 #include <QTimer>
 #include <QWebSocket>
 
-namespace gw {
+namespace gateway {
 namespace {
 
 const QString kCancelPath = QStringLiteral("/cancel");
@@ -129,4 +129,4 @@ void WsSession::send(const QString &qid, int err, const QJsonObject &data, int e
     wait->start(delay);
 }
 
-} // namespace gw
+} // namespace gateway

@@ -11,7 +11,7 @@
 
 class QWebSocket;
 
-namespace gw {
+namespace gateway {
 
 class Gateway;
 
@@ -43,4 +43,4 @@ private:
     std::map<QString, WsRequest> _subscriptions; // by qid
 };
 
-} // namespace gw
+} // namespace gateway

@@ -47,12 +47,12 @@ int main(int argc, char **argv)
     const QCommandLineOption tickOption(QStringLiteral("tick-ms"),
                                         QStringLiteral("Milliseconds between looks at the clock (session, wall) or "
                                                        "between market steps (steps); 0 stops them."),
-                                        QStringLiteral("MS"), QString::number(gw::Gateway::kDefaultTickMs));
+                                        QStringLiteral("MS"), QString::number(gateway::Gateway::kDefaultTickMs));
     const QCommandLineOption stocksOption(QStringLiteral("stocks"),
                                           QStringLiteral("Stocks in the market (%1 to %2).")
-                                              .arg(gw::MarketData::kBaseStocks)
-                                              .arg(gw::MarketData::kMostStocks),
-                                          QStringLiteral("N"), QString::number(gw::MarketData::kBaseStocks));
+                                              .arg(gateway::MarketData::kBaseStocks)
+                                              .arg(gateway::MarketData::kMostStocks),
+                                          QStringLiteral("N"), QString::number(gateway::MarketData::kBaseStocks));
     const QCommandLineOption followedOption(QStringLiteral("followed"),
                                             QStringLiteral("A new login's watch list holds the market's first N "
                                                            "stocks instead of the default few; 0 keeps the default."),
@@ -94,9 +94,9 @@ int main(int argc, char **argv)
     }
     bool stocksOk = false;
     const int stocks = parser.value(stocksOption).toInt(&stocksOk);
-    if (!stocksOk || stocks < gw::MarketData::kBaseStocks || stocks > gw::MarketData::kMostStocks) {
-        err << "quillmere-gateway: --stocks takes a number from " << gw::MarketData::kBaseStocks << " to "
-            << gw::MarketData::kMostStocks << '\n';
+    if (!stocksOk || stocks < gateway::MarketData::kBaseStocks || stocks > gateway::MarketData::kMostStocks) {
+        err << "quillmere-gateway: --stocks takes a number from " << gateway::MarketData::kBaseStocks << " to "
+            << gateway::MarketData::kMostStocks << '\n';
         return kFailure;
     }
     bool followedOk = false;
@@ -107,21 +107,21 @@ int main(int argc, char **argv)
     }
 
     const QString clockName = parser.value(clockOption);
-    const QHash<QString, gw::Gateway::Clock> clocks = {{QStringLiteral("session"), gw::Gateway::Clock::Session},
-                                                       {QStringLiteral("wall"), gw::Gateway::Clock::Wall},
-                                                       {QStringLiteral("steps"), gw::Gateway::Clock::Steps}};
+    const QHash<QString, gateway::Gateway::Clock> clocks = {{QStringLiteral("session"), gateway::Gateway::Clock::Session},
+                                                       {QStringLiteral("wall"), gateway::Gateway::Clock::Wall},
+                                                       {QStringLiteral("steps"), gateway::Gateway::Clock::Steps}};
     if (!clocks.contains(clockName)) {
         err << "quillmere-gateway: --clock takes session, wall or steps\n";
         return kFailure;
     }
 
-    gw::Gateway gateway(seed);
+    gateway::Gateway gateway(seed);
     gateway.setStockCount(stocks);
     gateway.setClock(clocks.value(clockName));
     gateway.setTickInterval(tickMs);
     // A person trying the app finds a watch list after logging in.
     gateway.favorStocks().setSeed(followed > 0 ? gateway.market().stockCodes(followed)
-                                               : gw::FavorStocks::defaultSeed());
+                                               : gateway::FavorStocks::defaultSeed());
     gateway.accounts().setCodeHandler([](const QString &mobile, const QString &code) {
         QTextStream(stdout) << "SMS code for " << mobile << ": " << code << Qt::endl;
     });
@@ -135,7 +135,7 @@ int main(int argc, char **argv)
             err << "quillmere-gateway: --documents takes WxHxN, three positive numbers\n";
             return kFailure;
         }
-        gw::serveSizedDocuments(gateway, width, height, pages);
+        gateway::serveSizedDocuments(gateway, width, height, pages);
     }
     if (!gateway.listen(quint16(port))) {
         err << "quillmere-gateway: cannot listen on 127.0.0.1:" << port << '\n';

@@ -30,14 +30,14 @@ namespace core {
 // services capture nothing and look their objects up on each call.
 struct AppServices {
     // Asks for a login; one value, then completion, after a successful one. Unset: nothing shows or sends.
-    std::function<rx::Signal<rx::Unit>()> login;
+    std::function<reactive::Signal<reactive::Unit>()> login;
 
     // The logged-in user's profile kept in memory, or none. Unset: none.
     std::function<std::optional<UserProfileRecord>()> userProfile;
     // Replaces the profile kept in memory. Unset: the profile is dropped.
     std::function<void(const UserProfileRecord &profile)> setUserProfile;
     // The profile refresh ("users/me"); none while logged out. Unset: none.
-    std::function<std::optional<rx::Signal<UserProfileRecord>>()> refreshUserProfile;
+    std::function<std::optional<reactive::Signal<UserProfileRecord>>()> refreshUserProfile;
 
     // Hands a login's device token to the push centre. Unset: the token goes nowhere.
     std::function<void(const QByteArray &deviceToken)> registerDeviceToken;
@@ -53,7 +53,7 @@ struct AppServices {
     // A new parentless red-envelope popup whose delegate is `sheet` (or none). Unset: no popup shows.
     std::function<ui::View *(ui::View *sheet)> makeRedEnvelopePopup;
 
-    // A new parentless stock::BaseEventMonitorScreen for the stock screen. Unset: the least monitor.
+    // A new parentless stockdetail::BaseEventMonitorScreen for the stock screen. Unset: the least monitor.
     std::function<ui::ViewController *()> makeEventMonitor;
 
     // Makes the shared code keyboards now (main thread) and returns a hold on them: they

@@ -11,7 +11,7 @@ namespace {
 constexpr float kDesignScreenHeight = 667.0f;
 } // namespace
 
-int qvnAdaptFontSize(int size, double screenHeight)
+int adaptiveFontSize(int size, double screenHeight)
 {
     // The ratio is rounded to single precision first: that rounding decides the
     // truncation at the edges (14 on 667 must stay 14), so it must not be skipped.
@@ -19,14 +19,14 @@ int qvnAdaptFontSize(int size, double screenHeight)
     return int(std::trunc(double(ratio) * screenHeight));
 }
 
-QFont qvnAdaptFontWithSize(int size)
+QFont adaptiveFont(int size)
 {
-    return ui::Font::systemFontOfSize(qvnAdaptFontSize(size, ui::Screen::height()));
+    return ui::Font::systemFontOfSize(adaptiveFontSize(size, ui::Screen::height()));
 }
 
-QFont qvnAdaptBoldFontWithSize(int size)
+QFont adaptiveBoldFont(int size)
 {
-    return ui::Font::boldSystemFontOfSize(qvnAdaptFontSize(size, ui::Screen::height()));
+    return ui::Font::boldSystemFontOfSize(adaptiveFontSize(size, ui::Screen::height()));
 }
 
 } // namespace core

@@ -9,10 +9,10 @@ namespace core {
 // The point size that the design size `size` gets on a screen `screenHeight` points
 // high: size / 667 in single precision, times the height in double precision,
 // truncated toward zero. 14 gives 11 on 568, 14 on 667 and 15 on 736.
-[[nodiscard]] int qvnAdaptFontSize(int size, double screenHeight);
+[[nodiscard]] int adaptiveFontSize(int size, double screenHeight);
 
-// The system font (and its bold face) at qvnAdaptFontSize for the current screen.
-[[nodiscard]] QFont qvnAdaptFontWithSize(int size);
-[[nodiscard]] QFont qvnAdaptBoldFontWithSize(int size);
+// The system font (and its bold face) at adaptiveFontSize for the current screen.
+[[nodiscard]] QFont adaptiveFont(int size);
+[[nodiscard]] QFont adaptiveBoldFont(int size);
 
 } // namespace core

@@ -105,7 +105,7 @@ void BaseListScreen::addHeaderRefreshView()
     if (tableView()->refreshHeader())
         return;
     auto *header = new ui::RefreshHeader(tableView());
-    _tableDisposables += header->refreshRequests().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _tableDisposables += header->refreshRequests().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         _page = 1;
         loadDataSource();
     }));
@@ -116,7 +116,7 @@ void BaseListScreen::addFootRefreshView()
     if (tableView()->refreshFooter())
         return;
     auto *footer = new ui::RefreshFooter(tableView());
-    _tableDisposables += footer->refreshRequests().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _tableDisposables += footer->refreshRequests().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         loadDataSource();
     }));
 }
@@ -163,14 +163,14 @@ void BaseListScreen::viewDidLoad()
 
     // The observers belong to this screen: they end with it, so a notice that comes
     // after it is gone reaches nothing.
-    auto &center = fnd::NotificationCenter::defaultCenter();
+    auto &center = foundation::NotificationCenter::defaultCenter();
     center.addObserver(QString::fromLatin1(MarketDataStore::kNotificationWebSocketFailed), this,
-                       [this](const fnd::Notification &) {
+                       [this](const foundation::Notification &) {
                            endRefresh();
                            hideLoadingView();
                        });
     center.addObserver(QString::fromLatin1(MarketDataStore::kNotificationWebSocketConnected), this,
-                       [this](const fnd::Notification &) { reloadDatas(); });
+                       [this](const foundation::Notification &) { reloadDatas(); });
 }
 
 void BaseListScreen::viewWillLayoutSubviews()

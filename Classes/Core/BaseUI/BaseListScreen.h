@@ -87,7 +87,7 @@ private:
     QPointer<ui::TableView> _tableView;
     QVariantList _dataSource;
     int _page = 1;
-    rx::CompositeDisposable _tableDisposables; // keep last
+    reactive::CompositeDisposable _tableDisposables; // keep last
 };
 
 } // namespace core

@@ -125,7 +125,7 @@ void BaseScreen::wireBarButton(ui::Button *button, bool isLeft)
     // Kept by the screen; it holds the screen weakly: a tap that arrives after the
     // screen is gone does nothing.
     _barButtonClicks += button->clicks().subscribe(
-        rx::guard(this, [this, sender = QPointer<ui::Button>(button), isLeft](const rx::Unit &) {
+        reactive::guard(this, [this, sender = QPointer<ui::Button>(button), isLeft](const reactive::Unit &) {
             if (isLeft)
                 leftButtonClick(sender);
             else
@@ -222,7 +222,7 @@ void BaseScreen::setRightNavigationItemBarImage(const ui::Image &image, const QS
     auto *control = new TitleImageControl();
     auto *label = new ui::Label(control);
     label->setTag(kTitleImageLabelTag);
-    label->setFont(qvnAdaptFontWithSize(kTitleImageFontSize));
+    label->setFont(adaptiveFont(kTitleImageFontSize));
     label->setTextColor(color);
     label->setText(title);
     auto *imageView = new ui::ImageView(image, control);
@@ -267,7 +267,7 @@ bool BaseScreen::shouldAutorotateToInterfaceOrientation(int) const
 
 void BaseScreen::bindSubscribersAfterMemoryWarning(std::function<void()> bindSubscribers)
 {
-    fnd::Dispatch::mainAfter(this, kMemoryWarningRebindDelayMs, std::move(bindSubscribers));
+    foundation::Dispatch::mainAfter(this, kMemoryWarningRebindDelayMs, std::move(bindSubscribers));
 }
 
 } // namespace core

@@ -121,7 +121,7 @@ private:
     QColor _navigationColor;
     QPointer<NetworkLoadingView> _loadingView;
     QPointer<ui::Button> _rightTitleImageButton;
-    rx::CompositeDisposable _barButtonClicks;  // keep last
+    reactive::CompositeDisposable _barButtonClicks;  // keep last
 };
 
 } // namespace core

@@ -80,10 +80,10 @@ ui::WebView *BaseWebScreen::webView()
         return _webView;
     _webView = new ui::WebView(isViewLoaded() ? view() : nullptr);
     _webView->setBackgroundColor(kWebBackgroundColor);
-    _webDisposables += _webView->loadStarts().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _webDisposables += _webView->loadStarts().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         webViewDidStartLoad();
     }));
-    _webDisposables += _webView->loadFinishes().subscribe(rx::guard(this, [this](bool ok) {
+    _webDisposables += _webView->loadFinishes().subscribe(reactive::guard(this, [this](bool ok) {
         if (ok)
             webViewDidFinishLoad();
         else
@@ -142,7 +142,7 @@ void BaseWebScreen::applyTokenCookie(ui::WebView *view, const QUrl &address)
         if (!_followsLogout) {
             _followsLogout = true;
             _webDisposables += SettingsStore::logoutRequests().subscribe(
-                [](const rx::Unit &) { removeTokenCookies(); });
+                [](const reactive::Unit &) { removeTokenCookies(); });
         }
     }
 }

@@ -69,7 +69,7 @@ protected:
 private:
     QPointer<ui::WebView> _webView;
     bool _followsLogout = false;
-    rx::CompositeDisposable _webDisposables; // keep last
+    reactive::CompositeDisposable _webDisposables; // keep last
 };
 
 } // namespace core

@@ -21,7 +21,7 @@ LoadingCell::LoadingCell(const QString &reuseIdentifier, QWidget *parent)
 
 void LoadingCell::createSubviews()
 {
-    _loadingLabel = createLabelWithFont(qvnAdaptFontWithSize(kFontSize), kCellTextColor, Qt::AlignHCenter);
+    _loadingLabel = createLabelWithFont(adaptiveFont(kFontSize), kCellTextColor, Qt::AlignHCenter);
     _loadingLabel->setText(QString::fromUtf8(kDefaultText));
     setNeedsLayout();
 }

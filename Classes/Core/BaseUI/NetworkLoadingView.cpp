@@ -55,7 +55,7 @@ void NetworkLoadingView::createSubviews()
     _loadingImageView->setAnimationRepeatCount(0);
 
     _loadingLabel = new ui::Label(this);
-    _loadingLabel->setFont(qvnAdaptFontWithSize(kTextFontSize));
+    _loadingLabel->setFont(adaptiveFont(kTextFontSize));
     _loadingLabel->setTextColor(kLoadingTextColor);
     _loadingLabel->setTextAlignment(Qt::AlignHCenter);
     _loadingLabel->setHidden(true);

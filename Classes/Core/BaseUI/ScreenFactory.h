@@ -30,7 +30,7 @@ public:
     // login, never completes while the screen lives).
     struct LoginHandle {
         ui::ViewController *screen = nullptr;
-        rx::Signal<rx::Unit> loginSuccessSignal;
+        reactive::Signal<reactive::Unit> loginSuccessSignal;
     };
     using LoginMaker = std::function<LoginHandle()>;
     // A new message list of one message type. The screen declares the role

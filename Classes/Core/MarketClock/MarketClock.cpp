@@ -47,7 +47,7 @@ QDate dayOfSeconds(qint64 seconds)
 
 QDate today()
 {
-    return dayOf(fnd::Clock::now());
+    return dayOf(foundation::Clock::now());
 }
 
 QDateTime startOfDay(const QDate &day)

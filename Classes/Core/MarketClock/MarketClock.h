@@ -9,8 +9,8 @@ namespace core {
 
 // The market's clock. The exchanges trade on Beijing time (China Standard Time, UTC+8
 // all year), so every market-day key and every Beijing-time text of the app comes from
-// here, whatever zone the device is in. "Now" is fnd::Clock's, so tests can put the app
-// on any day. Thread-safe but today(), which reads fnd::Clock (main thread only).
+// here, whatever zone the device is in. "Now" is foundation::Clock's, so tests can put the app
+// on any day. Thread-safe but today(), which reads foundation::Clock (main thread only).
 namespace market_clock {
 
 // Asia/Shanghai; a fixed UTC+8 where the system has no zone database.
@@ -24,7 +24,7 @@ namespace market_clock {
 // The market day of an instant: its date in Beijing. Invalid for an invalid instant.
 [[nodiscard]] QDate dayOf(const QDateTime &instant);
 [[nodiscard]] QDate dayOfSeconds(qint64 seconds);
-// Today's market day: the day of fnd::Clock::now().
+// Today's market day: the day of foundation::Clock::now().
 [[nodiscard]] QDate today();
 // The first instant of a market day (00:00 in Beijing).
 [[nodiscard]] QDateTime startOfDay(const QDate &day);

@@ -2,14 +2,14 @@
 
 namespace core {
 
-const fnd::FieldTable<AlertMessageRecord> &AlertMessageRecord::fields()
+const foundation::FieldTable<AlertMessageRecord> &AlertMessageRecord::fields()
 {
     using M = AlertMessageRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("name", &M::name), fnd::field("sCode", &M::sCode),
-        fnd::field("price", &M::price), fnd::field("pdfUrl", &M::pdfUrl),
-        fnd::field("time", &M::time), fnd::field("insertTime", &M::insertTime),
-        fnd::field("messageType", &M::messageType), fnd::field("policyType", &M::policyType));
+    static const auto table = foundation::fields<M>(
+        foundation::field("name", &M::name), foundation::field("sCode", &M::sCode),
+        foundation::field("price", &M::price), foundation::field("pdfUrl", &M::pdfUrl),
+        foundation::field("time", &M::time), foundation::field("insertTime", &M::insertTime),
+        foundation::field("messageType", &M::messageType), foundation::field("policyType", &M::policyType));
     return table;
 }
 

@@ -29,7 +29,7 @@ public:
     // 1 read, 0 unread; set before storing, never mapped, not read back from the inbox.
     std::optional<qint64> hasRead;
 
-    static const fnd::FieldTable<AlertMessageRecord> &fields();
+    static const foundation::FieldTable<AlertMessageRecord> &fields();
 };
 
 } // namespace core

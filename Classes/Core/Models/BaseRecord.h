@@ -9,7 +9,7 @@ namespace core {
 // The base of every model mapped from JSON.
 //
 // A model lists its mapped members once, in a static table returned by
-// `fields()` and built with fnd::fields / fnd::field (see ModelMapper.h). The
+// `fields()` and built with foundation::fields / foundation::field (see ModelMapper.h). The
 // models of this app take nearly every property as optional, so a member is
 // optional unless its table entry says `.required()`: a required property that
 // is missing or null makes the whole model map to nothing. Members that are not
@@ -18,13 +18,13 @@ namespace core {
 //   class ExampleModel : public BaseRecord {
 //   public:
 //       QString name;
-//       static const fnd::FieldTable<ExampleModel> &fields();
+//       static const foundation::FieldTable<ExampleModel> &fields();
 //   };
-//   // .cpp: static const auto table = fnd::fields<ExampleModel>(
-//   //           fnd::field("name", &ExampleModel::name).required());
+//   // .cpp: static const auto table = foundation::fields<ExampleModel>(
+//   //           foundation::field("name", &ExampleModel::name).required());
 //
-// Map with fnd::mapModel<M>(object) / fnd::mapArray<M>(array); write back with
-// fnd::toJson(model).
+// Map with foundation::mapModel<M>(object) / foundation::mapArray<M>(array); write back with
+// foundation::toJson(model).
 class BaseRecord {
 public:
     // Always ignored by the mapping: stays 0 even when the JSON carries it.

@@ -2,12 +2,12 @@
 
 namespace core {
 
-const fnd::FieldTable<CodeMatchRecord> &CodeMatchRecord::fields()
+const foundation::FieldTable<CodeMatchRecord> &CodeMatchRecord::fields()
 {
     using M = CodeMatchRecord;
     static const auto table =
-        fnd::fields<M>(fnd::field("DaiMa", &M::DaiMa), fnd::field("ShuXing", &M::ShuXing),
-                       fnd::field("MingCheng", &M::MingCheng));
+        foundation::fields<M>(foundation::field("DaiMa", &M::DaiMa), foundation::field("ShuXing", &M::ShuXing),
+                       foundation::field("MingCheng", &M::MingCheng));
     return table;
 }
 

@@ -14,7 +14,7 @@ public:
     QString MingCheng;   // Chinese short name
     bool hasAdd = false; // in the watch list; set by screens, never mapped
 
-    static const fnd::FieldTable<CodeMatchRecord> &fields();
+    static const foundation::FieldTable<CodeMatchRecord> &fields();
 };
 
 } // namespace core

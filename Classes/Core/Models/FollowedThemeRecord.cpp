@@ -2,11 +2,11 @@
 
 namespace core {
 
-const fnd::FieldTable<FollowedThemeRecord> &FollowedThemeRecord::fields()
+const foundation::FieldTable<FollowedThemeRecord> &FollowedThemeRecord::fields()
 {
     using M = FollowedThemeRecord;
     static const auto table =
-        fnd::fields<M>(fnd::field("theme", &M::theme), fnd::field("stock", &M::stock));
+        foundation::fields<M>(foundation::field("theme", &M::theme), foundation::field("stock", &M::stock));
     return table;
 }
 

@@ -17,7 +17,7 @@ public:
     std::optional<ThemeLeaderRecord> stock;
     bool selected = false; // check mark of the theme edit page, never mapped
 
-    static const fnd::FieldTable<FollowedThemeRecord> &fields();
+    static const foundation::FieldTable<FollowedThemeRecord> &fields();
 };
 
 } // namespace core

@@ -2,13 +2,13 @@
 
 namespace core {
 
-const fnd::FieldTable<InfluenceRecord> &InfluenceRecord::fields()
+const foundation::FieldTable<InfluenceRecord> &InfluenceRecord::fields()
 {
     using M = InfluenceRecord;
-    static const auto table = fnd::fields<M>(fnd::field("power", &M::power), fnd::field("effect", &M::effect),
-                                             fnd::field("effectSum", &M::effectSum), fnd::field("date", &M::date),
-                                             fnd::field("power_percent", &M::power_percent),
-                                             fnd::field("rid", &M::rid), fnd::field("first", &M::first));
+    static const auto table = foundation::fields<M>(foundation::field("power", &M::power), foundation::field("effect", &M::effect),
+                                             foundation::field("effectSum", &M::effectSum), foundation::field("date", &M::date),
+                                             foundation::field("power_percent", &M::power_percent),
+                                             foundation::field("rid", &M::rid), foundation::field("first", &M::first));
     return table;
 }
 

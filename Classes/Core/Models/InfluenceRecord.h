@@ -21,7 +21,7 @@ public:
     QString rid;
     bool first = false;
 
-    static const fnd::FieldTable<InfluenceRecord> &fields();
+    static const foundation::FieldTable<InfluenceRecord> &fields();
 };
 
 // Influence values by rid (a headline's `_id`, a theme's eCode + ".index").

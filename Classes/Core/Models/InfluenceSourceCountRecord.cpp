@@ -4,12 +4,12 @@
 
 namespace core {
 
-const fnd::FieldTable<InfluenceSourceCountRecord> &InfluenceSourceCountRecord::fields()
+const foundation::FieldTable<InfluenceSourceCountRecord> &InfluenceSourceCountRecord::fields()
 {
     using M = InfluenceSourceCountRecord;
-    static const auto table = fnd::fields<M>(fnd::field("source_type", &M::source_type),
-                                             fnd::field("sourceType", &M::sourceType), fnd::field("count", &M::count),
-                                             fnd::field("name", &M::name));
+    static const auto table = foundation::fields<M>(foundation::field("source_type", &M::source_type),
+                                             foundation::field("sourceType", &M::sourceType), foundation::field("count", &M::count),
+                                             foundation::field("name", &M::name));
     return table;
 }
 
@@ -37,7 +37,7 @@ QList<InfluenceSourceCountRecord> InfluenceSourceCountRecord::sharesOf(const QJs
 {
     QList<InfluenceSourceCountRecord> rows;
     for (const QJsonValue value : payload) {
-        if (auto row = fnd::mapModel<InfluenceSourceCountRecord>(value))
+        if (auto row = foundation::mapModel<InfluenceSourceCountRecord>(value))
             rows.append(*row);
     }
     qint64 sum = 0;

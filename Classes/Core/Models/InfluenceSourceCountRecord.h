@@ -19,7 +19,7 @@ public:
     QString name;
     double rate = 0;
 
-    static const fnd::FieldTable<InfluenceSourceCountRecord> &fields();
+    static const foundation::FieldTable<InfluenceSourceCountRecord> &fields();
 
     // The rows of a "payload" list in reply order (elements that are not objects are
     // skipped), each with its rate: count read as a decimal over the sum of the counts

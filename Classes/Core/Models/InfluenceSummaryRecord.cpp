@@ -2,11 +2,11 @@
 
 namespace core {
 
-const fnd::FieldTable<InfluenceSummaryRecord> &InfluenceSummaryRecord::fields()
+const foundation::FieldTable<InfluenceSummaryRecord> &InfluenceSummaryRecord::fields()
 {
     using M = InfluenceSummaryRecord;
-    static const auto table = fnd::fields<M>(fnd::field("date", &M::date), fnd::field("id", &M::_id),
-                                             fnd::field("power", &M::power), fnd::field("upPower", &M::upPower));
+    static const auto table = foundation::fields<M>(foundation::field("date", &M::date), foundation::field("id", &M::_id),
+                                             foundation::field("power", &M::power), foundation::field("upPower", &M::upPower));
     return table;
 }
 

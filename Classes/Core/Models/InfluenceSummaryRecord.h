@@ -14,7 +14,7 @@ public:
     QString power;
     QString upPower;
 
-    static const fnd::FieldTable<InfluenceSummaryRecord> &fields();
+    static const foundation::FieldTable<InfluenceSummaryRecord> &fields();
 };
 
 } // namespace core

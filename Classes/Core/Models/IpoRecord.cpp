@@ -2,13 +2,13 @@
 
 namespace core {
 
-const fnd::FieldTable<IpoRecord> &IpoRecord::fields()
+const foundation::FieldTable<IpoRecord> &IpoRecord::fields()
 {
     using M = IpoRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("eCode", &M::eCode), fnd::field("iCode", &M::iCode),
-        fnd::field("ipoCode", &M::ipoCode), fnd::field("ipoPrice", &M::ipoPrice),
-        fnd::field("ipoPurchaseDate", &M::ipoPurchaseDate), fnd::field("name", &M::name));
+    static const auto table = foundation::fields<M>(
+        foundation::field("eCode", &M::eCode), foundation::field("iCode", &M::iCode),
+        foundation::field("ipoCode", &M::ipoCode), foundation::field("ipoPrice", &M::ipoPrice),
+        foundation::field("ipoPurchaseDate", &M::ipoPurchaseDate), foundation::field("name", &M::name));
     return table;
 }
 

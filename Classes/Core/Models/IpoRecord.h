@@ -17,7 +17,7 @@ public:
     QString ipoPurchaseDate;
     QString name;
 
-    static const fnd::FieldTable<IpoRecord> &fields();
+    static const foundation::FieldTable<IpoRecord> &fields();
 };
 
 } // namespace core

@@ -2,12 +2,12 @@
 
 namespace core {
 
-const fnd::FieldTable<ThemeLeaderRecord> &ThemeLeaderRecord::fields()
+const foundation::FieldTable<ThemeLeaderRecord> &ThemeLeaderRecord::fields()
 {
     using M = ThemeLeaderRecord;
     static const auto table =
-        fnd::fields<M>(fnd::field("iCode", &M::iCode), fnd::field("eCode", &M::eCode),
-                       fnd::field("name", &M::name));
+        foundation::fields<M>(foundation::field("iCode", &M::iCode), foundation::field("eCode", &M::eCode),
+                       foundation::field("name", &M::name));
     return table;
 }
 

@@ -13,7 +13,7 @@ public:
     QString eCode;
     QString name;
 
-    static const fnd::FieldTable<ThemeLeaderRecord> &fields();
+    static const foundation::FieldTable<ThemeLeaderRecord> &fields();
 };
 
 } // namespace core

@@ -2,14 +2,14 @@
 
 namespace core {
 
-const fnd::FieldTable<ThemeRecord> &ThemeRecord::fields()
+const foundation::FieldTable<ThemeRecord> &ThemeRecord::fields()
 {
     using M = ThemeRecord;
     static const auto table =
-        fnd::fields<M>(fnd::field("_id", &M::_id), fnd::field("name", &M::name),
-                       fnd::field("pinyin", &M::pinyin), fnd::field("pinyinF", &M::pinyinF),
-                       fnd::field("iCode", &M::iCode), fnd::field("eCode", &M::eCode),
-                       fnd::field("topicIndex", &M::topicIndex), fnd::field("market", &M::market));
+        foundation::fields<M>(foundation::field("_id", &M::_id), foundation::field("name", &M::name),
+                       foundation::field("pinyin", &M::pinyin), foundation::field("pinyinF", &M::pinyinF),
+                       foundation::field("iCode", &M::iCode), foundation::field("eCode", &M::eCode),
+                       foundation::field("topicIndex", &M::topicIndex), foundation::field("market", &M::market));
     return table;
 }
 

@@ -20,7 +20,7 @@ public:
     QJsonArray market;
     bool hasAdd = false; // followed; set by screens from the follow map, never mapped
 
-    static const fnd::FieldTable<ThemeRecord> &fields();
+    static const foundation::FieldTable<ThemeRecord> &fields();
 };
 
 } // namespace core

@@ -2,13 +2,13 @@
 
 namespace core {
 
-const fnd::FieldTable<UserProfileRecord> &UserProfileRecord::fields()
+const foundation::FieldTable<UserProfileRecord> &UserProfileRecord::fields()
 {
     using M = UserProfileRecord;
-    static const auto table = fnd::fields<M>(
-        fnd::field("_id", &M::_id), fnd::field("mobile", &M::mobile),
-        fnd::field("createdAt", &M::createdAt), fnd::field("updatedAt", &M::updatedAt),
-        fnd::field("alarmDisabled", &M::alarmDisabled));
+    static const auto table = foundation::fields<M>(
+        foundation::field("_id", &M::_id), foundation::field("mobile", &M::mobile),
+        foundation::field("createdAt", &M::createdAt), foundation::field("updatedAt", &M::updatedAt),
+        foundation::field("alarmDisabled", &M::alarmDisabled));
     return table;
 }
 

@@ -17,7 +17,7 @@ public:
     QString updatedAt;
     std::optional<bool> alarmDisabled; // push alerts switched off for the account
 
-    static const fnd::FieldTable<UserProfileRecord> &fields();
+    static const foundation::FieldTable<UserProfileRecord> &fields();
 };
 
 } // namespace core

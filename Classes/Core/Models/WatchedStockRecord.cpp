@@ -2,12 +2,12 @@
 
 namespace core {
 
-const fnd::FieldTable<WatchedStockRecord> &WatchedStockRecord::fields()
+const foundation::FieldTable<WatchedStockRecord> &WatchedStockRecord::fields()
 {
     using M = WatchedStockRecord;
     static const auto table =
-        fnd::fields<M>(fnd::field("eCode", &M::eCode), fnd::field("iCode", &M::iCode),
-                       fnd::field("name", &M::name));
+        foundation::fields<M>(foundation::field("eCode", &M::eCode), foundation::field("iCode", &M::iCode),
+                       foundation::field("name", &M::name));
     return table;
 }
 

@@ -14,7 +14,7 @@ public:
     QString name;
     bool selected = false; // check mark of the edit page, never mapped
 
-    static const fnd::FieldTable<WatchedStockRecord> &fields();
+    static const foundation::FieldTable<WatchedStockRecord> &fields();
 };
 
 } // namespace core

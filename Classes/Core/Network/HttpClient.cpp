@@ -66,7 +66,7 @@ QUrl urlWithQuery(const QString &address, const QByteArray &query)
     return url;
 }
 
-int statusOf(const rx::Error &error)
+int statusOf(const reactive::Error &error)
 {
     return error.userInfo.value(QString::fromLatin1(RequestQueue::kStatusKey)).toInt();
 }
@@ -89,36 +89,36 @@ HttpClient::HttpClient(QObject *parent)
 {
 }
 
-rx::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param)
+reactive::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Get, method, param, false, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param, int type)
+reactive::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param, int type)
 {
     return apiRequest(Verb::Get, method, param, false, type);
 }
 
-rx::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param,
+reactive::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param,
                                                          bool shouldArchive)
 {
     return apiRequest(Verb::Get, method, param, shouldArchive, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param,
+reactive::Signal<QJsonObject> HttpClient::getWithMethod(const QString &method, const QVariantMap &param,
                                                          bool shouldArchive, int type)
 {
     return apiRequest(Verb::Get, method, param, shouldArchive, type);
 }
 
-rx::Signal<QJsonArray> HttpClient::getArrayWithMethod(const QString &method, const QVariantMap &param)
+reactive::Signal<QJsonArray> HttpClient::getArrayWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Get, method, param, false, RequestTypeMain, true).map([](const QJsonObject &reply) {
         return reply.value(QLatin1String(RequestQueue::kArrayReplyKey)).toArray();
     });
 }
 
-rx::Signal<QJsonArray> HttpClient::getListWithMethod(const QString &method, const QVariantMap &param)
+reactive::Signal<QJsonArray> HttpClient::getListWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Get, method, param, false, RequestTypeMain, true).map([](const QJsonObject &reply) {
         const QJsonValue bare = reply.value(QLatin1String(RequestQueue::kArrayReplyKey));
@@ -126,55 +126,55 @@ rx::Signal<QJsonArray> HttpClient::getListWithMethod(const QString &method, cons
     });
 }
 
-rx::Signal<QJsonArray> HttpClient::getArrayWithMethodSegment(const QString &method, const QString &segment)
+reactive::Signal<QJsonArray> HttpClient::getArrayWithMethodSegment(const QString &method, const QString &segment)
 {
     // An address keeps no "%2E": "." and ".." would be read as the folder itself or the
     // one above, another endpoint. Nothing can be found under them, so nothing is asked.
     if (segment == QLatin1String(".") || segment == QLatin1String(".."))
-        return rx::Signal<QJsonArray>::just(QJsonArray());
+        return reactive::Signal<QJsonArray>::just(QJsonArray());
     const QString tail = QLatin1Char('/') + QString::fromLatin1(segment.toUtf8().toPercentEncoding(QByteArray(), "."));
     return apiRequest(Verb::Get, method, {}, false, RequestTypeMain, true, tail).map([](const QJsonObject &reply) {
         return reply.value(QLatin1String(RequestQueue::kArrayReplyKey)).toArray();
     });
 }
 
-rx::Signal<QJsonObject> HttpClient::getWithMethodSegment(const QString &method, const QString &segment,
+reactive::Signal<QJsonObject> HttpClient::getWithMethodSegment(const QString &method, const QString &segment,
                                                                 const QString &rest, int type)
 {
     if (segment == QLatin1String(".") || segment == QLatin1String(".."))
-        return rx::Signal<QJsonObject>::just(QJsonObject());
+        return reactive::Signal<QJsonObject>::just(QJsonObject());
     const QString tail = QLatin1Char('/') + QString::fromLatin1(segment.toUtf8().toPercentEncoding(QByteArray(), "."))
         + rest;
     return apiRequest(Verb::Get, method, {}, false, type, false, tail);
 }
 
-rx::Signal<QJsonObject> HttpClient::postWithMethod(const QString &method, const QVariantMap &param)
+reactive::Signal<QJsonObject> HttpClient::postWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Post, method, param, false, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> HttpClient::postWithMethod(const QString &method, const QVariantMap &param, int type)
+reactive::Signal<QJsonObject> HttpClient::postWithMethod(const QString &method, const QVariantMap &param, int type)
 {
     return apiRequest(Verb::Post, method, param, false, type);
 }
 
-rx::Signal<QJsonObject> HttpClient::putWithMethod(const QString &method, const QVariantMap &param)
+reactive::Signal<QJsonObject> HttpClient::putWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Put, method, param, false, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> HttpClient::deleteWithMethod(const QString &method, const QVariantMap &param)
+reactive::Signal<QJsonObject> HttpClient::deleteWithMethod(const QString &method, const QVariantMap &param)
 {
     return apiRequest(Verb::Delete, method, param, false, RequestTypeMain);
 }
 
-rx::Signal<QJsonObject> HttpClient::deleteWithMethod(const QString &method, const QVariantMap &param,
+reactive::Signal<QJsonObject> HttpClient::deleteWithMethod(const QString &method, const QVariantMap &param,
                                                             int type)
 {
     return apiRequest(Verb::Delete, method, param, false, type);
 }
 
-rx::Signal<QJsonObject> HttpClient::getWithUrlString(const QString &urlString, const QVariantMap &param)
+reactive::Signal<QJsonObject> HttpClient::getWithUrlString(const QString &urlString, const QVariantMap &param)
 {
     Call call;
     call.request = baseRequest(urlWithQuery(urlString, FormEncoder::queryString(param)));
@@ -183,19 +183,19 @@ rx::Signal<QJsonObject> HttpClient::getWithUrlString(const QString &urlString, c
     return send(std::move(call));
 }
 
-rx::Signal<QJsonObject> HttpClient::getGatewayAccessToken()
+reactive::Signal<QJsonObject> HttpClient::getGatewayAccessToken()
 {
     return getGatewayAccessToken(false);
 }
 
-rx::Signal<QJsonObject> HttpClient::getGatewayAccessToken(bool reportFailure)
+reactive::Signal<QJsonObject> HttpClient::getGatewayAccessToken(bool reportFailure)
 {
     // The secret travels in the query because the gateway asks for it there; the
     // address is therefore never logged or put into an error text.
     const QVariantMap param{
-        {QStringLiteral("appid"), fnd::Config::secret(kAppIdSetting, QString::fromLatin1(kDefaultAppId))},
+        {QStringLiteral("appid"), foundation::Config::secret(kAppIdSetting, QString::fromLatin1(kDefaultAppId))},
         {QStringLiteral("secret_key"),
-         fnd::Config::secret(kSecretKeySetting, QString::fromLatin1(kDefaultSecretKey))},
+         foundation::Config::secret(kSecretKeySetting, QString::fromLatin1(kDefaultSecretKey))},
     };
     Call call;
     call.request = baseRequest(
@@ -222,10 +222,10 @@ QString HttpClient::cachePathForUrl(const QString &url) const
     const QByteArray digest = QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha1);
     const quint64 leading = qFromBigEndian<quint64>(digest.constData());
     const qint64 key = qint64(leading & quint64(std::numeric_limits<qint64>::max()));
-    return QDir(fnd::Config::cachesPath()).filePath(QString::fromLatin1(kArchiveFilePrefix) + QString::number(key));
+    return QDir(foundation::Config::cachesPath()).filePath(QString::fromLatin1(kArchiveFilePrefix) + QString::number(key));
 }
 
-QString HttpClient::message(const rx::Error &failure)
+QString HttpClient::message(const reactive::Error &failure)
 {
     const QByteArray body = failure.userInfo.value(QString::fromLatin1(RequestQueue::kBodyKey)).toString().toUtf8();
     const QJsonValue value = QJsonDocument::fromJson(body).object().value(QLatin1String(kMessageKey));
@@ -239,7 +239,7 @@ QString HttpClient::message(const rx::Error &failure)
     return text;
 }
 
-rx::Signal<QJsonObject> HttpClient::apiRequest(Verb verb, const QString &method, const QVariantMap &param,
+reactive::Signal<QJsonObject> HttpClient::apiRequest(Verb verb, const QString &method, const QVariantMap &param,
                                                       bool shouldArchive, int type, bool acceptsArray,
                                                       const QString &escapedTail)
 {
@@ -279,11 +279,11 @@ QNetworkRequest HttpClient::baseRequest(const QUrl &url) const
     return request;
 }
 
-rx::Signal<QJsonObject> HttpClient::send(Call call)
+reactive::Signal<QJsonObject> HttpClient::send(Call call)
 {
-    rx::ReplaySubject<QJsonObject> result;
+    reactive::ReplaySubject<QJsonObject> result;
     if (!call.archivePath.isEmpty()) {
-        const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(call.archivePath);
+        const QVariant stored = foundation::KeyedArchive::unarchiveObjectWithFile(call.archivePath);
         if (stored.typeId() == QMetaType::QVariantMap) {
             QJsonObject copy = QJsonObject::fromVariantMap(stored.toMap());
             copy.insert(QLatin1String(kArchiveFlagKey), true);
@@ -295,13 +295,13 @@ rx::Signal<QJsonObject> HttpClient::send(Call call)
     const auto ticket = _queue->enqueue(
                     call.request, call.verb, call.body,
                     [self, result, finished, handling = call.handling, archivePath = call.archivePath](
-                        bool ok, const QJsonObject &reply, const rx::Error &error) {
+                        bool ok, const QJsonObject &reply, const reactive::Error &error) {
                         *finished = true;
                         if (ok) {
                             // Written off the main thread; a copy that cannot be written
                             // is only a lost cache entry.
                             if (!archivePath.isEmpty())
-                                fnd::KeyedArchive::archiveRootObjectInBackground(reply.toVariantMap(),
+                                foundation::KeyedArchive::archiveRootObjectInBackground(reply.toVariantMap(),
                                                                                  archivePath);
                             result.sendNext(reply);
                             // The answer is the last thing this request sends: ending here
@@ -319,18 +319,18 @@ rx::Signal<QJsonObject> HttpClient::send(Call call)
     return cancellable(result.signal(), ticket, finished);
 }
 
-rx::Signal<QJsonObject> HttpClient::cancellable(const rx::Signal<QJsonObject> &result, quint64 ticket,
+reactive::Signal<QJsonObject> HttpClient::cancellable(const reactive::Signal<QJsonObject> &result, quint64 ticket,
                                                        const std::shared_ptr<bool> &finished)
 {
     auto subscribers = std::make_shared<int>(0);
     const QPointer<RequestQueue> queue(_queue);
-    return rx::Signal<QJsonObject>([result, ticket, finished, subscribers, queue](
-                                       const rx::Subscriber<QJsonObject> &out) {
+    return reactive::Signal<QJsonObject>([result, ticket, finished, subscribers, queue](
+                                       const reactive::Subscriber<QJsonObject> &out) {
         ++*subscribers;
-        const rx::Disposable inner = result.subscribe([out](const QJsonObject &value) { out.sendNext(value); },
-                                                      [out](const rx::Error &error) { out.sendError(error); },
+        const reactive::Disposable inner = result.subscribe([out](const QJsonObject &value) { out.sendNext(value); },
+                                                      [out](const reactive::Error &error) { out.sendError(error); },
                                                       [out] { out.sendCompleted(); });
-        return rx::Disposable([inner, ticket, finished, subscribers, queue] {
+        return reactive::Disposable([inner, ticket, finished, subscribers, queue] {
             inner.dispose();
             // Search-as-you-type drops each query as the next is typed: a stale
             // request must not hold a place in the queue ahead of the fresh one.
@@ -340,7 +340,7 @@ rx::Signal<QJsonObject> HttpClient::cancellable(const rx::Signal<QJsonObject> &r
     });
 }
 
-rx::Signal<QJsonObject> HttpClient::hsLogin()
+reactive::Signal<QJsonObject> HttpClient::hsLogin()
 {
     const QString credentials = openPlatformCredentials();
     const QByteArray authorization =
@@ -348,13 +348,13 @@ rx::Signal<QJsonObject> HttpClient::hsLogin()
     return hsTokenRequest(QStringLiteral("client_credentials"), authorization);
 }
 
-rx::Signal<QJsonObject> HttpClient::hsRefreshToken()
+reactive::Signal<QJsonObject> HttpClient::hsRefreshToken()
 {
     const QByteArray authorization = "Basic " + Md5Digest::getMd5_32Bit(openPlatformCredentials()).toLatin1();
     return hsTokenRequest(QStringLiteral("refresh_token"), authorization);
 }
 
-rx::Signal<QJsonObject> HttpClient::getHSWithMethod(const QString &method, const QVariantMap &param)
+reactive::Signal<QJsonObject> HttpClient::getHSWithMethod(const QString &method, const QVariantMap &param)
 {
     Call call;
     call.request = baseRequest(urlWithQuery(openPlatformAddress(method), FormEncoder::queryString(param)));
@@ -365,12 +365,12 @@ rx::Signal<QJsonObject> HttpClient::getHSWithMethod(const QString &method, const
     return send(std::move(call));
 }
 
-rx::Signal<QJsonObject> HttpClient::postHSWithMethod(const QString &method, const QVariantMap &param)
+reactive::Signal<QJsonObject> HttpClient::postHSWithMethod(const QString &method, const QVariantMap &param)
 {
     return postHSWithUrlString(openPlatformAddress(method), param);
 }
 
-rx::Signal<QJsonObject> HttpClient::postHSWithUrlString(const QString &urlString, const QVariantMap &param)
+reactive::Signal<QJsonObject> HttpClient::postHSWithUrlString(const QString &urlString, const QVariantMap &param)
 {
     Call call;
     call.request = baseRequest(QUrl(urlString, QUrl::TolerantMode));
@@ -389,8 +389,8 @@ QString HttpClient::openPlatformAddress(const QString &method)
 
 QString HttpClient::openPlatformCredentials()
 {
-    return fnd::Config::secret(kOpenClientIdSetting, QString()) + u':'
-        + fnd::Config::secret(kOpenClientSecretSetting, QString());
+    return foundation::Config::secret(kOpenClientIdSetting, QString()) + u':'
+        + foundation::Config::secret(kOpenClientSecretSetting, QString());
 }
 
 void HttpClient::setOpenPlatformBearer(QNetworkRequest &request) const
@@ -399,7 +399,7 @@ void HttpClient::setOpenPlatformBearer(QNetworkRequest &request) const
         request.setRawHeader("Authorization", "Bearer " + _oauthModel->access_token.toUtf8());
 }
 
-rx::Signal<QJsonObject> HttpClient::hsTokenRequest(const QString &grantType, const QByteArray &authorization)
+reactive::Signal<QJsonObject> HttpClient::hsTokenRequest(const QString &grantType, const QByteArray &authorization)
 {
     const QVariantMap param{{QStringLiteral("grant_type"), grantType}, {QStringLiteral("open_id"), _openId}};
     Call call;
@@ -412,7 +412,7 @@ rx::Signal<QJsonObject> HttpClient::hsTokenRequest(const QString &grantType, con
     call.handling = Handling::AbsoluteGet;
     auto signal = send(std::move(call));
     // The model follows every token reply, whether or not anybody subscribes.
-    _disposables += signal.subscribe(rx::guard(this, [this](const QJsonObject &reply) {
+    _disposables += signal.subscribe(reactive::guard(this, [this](const QJsonObject &reply) {
         _oauthModel = OpenPlatformTokenRecord::fromJson(reply);
     }));
     return signal;

@@ -54,40 +54,40 @@ public:
     // Made on first use; owned by the application object.
     static HttpClient &shareRequest();
 
-    rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param);
-    rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, int type);
-    rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, bool shouldArchive);
-    rx::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, bool shouldArchive,
+    reactive::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param);
+    reactive::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, int type);
+    reactive::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, bool shouldArchive);
+    reactive::Signal<QJsonObject> getWithMethod(const QString &method, const QVariantMap &param, bool shouldArchive,
                                           int type);
     // A main-API GET of an endpoint that answers with a bare JSON array (the only kind
     // of request that accepts one). An object reply reads as an empty array.
-    rx::Signal<QJsonArray> getArrayWithMethod(const QString &method, const QVariantMap &param);
+    reactive::Signal<QJsonArray> getArrayWithMethod(const QString &method, const QVariantMap &param);
     // The same for endpoints that answer a bare JSON array or an object whose "payload"
     // is the list: either reads as the list (any other object as an empty one).
-    rx::Signal<QJsonArray> getListWithMethod(const QString &method, const QVariantMap &param);
+    reactive::Signal<QJsonArray> getListWithMethod(const QString &method, const QVariantMap &param);
     // The same of `method`, "/" and `segment` as one path segment: all of it but letters,
     // digits, "-", "_" and "~" is percent-encoded ("/", "?", "#", "%" and "." too), so a
     // typed segment cannot reach another path with the login header. A segment of "." or
     // ".." (which no address can carry as a segment) asks nothing and gives an empty array.
-    rx::Signal<QJsonArray> getArrayWithMethodSegment(const QString &method, const QString &segment);
+    reactive::Signal<QJsonArray> getArrayWithMethodSegment(const QString &method, const QString &segment);
     // GET of `method`, "/", `segment` escaped as above, then `rest` (written as given),
     // on the API of `type`. A segment of "." or ".." asks nothing and gives an empty object.
-    rx::Signal<QJsonObject> getWithMethodSegment(const QString &method, const QString &segment, const QString &rest,
+    reactive::Signal<QJsonObject> getWithMethodSegment(const QString &method, const QString &segment, const QString &rest,
                                                  int type);
-    rx::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param);
-    rx::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param, int type);
-    rx::Signal<QJsonObject> putWithMethod(const QString &method, const QVariantMap &param);
-    rx::Signal<QJsonObject> deleteWithMethod(const QString &method, const QVariantMap &param);
-    rx::Signal<QJsonObject> deleteWithMethod(const QString &method, const QVariantMap &param, int type);
+    reactive::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param);
+    reactive::Signal<QJsonObject> postWithMethod(const QString &method, const QVariantMap &param, int type);
+    reactive::Signal<QJsonObject> putWithMethod(const QString &method, const QVariantMap &param);
+    reactive::Signal<QJsonObject> deleteWithMethod(const QString &method, const QVariantMap &param);
+    reactive::Signal<QJsonObject> deleteWithMethod(const QString &method, const QVariantMap &param, int type);
 
     // GET of an address the caller built (the gateway's HTTP form, with its "token=");
     // the address is used as given, without the login header and without the 401 handling.
-    rx::Signal<QJsonObject> getWithUrlString(const QString &urlString, const QVariantMap &param);
+    reactive::Signal<QJsonObject> getWithUrlString(const QString &urlString, const QVariantMap &param);
 
     // The market-data access token. On failure the signal sends nothing at all,
     // unless `reportFailure` asks for the error.
-    rx::Signal<QJsonObject> getGatewayAccessToken();
-    rx::Signal<QJsonObject> getGatewayAccessToken(bool reportFailure);
+    reactive::Signal<QJsonObject> getGatewayAccessToken();
+    reactive::Signal<QJsonObject> getGatewayAccessToken(bool reportFailure);
 
     // "<base of the type>/<method>".
     [[nodiscard]] QString getUrlByMethodName(const QString &method, int type) const;
@@ -99,22 +99,22 @@ public:
     // (a null text when there is none). For a 401 whose message contains
     // "unauthorized" while a login token is stored, removes the token and sends
     // on forcedLogouts().
-    QString message(const rx::Error &failure);
+    QString message(const reactive::Error &failure);
     // Sends each time a 401 "unauthorized" reply ended the stored login; the shell
     // tells the user.
-    [[nodiscard]] rx::Signal<rx::Unit> forcedLogouts() const { return _forcedLogouts.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> forcedLogouts() const { return _forcedLogouts.signal(); }
 
     // The queue every request goes through (its counts tell what is under way).
     [[nodiscard]] const RequestQueue &requestQueue() const { return *_queue; }
 
     // The open-platform client, which nothing in the app starts. Its credentials
     // are settings (QUILLMERE_OPEN_PLATFORM_CLIENT_ID / _CLIENT_SECRET).
-    rx::Signal<QJsonObject> hsLogin();
-    rx::Signal<QJsonObject> hsRefreshToken();
+    reactive::Signal<QJsonObject> hsLogin();
+    reactive::Signal<QJsonObject> hsRefreshToken();
     [[nodiscard]] std::optional<OpenPlatformTokenRecord> getOauthModel() const { return _oauthModel; }
-    rx::Signal<QJsonObject> getHSWithMethod(const QString &method, const QVariantMap &param);
-    rx::Signal<QJsonObject> postHSWithMethod(const QString &method, const QVariantMap &param);
-    rx::Signal<QJsonObject> postHSWithUrlString(const QString &urlString, const QVariantMap &param);
+    reactive::Signal<QJsonObject> getHSWithMethod(const QString &method, const QVariantMap &param);
+    reactive::Signal<QJsonObject> postHSWithMethod(const QString &method, const QVariantMap &param);
+    reactive::Signal<QJsonObject> postHSWithUrlString(const QString &urlString, const QVariantMap &param);
 
 private:
     explicit HttpClient(QObject *parent);
@@ -131,16 +131,16 @@ private:
         QString archivePath; // empty: no disk copy
     };
 
-    rx::Signal<QJsonObject> apiRequest(Verb verb, const QString &method, const QVariantMap &param,
+    reactive::Signal<QJsonObject> apiRequest(Verb verb, const QString &method, const QVariantMap &param,
                                        bool shouldArchive, int type, bool acceptsArray = false,
                                        const QString &escapedTail = {});
-    rx::Signal<QJsonObject> send(Call call);
+    reactive::Signal<QJsonObject> send(Call call);
     // The result's signal, whose last subscriber's dispose cancels the request.
-    rx::Signal<QJsonObject> cancellable(const rx::Signal<QJsonObject> &result, quint64 ticket,
+    reactive::Signal<QJsonObject> cancellable(const reactive::Signal<QJsonObject> &result, quint64 ticket,
                                         const std::shared_ptr<bool> &finished);
     [[nodiscard]] QNetworkRequest baseRequest(const QUrl &url) const;
 
-    rx::Signal<QJsonObject> hsTokenRequest(const QString &grantType, const QByteArray &authorization);
+    reactive::Signal<QJsonObject> hsTokenRequest(const QString &grantType, const QByteArray &authorization);
     void setOpenPlatformBearer(QNetworkRequest &request) const;
     [[nodiscard]] static QString openPlatformAddress(const QString &method);
     [[nodiscard]] static QString openPlatformCredentials();
@@ -149,8 +149,8 @@ private:
     const QString _agent;   // the same for every request of one run
     const QString _openId;  // the open platform's "open_id" of this run
     std::optional<OpenPlatformTokenRecord> _oauthModel;
-    rx::Subject<rx::Unit> _forcedLogouts;
-    rx::CompositeDisposable _disposables;  // keep last
+    reactive::Subject<reactive::Unit> _forcedLogouts;
+    reactive::CompositeDisposable _disposables;  // keep last
 };
 
 } // namespace core

@@ -29,9 +29,9 @@ struct RunningReply {
     bool timedOut = false;
 };
 
-rx::Error makeError(int code, const QString &message, int status, const QByteArray &body)
+reactive::Error makeError(int code, const QString &message, int status, const QByteArray &body)
 {
-    return rx::Error{code, QString::fromLatin1(kDomain), message,
+    return reactive::Error{code, QString::fromLatin1(kDomain), message,
                      QVariantMap{{QString::fromLatin1(RequestQueue::kStatusKey), status},
                                  {QString::fromLatin1(RequestQueue::kBodyKey),
                                   QString::fromUtf8(body.left(RequestQueue::kMaxErrorBodyBytes))}}};
@@ -72,7 +72,7 @@ QByteArray mediaType(const QNetworkReply *reply)
 
 RequestQueue::RequestQueue(QObject *parent)
     : QObject(parent)
-    , _manager(fnd::NetworkAccess::manager())
+    , _manager(foundation::NetworkAccess::manager())
 {
 }
 
@@ -141,7 +141,7 @@ void RequestQueue::start(Pending pending)
         : _manager->sendCustomRequest(pending.request, pending.verb, pending.body);
     const Ticket ticket = pending.ticket;
     _running.insert(ticket, reply);
-    fnd::ReplyLimit::apply(reply, kMaxReplyBytes);
+    foundation::ReplyLimit::apply(reply, kMaxReplyBytes);
 
     auto running = std::make_shared<RunningReply>();
     running->reply = reply;
@@ -171,12 +171,12 @@ void RequestQueue::finish(QNetworkReply *reply, bool timedOut, const Completion 
 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    const bool tooLarge = fnd::ReplyLimit::exceeded(reply);
+    const bool tooLarge = foundation::ReplyLimit::exceeded(reply);
     const QByteArray body = reply->isOpen() && !tooLarge ? reply->readAll() : QByteArray();
 
     bool ok = false;
     QJsonObject object;
-    rx::Error error;
+    reactive::Error error;
     if (tooLarge) {
         error = makeError(QNetworkReply::UnknownContentError, QStringLiteral("The server's reply is too large."),
                           status, QByteArray());

@@ -24,7 +24,7 @@ namespace core {
 //
 // A reply is accepted when its status is 200-299, its content type is one of
 // acceptedContentTypes() and its body is a JSON object. Everything else is an
-// rx::Error in the domain "http" whose userInfo holds "status" (0 without a reply)
+// reactive::Error in the domain "http" whose userInfo holds "status" (0 without a reply)
 // and "body" (the reply's text, cut at kMaxErrorBodyBytes):
 //   code = the HTTP status            for a status outside 200-299,
 //   code = QNetworkReply::TimeoutError when the time-out aborted the request,
@@ -44,7 +44,7 @@ class RequestQueue : public QObject {
     Q_OBJECT
 
 public:
-    using Completion = std::function<void(bool ok, const QJsonObject &reply, const rx::Error &error)>;
+    using Completion = std::function<void(bool ok, const QJsonObject &reply, const reactive::Error &error)>;
     using Ticket = quint64;
     // The keys of a failure's userInfo.
     static constexpr char kStatusKey[] = "status";

@@ -91,7 +91,7 @@ QString UrlTable::at(int index)
     const UrlEntry &entry = kEntries[std::size_t(index)];
     if (!entry.configName)
         return QString::fromLatin1(entry.text);
-    return fnd::Config::base(entry.configName, QString::fromLatin1(entry.text).arg(defaultAuthority()));
+    return foundation::Config::base(entry.configName, QString::fromLatin1(entry.text).arg(defaultAuthority()));
 }
 
 } // namespace core

@@ -17,7 +17,7 @@ public:
     std::optional<double> TotalCount;  // how many items the gateway holds for it
     QList<AnnouncementRecord> Data;
 
-    static const fnd::FieldTable<AnnouncementListRecord> &fields();
+    static const foundation::FieldTable<AnnouncementListRecord> &fields();
 };
 
 } // namespace core

@@ -2,13 +2,13 @@
 
 namespace core {
 
-const fnd::FieldTable<AnnouncementRecord> &AnnouncementRecord::fields()
+const foundation::FieldTable<AnnouncementRecord> &AnnouncementRecord::fields()
 {
     using M = AnnouncementRecord;
-    static const auto table = fnd::fields<M>(fnd::field("title", &M::title),
-                                             fnd::field("date", &M::date),
-                                             fnd::field("source", &M::source),
-                                             fnd::field("context", &M::context));
+    static const auto table = foundation::fields<M>(foundation::field("title", &M::title),
+                                             foundation::field("date", &M::date),
+                                             foundation::field("source", &M::source),
+                                             foundation::field("context", &M::context));
     return table;
 }
 

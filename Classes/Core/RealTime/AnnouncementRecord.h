@@ -14,7 +14,7 @@ public:
     QString source;  // publisher
     QString context; // address of the document
 
-    static const fnd::FieldTable<AnnouncementRecord> &fields();
+    static const foundation::FieldTable<AnnouncementRecord> &fields();
 };
 
 } // namespace core

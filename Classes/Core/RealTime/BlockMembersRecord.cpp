@@ -2,10 +2,10 @@
 
 namespace core {
 
-const fnd::FieldTable<BlockMembersRecord> &BlockMembersRecord::fields()
+const foundation::FieldTable<BlockMembersRecord> &BlockMembersRecord::fields()
 {
     using M = BlockMembersRecord;
-    static const auto table = fnd::fields<M>(fnd::field("obj", &M::obj));
+    static const auto table = foundation::fields<M>(foundation::field("obj", &M::obj));
     return table;
 }
 

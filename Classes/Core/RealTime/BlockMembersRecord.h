@@ -11,7 +11,7 @@ class BlockMembersRecord : public BaseRecord {
 public:
     QStringList obj;
 
-    static const fnd::FieldTable<BlockMembersRecord> &fields();
+    static const foundation::FieldTable<BlockMembersRecord> &fields();
 };
 
 } // namespace core

@@ -2,11 +2,11 @@
 
 namespace core {
 
-const fnd::FieldTable<CodeLookupRecord> &CodeLookupRecord::fields()
+const foundation::FieldTable<CodeLookupRecord> &CodeLookupRecord::fields()
 {
     using M = CodeLookupRecord;
     static const auto table =
-        fnd::fields<M>(fnd::field("GuanJianZi", &M::GuanJianZi), fnd::field("JieGuo", &M::JieGuo));
+        foundation::fields<M>(foundation::field("GuanJianZi", &M::GuanJianZi), foundation::field("JieGuo", &M::JieGuo));
     return table;
 }
 

@@ -14,7 +14,7 @@ public:
     QString GuanJianZi;                  // the keyword as typed
     QList<CodeMatchGroupRecord> JieGuo;  // groups of matches
 
-    static const fnd::FieldTable<CodeLookupRecord> &fields();
+    static const foundation::FieldTable<CodeLookupRecord> &fields();
 };
 
 } // namespace core

@@ -2,11 +2,11 @@
 
 namespace core {
 
-const fnd::FieldTable<CodeMatchGroupRecord> &CodeMatchGroupRecord::fields()
+const foundation::FieldTable<CodeMatchGroupRecord> &CodeMatchGroupRecord::fields()
 {
     using M = CodeMatchGroupRecord;
     static const auto table =
-        fnd::fields<M>(fnd::field("LeiXing", &M::LeiXing), fnd::field("ShuJu", &M::ShuJu));
+        foundation::fields<M>(foundation::field("LeiXing", &M::LeiXing), foundation::field("ShuJu", &M::ShuJu));
     return table;
 }
 

@@ -15,7 +15,7 @@ public:
     std::optional<double> LeiXing;     // the kind of the matches
     QList<CodeMatchRecord> ShuJu;  // the matches
 
-    static const fnd::FieldTable<CodeMatchGroupRecord> &fields();
+    static const foundation::FieldTable<CodeMatchGroupRecord> &fields();
 };
 
 } // namespace core

@@ -2,10 +2,10 @@
 
 namespace core {
 
-const fnd::FieldTable<CodeQuoteRecord> &CodeQuoteRecord::fields()
+const foundation::FieldTable<CodeQuoteRecord> &CodeQuoteRecord::fields()
 {
     using M = CodeQuoteRecord;
-    static const auto table = fnd::fields<M>(fnd::field("Obj", &M::Obj), fnd::field("Data", &M::Data));
+    static const auto table = foundation::fields<M>(foundation::field("Obj", &M::Obj), foundation::field("Data", &M::Data));
     return table;
 }
 

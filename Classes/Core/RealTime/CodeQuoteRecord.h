@@ -13,7 +13,7 @@ public:
     QString Obj;                // market-prefixed code, such as "SH000001"
     StockQuoteRecord Data;  // empty when the reply has none
 
-    static const fnd::FieldTable<CodeQuoteRecord> &fields();
+    static const foundation::FieldTable<CodeQuoteRecord> &fields();
 };
 
 } // namespace core

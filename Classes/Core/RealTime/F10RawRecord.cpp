@@ -6,7 +6,7 @@ namespace core {
 
 bool F10RawRecord::fits(const QJsonValue &value, int depth)
 {
-    if (!value.isObject() || depth + 1 > fnd::kMaxMappingDepth)
+    if (!value.isObject() || depth + 1 > foundation::kMaxMappingDepth)
         return false;
     const QJsonObject object = value.toObject();
     for (auto it = object.begin(); it != object.end(); ++it) {

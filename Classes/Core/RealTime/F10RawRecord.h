@@ -23,7 +23,7 @@ public:
 } // namespace core
 
 template <>
-struct fnd::JsonConverter<core::F10RawRecord> {
+struct foundation::JsonConverter<core::F10RawRecord> {
     static constexpr bool kNullable = false;
     static bool read(const QJsonValue &value, core::F10RawRecord &out, int depth)
     {

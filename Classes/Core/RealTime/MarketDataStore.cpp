@@ -149,7 +149,7 @@ MarketDataStore::MarketDataStore(QObject *parent)
     connect(_wsTimer, &QTimer::timeout, this, &MarketDataStore::sendFailed);
 
     // The market socket reopens at one fixed delay, whatever happened before.
-    _link = new svc::ReconnectingWebSocket({_timings.reopenDelayMs, _timings.reopenDelayMs}, this);
+    _link = new services::ReconnectingWebSocket({_timings.reopenDelayMs, _timings.reopenDelayMs}, this);
     _link->setHandshakeTimeout(_timings.handshakeTimeoutMs);
     _link->setReconnectHandler([this] { open(); });
 
@@ -207,7 +207,7 @@ void MarketDataStore::start()
     _reachability->setSource(configuredReachabilitySource());
     _reachability->setTimings(_timings.reachability);
     _disposables += _reachability->reachabilityChanges().subscribe(
-        rx::guard(this, [this](Reachability::NetworkStatus status) {
+        reactive::guard(this, [this](Reachability::NetworkStatus status) {
             reachabilityChanged(status != Reachability::NotReachable);
         }));
     _reachability->startNotifier();
@@ -329,7 +329,7 @@ void MarketDataStore::fetchToken()
 {
     _tokenRetryTimer->stop();
     _tokenFetch.set(HttpClient::shareRequest().getGatewayAccessToken(true).subscribe(
-        rx::guard(this, [this](const QJsonObject &reply) {
+        reactive::guard(this, [this](const QJsonObject &reply) {
             const QJsonArray tokens = reply.value(QLatin1String("Data")).toObject()
                                           .value(QLatin1String("RepDataToken")).toArray();
             const QJsonValue token = tokens.isEmpty() ? QJsonValue()
@@ -349,7 +349,7 @@ void MarketDataStore::fetchToken()
         }),
         // A failed fetch is tried again, or the feed would stay dead until the app is
         // next activated.
-        rx::guard(this, [this](const rx::Error &) {
+        reactive::guard(this, [this](const reactive::Error &) {
             scheduleTokenRetry();
         })));
 }
@@ -376,7 +376,7 @@ QWebSocket *MarketDataStore::makeWebSocket(MarketSocketDelegate *delegate)
 {
     _webSocketStarted = false;
     _webSocketFailed = false;
-    svc::ReconnectingWebSocket::Events events;
+    services::ReconnectingWebSocket::Events events;
     if (delegate) {
         events.opened = [delegate](QWebSocket *socket) { delegate->webSocketDidOpen(socket); };
         events.binaryMessage = [delegate](QWebSocket *socket, const QByteArray &message) {
@@ -430,7 +430,7 @@ void MarketDataStore::webSocketDidOpen(QWebSocket *socket)
     _refusalsInARow = 0;
     _tokenRetryMs = _timings.tokenRetryInitialMs;
     logLine(QStringLiteral("Websocket Connected"));
-    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationWebSocketConnected));
+    foundation::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationWebSocketConnected));
 }
 
 void MarketDataStore::webSocketDidReceiveMessage(QWebSocket *socket, const QByteArray &bytes)
@@ -475,7 +475,7 @@ void MarketDataStore::webSocketDidReceiveMessage(QWebSocket *socket, const QByte
         logLine(QStringLiteral("qid %1").arg(integerValue(reply.value(QLatin1String("Qid")))));
     std::optional<MarketReplyRecord> mapped;
     if (error.error == QJsonParseError::NoError && document.isObject())
-        mapped = fnd::mapModel<MarketReplyRecord>(reply);
+        mapped = foundation::mapModel<MarketReplyRecord>(reply);
     if (!mapped) {
         if (_decoder->busy())
             _decoder->pass({});
@@ -498,7 +498,7 @@ void MarketDataStore::webSocketDidFailWithError(QWebSocket *socket, int code, co
         return;
     stopWatchdog();
     logLine(QStringLiteral(":( Websocket Failed With Error Code=%1 \"%2\"").arg(code).arg(masked(description)));
-    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationWebSocketFailed));
+    foundation::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationWebSocketFailed));
     if (socket != _webSocket)
         return; // an observer replaced the connection meanwhile
     if (code == kSocketNotConnected) {
@@ -509,7 +509,7 @@ void MarketDataStore::webSocketDidFailWithError(QWebSocket *socket, int code, co
         return;
     }
     if (code == kConnectionRefused
-        && svc::ReconnectingWebSocket::handshakeStatus(QAbstractSocket::ConnectionRefusedError, description)
+        && services::ReconnectingWebSocket::handshakeStatus(QAbstractSocket::ConnectionRefusedError, description)
             == kUnauthorizedStatus) {
         refreshStaleToken();
         return;

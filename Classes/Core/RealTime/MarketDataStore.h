@@ -23,7 +23,7 @@
 
 class QTimer;
 
-namespace svc {
+namespace services {
 class ReconnectingWebSocket;
 }
 
@@ -205,18 +205,18 @@ public:
     // `name##Among(test)` delivers to a group of co-owners that `test` names (a store
     // that serves several screens).
 #define QM_SUBJECT_GETTER(name, Type) \
-    [[nodiscard]] rx::Signal<Type> name(const QObject *owner) const \
+    [[nodiscard]] reactive::Signal<Type> name(const QObject *owner) const \
     { \
         return ownedReplies(_##name, owner); \
     } \
-    [[nodiscard]] rx::Signal<Type> name##Among(OwnerTest test) const { return sharedReplies(_##name, std::move(test)); }
+    [[nodiscard]] reactive::Signal<Type> name##Among(OwnerTest test) const { return sharedReplies(_##name, std::move(test)); }
     QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_GETTER)
 #undef QM_SUBJECT_GETTER
     // For probes that watch every reply of a channel (tests, benchmarks, fuzzers):
     // `callBackXAmong(anyOwner)`.
     [[nodiscard]] static bool anyOwner(const QObject *) { return true; }
     // Replies whose id no request uses: nobody owns them (tests watch the socket here).
-    [[nodiscard]] rx::Signal<MarketReplyRecord> callBackSubject() const { return _callBackSubject.signal(); }
+    [[nodiscard]] reactive::Signal<MarketReplyRecord> callBackSubject() const { return _callBackSubject.signal(); }
 
     // Hooks run with the delivered value just before the subject sends it.
     using MessageHook = std::function<void(const MarketReplyRecord &)>;
@@ -247,13 +247,13 @@ private:
     };
 
     template <typename T>
-    [[nodiscard]] rx::Signal<T> ownedReplies(const rx::Subject<Delivery<T>> &channel, const QObject *owner) const
+    [[nodiscard]] reactive::Signal<T> ownedReplies(const reactive::Subject<Delivery<T>> &channel, const QObject *owner) const
     {
         const QPointer<const QObject> guard(owner);
         return sharedReplies(channel, [guard](const QObject *current) { return guard && current == guard; });
     }
     template <typename T>
-    [[nodiscard]] rx::Signal<T> sharedReplies(const rx::Subject<Delivery<T>> &channel, OwnerTest test) const
+    [[nodiscard]] reactive::Signal<T> sharedReplies(const reactive::Subject<Delivery<T>> &channel, OwnerTest test) const
     {
         const QPointer<const MarketDataStore> store(this);
         return channel.signal()
@@ -294,7 +294,7 @@ private:
 
     const Timings _timings;
     QTimer *_wsTimer = nullptr;       // the send watchdog
-    svc::ReconnectingWebSocket *_link = nullptr; // makes connections; the delayed open
+    services::ReconnectingWebSocket *_link = nullptr; // makes connections; the delayed open
     QTimer *_tokenRetryTimer = nullptr;
     int _tokenRetryMs = kTokenRetryInitialMs;
     int _refusalsInARow = 0;          // handshakes refused for the token since the last open
@@ -311,15 +311,15 @@ private:
     DataHook _callBackAllBanKuaiBlock;
     MessageHook _callBackAllBanKuaiZhangFuBlock;
 
-#define QM_SUBJECT_MEMBER(name, Type) rx::Subject<Delivery<Type>> _##name;
+#define QM_SUBJECT_MEMBER(name, Type) reactive::Subject<Delivery<Type>> _##name;
     QM_WEBSOCKET_SUBJECTS(QM_SUBJECT_MEMBER)
 #undef QM_SUBJECT_MEMBER
-    rx::Subject<MarketReplyRecord> _callBackSubject;
+    reactive::Subject<MarketReplyRecord> _callBackSubject;
 
     RequestOwners _owners;
 
-    rx::SerialDisposable _tokenFetch;
-    rx::CompositeDisposable _disposables; // keep last: stops callbacks first
+    reactive::SerialDisposable _tokenFetch;
+    reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
 } // namespace core

@@ -50,7 +50,7 @@ public:
     QList<F10RawRecord> RepDataF10CwtsZcfzbzyOutput;              // balance sheet summary
     QList<F10RawRecord> RepDataF10CwtsXjllbzyOutput;              // cash-flow statement summary
 
-    static const fnd::FieldTable<MarketReplyDataRecord> &fields();
+    static const foundation::FieldTable<MarketReplyDataRecord> &fields();
 };
 
 } // namespace core

@@ -2,12 +2,12 @@
 
 namespace core {
 
-const fnd::FieldTable<MarketReplyRecord> &MarketReplyRecord::fields()
+const foundation::FieldTable<MarketReplyRecord> &MarketReplyRecord::fields()
 {
     using M = MarketReplyRecord;
-    static const auto table = fnd::fields<M>(fnd::field("Qid", &M::Qid), fnd::field("Err", &M::Err),
-                                             fnd::field("Counter", &M::Counter),
-                                             fnd::field("Data", &M::Data));
+    static const auto table = foundation::fields<M>(foundation::field("Qid", &M::Qid), foundation::field("Err", &M::Err),
+                                             foundation::field("Counter", &M::Counter),
+                                             foundation::field("Data", &M::Data));
     return table;
 }
 

@@ -33,7 +33,7 @@ public:
     // The body, or an empty one when the reply has none: every array reads empty.
     [[nodiscard]] const MarketReplyDataRecord &data() const;
 
-    static const fnd::FieldTable<MarketReplyRecord> &fields();
+    static const foundation::FieldTable<MarketReplyRecord> &fields();
 };
 
 } // namespace core

@@ -335,7 +335,7 @@ template <class T>
 bool readScalar(ReplyCursor &in, T &out)
 {
     JsonScalar value;
-    return in.scalar(value) && fnd::JsonConverter<T>::read(value.asValue(), out, 0);
+    return in.scalar(value) && foundation::JsonConverter<T>::read(value.asValue(), out, 0);
 }
 
 enum SeenKeys : unsigned {

@@ -356,7 +356,7 @@ void RankingReplyDecoder::decode(const QByteArray &bytes)
             const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
             if (error.error == QJsonParseError::NoError && document.isObject()) {
                 result.reply = document.object();
-                result.message = fnd::mapModel<MarketReplyRecord>(result.reply);
+                result.message = foundation::mapModel<MarketReplyRecord>(result.reply);
             }
         }
         if (result.message) {

@@ -17,7 +17,7 @@ public:
     std::optional<double> TotalCount;  // how many items the gateway holds for it
     QList<ResearchReportRecord> Data;
 
-    static const fnd::FieldTable<ResearchReportListRecord> &fields();
+    static const foundation::FieldTable<ResearchReportListRecord> &fields();
 };
 
 } // namespace core

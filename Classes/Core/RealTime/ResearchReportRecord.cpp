@@ -2,15 +2,15 @@
 
 namespace core {
 
-const fnd::FieldTable<ResearchReportRecord> &ResearchReportRecord::fields()
+const foundation::FieldTable<ResearchReportRecord> &ResearchReportRecord::fields()
 {
     using M = ResearchReportRecord;
-    static const auto table = fnd::fields<M>(fnd::field("baoGaoRiQi", &M::baoGaoRiQi),
-                                             fnd::field("yanJiuJiGou", &M::yanJiuJiGou),
-                                             fnd::field("pinJiLeiBie", &M::pinJiLeiBie),
-                                             fnd::field("pinJiBianDong", &M::pinJiBianDong),
-                                             fnd::field("yanBaoBiaoTi", &M::yanBaoBiaoTi),
-                                             fnd::field("yanBaoNeiRong", &M::yanBaoNeiRong));
+    static const auto table = foundation::fields<M>(foundation::field("baoGaoRiQi", &M::baoGaoRiQi),
+                                             foundation::field("yanJiuJiGou", &M::yanJiuJiGou),
+                                             foundation::field("pinJiLeiBie", &M::pinJiLeiBie),
+                                             foundation::field("pinJiBianDong", &M::pinJiBianDong),
+                                             foundation::field("yanBaoBiaoTi", &M::yanBaoBiaoTi),
+                                             foundation::field("yanBaoNeiRong", &M::yanBaoNeiRong));
     return table;
 }
 

@@ -16,7 +16,7 @@ public:
     QString yanBaoBiaoTi;  // title
     QString yanBaoNeiRong; // address of the document
 
-    static const fnd::FieldTable<ResearchReportRecord> &fields();
+    static const foundation::FieldTable<ResearchReportRecord> &fields();
 };
 
 } // namespace core

@@ -2,11 +2,11 @@
 
 namespace core {
 
-const fnd::FieldTable<StockNewsListRecord> &StockNewsListRecord::fields()
+const foundation::FieldTable<StockNewsListRecord> &StockNewsListRecord::fields()
 {
     using M = StockNewsListRecord;
-    static const auto table = fnd::fields<M>(fnd::field("Obj", &M::Obj), fnd::field("TotalCount", &M::TotalCount),
-                                             fnd::field("Data", &M::Data));
+    static const auto table = foundation::fields<M>(foundation::field("Obj", &M::Obj), foundation::field("TotalCount", &M::TotalCount),
+                                             foundation::field("Data", &M::Data));
     return table;
 }
 

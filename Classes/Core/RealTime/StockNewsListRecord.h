@@ -17,7 +17,7 @@ public:
     std::optional<double> TotalCount;  // how many items the gateway holds for it
     QList<StockNewsRecord> Data;
 
-    static const fnd::FieldTable<StockNewsListRecord> &fields();
+    static const foundation::FieldTable<StockNewsListRecord> &fields();
 };
 
 } // namespace core

@@ -14,7 +14,7 @@ public:
     QString source;  // publisher
     QString context; // address of the full text
 
-    static const fnd::FieldTable<StockNewsRecord> &fields();
+    static const foundation::FieldTable<StockNewsRecord> &fields();
 };
 
 } // namespace core

@@ -105,7 +105,7 @@ const QuoteSlotTable &slotTable()
 // Reads a number-as-boolean by the mapper's rules; a null leaves it unset.
 bool readFlag(const QJsonValue &value, std::optional<bool> &out)
 {
-    return fnd::JsonConverter<std::optional<bool>>::read(value, out, 0);
+    return foundation::JsonConverter<std::optional<bool>>::read(value, out, 0);
 }
 
 // A JSON number's text as the mapper writes it (an integer exactly, anything else
@@ -329,7 +329,7 @@ bool StockQuoteBuilder::take(int slot, const QJsonValue &value)
         return true;
     }
     case kLeaderSlot:
-        return fnd::JsonConverter<QJsonObject>::read(value, _record._lingZhangGu, 0);
+        return foundation::JsonConverter<QJsonObject>::read(value, _record._lingZhangGu, 0);
     default:
         break;
     }
@@ -340,10 +340,10 @@ bool StockQuoteBuilder::take(int slot, const QJsonValue &value)
         if (plainNumberText(value, number.digits, number.digitCount) && number.digitCount > 0)
             return true;
         number.digitCount = 0;
-        return fnd::JsonConverter<QString>::read(value, number.text, 0);
+        return foundation::JsonConverter<QString>::read(value, number.text, 0);
     }
     QString text;
-    if (!fnd::JsonConverter<QString>::read(value, text, 0))
+    if (!foundation::JsonConverter<QString>::read(value, text, 0))
         return false;
     if (!_fresh)
         _record.setText(QuoteField(slot), text);

@@ -25,7 +25,7 @@ namespace core {
 // Texts are kept as the gateway sends them (a JSON number keeps its decimal text);
 // an absent text reads as a null QString, which converts to the number 0.
 //
-// Mapping: fnd::JsonConverter<StockQuoteRecord> below applies the mapper's
+// Mapping: foundation::JsonConverter<StockQuoteRecord> below applies the mapper's
 // rules, so the record maps inside any model (arrays, nested "Data") like a table
 // model does; fromJson() maps one object on its own.
 class StockQuoteRecord : public BaseRecord {
@@ -120,7 +120,7 @@ private:
 // The record inside table models (QList<StockQuoteRecord>, a nested "Data"):
 // a null keeps the record as it is, anything but an object does not map.
 template <>
-struct fnd::JsonConverter<core::StockQuoteRecord> {
+struct foundation::JsonConverter<core::StockQuoteRecord> {
     static constexpr bool kNullable = false;
     static bool read(const QJsonValue &value, core::StockQuoteRecord &out, int depth)
     {

@@ -39,10 +39,10 @@ constexpr char kWeiboCallbackPath[] = "/sina2/callback";
 
 // The share kit's platforms, in the order they are offered.
 const QList<int> kSharePlatforms = {
-    svc::ShareKit::PlatformWeChatTimeline, svc::ShareKit::PlatformWeChatFamily,
-    svc::ShareKit::PlatformSinaWeibo,      svc::ShareKit::PlatformQQFriend,
-    svc::ShareKit::PlatformQQFamily,       svc::ShareKit::PlatformTencentWeibo,
-    svc::ShareKit::PlatformSMS,
+    services::ShareKit::PlatformWeChatTimeline, services::ShareKit::PlatformWeChatFamily,
+    services::ShareKit::PlatformSinaWeibo,      services::ShareKit::PlatformQQFriend,
+    services::ShareKit::PlatformQQFamily,       services::ShareKit::PlatformTencentWeibo,
+    services::ShareKit::PlatformSMS,
 };
 
 AppDelegate *gSharedDelegate = nullptr;
@@ -89,28 +89,28 @@ QString tokenDescription(const QByteArray &deviceToken)
 AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
     : QObject(parent)
     , _window(window)
-    , _pushService(new svc::PushService(this))
+    , _pushService(new services::PushService(this))
 {
     Q_ASSERT_X(!gSharedDelegate, "AppDelegate", "there is one application delegate");
     gSharedDelegate = this;
 
     const QPointer<AppDelegate> weak(this);
     _pushService->setHandlers({
-        rx::guard(this, [this](const QByteArray &deviceToken) {
+        reactive::guard(this, [this](const QByteArray &deviceToken) {
             didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
         }),
-        rx::guard(this, [this](const rx::Error &error) {
+        reactive::guard(this, [this](const reactive::Error &error) {
             didFailToRegisterForRemoteNotificationsWithError(error);
         }),
-        [weak](const QVariantMap &userInfo, const svc::PushService::CompletionHandler &completion) {
+        [weak](const QVariantMap &userInfo, const services::PushService::CompletionHandler &completion) {
             if (weak)
                 weak->didReceiveRemoteNotification(userInfo, completion);
             else
-                completion(svc::PushService::FetchResult::NoData);
+                completion(services::PushService::FetchResult::NoData);
         },
     });
     followApplicationState();
-    _disposables += HttpClient::shareRequest().forcedLogouts().subscribe(rx::guard(this, [this](const rx::Unit &) {
+    _disposables += HttpClient::shareRequest().forcedLogouts().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         showForcedLogoutAlert();
     }));
 }
@@ -120,7 +120,7 @@ AppDelegate::~AppDelegate()
     if (gSharedDelegate == this)
         gSharedDelegate = nullptr;
     // A delegate gone before its first frame leaves the settings writing as usual.
-    fnd::UserDefaults::standard().setWritesDeferred(false);
+    foundation::UserDefaults::standard().setWritesDeferred(false);
 }
 
 AppDelegate *AppDelegate::shareAppDelegate()
@@ -190,7 +190,7 @@ void AppDelegate::followApplicationState()
     _lastState = application.applicationState();
     // The market client reads no UI state: it hears from here whether the app is active.
     MarketDataStore::setApplicationActive(_lastState == ui::Application::State::Active);
-    _disposables += application.stateChanges().subscribe(rx::guard(this, [this](const ui::Application::State &state) {
+    _disposables += application.stateChanges().subscribe(reactive::guard(this, [this](const ui::Application::State &state) {
         using State = ui::Application::State;
         MarketDataStore::setApplicationActive(state == State::Active);
         const State previous = std::exchange(_lastState, state);
@@ -210,18 +210,18 @@ bool AppDelegate::isLogin() const
     return !SettingsStore::getLoginToken().isEmpty();
 }
 
-rx::Signal<rx::Unit> AppDelegate::login()
+reactive::Signal<reactive::Unit> AppDelegate::login()
 {
     SettingsStore::removeLoginToken();
     const ScreenFactory::LoginHandle loginScreen = ScreenFactory::shared().makeLoginScreen();
     if (!loginScreen.screen)
-        return rx::Signal<rx::Unit>::never();
-    const rx::Signal<rx::Unit> successes = loginScreen.loginSuccessSignal;
+        return reactive::Signal<reactive::Unit>::never();
+    const reactive::Signal<reactive::Unit> successes = loginScreen.loginSuccessSignal;
     presentToViewController(loginScreen.screen);
     // The first success, then completion. The screen's signal completes when the
     // screen goes away; that must not read as a login, so its end is not passed on.
-    return rx::Signal<rx::Unit>([successes](const rx::Subscriber<rx::Unit> &out) {
-        return successes.subscribe([out](const rx::Unit &value) {
+    return reactive::Signal<reactive::Unit>([successes](const reactive::Subscriber<reactive::Unit> &out) {
+        return successes.subscribe([out](const reactive::Unit &value) {
             out.sendNext(value);
             out.sendCompleted();
         });
@@ -271,7 +271,7 @@ ui::ViewController *AppDelegate::rootViewController() const
 
 void AppDelegate::wxRegister()
 {
-    svc::WeChatApi::registerApp(AppKeys::weChatAppId(), QString::fromLatin1(kWeChatDescription));
+    services::WeChatApi::registerApp(AppKeys::weChatAppId(), QString::fromLatin1(kWeChatDescription));
 }
 
 // MARK: life cycle
@@ -279,16 +279,16 @@ void AppDelegate::wxRegister()
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
     installButtonSelectedLook();
-    svc::Analytics::shared().start(AppKeys::analyticsAppKey());
+    services::Analytics::shared().start(AppKeys::analyticsAppKey());
     // Settings changed while the first screen is made reach the disk after its first
     // frame: a write waits for the disk to confirm it, which can take tens of ms.
-    fnd::UserDefaults::standard().setWritesDeferred(true);
+    foundation::UserDefaults::standard().setWritesDeferred(true);
     SettingsStore::setBool(false, SettingsStore::kHasRefreshHeadlineKey);
     // What the first screen does not need waits for its first frame: the settings' write,
     // the shared keyboards (made here, held until the delegate goes), the database (opened
     // on first use if someone asks before) and the registration for notifications.
     afterFirstFrame(this, [this] {
-        fnd::UserDefaults::standard().setWritesDeferred(false);
+        foundation::UserDefaults::standard().setWritesDeferred(false);
         if (const auto &makeKeyboards = AppServices::shared().makeSharedKeyboards)
             _sharedKeyboards = makeKeyboards();
         (void)DatabaseStore::shareManager();
@@ -309,7 +309,7 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
 
 void AppDelegate::registerShareKit()
 {
-    using svc::ShareKit;
+    using services::ShareKit;
     const auto connect = [](int platform, ShareKit::Connector &connector) {
         switch (platform) {
         case ShareKit::PlatformSinaWeibo:
@@ -369,7 +369,7 @@ void AppDelegate::applicationDidBecomeActive()
                 if (!socketIsOpen())
                     MarketDataStore::shareManager().open();
             },
-            [socketIsOpen](const rx::Error &) {
+            [socketIsOpen](const reactive::Error &) {
                 // The client takes over: it connects with the token it has (a refused one
                 // is fetched anew) or fetches one, and tries again until the gateway
                 // answers. Left alone, the feed would stay dead until the next activation.
@@ -384,9 +384,9 @@ void AppDelegate::applicationDidBecomeActive()
         _foregroundRequests += refresh->take(1).subscribe(
             [](const UserProfileRecord &) {
                 qInfo().noquote() << kUserInfoUpdatedLog;
-                fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationUpdateUserInfo));
+                foundation::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationUpdateUserInfo));
             },
-            [](const rx::Error &) {});
+            [](const reactive::Error &) {});
     }
 }
 
@@ -417,7 +417,7 @@ void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteAr
     qInfo().noquote() << plain;
 }
 
-void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error)
+void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const reactive::Error &error)
 {
     PushCentre::shareCenter().didFailToRegisterForRemoteNotificationsWithError(error);
     qInfo().noquote() << QStringLiteral("register notification failed:%1").arg(error.message);
@@ -432,11 +432,11 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap &userInfo)
 }
 
 void AppDelegate::didReceiveRemoteNotification(const QVariantMap &userInfo,
-                                               const svc::PushService::CompletionHandler &completionHandler)
+                                               const services::PushService::CompletionHandler &completionHandler)
 {
     const auto complete = [&completionHandler] {
         if (completionHandler)
-            completionHandler(svc::PushService::FetchResult::NewData);
+            completionHandler(services::PushService::FetchResult::NewData);
     };
     PushCentre::shareCenter().didReceiveRemoteNotification(userInfo);
     qInfo().noquote() << "notifications fetchCompletionHandler:" << userInfo;
@@ -444,7 +444,7 @@ void AppDelegate::didReceiveRemoteNotification(const QVariantMap &userInfo,
         complete();
         return;
     }
-    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationReloadAlertMessage));
+    foundation::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationReloadAlertMessage));
     showPushAlert(userInfo);
     complete();
 }
@@ -464,7 +464,7 @@ void AppDelegate::showPushAlert(const QVariantMap &userInfo)
                                 .toString();
     auto *alert = new ui::AlertController(QString::fromUtf8(kPushAlertTitle), message);
     const auto clicked = [this, userInfo](int index) {
-        return rx::guard(this, [this, userInfo, index] {
+        return reactive::guard(this, [this, userInfo, index] {
             alertViewClickedButtonAtIndex(userInfo, index);
         });
     };
@@ -528,7 +528,7 @@ void AppDelegate::alertViewClickedButtonAtIndex(const QVariantMap &userInfo, int
 bool AppDelegate::openURL(const QUrl &url, const QVariantMap &options)
 {
     Q_UNUSED(options);
-    return svc::WeChatApi::handleOpenURL(url, this);
+    return services::WeChatApi::handleOpenURL(url, this);
 }
 
 void AppDelegate::onReq(const QVariantMap &request)

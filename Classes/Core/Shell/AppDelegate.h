@@ -34,7 +34,7 @@ namespace core { // namespace ui
 //
 // main() makes one, after the application object and the window; it does not own
 // the window. Main thread only.
-class AppDelegate : public QObject, public svc::WeChatApiDelegate {
+class AppDelegate : public QObject, public services::WeChatApiDelegate {
     Q_OBJECT
 
 public:
@@ -44,8 +44,8 @@ public:
     static constexpr int kOrientationMaskAll = 30;
 
     // Notification types asked for at launch: badge, sound and alert.
-    static constexpr int kRemoteNotificationTypes = svc::PushService::NotificationTypeBadge
-        | svc::PushService::NotificationTypeSound | svc::PushService::NotificationTypeAlert;
+    static constexpr int kRemoteNotificationTypes = services::PushService::NotificationTypeBadge
+        | services::PushService::NotificationTypeSound | services::PushService::NotificationTypeAlert;
 
     static constexpr char kWeChatDescription[] = "quillmere";
     static constexpr char kNotificationReloadAlertMessage[] = "NotificationReloadAlertMessage";
@@ -76,7 +76,7 @@ public:
     static void afterFirstFrame(QObject *context, std::function<void()> job);
 
     [[nodiscard]] ui::Window *window() const { return _window; }
-    [[nodiscard]] svc::PushService *pushService() const { return _pushService; }
+    [[nodiscard]] services::PushService *pushService() const { return _pushService; }
 
     // Logged in means a login token is stored.
     [[nodiscard]] bool isLogin() const;
@@ -84,7 +84,7 @@ public:
     // returns a signal that sends one value and completes after the first successful
     // login on that screen. Without the tab shell as root nothing is shown and the
     // signal never sends; a login screen closed without success never sends either.
-    [[nodiscard]] rx::Signal<rx::Unit> login();
+    [[nodiscard]] reactive::Signal<reactive::Unit> login();
     // Takes ownership of `controller`. With the tab shell as root: dismisses what is
     // presented, wraps `controller` in a new navigation controller and presents it
     // from the selected tab. With any other root the controller is deleted.
@@ -106,10 +106,10 @@ public:
     void applicationWillEnterForeground();
     void applicationDidEnterBackground();
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
-    void didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error);
+    void didFailToRegisterForRemoteNotificationsWithError(const reactive::Error &error);
     void didReceiveRemoteNotification(const QVariantMap &userInfo);
     void didReceiveRemoteNotification(const QVariantMap &userInfo,
-                                      const svc::PushService::CompletionHandler &completionHandler);
+                                      const services::PushService::CompletionHandler &completionHandler);
     void didReceiveLocalNotification(const QVariantMap &userInfo);
     bool openURL(const QUrl &url, const QVariantMap &options);
     // A button of the in-app push alert: 0 "查看消息", 1 "取消".
@@ -140,7 +140,7 @@ private:
 
     QPointer<ui::Window> _window;
     QPointer<ui::AlertController> _forcedLogoutAlert;
-    svc::PushService *_pushService = nullptr;  // child
+    services::PushService *_pushService = nullptr;  // child
     ui::Application::State _lastState = ui::Application::State::Inactive;
     // Active since launch or since the last return from the background.
     bool _inForeground = false;
@@ -155,8 +155,8 @@ private:
     // The hold on the shared code keyboards, from the first frame on; released with the delegate.
     std::shared_ptr<void> _sharedKeyboards;
     // Requests of the current stay in the foreground; dropped on entering the background.
-    rx::CompositeDisposable _foregroundRequests;
-    rx::CompositeDisposable _disposables;  // keep last
+    reactive::CompositeDisposable _foregroundRequests;
+    reactive::CompositeDisposable _disposables;  // keep last
 };
 
 } // namespace core

@@ -18,7 +18,7 @@ constexpr char kWeiboAppSecret[] = "58299034c79482a13098b2cd6c9a903a";
 
 QString setting(const char *variable, const char *defaultValue)
 {
-    return fnd::Config::secret(variable, QString::fromLatin1(defaultValue));
+    return foundation::Config::secret(variable, QString::fromLatin1(defaultValue));
 }
 
 } // namespace

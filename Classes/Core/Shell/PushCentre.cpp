@@ -77,7 +77,7 @@ void PushCentre::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArr
         QString::fromLatin1(kUploadPath), {{QString::fromLatin1(kUploadParameter), deviceTokenString(deviceToken)}});
 }
 
-void PushCentre::didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error)
+void PushCentre::didFailToRegisterForRemoteNotificationsWithError(const reactive::Error &error)
 {
     Q_UNUSED(error);
 }
@@ -100,10 +100,10 @@ std::optional<AlertMessageRecord> PushCentre::alertMessageFromUserInfo(const QVa
     if (!pushData.isValid() || pushData.isNull())
         return std::nullopt;
     if (pushData.typeId() == QMetaType::QVariantMap)
-        return fnd::mapModel<AlertMessageRecord>(QJsonObject::fromVariantMap(pushData.toMap()));
+        return foundation::mapModel<AlertMessageRecord>(QJsonObject::fromVariantMap(pushData.toMap()));
     if (pushData.typeId() != QMetaType::QString && pushData.typeId() != QMetaType::QByteArray)
         return std::nullopt;
-    return fnd::mapModel<AlertMessageRecord>(pushData.toString().toUtf8());
+    return foundation::mapModel<AlertMessageRecord>(pushData.toString().toUtf8());
 }
 
 std::optional<AlertMessageRecord> PushCentre::saveMessage(const QVariantMap &userInfo)
@@ -150,7 +150,7 @@ void PushCentre::showStockDetailVC(const AlertMessageRecord &message)
     delegate->rootViewController()->presentViewController(new ui::NavigationController(screen), true);
 }
 
-rx::Signal<QList<AlertMessageRecord>> PushCentre::getAllAlertMessagesByType(qint64 messageType)
+reactive::Signal<QList<AlertMessageRecord>> PushCentre::getAllAlertMessagesByType(qint64 messageType)
 {
     return DatabaseStore::shareManager().getAlertMessagesByType(messageType);
 }

@@ -31,7 +31,7 @@ public:
 
     // Stores the token's bytes (settings key 2); while logged in also uploads it.
     void didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken);
-    void didFailToRegisterForRemoteNotificationsWithError(const rx::Error &error);
+    void didFailToRegisterForRemoteNotificationsWithError(const reactive::Error &error);
     // Stores the message; when the app is not active, opens its screen. A message the
     // database refuses is not stored and the user is told (a toast over the key window).
     void didReceiveRemoteNotification(const QVariantMap &userInfo);
@@ -42,7 +42,7 @@ public:
     void showStockDetailVC(const AlertMessageRecord &message);
 
     // One list of the stored messages of that type, newest first.
-    [[nodiscard]] rx::Signal<QList<AlertMessageRecord>> getAllAlertMessagesByType(qint64 messageType);
+    [[nodiscard]] reactive::Signal<QList<AlertMessageRecord>> getAllAlertMessagesByType(qint64 messageType);
     // Marks every stored message read; false when the database refused it.
     bool setHasRead();
     [[nodiscard]] qint64 getUnreadCount();

@@ -124,7 +124,7 @@ bool TabShellScreen::shouldSelectViewController(ui::ViewController *controller)
     AppDelegate *delegate = AppDelegate::shareAppDelegate();
     if (!delegate)
         return false;
-    _loginRequest.set(delegate->login().subscribe({}, {}, rx::guard(this, [this] {
+    _loginRequest.set(delegate->login().subscribe({}, {}, reactive::guard(this, [this] {
         setSelectedIndex(kAnalystTabIndex);
     })));
     return false;

@@ -42,7 +42,7 @@ private:
 
     QPointer<ui::View> _tabBarBacking;
     // The pending login of a research-tab tap; a new tap replaces it.
-    rx::SerialDisposable _loginRequest;  // keep last
+    reactive::SerialDisposable _loginRequest;  // keep last
 };
 
 } // namespace core

@@ -13,7 +13,7 @@ constexpr char kValueWhenUnnamed[] = "0";
 
 } // namespace
 
-UsageStatistics &UsageStatistics::shareStatistics()
+UsageStatistics &UsageStatistics::shared()
 {
     static UsageStatistics instance;
     return instance;
@@ -21,17 +21,17 @@ UsageStatistics &UsageStatistics::shareStatistics()
 
 void UsageStatistics::beginStockClickCount(const QString &page)
 {
-    svc::Analytics::shared().beginLogPageView(page);
+    services::Analytics::shared().beginLogPageView(page);
 }
 
 void UsageStatistics::endStockClickCount(const QString &page)
 {
-    svc::Analytics::shared().endLogPageView(page);
+    services::Analytics::shared().endLogPageView(page);
 }
 
 void UsageStatistics::logPageTheLength(const QString &page)
 {
-    svc::Analytics::shared().logPageView(page, kPageViewSeconds);
+    services::Analytics::shared().logPageView(page, kPageViewSeconds);
 }
 
 void UsageStatistics::clickCount(const QString &eventName, const QStringList &attributes)
@@ -41,7 +41,7 @@ void UsageStatistics::clickCount(const QString &eventName, const QStringList &at
         attribute.insert(attributes.at(0), QString::fromLatin1(kValueWhenUnnamed));
     else if (attributes.size() > 1)
         attribute.insert(attributes.at(0), attributes.at(1));
-    svc::Analytics::shared().event(eventName, attribute);
+    services::Analytics::shared().event(eventName, attribute);
 }
 
 } // namespace core

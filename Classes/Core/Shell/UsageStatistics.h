@@ -8,7 +8,7 @@ namespace core {
 // The app's wrapper of the usage-analytics client.
 class UsageStatistics {
 public:
-    static UsageStatistics &shareStatistics();
+    static UsageStatistics &shared();
 
     UsageStatistics(const UsageStatistics &) = delete;
     UsageStatistics &operator=(const UsageStatistics &) = delete;

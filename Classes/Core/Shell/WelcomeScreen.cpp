@@ -46,7 +46,7 @@ WelcomeScreen::WelcomeScreen(QObject *parent)
 
 WelcomeScreen::~WelcomeScreen() = default;
 
-void WelcomeScreen::goLogin()
+void WelcomeScreen::enterApp()
 {
     if (AppDelegate *delegate = AppDelegate::shareAppDelegate())
         delegate->goMainController();
@@ -83,7 +83,7 @@ void WelcomeScreen::createSubviews()
     scroll->setPagingEnabled(true);
     scroll->setContentSize(QSizeF(kPageCount * screenWidth, viewHeight));
     _contentScrollView = scroll;
-    _disposables += scroll->didEndDragging().subscribe(rx::guard(this, [this](const bool &willDecelerate) {
+    _disposables += scroll->didEndDragging().subscribe(reactive::guard(this, [this](const bool &willDecelerate) {
         scrollViewDidEndDragging(willDecelerate);
     }));
 
@@ -110,11 +110,11 @@ void WelcomeScreen::createSubviews()
             button->setBorderColor(kStartBorderColor);
             button->setBorderWidth(kStartBorderWidth);
             button->setTitle(QString::fromUtf8(kStartExperienceTitle));
-            button->setTitleFont(qvnAdaptFontWithSize(kStartFontSize));
+            button->setTitleFont(adaptiveFont(kStartFontSize));
             button->setTitleColor(kStartTitleColor);
         }
-        _disposables += button->clicks().subscribe(rx::guard(this, [this](const rx::Unit &) {
-            goLogin();
+        _disposables += button->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
+            enterApp();
         }));
     }
     AppDelegate::afterFirstFrame(this, [laterPages] {
@@ -129,7 +129,7 @@ void WelcomeScreen::scrollViewDidEndDragging(bool)
 {
     const qreal lastPage = (kPageCount - 1) * ui::Screen::width();
     if (_contentScrollView && _contentScrollView->contentOffset().x() > lastPage + kOverDragToEnter)
-        goLogin();
+        enterApp();
 }
 
 } // namespace core

@@ -26,7 +26,7 @@ public:
     [[nodiscard]] ui::ScrollView *contentScrollView() const { return _contentScrollView; }
 
     // Enters the tab shell (no login is involved).
-    void goLogin();
+    void enterApp();
 
     [[nodiscard]] bool shouldAutorotate() const override { return false; }
     [[nodiscard]] int supportedInterfaceOrientations() const override { return kOrientationMaskPortrait; }
@@ -42,7 +42,7 @@ private:
     void scrollViewDidEndDragging(bool willDecelerate);
 
     QPointer<ui::ScrollView> _contentScrollView;
-    rx::CompositeDisposable _disposables;  // keep last
+    reactive::CompositeDisposable _disposables;  // keep last
 };
 
 } // namespace core

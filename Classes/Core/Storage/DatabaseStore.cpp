@@ -147,9 +147,9 @@ qint64 ipoPurchaseSeconds(const QString &text)
 }
 
 // The set-tops answer as the server's set-top does: "ok", or the failure's text.
-rx::Signal<QJsonObject> writeReply(bool written)
+reactive::Signal<QJsonObject> writeReply(bool written)
 {
-    rx::ReplaySubject<QJsonObject> reply;
+    reactive::ReplaySubject<QJsonObject> reply;
     const QString message =
         written ? QStringLiteral("ok") : QString::fromUtf8(DatabaseStore::kWriteFailedText);
     reply.sendNext(QJsonObject{{QStringLiteral("message"), message}});
@@ -158,9 +158,9 @@ rx::Signal<QJsonObject> writeReply(bool written)
 }
 
 template <typename T>
-rx::Signal<T> replayOnce(const T &value)
+reactive::Signal<T> replayOnce(const T &value)
 {
-    rx::ReplaySubject<T> subject;
+    reactive::ReplaySubject<T> subject;
     subject.sendNext(value);
     subject.sendCompleted();
     return subject.signal();
@@ -192,7 +192,7 @@ DatabaseStore::DatabaseStore()
 {
     std::lock_guard guard(_lock);
     _strDBPath =
-        QDir(fnd::Config::documentsPath()).filePath(QString::fromLatin1(kDatabaseFileName));
+        QDir(foundation::Config::documentsPath()).filePath(QString::fromLatin1(kDatabaseFileName));
     qCInfo(lcSql).noquote() << "database path:" + _strDBPath;
     open();
 }
@@ -218,7 +218,7 @@ void DatabaseStore::open()
         // A file that is no database, or a damaged one, would leave the lists empty for
         // good: it is kept aside and the database starts again. One that cannot be moved
         // (a read-only folder) is left as it is.
-        const QString aside = fnd::moveAside(_strDBPath, {QString::fromLatin1(kJournalSuffix),
+        const QString aside = foundation::moveAside(_strDBPath, {QString::fromLatin1(kJournalSuffix),
                                                           QString::fromLatin1(kWalSuffix),
                                                           QString::fromLatin1(kSharedMemorySuffix)});
         if (aside.isEmpty()) {
@@ -368,7 +368,7 @@ bool DatabaseStore::savePortfolioStocks(const CodeMatchRecord &stock)
     return true;
 }
 
-rx::Signal<QJsonObject> DatabaseStore::settopPortfolioStocks(const QString &eCode)
+reactive::Signal<QJsonObject> DatabaseStore::settopPortfolioStocks(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     return writeReply(settopPortfolioStocksWithEcode(eCode));
@@ -440,7 +440,7 @@ QList<WatchedStockRecord> DatabaseStore::getPortfolioStocksArray()
     return stocks;
 }
 
-rx::Signal<QList<WatchedStockRecord>> DatabaseStore::getPortfolioStocks()
+reactive::Signal<QList<WatchedStockRecord>> DatabaseStore::getPortfolioStocks()
 {
     return replayOnce(getPortfolioStocksArray());
 }
@@ -480,7 +480,7 @@ bool DatabaseStore::savePortfolioThemes(const FollowedThemeRecord &entry)
     return true;
 }
 
-rx::Signal<QJsonObject> DatabaseStore::settopPortfolioThemes(const QString &eCode)
+reactive::Signal<QJsonObject> DatabaseStore::settopPortfolioThemes(const QString &eCode)
 {
     std::lock_guard guard(_lock);
     return writeReply(settopPortfolioThemesWithEcode(eCode));
@@ -558,7 +558,7 @@ QList<FollowedThemeRecord> DatabaseStore::getPortfolioThemesArray()
     return entries;
 }
 
-rx::Signal<QList<FollowedThemeRecord>> DatabaseStore::getPortfolioThemes()
+reactive::Signal<QList<FollowedThemeRecord>> DatabaseStore::getPortfolioThemes()
 {
     return replayOnce(getPortfolioThemesArray());
 }
@@ -629,7 +629,7 @@ QList<AlertMessageRecord> DatabaseStore::getAlertMessageArrayByType(qint64 messa
     return messages;
 }
 
-rx::Signal<QList<AlertMessageRecord>> DatabaseStore::getAlertMessagesByType(qint64 messageType)
+reactive::Signal<QList<AlertMessageRecord>> DatabaseStore::getAlertMessagesByType(qint64 messageType)
 {
     return replayOnce(getAlertMessageArrayByType(messageType));
 }
@@ -774,36 +774,36 @@ bool DatabaseStore::deleteNewStocksByDate(qint64 seconds)
 
 void DatabaseStore::setSecodeUpdateTime(const QString &time)
 {
-    fnd::UserDefaults::standard().setValue(QString::fromLatin1(kSecodeUpdateTimeKey), time);
+    foundation::UserDefaults::standard().setValue(QString::fromLatin1(kSecodeUpdateTimeKey), time);
 }
 
 QString DatabaseStore::getSecodeUpdateTime() const
 {
-    return fnd::UserDefaults::standard()
+    return foundation::UserDefaults::standard()
         .value(QString::fromLatin1(kSecodeUpdateTimeKey))
         .toString();
 }
 
 void DatabaseStore::updateHeadImageUrl(const QString &url)
 {
-    fnd::UserDefaults::standard().setValue(QString::fromLatin1(kHeadImageKey), url);
-    fnd::UserDefaults::standard().synchronize();
+    foundation::UserDefaults::standard().setValue(QString::fromLatin1(kHeadImageKey), url);
+    foundation::UserDefaults::standard().synchronize();
 }
 
 QString DatabaseStore::getHeadImageUrl() const
 {
-    return fnd::UserDefaults::standard().value(QString::fromLatin1(kHeadImageKey)).toString();
+    return foundation::UserDefaults::standard().value(QString::fromLatin1(kHeadImageKey)).toString();
 }
 
 void DatabaseStore::updateAccount(const QString &account)
 {
-    fnd::UserDefaults::standard().setValue(QString::fromLatin1(kAccountKey), account);
-    fnd::UserDefaults::standard().synchronize();
+    foundation::UserDefaults::standard().setValue(QString::fromLatin1(kAccountKey), account);
+    foundation::UserDefaults::standard().synchronize();
 }
 
 QString DatabaseStore::getAccount() const
 {
-    return fnd::UserDefaults::standard().value(QString::fromLatin1(kAccountKey)).toString();
+    return foundation::UserDefaults::standard().value(QString::fromLatin1(kAccountKey)).toString();
 }
 
 } // namespace core

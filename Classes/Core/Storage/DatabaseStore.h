@@ -55,28 +55,28 @@ public:
     // The watch list of a logged-out user, keyed by eCode; newest first.
     bool savePortfolioStocks(const CodeMatchRecord &stock);
     // {"message":"ok"}, or when the write failed {"message": kWriteFailedText}.
-    [[nodiscard]] rx::Signal<QJsonObject> settopPortfolioStocks(const QString &eCode);
+    [[nodiscard]] reactive::Signal<QJsonObject> settopPortfolioStocks(const QString &eCode);
     bool settopPortfolioStocksWithEcode(const QString &eCode);
     bool deletePortfolioStock(const QString &eCode);
     bool clearPortfolioStocks();
     [[nodiscard]] QList<WatchedStockRecord> getPortfolioStocksArray();
-    [[nodiscard]] rx::Signal<QList<WatchedStockRecord>> getPortfolioStocks();
+    [[nodiscard]] reactive::Signal<QList<WatchedStockRecord>> getPortfolioStocks();
 
     // Followed themes of a logged-out user: saved and deleted by the theme's
     // iCode, set on top by its eCode; newest first.
     bool savePortfolioThemes(const FollowedThemeRecord &entry);
     // As settopPortfolioStocks.
-    [[nodiscard]] rx::Signal<QJsonObject> settopPortfolioThemes(const QString &eCode);
+    [[nodiscard]] reactive::Signal<QJsonObject> settopPortfolioThemes(const QString &eCode);
     bool settopPortfolioThemesWithEcode(const QString &eCode);
     bool deletePortfolioTheme(const QString &iCode);
     bool clearPortfolioThemes();
     [[nodiscard]] QList<FollowedThemeRecord> getPortfolioThemesArray();
-    [[nodiscard]] rx::Signal<QList<FollowedThemeRecord>> getPortfolioThemes();
+    [[nodiscard]] reactive::Signal<QList<FollowedThemeRecord>> getPortfolioThemes();
 
     // The inbox of pushed alert messages; newest first by the time of saving.
     bool saveAlertMessage(const AlertMessageRecord &message);
     [[nodiscard]] QList<AlertMessageRecord> getAlertMessageArrayByType(qint64 messageType);
-    [[nodiscard]] rx::Signal<QList<AlertMessageRecord>>
+    [[nodiscard]] reactive::Signal<QList<AlertMessageRecord>>
     getAlertMessagesByType(qint64 messageType);
     [[nodiscard]] qint64 getUnreadMessageCount();
     bool setMessageHasRead();

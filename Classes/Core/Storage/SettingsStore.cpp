@@ -15,9 +15,9 @@ namespace core {
 
 namespace {
 
-rx::Subject<rx::Unit> &logoutSubject()
+reactive::Subject<reactive::Unit> &logoutSubject()
 {
-    static rx::Subject<rx::Unit> subject;
+    static reactive::Subject<reactive::Unit> subject;
     return subject;
 }
 
@@ -41,9 +41,9 @@ constexpr long kWholeNumberFrom = 1000;
 constexpr long kOneDecimalFrom = 100;
 constexpr float kLongLimit = 9.2e18f;
 
-fnd::UserDefaults &store()
+foundation::UserDefaults &store()
 {
-    return fnd::UserDefaults::standard();
+    return foundation::UserDefaults::standard();
 }
 
 QString printf1(const char *format, double value)
@@ -102,7 +102,7 @@ void SettingsStore::removeValueForKey(int key)
     setValue(QVariant(), key);
 }
 
-rx::Signal<rx::Unit> SettingsStore::logoutRequests()
+reactive::Signal<reactive::Unit> SettingsStore::logoutRequests()
 {
     return logoutSubject().signal();
 }
@@ -205,10 +205,10 @@ std::optional<UserProfileRecord> SettingsStore::getUserInfoModel()
     const QVariant cached = valueForKey(kUserInfoKey);
     if (cached.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    return fnd::mapModel<UserProfileRecord>(QJsonObject::fromVariantMap(cached.toMap()));
+    return foundation::mapModel<UserProfileRecord>(QJsonObject::fromVariantMap(cached.toMap()));
 }
 
-std::optional<rx::Signal<UserProfileRecord>> SettingsStore::updateUserInfo()
+std::optional<reactive::Signal<UserProfileRecord>> SettingsStore::updateUserInfo()
 {
     const auto &refresh = AppServices::shared().refreshUserProfile;
     if (!refresh) {
@@ -225,7 +225,7 @@ void SettingsStore::updateUserInfoWithInfo(const QJsonObject &info)
         qCWarning(lcSettings) << "profile set before the account layer is set up";
         return;
     }
-    if (auto model = fnd::mapModel<UserProfileRecord>(info))
+    if (auto model = foundation::mapModel<UserProfileRecord>(info))
         setUserProfile(*model);
 }
 

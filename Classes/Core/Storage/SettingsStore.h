@@ -54,7 +54,7 @@ public:
     static void setLoginToken(const QString &token);
     static void removeLoginToken();
     // Sends each time a stored login token goes away, however it was removed.
-    [[nodiscard]] static rx::Signal<rx::Unit> logoutRequests();
+    [[nodiscard]] static reactive::Signal<reactive::Unit> logoutRequests();
     [[nodiscard]] static QString getGatewayAccessToken();
 
     [[nodiscard]] static bool isFirstLaunch();
@@ -83,7 +83,7 @@ public:
     [[nodiscard]] static std::optional<UserProfileRecord> getUserInfoModel();
     // The account's profile refresh (AppServices::refreshUserProfile); none while
     // logged out or while the service is unset.
-    [[nodiscard]] static std::optional<rx::Signal<UserProfileRecord>> updateUserInfo();
+    [[nodiscard]] static std::optional<reactive::Signal<UserProfileRecord>> updateUserInfo();
     // Sets the in-memory profile from a login reply's payload (AppServices::setUserProfile);
     // key 8 is not written.
     static void updateUserInfoWithInfo(const QJsonObject &info);

@@ -105,7 +105,7 @@ WebView::WebView(QWidget *parent, Store store)
             if (!_requestStarted && _loadTimer && _request.url.isValid())
                 _loadTimer->start();
             _requestStarted = true;
-            _loadStarts.sendNext(rx::Unit());
+            _loadStarts.sendNext(reactive::Unit());
         };
         events.loadFinished = [this](bool ok) {
             // The end of a load started before the request (one it replaced) leaves its timer running.
@@ -152,7 +152,7 @@ void WebView::load(const QUrl &url)
         _backend->load(url);
         return;
     }
-    _loadStarts.sendNext(rx::Unit());
+    _loadStarts.sendNext(reactive::Unit());
     _loadFinishes.sendNext(false);
 }
 

@@ -93,8 +93,8 @@ public:
 
     // Events of the loads of the main frame: one start per load, then one finish with
     // true when the page loaded, false when it failed or was stopped.
-    [[nodiscard]] rx::Signal<> loadStarts() const { return _loadStarts.signal(); }
-    [[nodiscard]] rx::Signal<bool> loadFinishes() const { return _loadFinishes.signal(); }
+    [[nodiscard]] reactive::Signal<> loadStarts() const { return _loadStarts.signal(); }
+    [[nodiscard]] reactive::Signal<bool> loadFinishes() const { return _loadFinishes.signal(); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -106,8 +106,8 @@ private:
     bool _requestStarted = false;
     QPointer<QTimer> _loadTimer;
     std::unique_ptr<WebViewBackend> _backend;
-    rx::Subject<> _loadStarts;
-    rx::Subject<bool> _loadFinishes;
+    reactive::Subject<> _loadStarts;
+    reactive::Subject<bool> _loadFinishes;
 };
 
 } // namespace ui

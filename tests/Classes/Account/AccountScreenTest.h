@@ -80,7 +80,7 @@ protected:
             ++_loginsAsked;
             core::SettingsStore::setLoginToken(gateway().issueLoginToken());
             core::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", mobile}, {"_id", "u1"}});
-            return rx::Signal<rx::Unit>::just(rx::Unit{});
+            return reactive::Signal<reactive::Unit>::just(reactive::Unit{});
         };
         _services.reset();
         _services.emplace(std::move(services));
@@ -90,7 +90,7 @@ protected:
     QStringList httpLog() const
     {
         QStringList out;
-        for (const gw::LoggedRequest &r : const_cast<AccountScreenTest *>(this)->gateway().requests())
+        for (const gateway::LoggedRequest &r : const_cast<AccountScreenTest *>(this)->gateway().requests())
             out.append(QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path);
         return out;
     }

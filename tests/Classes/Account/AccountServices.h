@@ -10,11 +10,11 @@ namespace qmtest {
 // `services` with the profile services set.
 inline core::AppServices withAccountProfile(core::AppServices services = {})
 {
-    services.userProfile = [] { return account::UserProfileStore::shareViewModel().userModel(); };
+    services.userProfile = [] { return account::UserProfileStore::shared().userModel(); };
     services.setUserProfile = [](const core::UserProfileRecord &profile) {
-        account::UserProfileStore::shareViewModel().setUserModel(profile);
+        account::UserProfileStore::shared().setUserModel(profile);
     };
-    services.refreshUserProfile = [] { return account::UserProfileStore::shareViewModel().getUserInfo(); };
+    services.refreshUserProfile = [] { return account::UserProfileStore::shared().getUserInfo(); };
     return services;
 }
 

@@ -38,10 +38,10 @@ protected:
         return nullptr;
     }
 
-    QList<gw::LoggedRequest> feedbacks()
+    QList<gateway::LoggedRequest> feedbacks()
     {
-        QList<gw::LoggedRequest> out;
-        for (const gw::LoggedRequest &r : gateway().requests()) {
+        QList<gateway::LoggedRequest> out;
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
             if (r.path == QLatin1String("/main/feedbacks"))
                 out.append(r);
         }
@@ -84,7 +84,7 @@ TEST_F(FeedbackFormTest, APastedMegabyteIsTakenWholeAndSent)
 
     form->rightButtonClick(nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return alertWith(QStringLiteral("提交成功！")) != nullptr; }, kAccountWaitMs));
-    const QList<gw::LoggedRequest> sent = feedbacks();
+    const QList<gateway::LoggedRequest> sent = feedbacks();
     ASSERT_EQ(sent.size(), 1);
     QString content;
     for (const auto &field : sent.first().form) {
@@ -137,7 +137,7 @@ TEST_F(FeedbackFormTest, ASubmissionSendsTheThreeFieldsAndPopsAfterTheConfirmati
 
         ASSERT_TRUE(QTest::qWaitFor([&] { return alertWith(QStringLiteral("提交成功！")) != nullptr; }, kAccountWaitMs));
         EXPECT_EQ(form->loadingView(), nullptr);
-        const QList<gw::LoggedRequest> sent = feedbacks();
+        const QList<gateway::LoggedRequest> sent = feedbacks();
         ASSERT_EQ(sent.size(), 1);
         EXPECT_EQ(QString::fromLatin1(sent.first().method), QStringLiteral("POST"));
         const QList<QPair<QString, QString>> expected{

@@ -50,31 +50,31 @@ protected:
     void SetUp() override
     {
         LoginTest::SetUp();
-        svc::WeChatApi::reset();
-        svc::WeChatApi::registerApp(core::AppKeys::weChatAppId(), QStringLiteral("quillmere"));
+        services::WeChatApi::reset();
+        services::WeChatApi::registerApp(core::AppKeys::weChatAppId(), QStringLiteral("quillmere"));
         _flow = std::make_unique<account::LoginFlow>();
-        _d += _flow->finishes().subscribe([this](const rx::Unit &) { ++_finishes; });
+        _d += _flow->finishes().subscribe([this](const reactive::Unit &) { ++_finishes; });
         _d += _flow->failures().subscribe([this](const QString &text) { _failures.append(text); });
     }
     void TearDown() override
     {
         _d.dispose();
         _flow.reset();
-        svc::WeChatApi::reset();
+        services::WeChatApi::reset();
         LoginTest::TearDown();
     }
 
     std::unique_ptr<account::LoginFlow> _flow;
     int _finishes = 0;
     QStringList _failures;
-    rx::CompositeDisposable _d;
+    reactive::CompositeDisposable _d;
 };
 
 TEST_F(LoginFlowTest, TheWeChatPathLogsInWithTheTopLevelTokenAndNeverLogsTheSecret)
 {
     LogCapture capture;
     _flow->startWeChatLogin();
-    const QList<svc::WeChatApi::AuthRequest> sent = svc::WeChatApi::sentAuthRequests();
+    const QList<services::WeChatApi::AuthRequest> sent = services::WeChatApi::sentAuthRequests();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_EQ(sent.first().scope, QStringLiteral("snsapi_userinfo"));
     EXPECT_EQ(sent.first().state, QStringLiteral("quillmere"));
@@ -83,19 +83,19 @@ TEST_F(LoginFlowTest, TheWeChatPathLogsInWithTheTopLevelTokenAndNeverLogsTheSecr
     _flow->getWeChatCodeFinishedWithResp({{"errCode", "0"}, {"code", code}, {"state", "quillmere"}});
     ASSERT_TRUE(QTest::qWaitFor([&] { return _finishes == 1; }, kLoginWaitMs));
 
-    const QList<gw::LoggedRequest> fetches = requestsTo(kTokenPath);
+    const QList<gateway::LoggedRequest> fetches = requestsTo(kTokenPath);
     ASSERT_EQ(fetches.size(), 1);
     EXPECT_EQ(fetches.first().queryValue("appid"), core::AppKeys::weChatAppId());
     EXPECT_EQ(fetches.first().queryValue("secret"), core::AppKeys::weChatAppSecret());
     EXPECT_EQ(fetches.first().queryValue("code"), code);
     EXPECT_EQ(fetches.first().queryValue("grant_type"), QStringLiteral("authorization_code"));
-    const QList<gw::LoggedRequest> logins = requestsTo(kWeixinLogin);
+    const QList<gateway::LoggedRequest> logins = requestsTo(kWeixinLogin);
     ASSERT_EQ(logins.size(), 1);
     EXPECT_EQ(logins.first().formValue("openid"), QStringLiteral("openid-1"));
     EXPECT_EQ(logins.first().formValue("accesstoken"), _flow->viewModel().accessToken);
 
     EXPECT_EQ(core::SettingsStore::getLoginToken(), gateway().accounts().tokenOf(QStringLiteral("wx:openid-1")));
-    EXPECT_TRUE(account::UserProfileStore::shareViewModel().userModel()->_id.isEmpty()) << "this path sets no profile";
+    EXPECT_TRUE(account::UserProfileStore::shared().userModel()->_id.isEmpty()) << "this path sets no profile";
     for (const QString &line : LogCapture::lines()) {
         EXPECT_FALSE(line.contains(core::AppKeys::weChatAppSecret())) << line.toStdString();
         EXPECT_FALSE(line.contains(QLatin1String(kTokenPath))) << line.toStdString();

@@ -64,7 +64,7 @@ TEST_F(LoginScreenTest, ACodeIsAskedOnlyForElevenDigitsAndCountsDownFromFiftyNin
     EXPECT_EQ(code->backgroundColor(), QColor(128, 128, 128));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !requestsTo(kSendCode).isEmpty(); }, kLoginWaitMs));
     settle();
-    const QList<gw::LoggedRequest> sent = requestsTo(kSendCode);
+    const QList<gateway::LoggedRequest> sent = requestsTo(kSendCode);
     ASSERT_EQ(sent.size(), 1) << "the ten-digit tap sent nothing";
     EXPECT_EQ(sent.first().formValue("mobile"), QStringLiteral("13800138001"));
     EXPECT_EQ(gateway().accounts().codeFor("13800138001").size(), 6);
@@ -275,8 +275,8 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
         EXPECT_TRUE(_login.isNull() || screenClosed());
         EXPECT_EQ(_login ? _login->loadingView() : nullptr, nullptr);
 
-        const QList<gw::LoggedRequest> stockUploads = requestsTo(kStockSync);
-        const QList<gw::LoggedRequest> themeUploads = requestsTo(kThemeSync);
+        const QList<gateway::LoggedRequest> stockUploads = requestsTo(kStockSync);
+        const QList<gateway::LoggedRequest> themeUploads = requestsTo(kThemeSync);
         ASSERT_EQ(stockUploads.size(), c.stockUpload ? 1 : 0);
         ASSERT_EQ(themeUploads.size(), c.themeUpload ? 1 : 0);
         if (c.stockUpload) {
@@ -378,7 +378,7 @@ TEST_F(LoginScreenTest, AReplyWithoutATokenIsAFailedLogin)
                                 kLoginWaitMs));
     settle();
     EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty()) << "logged out, as before";
-    EXPECT_TRUE(account::UserProfileStore::shareViewModel().userModel()->mobile.isEmpty()) << "no profile from it";
+    EXPECT_TRUE(account::UserProfileStore::shared().userModel()->mobile.isEmpty()) << "no profile from it";
     EXPECT_EQ(_values, 0);
     EXPECT_FALSE(screenClosed());
     EXPECT_TRUE(ui::ProgressHUD::visibleHUDs().isEmpty());
@@ -416,7 +416,7 @@ TEST_F(LoginScreenTest, ThePushTokenIsUploadedForTheNewLoginOnlyWhenOneIsStored)
         logInWith(stored ? QStringLiteral("13800138005") : QStringLiteral("13800138006"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return screenClosed(); }, kLoginWaitMs));
         settle();
-        const QList<gw::LoggedRequest> uploads = requestsTo(kPushTokens);
+        const QList<gateway::LoggedRequest> uploads = requestsTo(kPushTokens);
         ASSERT_EQ(uploads.size(), stored ? 1 : 0);
         if (stored) {
             EXPECT_EQ(uploads.first().formValue("deviceToken"), QStringLiteral("0a1b2c3d4e5f"));

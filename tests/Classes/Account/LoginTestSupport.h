@@ -47,7 +47,7 @@ protected:
         qmres::init();
         core::DatabaseStore::resetShared();
         core::DatabaseStore::setClock([this] { return _now; });
-        account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
+        account::UserProfileStore::shared().setUserModel(core::UserProfileRecord());
         // As the app sets them at start-up.
         core::AppServices services = withAccountProfile();
         services.registerDeviceToken = [](const QByteArray &device) {
@@ -82,8 +82,8 @@ protected:
         _completions = 0;
         _valueBeforeCompletion = true;
         _subscription = _login->loginSuccessSignal().subscribe(
-            [this](const rx::Unit &) { ++_values; },
-            [](const rx::Error &) { ADD_FAILURE() << "the login signal never fails"; },
+            [this](const reactive::Unit &) { ++_values; },
+            [](const reactive::Error &) { ADD_FAILURE() << "the login signal never fails"; },
             [this] {
                 _valueBeforeCompletion = _values == 1;
                 ++_completions;
@@ -160,10 +160,10 @@ protected:
         return codes;
     }
     // The logged requests of a path ("/main/...").
-    QList<gw::LoggedRequest> requestsTo(const QString &path)
+    QList<gateway::LoggedRequest> requestsTo(const QString &path)
     {
-        QList<gw::LoggedRequest> found;
-        for (const gw::LoggedRequest &r : gateway().requests()) {
+        QList<gateway::LoggedRequest> found;
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
             if (r.path == path)
                 found.append(r);
         }
@@ -184,7 +184,7 @@ protected:
 private:
     std::optional<AppServicesScope> _services;
     std::unique_ptr<ui::Window> _window;
-    rx::Disposable _subscription;
+    reactive::Disposable _subscription;
 };
 
 } // namespace qmtest

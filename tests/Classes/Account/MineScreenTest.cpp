@@ -34,16 +34,16 @@ protected:
     void SetUp() override
     {
         AccountScreenTest::SetUp();
-        account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
+        account::UserProfileStore::shared().setUserModel(core::UserProfileRecord());
         _noProfile = true;
-        watchlist::WatchListStore::resetShareViewModel();
-        themes::FollowedThemeStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
+        themes::FollowedThemeStore::resetShared();
     }
     void TearDown() override
     {
-        svc::AppUrlOpener::reset();
-        watchlist::WatchListStore::resetShareViewModel();
-        themes::FollowedThemeStore::resetShareViewModel();
+        services::AppUrlOpener::reset();
+        watchlist::WatchListStore::resetShared();
+        themes::FollowedThemeStore::resetShared();
         AccountScreenTest::TearDown();
     }
 
@@ -103,7 +103,7 @@ protected:
         std::optional<core::UserProfileRecord> profile;
         if (!refresh)
             return QString();
-        auto subscription = refresh->subscribe([&](const core::UserProfileRecord &m) { profile = m; }, [](const rx::Error &) {});
+        auto subscription = refresh->subscribe([&](const core::UserProfileRecord &m) { profile = m; }, [](const reactive::Error &) {});
         EXPECT_TRUE(QTest::qWaitFor([&] { return profile.has_value(); }, kAccountWaitMs));
         return profile ? profile->mobile : QString();
     }
@@ -134,13 +134,13 @@ TEST_F(MineScreenTest, RowsAndBarItemsFollowTheLoginState)
         core::DatabaseStore::shareManager().clearAlertMessage();
         core::SettingsStore::removeLoginToken();
         core::SettingsStore::removeValueForKey(core::SettingsStore::kUserInfoKey);
-        account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
+        account::UserProfileStore::shared().setUserModel(core::UserProfileRecord());
         QString mobile;
         if (c.loggedIn) {
             core::SettingsStore::setLoginToken(gateway().issueLoginToken());
             mobile = gatewayMobile();
             ASSERT_FALSE(mobile.isEmpty());
-            account::UserProfileStore::shareViewModel().setUserModel(core::UserProfileRecord());
+            account::UserProfileStore::shared().setUserModel(core::UserProfileRecord());
             core::SettingsStore::removeValueForKey(core::SettingsStore::kUserInfoKey);
         }
         if (c.unread)
@@ -215,11 +215,11 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
     stock.DaiMa = QStringLiteral("SH600000");
     stock.MingCheng = QStringLiteral("青禾电气");
     core::DatabaseStore::shareManager().savePortfolioStocks(stock);
-    watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->insert(QStringLiteral("SH600000"), QStringLiteral("1"));
-    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(QStringLiteral("B$993001"), QString());
+    watchlist::WatchListStore::shared().getFollowedCodeMap()->insert(QStringLiteral("SH600000"), QStringLiteral("1"));
+    themes::FollowedThemeStore::shared().getFollowedCodeMap()->insert(QStringLiteral("B$993001"), QString());
     core::UserProfileRecord profile;
     profile.mobile = QStringLiteral("13800001111");
-    account::UserProfileStore::shareViewModel().setUserModel(profile);
+    account::UserProfileStore::shared().setUserModel(profile);
 
     account::AccountTabScreen *mine = openMine();
     ASSERT_TRUE(QTest::qWaitFor([&] { return httpLog().contains(QStringLiteral("GET /main/users/me")); }, kAccountWaitMs));
@@ -231,8 +231,8 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
     EXPECT_EQ(rightTitle(mine), QStringLiteral("登入"));
     EXPECT_EQ(rightImage(mine), QStringLiteral("login.png"));
     EXPECT_TRUE(overlayShown(mine));
-    EXPECT_TRUE(watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->isEmpty());
-    EXPECT_TRUE(themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->isEmpty());
+    EXPECT_TRUE(watchlist::WatchListStore::shared().getFollowedCodeMap()->isEmpty());
+    EXPECT_TRUE(themes::FollowedThemeStore::shared().getFollowedCodeMap()->isEmpty());
     EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioStocksArray().size(), 1) << "local tables stay";
     ASSERT_TRUE(core::SettingsStore::getUserInfoModel().has_value());
     EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13800001111")) << "the profile stays";
@@ -340,8 +340,8 @@ TEST_F(MineScreenTest, TheStorePageIsOpenedThroughTheStoreScheme)
 {
     account::AccountTabScreen mine;
     mine.goToAppStore();
-    ASSERT_EQ(svc::AppUrlOpener::openedUrls().size(), 1);
-    const QUrl url = svc::AppUrlOpener::openedUrls().first();
+    ASSERT_EQ(services::AppUrlOpener::openedUrls().size(), 1);
+    const QUrl url = services::AppUrlOpener::openedUrls().first();
     EXPECT_EQ(url.scheme(), QStringLiteral("itms-apps"));
     EXPECT_TRUE(url.toString().endsWith(QStringLiteral("/id") + account::AccountSettings::appStoreId()));
 }

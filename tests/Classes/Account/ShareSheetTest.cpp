@@ -19,7 +19,7 @@
 namespace {
 
 using qmtest::kAccountWaitMs;
-using Kit = svc::ShareKitShare;
+using Kit = services::ShareKitShare;
 
 const QString kLink = QStringLiteral("http://127.0.0.1/m/?type=share&newsId=n1");
 
@@ -45,7 +45,7 @@ protected:
     {
         AccountScreenTest::SetUp();
         Kit::reset();
-        svc::WeChatApi::reset();
+        services::WeChatApi::reset();
         // The app hands the account screens its WeChat id at start-up.
         core::AppServices services = core::AppServices::shared();
         services.weChatAppId = [] { return QStringLiteral("wxtest"); };
@@ -61,7 +61,7 @@ protected:
     {
         _shareServices.reset();
         Kit::reset();
-        svc::WeChatApi::reset();
+        services::WeChatApi::reset();
         AccountScreenTest::TearDown();
     }
 
@@ -313,11 +313,11 @@ TEST_F(ShareSheetTest, ThePopupsAddButtonOpensWeChatAndKeepsItOnlyAbandonRemoves
     const Case cases[] = {{"WeChat installed", true}, {"WeChat missing: only logged", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        svc::WeChatApi::reset();
-        svc::WeChatApi::setWXAppInstalled(c.installed);
+        services::WeChatApi::reset();
+        services::WeChatApi::setWXAppInstalled(c.installed);
         popup->addButton()->sendActionsForTap();
-        EXPECT_TRUE(svc::WeChatApi::isRegistered()) << "the app's id is registered";
-        EXPECT_EQ(svc::WeChatApi::openWXAppCount(), 1) << "WeChat is asked to open either way";
+        EXPECT_TRUE(services::WeChatApi::isRegistered()) << "the app's id is registered";
+        EXPECT_EQ(services::WeChatApi::openWXAppCount(), 1) << "WeChat is asked to open either way";
     }
     EXPECT_EQ(host.abandoned, (QList<int>{1, 1}));
     settle();

@@ -30,7 +30,7 @@ protected:
             bool done = false;
             auto s = core::HttpClient::shareRequest()
                          .postWithMethod(QStringLiteral("api/users/news/add"), {{"nid", id}})
-                         .subscribe([&](const QJsonObject &) { done = true; }, [&](const rx::Error &) { done = true; });
+                         .subscribe([&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAccountWaitMs));
         }
     }
@@ -103,7 +103,7 @@ TEST_F(UnreachedPagesTest, FavouritesStayEmptyWhenTheRequestFails)
     show(favourites);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            for (const gw::LoggedRequest &r : gateway().requests()) {
+            for (const gateway::LoggedRequest &r : gateway().requests()) {
                 if (r.path == QLatin1String("/main/api/users/getUserNewsInfo"))
                     return true;
             }

@@ -31,18 +31,18 @@ protected:
     // Subscribes to a refresh and waits for its one outcome.
     struct Outcome {
         std::optional<core::UserProfileRecord> model;
-        std::optional<rx::Error> error;
+        std::optional<reactive::Error> error;
     };
-    Outcome refresh(const rx::Signal<core::UserProfileRecord> &signal)
+    Outcome refresh(const reactive::Signal<core::UserProfileRecord> &signal)
     {
         Outcome outcome;
         auto subscription = signal.subscribe([&](const core::UserProfileRecord &m) { outcome.model = m; },
-                                             [&](const rx::Error &e) { outcome.error = e; });
+                                             [&](const reactive::Error &e) { outcome.error = e; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.model || outcome.error; }, kWaitMs));
         return outcome;
     }
 
-    account::UserProfileStore &model() { return account::UserProfileStore::shareViewModel(); }
+    account::UserProfileStore &model() { return account::UserProfileStore::shared(); }
 
     // A request starts the moment it is made, so one made would be counted here.
     static void expectNoRequestUnderWay()
@@ -75,7 +75,7 @@ TEST_F(MineViewModelTest, RefreshKeepsTheProfileAndCachesThePayloadUnchanged)
     EXPECT_EQ(cached.value("mobile").toString(), outcome.model->mobile);
     EXPECT_EQ(cached.value("_id").toString(), outcome.model->_id);
     EXPECT_TRUE(cached.contains("validAt")) << "keys the profile does not model are kept in the cache";
-    EXPECT_EQ(cached, gw::makerUserProfile(gateway().seed()).toVariantMap()) << "exactly the reply's payload";
+    EXPECT_EQ(cached, gateway::makerUserProfile(gateway().seed()).toVariantMap()) << "exactly the reply's payload";
 
     const auto stored = core::SettingsStore::getUserInfoModel();
     ASSERT_TRUE(stored.has_value());
@@ -127,12 +127,12 @@ TEST_F(MineViewModelTest, SettingsAndFlagsStartEmptyAndAskNothing)
 TEST_F(MineViewModelTest, FeedbackPostsItsFormAndReportsAFailure)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    QList<gw::Request> received;
+    QList<gateway::Request> received;
     int status = 200;
-    gateway().route("POST", QStringLiteral("/main/feedbacks"), [&](const gw::Request &request) {
+    gateway().route("POST", QStringLiteral("/main/feedbacks"), [&](const gateway::Request &request) {
         received.append(request);
-        return status == 200 ? gw::Reply::json(QJsonObject{{"message", "ok"}})
-                             : gw::Reply::error(status, QStringLiteral("serverError"));
+        return status == 200 ? gateway::Reply::json(QJsonObject{{"message", "ok"}})
+                             : gateway::Reply::error(status, QStringLiteral("serverError"));
     });
     const QVariantMap form{{"mobile", "13800138000"}, {"name", ""}, {"content", "  行情 & 推送"}};
     const auto reply = qmtest::firstValue(model().userFeedbackWithParams(form));

@@ -33,7 +33,7 @@ protected:
     void SetUp() override
     {
         core::DatabaseStore::resetShared();
-        fnd::UserDefaults::resetStandard();
+        foundation::UserDefaults::resetStandard();
         qmtest::MarketClientTest::SetUp();
         qmres::init();
     }
@@ -48,7 +48,7 @@ protected:
         core::SettingsStore::removeLoginToken();
         qmtest::MarketClientTest::TearDown();
         core::DatabaseStore::resetShared();
-        fnd::UserDefaults::resetStandard();
+        foundation::UserDefaults::resetStandard();
     }
 
     ui::NavigationController *showScreen(ui::ViewController *root)

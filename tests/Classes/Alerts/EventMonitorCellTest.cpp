@@ -166,7 +166,7 @@ TEST(DynMonitorHeader, TouchDirection)
 {
     alerts::DragDirectionView view(QRectF(0, 0, 100, 100));
     QList<bool> ups;
-    rx::Disposable d = view.touchSignal().subscribe([&](bool up) { ups << up; });
+    reactive::Disposable d = view.touchSignal().subscribe([&](bool up) { ups << up; });
     view.touchTracker()->send(ui::Touch::Phase::Began, QPointF(50, 50));
     view.touchTracker()->send(ui::Touch::Phase::Moved, QPointF(50, 40));
     view.touchTracker()->send(ui::Touch::Phase::Moved, QPointF(50, 60));

@@ -41,7 +41,7 @@ protected:
     QStringList askedSourceTypes()
     {
         QStringList types;
-        for (const gw::LoggedRequest &request : gateway().requests()) {
+        for (const gateway::LoggedRequest &request : gateway().requests()) {
             if (request.path.startsWith(QStringLiteral("/main/stocks/")) && request.path.endsWith(QStringLiteral("/abnormal")))
                 types << request.queryValue(QStringLiteral("sourceType"));
         }
@@ -60,12 +60,12 @@ protected:
 
 TEST_F(DynMonitorDataTest, PostsOfEachMediumAndNewsComeFromTheGateway)
 {
-    stock::EventMonitorRequests model;
+    stockdetail::EventMonitorRequests model;
     for (int type : {4, 11, 3, 1, 2}) {
         const auto reply = firstValue(model.getAbnormalDptWithEcode(kStock, type));
         ASSERT_TRUE(reply) << type;
         const QJsonArray posts = (*reply)["payload"].toArray();
-        ASSERT_EQ(posts.size(), gw::abnormal::kPostCount) << type;
+        ASSERT_EQ(posts.size(), gateway::abnormal::kPostCount) << type;
         for (const char *key : {"author", "title", "summary", "url", "releaseDate"})
             EXPECT_FALSE(posts[0][key].toString().isEmpty()) << type << key;
         EXPECT_EQ(gateway().requests().last().queryValue("sourceType"), QString::number(type));
@@ -77,12 +77,12 @@ TEST_F(DynMonitorDataTest, PostsOfEachMediumAndNewsComeFromTheGateway)
 
 TEST_F(DynMonitorDataTest, InfluenceOfTheStockRecordAndItsShares)
 {
-    stock::EventMonitorRequests model;
-    EXPECT_EQ(stock::EventMonitorRequests::ridOfCode(kStock), "SH600000.stk");
+    stockdetail::EventMonitorRequests model;
+    EXPECT_EQ(stockdetail::EventMonitorRequests::ridOfCode(kStock), "SH600000.stk");
     const auto series = firstValue(model.getAllPowerByIcode("SH600000.stk"));
     ASSERT_TRUE(series && *series);
     EXPECT_EQ((*series)->size(), 30);
-    const gw::LoggedRequest asked = gateway().requests().last();
+    const gateway::LoggedRequest asked = gateway().requests().last();
     EXPECT_EQ(asked.path, "/influence/effects");
     EXPECT_EQ(asked.queryValue("rid"), "SH600000.stk");
     EXPECT_EQ(asked.queryValue("count"), "30");
@@ -120,11 +120,11 @@ TEST_F(DynMonitorDataTest, InfluenceOfTheStockRecordAndItsShares)
 
 TEST_F(DynMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
 {
-    stock::EventMonitorRequests model;
-    std::optional<std::optional<stock::EventMonitorRequests::CapitalMap>> capital;
+    stockdetail::EventMonitorRequests model;
+    std::optional<std::optional<stockdetail::EventMonitorRequests::CapitalMap>> capital;
     std::optional<std::optional<QJsonArray>> today;
     std::optional<core::MarketReplyRecord> junJia;
-    rx::CompositeDisposable d;
+    reactive::CompositeDisposable d;
     d += model.getStockCapitalSignal().subscribe([&](const auto &v) { capital = v; });
     d += model.getTodayCapitalFlowSignal().subscribe([&](const auto &v) { today = v; });
     d += model.getJunJiaSignal().subscribe([&](const core::MarketReplyRecord &v) { junJia = v; });
@@ -180,10 +180,10 @@ TEST(DynMonitorTables, CapitalTableNesting)
     for (const char *zone : {"Asia/Shanghai", "America/Los_Angeles"}) {
         SCOPED_TRACE(zone);
         const qmtest::TimeZoneScope scope(zone);
-        const auto full = stock::EventMonitorRequests::rowsOfTable(table(rows));
+        const auto full = stockdetail::EventMonitorRequests::rowsOfTable(table(rows));
         ASSERT_TRUE(full);
         EXPECT_EQ(full->size(), 3);
-        const auto map = stock::EventMonitorRequests::capitalMapOfRows(*full);
+        const auto map = stockdetail::EventMonitorRequests::capitalMapOfRows(*full);
         EXPECT_EQ(map.size(), 3);
         EXPECT_EQ(map.value(QString::number(midnight * 1000)), (QJsonArray{midnight, 500, 300}));
         EXPECT_EQ(map.value(QString::number((midnight + 86400) * 1000)), (QJsonArray{close, 0, 0}))
@@ -192,16 +192,16 @@ TEST(DynMonitorTables, CapitalTableNesting)
             << "00:30 in Beijing is the Beijing day, the day before west of it";
     }
 
-    const auto empty = stock::EventMonitorRequests::rowsOfTable(table(QJsonArray()));
+    const auto empty = stockdetail::EventMonitorRequests::rowsOfTable(table(QJsonArray()));
     ASSERT_TRUE(empty);
-    EXPECT_TRUE(stock::EventMonitorRequests::capitalMapOfRows(*empty).isEmpty()) << "no rows: an empty map";
+    EXPECT_TRUE(stockdetail::EventMonitorRequests::capitalMapOfRows(*empty).isEmpty()) << "no rows: an empty map";
 
     const QJsonObject shortPair{
         {"data", QJsonArray{QJsonArray{QJsonObject{{"data", QJsonArray{QJsonArray{"SH600000"}}}}}}}};
     const QList<QJsonValue> broken{QJsonObject{}, QJsonObject{{"data", QJsonArray()}},
                                    QJsonObject{{"data", QJsonArray{QJsonArray()}}}, shortPair, QJsonValue()};
     for (const QJsonValue &value : broken)
-        EXPECT_FALSE(stock::EventMonitorRequests::rowsOfTable(value)) << QJsonDocument(value.toObject()).toJson().toStdString();
+        EXPECT_FALSE(stockdetail::EventMonitorRequests::rowsOfTable(value)) << QJsonDocument(value.toObject()).toJson().toStdString();
 }
 
 TEST_F(DynMonitorDataTest, RefreshWithoutACodeSendsNothing)
@@ -217,7 +217,7 @@ TEST_F(DynMonitorDataTest, RefreshWithoutACodeSendsNothing)
     ASSERT_TRUE(waitForFrame(q44));
     ASSERT_TRUE(settleHttp());
     EXPECT_EQ(askedSourceTypes(), QStringList{"4"}) << "the second monitor's fetch only";
-    for (const gw::LoggedRequest &request : gateway().requests())
+    for (const gateway::LoggedRequest &request : gateway().requests())
         EXPECT_TRUE(request.path.contains(kStock) || request.query.toString().contains(kStock)) << request.path.toStdString();
     for (const QString &frame : gateway().wsFrames())
         EXPECT_TRUE(frame.startsWith("/cancel?") || frame.contains("obj=" + kStock)) << frame.toStdString();
@@ -230,7 +230,7 @@ TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMed
     EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), 1) << "the loading row";
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0); }, kMarketWaitMs));
     EXPECT_EQ(askedSourceTypes(), QStringList{"4"}) << "a refresh fetches the selected medium only";
-    EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), gw::abnormal::kPostCount);
+    EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), gateway::abnormal::kPostCount);
 
     gateway().clearLog();
     monitor->selectMedium(1);
@@ -244,17 +244,17 @@ TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMed
     monitor->selectMedium(0);
     ASSERT_TRUE(settleHttp());
     EXPECT_TRUE(askedSourceTypes().isEmpty()) << "a filled medium shows its list";
-    EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), gw::abnormal::kPostCount);
+    EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), gateway::abnormal::kPostCount);
 
     // A medium left while loading keeps its fetch; the reply lands under it.
     gateway().setPathDelay(QStringLiteral("/main/stocks/"), 400);
     monitor->selectMedium(3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return askedSourceTypes().contains("0"); }, kMarketWaitMs));
     monitor->selectMedium(1);
-    EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), gw::abnormal::kPostCount);
+    EXPECT_EQ(monitor->numberOfRowsInSection(table, 0), gateway::abnormal::kPostCount);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(3); }, kMarketWaitMs));
     EXPECT_EQ(monitor->newsList().size(), 2) << "news records under 资讯";
-    EXPECT_EQ(monitor->postsOf(1).size(), gw::abnormal::kPostCount) << "微信 untouched";
+    EXPECT_EQ(monitor->postsOf(1).size(), gateway::abnormal::kPostCount) << "微信 untouched";
     EXPECT_FALSE(monitor->isLoading(3));
 
     // A refresh empties every list and fetches the selected medium again.
@@ -272,12 +272,12 @@ TEST_F(DynMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
     ui::TableView table;
     struct Case {
         const char *name;
-        std::function<void(gw::Gateway &)> fault;
+        std::function<void(gateway::Gateway &)> fault;
         QString code;
     };
     const QList<Case> cases{
-        {"refused", [](gw::Gateway &g) { g.setFault(gw::Fault::Unauthorized); }, kStock},
-        {"no payload", [](gw::Gateway &) {}, gw::monitor::noPayloadCode()},
+        {"refused", [](gateway::Gateway &g) { g.setFault(gateway::Fault::Unauthorized); }, kStock},
+        {"no payload", [](gateway::Gateway &) {}, gateway::monitor::noPayloadCode()},
     };
     for (const Case &c : cases) {
         gateway().clearLog();
@@ -294,7 +294,7 @@ TEST_F(DynMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->reuseIdentifier(), "loadingCell");
         EXPECT_EQ(loading->loadingLabel()->text(), "该条目为空") << c.name;
-        gateway().setFault(gw::Fault::None);
+        gateway().setFault(gateway::Fault::None);
 
         // Selected again (through another medium), it is asked again.
         gateway().clearLog();
@@ -376,12 +376,12 @@ TEST(DynMonitorRules, RowsAndHeights)
 
     const QString summary = QStringLiteral("今日放量异动");
     const qreal w = 375, h = 667;
-    const qreal measured = ui::Label::heightOfText(summary, core::qvnAdaptFontWithSize(14), w - 50);
-    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::weiBoRowHeight(summary, w, h), measured + qreal(667 * 0.017991f) + 64);
-    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::boKeRowHeight(summary, w), measured + 82);
+    const qreal measured = ui::Label::heightOfText(summary, core::adaptiveFont(14), w - 50);
+    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::microblogRowHeight(summary, w, h), measured + qreal(667 * 0.017991f) + 64);
+    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::postRowHeight(summary, w), measured + 82);
     EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::newsRowHeight(736), qreal(736 * 0.12743628f));
     const QString huge(20000, QChar(u'字'));
-    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::boKeRowHeight(huge, w), 1000 + 82) << "measured up to 1000";
+    EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::postRowHeight(huge, w), 1000 + 82) << "measured up to 1000";
 
     EXPECT_EQ(alerts::EventMonitorScreen::sourceTypeOfIndex(3), 0);
     EXPECT_EQ(alerts::EventMonitorScreen::sourceTypeOfIndex(6), -1);

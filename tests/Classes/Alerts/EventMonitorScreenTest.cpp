@@ -65,7 +65,7 @@ protected:
     void SetUp() override
     {
         MonitorScreenTest::SetUp();
-        fnd::Clock::setNow(kNow);
+        foundation::Clock::setNow(kNow);
         gateway().setNow(kNow);
         core::AppServices services;
         services.makeEventMonitor = [] { return new alerts::EventMonitorScreen(); };
@@ -76,13 +76,13 @@ protected:
         _services.reset();
         core::SettingsStore::removeLoginToken();
         MonitorScreenTest::TearDown();
-        fnd::Clock::setNow(std::nullopt);
+        foundation::Clock::setNow(std::nullopt);
     }
 
     // A stock screen on its first tab, its monitor's microblog posts and pie in.
     alerts::EventMonitorScreen *open()
     {
-        _screen = new stock::StockScreen();
+        _screen = new stockdetail::StockScreen();
         _screen->setSCode(kStock);
         _screen->setSName(kName);
         show(_screen);
@@ -94,7 +94,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 return monitor->hasList(0) && !monitor->sliceDataSource().isEmpty()
-                    && !monitor->powerColumnarView()->dataSource().isEmpty() && rows() == 1 + gw::abnormal::kPostCount;
+                    && !monitor->powerColumnarView()->dataSource().isEmpty() && rows() == 1 + gateway::abnormal::kPostCount;
             },
             kScreenWaitMs));
         return monitor;
@@ -112,7 +112,7 @@ protected:
     static qreal summaryHeight(const QString &summary)
     {
         return std::min<qreal>(
-            ui::Label::heightOfText(summary, core::qvnAdaptFontWithSize(14), ui::Screen::width() - 50), 1000);
+            ui::Label::heightOfText(summary, core::adaptiveFont(14), ui::Screen::width() - 50), 1000);
     }
     qreal rowHeight(int row) const
     {
@@ -154,7 +154,7 @@ protected:
         table->setContentOffset(QPointF(0, table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).y() - 40));
     }
 
-    stock::StockScreen *_screen = nullptr;
+    stockdetail::StockScreen *_screen = nullptr;
     TimeZoneScope _zone{GetParam()};
 
     std::optional<qmtest::AppServicesScope> _services;
@@ -230,7 +230,7 @@ TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
     alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
     const QList<alerts::MonitorPostRecord> posts = monitor->postsOf(0);
-    ASSERT_EQ(posts.size(), gw::abnormal::kPostCount);
+    ASSERT_EQ(posts.size(), gateway::abnormal::kPostCount);
     EXPECT_EQ(posts.last().releaseDate, "昨天") << "an unreadable time sorts last";
     ASSERT_EQ(ui::Screen::height(), 667) << "the row heights below are those of a 667 high screen";
     for (int row = 1; row <= 3; ++row) {
@@ -296,7 +296,7 @@ TEST_P(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPo
     tapItem(monitor->powerCapitalSegment(), 0);
     EXPECT_DOUBLE_EQ(rowHeight(0), start);
     EXPECT_TRUE(monitor->capitalFlowView()->isHidden());
-    EXPECT_EQ(rows(), 1 + gw::abnormal::kPostCount);
+    EXPECT_EQ(rows(), 1 + gateway::abnormal::kPostCount);
 }
 
 TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
@@ -310,7 +310,7 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     EXPECT_EQ(media->arrButtons().at(1)->titleLabel()->textColor(), kOrange);
     EXPECT_EQ(media->arrButtons().at(0)->titleLabel()->textColor(), kWhite);
     EXPECT_EQ(rows(), 2) << "header and the loading row";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 1 + gw::abnormal::kPostCount; }, kScreenWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 1 + gateway::abnormal::kPostCount; }, kScreenWaitMs));
     const QList<alerts::MonitorPostRecord> posts = monitor->postsOf(1);
     auto *cell = qobject_cast<alerts::MonitorPostCell *>(cellAt(1));
     ASSERT_NE(cell, nullptr);
@@ -335,12 +335,12 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     tapItem(media, 1);
     ASSERT_TRUE(settleHttp());
     EXPECT_TRUE(gateway().requests().isEmpty());
-    EXPECT_EQ(rows(), 1 + gw::abnormal::kPostCount);
+    EXPECT_EQ(rows(), 1 + gateway::abnormal::kPostCount);
 
     // News rows under 资讯.
     tapItem(media, 3);
     ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(3); }, kScreenWaitMs));
-    auto *news = qobject_cast<stock::StockNewsCell *>(cellAt(1));
+    auto *news = qobject_cast<stockdetail::StockNewsCell *>(cellAt(1));
     ASSERT_NE(news, nullptr);
     EXPECT_EQ(news->reuseIdentifier(), "dynamicMonitorZiXunCell");
     ASSERT_EQ(ui::Screen::height(), 667);
@@ -351,13 +351,13 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     const QString postId = QUrlQuery(QUrl(item.context).query()).queryItemValue("post");
     gateway().clearLog();
     tap(news);
-    auto *reader = qobject_cast<stock::DocumentReaderScreen *>(_screen->navigationController()->topViewController());
+    auto *reader = qobject_cast<stockdetail::DocumentReaderScreen *>(_screen->navigationController()->topViewController());
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->title(), item.title);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
-            const QList<gw::LoggedRequest> all = gateway().requests();
-            return std::any_of(all.begin(), all.end(), [&](const gw::LoggedRequest &r) {
+            const QList<gateway::LoggedRequest> all = gateway().requests();
+            return std::any_of(all.begin(), all.end(), [&](const gateway::LoggedRequest &r) {
                 return r.path == "/m/page" && r.queryValue("post") == postId;
             });
         },
@@ -397,14 +397,14 @@ TEST_P(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
         ui::TableViewCell *cell = cellAt(c.row);
         ASSERT_NE(cell, nullptr);
         tap(cell);
-        auto *reader = qobject_cast<stock::DocumentReaderScreen *>(_screen->navigationController()->topViewController());
+        auto *reader = qobject_cast<stockdetail::DocumentReaderScreen *>(_screen->navigationController()->topViewController());
         ASSERT_NE(reader, nullptr) << c.row;
         EXPECT_EQ(reader->title(), post.title);
         EXPECT_EQ(reader->keyWordStr(), _screen->sName()) << "the name as the word to find";
         const QString postId = QUrlQuery(QUrl(post.url).query()).queryItemValue("post");
         const auto pageRequests = [&] {
-            QList<gw::LoggedRequest> out;
-            for (const gw::LoggedRequest &r : gateway().requests()) {
+            QList<gateway::LoggedRequest> out;
+            for (const gateway::LoggedRequest &r : gateway().requests()) {
                 if (r.path == "/m/page" && r.queryValue("post") == postId)
                     out << r;
             }
@@ -412,8 +412,8 @@ TEST_P(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
         };
         // The reader looks at the page first, then its web view loads it.
         ASSERT_TRUE(QTest::qWaitFor([&] { return pageRequests().size() >= 2; }, 20000)) << c.row;
-        const QList<gw::LoggedRequest> seen = pageRequests();
-        const bool anyCookie = std::any_of(seen.begin(), seen.end(), [&](const gw::LoggedRequest &r) {
+        const QList<gateway::LoggedRequest> seen = pageRequests();
+        const bool anyCookie = std::any_of(seen.begin(), seen.end(), [&](const gateway::LoggedRequest &r) {
             return r.header("Cookie").contains(token.toUtf8());
         });
         EXPECT_EQ(anyCookie, c.cookie) << c.row;
@@ -423,7 +423,7 @@ TEST_P(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
                                     kScreenWaitMs));
         // Back on view, the stock screen refreshes its monitor.
         ASSERT_TRUE(settled());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0) && rows() == 1 + gw::abnormal::kPostCount; },
+        ASSERT_TRUE(QTest::qWaitFor([&] { return monitor->hasList(0) && rows() == 1 + gateway::abnormal::kPostCount; },
                                     kScreenWaitMs));
     }
 }

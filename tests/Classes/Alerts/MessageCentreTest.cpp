@@ -26,11 +26,11 @@ constexpr int kKey = core::SettingsStore::kAlertPushEnabledKey;
 
 class MessageCentreTest : public alerts_test::AlertsTest {
 protected:
-    QList<gw::LoggedRequest> switchRequests()
+    QList<gateway::LoggedRequest> switchRequests()
     {
-        QList<gw::LoggedRequest> found;
-        for (const gw::LoggedRequest &request : gateway().requests()) {
-            if (request.method == "PUT" && request.path == QString::fromLatin1(gw::AlertRoutes::kUsersPath))
+        QList<gateway::LoggedRequest> found;
+        for (const gateway::LoggedRequest &request : gateway().requests()) {
+            if (request.method == "PUT" && request.path == QString::fromLatin1(gateway::AlertRoutes::kUsersPath))
                 found.append(request);
         }
         return found;
@@ -72,7 +72,7 @@ TEST_F(MessageCentreTest, PushSwitchSendsTheCurrentStateAndStoresItsOppositeOnly
         if (c.stored != Stored::Unset)
             core::SettingsStore::setBool(c.stored == Stored::Yes, kKey);
         if (c.fails)
-            gateway().setNextReply(QString::fromLatin1(gw::AlertRoutes::kUsersPath), 500, "application/json",
+            gateway().setNextReply(QString::fromLatin1(gateway::AlertRoutes::kUsersPath), 500, "application/json",
                                    R"({"message":"serverError"})");
         gateway().clearLog();
         auto *centre = new alerts::MessageCentreScreen();
@@ -86,7 +86,7 @@ TEST_F(MessageCentreTest, PushSwitchSendsTheCurrentStateAndStoresItsOppositeOnly
         ASSERT_TRUE(QTest::qWaitFor([&] { return switchRequests().size() == 1; }, kWaitMs));
         ASSERT_TRUE(requestsDone());
         QCoreApplication::processEvents();
-        const gw::LoggedRequest sent = switchRequests().first();
+        const gateway::LoggedRequest sent = switchRequests().first();
         EXPECT_EQ(sent.formValue(QStringLiteral("alarmDisabled")), c.sent);
         const QVariant key = core::SettingsStore::valueForKey(kKey);
         if (c.keyAfter) {

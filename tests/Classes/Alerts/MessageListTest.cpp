@@ -110,7 +110,7 @@ TEST_F(MessageListTest, PriceAndStrategyButtonsOpenAStandAloneStockScreen)
         alerts::MessageListCell *cell = cellAt(list, 0);
         ASSERT_NE(cell, nullptr);
         cell->checkMarketButton()->sendActionsForTap();
-        auto *stock = qobject_cast<stock::StockScreen *>(waitForTopOver(list));
+        auto *stock = qobject_cast<stockdetail::StockScreen *>(waitForTopOver(list));
         ASSERT_NE(stock, nullptr);
         EXPECT_EQ(stock->sCode(), QStringLiteral("SZ000001")) << "the market prefix is kept";
         EXPECT_EQ(stock->myParentViewController(), nullptr);
@@ -139,7 +139,7 @@ TEST_F(MessageListTest, AnnouncementOpensItsDocumentTitledWithItsTextAndNoLoginC
     core::SettingsStore::setLoginToken(QStringLiteral("tok-alerts"));
     const QJsonObject pushed = gateway().alerts().alertMessage(31, 0, QStringLiteral("SH600000"), QString(), 1455759660);
     const QString pdfUrl = pushed.value("pdfUrl").toString();
-    ASSERT_TRUE(pdfUrl.contains(QLatin1String(gw::AlertRoutes::kDocumentHost))) << "on another host";
+    ASSERT_TRUE(pdfUrl.contains(QLatin1String(gateway::AlertRoutes::kDocumentHost))) << "on another host";
     const QString text = pushed.value("name").toString();
     store(31, 0, text, QStringLiteral("SH600000"), QString(), pdfUrl);
 
@@ -158,15 +158,15 @@ TEST_F(MessageListTest, AnnouncementOpensItsDocumentTitledWithItsTextAndNoLoginC
 
     gateway().clearLog();
     cell->checkMarketButton()->sendActionsForTap();
-    auto *reader = qobject_cast<stock::DocumentReaderScreen *>(waitForTopOver(list));
+    auto *reader = qobject_cast<stockdetail::DocumentReaderScreen *>(waitForTopOver(list));
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->title(), text);
     const QString path = QUrl(pdfUrl).path();
-    QList<gw::LoggedRequest> asked;
+    QList<gateway::LoggedRequest> asked;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             asked.clear();
-            for (const gw::LoggedRequest &request : gateway().requests()) {
+            for (const gateway::LoggedRequest &request : gateway().requests()) {
                 if (request.path == path)
                     asked.append(request);
             }
@@ -189,7 +189,7 @@ TEST_F(MessageListTest, GeneralMessageListIsGreyAndOpensTheStockScreen)
     ASSERT_NE(row->pdfIcon(), nullptr);
     qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-list-general"));
     row->checkMarketButton()->sendActionsForTap();
-    auto *stock = qobject_cast<stock::StockScreen *>(waitForTopOver(list));
+    auto *stock = qobject_cast<stockdetail::StockScreen *>(waitForTopOver(list));
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->sCode(), QStringLiteral("SH600000"));
 }
@@ -223,9 +223,9 @@ TEST_F(MessageListTest, APushWhileTheListIsOnViewShowsOnTopAlreadyRead)
     QCoreApplication::processEvents();
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 1);
 
-    svc::PushService push;
-    push.setHandlers({[](const QByteArray &) {}, [](const rx::Error &) {},
-                      [&](const QVariantMap &userInfo, const svc::PushService::CompletionHandler &completion) {
+    services::PushService push;
+    push.setHandlers({[](const QByteArray &) {}, [](const reactive::Error &) {},
+                      [&](const QVariantMap &userInfo, const services::PushService::CompletionHandler &completion) {
                           delegate->didReceiveRemoteNotification(userInfo, completion);
                       }});
     push.registerForRemoteNotifications(7);
@@ -256,7 +256,7 @@ TEST_F(MessageListTest, AThousandReloadsLeaveEachRowOneTapThatOpensOneScreen)
     ui::TableView *table = list->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 3);
     for (int i = 0; i < 1000; ++i) {
-        fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(alerts::MessageListScreen::kReloadNotification));
+        foundation::NotificationCenter::defaultCenter().post(QString::fromLatin1(alerts::MessageListScreen::kReloadNotification));
         table->layoutIfNeeded();
     }
     const QList<ui::TableViewCell *> shown = table->visibleCells();
@@ -268,7 +268,7 @@ TEST_F(MessageListTest, AThousandReloadsLeaveEachRowOneTapThatOpensOneScreen)
     alerts::MessageListCell *cell = cellAt(list, 0);
     ASSERT_NE(cell, nullptr);
     cell->checkMarketButton()->sendActionsForTap();
-    ASSERT_NE(qobject_cast<stock::StockScreen *>(waitForTopOver(list)), nullptr);
+    ASSERT_NE(qobject_cast<stockdetail::StockScreen *>(waitForTopOver(list)), nullptr);
     EXPECT_EQ(_nav->viewControllers().size(), depth + 1) << "one screen per tap";
 }
 
@@ -284,5 +284,5 @@ TEST_F(MessageListTest, DeletingTheListWithRowsShownIsClean)
     QCoreApplication::processEvents();
     EXPECT_FALSE(list);
     // A reload asked for afterwards reaches no list.
-    fnd::NotificationCenter::defaultCenter().post(QString::fromLatin1(alerts::MessageListScreen::kReloadNotification));
+    foundation::NotificationCenter::defaultCenter().post(QString::fromLatin1(alerts::MessageListScreen::kReloadNotification));
 }

@@ -24,14 +24,14 @@ protected:
             return;
         qmres::init();
         ASSERT_TRUE(ui::Animation::instant());
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         _window = std::make_unique<ui::Window>();
     }
 
     void TearDown() override
     {
         _window.reset();
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         MarketClientTest::TearDown();
     }
 };

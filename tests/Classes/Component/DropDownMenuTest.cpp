@@ -62,7 +62,7 @@ protected:
     QList<int> reports;
 
 private:
-    rx::Disposable _reports;
+    reactive::Disposable _reports;
 };
 
 TEST_F(DropDownMenuTest, NewMenuHasItsSizesFromTheScreenAndItemZeroSelected)

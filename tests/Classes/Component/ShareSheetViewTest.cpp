@@ -23,8 +23,8 @@ public:
 
 class ShareSheetViewTest : public ::testing::Test {
 protected:
-    void SetUp() override { svc::ShareKitShare::reset(); }
-    void TearDown() override { svc::ShareKitShare::reset(); }
+    void SetUp() override { services::ShareKitShare::reset(); }
+    void TearDown() override { services::ShareKitShare::reset(); }
 };
 
 TEST_F(ShareSheetViewTest, EachTargetReportsAShareToTheDelegate)
@@ -41,7 +41,7 @@ TEST_F(ShareSheetViewTest, EachTargetReportsAShareToTheDelegate)
         EXPECT_EQ(sheet.lastSharedTarget(), component::ShareSheetView::targetTitles().at(i));
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return delegate.successes == 6; }, 5000));
-    EXPECT_EQ(svc::ShareKitShare::shares().size(), 6);
+    EXPECT_EQ(services::ShareKitShare::shares().size(), 6);
 }
 
 TEST_F(ShareSheetViewTest, DelegateThatIsGoneIsNotTold)
@@ -53,7 +53,7 @@ TEST_F(ShareSheetViewTest, DelegateThatIsGoneIsNotTold)
     delegate.reset(); // gone before the kit answers; must not be reached
     ASSERT_TRUE(qmtest::runQueuedCalls()); // the answer has come
     EXPECT_EQ(sheet.lastSharedTarget(), QStringLiteral("微信朋友圈"));
-    EXPECT_EQ(svc::ShareKitShare::shares().size(), 1);
+    EXPECT_EQ(services::ShareKitShare::shares().size(), 1);
 }
 
 } // namespace

@@ -107,7 +107,7 @@ protected:
     // Whether the gateway was asked for the picture of `headline`.
     bool pictureAsked(const headlines::HeadlineRecord &headline)
     {
-        for (const gw::Request &request : gateway().requests()) {
+        for (const gateway::Request &request : gateway().requests()) {
             if (request.path == QStringLiteral("/img/") + headline.imgKey)
                 return true;
         }
@@ -237,7 +237,7 @@ TEST_F(HeadLineWebVCTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeighbours
 TEST_F(HeadLineWebVCTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndRunNoPageScript)
 {
     // The headline with markup characters, then one with stocks.
-    headlines::HeadlineRecord markup = byId(gw::HeadlineArticles::markupHeadlineId());
+    headlines::HeadlineRecord markup = byId(gateway::HeadlineArticles::markupHeadlineId());
     headlines::HeadlineRecord withStocks;
     for (const headlines::HeadlineRecord &h : _all) {
         if (h.stocks.size() == 2 && !h.imgKey.isEmpty()) {
@@ -251,13 +251,13 @@ TEST_F(HeadLineWebVCTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndRunNoP
 
     headlines::ArticlePagerScreen *pager = open({markup, withStocks}, 0);
     ui::WebView *first = pager->pageViews().at(0)->webView();
-    const QString text = waitForPageText(first, gw::HeadlineArticles::markupTitle());
-    EXPECT_TRUE(text.contains(gw::HeadlineArticles::markupTitle())) << text.toStdString();
+    const QString text = waitForPageText(first, gateway::HeadlineArticles::markupTitle());
+    EXPECT_TRUE(text.contains(gateway::HeadlineArticles::markupTitle())) << text.toStdString();
     const auto sourceLine = evaluate(first, QStringLiteral("document.querySelector('h5').textContent"));
     ASSERT_TRUE(sourceLine.has_value());
-    EXPECT_EQ(sourceLine->toString(), gw::HeadlineArticles::markupSource() + "   " +
+    EXPECT_EQ(sourceLine->toString(), gateway::HeadlineArticles::markupSource() + "   " +
                                           headlines::ArticlePageText::timeText(markup.publishedAt) + "   " +
-                                          gw::HeadlineArticles::markupAuthor());
+                                          gateway::HeadlineArticles::markupAuthor());
     EXPECT_TRUE(text.contains(QStringLiteral("quiet"))) << "the page's own script did not run";
 
     ui::WebView *second = pager->pageViews().at(1)->webView();

@@ -81,10 +81,10 @@ TEST(SlideCardText, TimesAreChinaTimeWhateverTheZoneAndTodayReadsToday)
 
         // "Today" is the market day of the app's clock: at 00:30 in Beijing, a headline of
         // 23:50 the evening before is not today's, though it is on the same day west of it.
-        fnd::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
+        foundation::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
         EXPECT_EQ(headlines::card_text::timesOf(QStringLiteral("2026-12-13T15:50:00.000Z")).ribbon, QStringLiteral("12月13日"));
         EXPECT_EQ(headlines::card_text::timesOf(QStringLiteral("2026-12-13T16:10:00.000Z")).ribbon, QStringLiteral("今日"));
-        fnd::Clock::setNow(std::nullopt);
+        foundation::Clock::setNow(std::nullopt);
     }
     for (const QString &bad : {QString(), QStringLiteral("2016-03-05 15:30"), QStringLiteral("yesterday")}) {
         const auto times = headlines::card_text::timesOf(bad);

@@ -58,7 +58,7 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        headlines::HeadlineStore::shareViewModel().powerMap.clear();
+        headlines::HeadlineStore::shared().powerMap.clear();
         _window = std::make_unique<ui::Window>();
         auto *root = new ui::ViewController();
         _window->setRootViewController(root);
@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        headlines::HeadlineStore::shareViewModel().powerMap.clear();
+        headlines::HeadlineStore::shared().powerMap.clear();
         AppTest::TearDown();
     }
     headlines::CardDeckView *deck() const { return _page->slideView(); }
@@ -96,7 +96,7 @@ TEST_F(DayPageTest, ACardReusedForAnotherHeadlineForwardsOnlyTheNewOne)
 
     QStringList stocks;
     QStringList selected;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(_page->relativeStock().subscribe([&](const headlines::HeadlineRecord &r) { stocks.append(r._id); }));
     bag.add(_page->itemsSelectedSignal().subscribe([&](const headlines::HeadlineRecord &r) { selected.append(r._id); }));
     card->stockMoreButton()->sendActionsForTap();
@@ -116,7 +116,7 @@ TEST_F(DayPageTest, AReusedPageNoLongerDeliversToEarlierSubscriptions)
     QStringList before;
     QStringList after;
     QList<int> pages;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(_page->powerSignal().subscribe([&](const headlines::HeadlineRecord &r) { before.append(r._id); }));
     bag.add(_page->pageChangeSignal().subscribe([&](int n) { pages.append(n); }));
     front()->influenceButton()->sendActionsForTap();
@@ -137,9 +137,9 @@ TEST_F(DayPageTest, PageChangesAndTheSwipePastTheLastCard)
     _page->reloadDataWithDatas(day(2), 0);
     QList<int> pages;
     int ends = 0;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(_page->pageChangeSignal().subscribe([&](int n) { pages.append(n); }));
-    bag.add(_page->nextCellSignal().subscribe([&](rx::Unit) { ++ends; }));
+    bag.add(_page->nextCellSignal().subscribe([&](reactive::Unit) { ++ends; }));
     deck()->swipeUp();
     deck()->swipeUp();
     deck()->swipeDown();
@@ -189,7 +189,7 @@ TEST_F(DayPageTest, AVerticalDragSwipesTheDeckAndASidewaysDragDoesNot)
 
 TEST_F(DayPageTest, OnlyTheFrontCardTicksAndNothingTicksAfterEndTimer)
 {
-    core::InfluenceMap &map = headlines::HeadlineStore::shareViewModel().powerMap;
+    core::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap;
     for (const QString &id : {QStringLiteral("h0"), QStringLiteral("h1")}) {
         core::InfluenceRecord r;
         r.rid = id;

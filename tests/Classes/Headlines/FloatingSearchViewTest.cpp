@@ -66,10 +66,10 @@ struct Match {
 
 // The gateway's stocks whose code digits start with `key`, at most `count`, in its
 // order: what its code lookup answers.
-QList<Match> marketMatches(const gw::MarketData &market, const QString &key, int count)
+QList<Match> marketMatches(const gateway::MarketData &market, const QString &key, int count)
 {
     QList<Match> found;
-    for (const gw::Security &security : market.securities()) {
+    for (const gateway::Security &security : market.securities()) {
         if (found.size() >= count)
             break;
         if (!security.index && security.code.mid(2).startsWith(key))
@@ -113,8 +113,8 @@ protected:
     // The gateway's code lookup: its stocks whose code digits start with the input.
     void installLookupRoute()
     {
-        gw::Gateway *g = &gateway();
-        gateway().wsRoute(kLookupPath, [g](const gw::WsRequest &request) -> std::optional<QJsonObject> {
+        gateway::Gateway *g = &gateway();
+        gateway().wsRoute(kLookupPath, [g](const gateway::WsRequest &request) -> std::optional<QJsonObject> {
             const QString key = request.queryValue(QStringLiteral("input"));
             const int count = request.queryValue(QStringLiteral("count")).toInt();
             QJsonArray rows;
@@ -188,7 +188,7 @@ protected:
     std::unique_ptr<ui::View> _host;
     int _taps = 0;
     QList<Match> _selected;
-    rx::CompositeDisposable _subscriptions;
+    reactive::CompositeDisposable _subscriptions;
 };
 
 TEST_F(FloatingTableViewTest, freshListLooksUpSixAndShowsTheMatches)
@@ -261,7 +261,7 @@ TEST_F(FloatingTableViewTest, replyWithoutMatchesEmptiesTheList)
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->dataSource().size() == full.size(); }, kWaitMs));
 
         const std::optional<QJsonObject> data = c.data;
-        gateway().wsRoute(kLookupPath, [data](const gw::WsRequest &) { return data; });
+        gateway().wsRoute(kLookupPath, [data](const gateway::WsRequest &) { return data; });
         list->searchStocksWithKey(QStringLiteral("x"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->dataSource().isEmpty(); }, kWaitMs));
         EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 0);
@@ -280,7 +280,7 @@ TEST_F(FloatingTableViewTest, onlyTheFirstGroupOfTheFirstLookupIsShown)
     lookups.append(lookupData(QStringLiteral("7"), QJsonArray{second})
                        .value(QStringLiteral("RepDataJianPanBaoShuChu")).toArray().first());
     data.insert(QStringLiteral("RepDataJianPanBaoShuChu"), lookups);
-    gateway().wsRoute(kLookupPath, [data](const gw::WsRequest &) { return data; });
+    gateway().wsRoute(kLookupPath, [data](const gateway::WsRequest &) { return data; });
 
     list->searchStocksWithKey(QStringLiteral("6"));
     const QList<Match> expected{{QStringLiteral("SH600000"), QStringLiteral("甲")}};
@@ -307,7 +307,7 @@ TEST_F(FloatingTableViewTest, tapOnARowPicksItsStockAndATapBesideTheRowsClosesTh
 {
     auto *list = makeList();
     // Two matches, so that the table has empty room below its rows.
-    gateway().wsRoute(kLookupPath, [](const gw::WsRequest &) -> std::optional<QJsonObject> {
+    gateway().wsRoute(kLookupPath, [](const gateway::WsRequest &) -> std::optional<QJsonObject> {
         return lookupData(QStringLiteral("6"),
                           QJsonArray{QJsonObject{{QStringLiteral("ShuJu"),
                                                   QJsonArray{match(QStringLiteral("SH600000"), QStringLiteral("云峰银行")),

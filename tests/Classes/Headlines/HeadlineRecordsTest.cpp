@@ -18,7 +18,7 @@ QJsonObject parse(const char *json)
 
 TEST(HeadLineRecords, AFullHeadlineMapsItsTextsAndItsRelatedRecordsInOrder)
 {
-    const auto model = fnd::mapModel<headlines::HeadlineRecord>(parse(R"({
+    const auto model = foundation::mapModel<headlines::HeadlineRecord>(parse(R"({
         "_id": "h1", "title": "标题", "content": "<p>x</p>", "summary": "s", "imgKey": "k",
         "smallImgKey": "sk", "sortIdx": 7, "publishTime": "2016-05-06 09:30", "publishedAt": "2016-05-06T01:30:00.000Z",
         "source": "来源", "author": "作者", "fans": [1, 2], "power": 88.5,
@@ -46,13 +46,13 @@ TEST(HeadLineRecords, AFullHeadlineMapsItsTextsAndItsRelatedRecordsInOrder)
 
 TEST(HeadLineRecords, MissingKeysLeaveEmptyFieldsAndSelectedIsNeverMapped)
 {
-    const auto empty = fnd::mapModel<headlines::HeadlineRecord>(QJsonObject{});
+    const auto empty = foundation::mapModel<headlines::HeadlineRecord>(QJsonObject{});
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->title.isNull());
     EXPECT_TRUE(empty->stocks.isEmpty());
     EXPECT_TRUE(empty->themes.isEmpty());
 
-    const auto stock = fnd::mapModel<headlines::RelatedStockRecord>(parse(R"({"name": "x", "selected": true})"));
+    const auto stock = foundation::mapModel<headlines::RelatedStockRecord>(parse(R"({"name": "x", "selected": true})"));
     ASSERT_TRUE(stock);
     EXPECT_EQ(stock->name, "x");
     EXPECT_FALSE(stock->selected);

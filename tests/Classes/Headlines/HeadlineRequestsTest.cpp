@@ -29,7 +29,7 @@ protected:
         model().powerMap.clear();
         AppTest::TearDown();
     }
-    static headlines::HeadlineStore &model() { return headlines::HeadlineStore::shareViewModel(); }
+    static headlines::HeadlineStore &model() { return headlines::HeadlineStore::shared(); }
 
     // "path?query" of every request to `path`, in order.
     QStringList asked(const QString &path)
@@ -44,12 +44,12 @@ protected:
 
     // Every value (and whether an error came) of a signal, waiting for `count` values or the error.
     template <typename T>
-    QList<T> collect(const rx::Signal<T> &signal, int count, bool *failed = nullptr)
+    QList<T> collect(const reactive::Signal<T> &signal, int count, bool *failed = nullptr)
     {
         QList<T> values;
         bool error = false;
-        rx::Disposable d = signal.subscribe([&](const T &v) { values.append(v); },
-                                            [&](const rx::Error &) { error = true; });
+        reactive::Disposable d = signal.subscribe([&](const T &v) { values.append(v); },
+                                            [&](const reactive::Error &) { error = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return values.size() >= count || error; }, kWaitMs));
         d.dispose();
         if (failed)
@@ -160,7 +160,7 @@ TEST_F(HeadLineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeeps
 
 TEST_F(HeadLineRequestsTest, TheMergeHappensOnceHoweverManySubscribe)
 {
-    const rx::Signal<core::InfluenceMap *> signal = model().getNewsPower(QList{record("t00n0")});
+    const reactive::Signal<core::InfluenceMap *> signal = model().getNewsPower(QList{record("t00n0")});
     ASSERT_EQ(collect(signal, 1).size(), 1);
     model().powerMap[QStringLiteral("t00n0")].effect = 0.75; // a card ticked it since
     ASSERT_EQ(collect(signal, 1).size(), 1);                   // a late subscriber

@@ -35,12 +35,12 @@ protected:
         model().powerMap.clear();
         // The first list page and its influence values, as the headlines tab loads them.
         QJsonArray days;
-        rx::Disposable list = model().getNewsListWithPage(1, false).subscribe([&](const QJsonObject &reply) {
+        reactive::Disposable list = model().getNewsListWithPage(1, false).subscribe([&](const QJsonObject &reply) {
             days = reply.value(QStringLiteral("payload")).toArray();
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !days.isEmpty(); }, kWaitMs));
         bool powered = false;
-        rx::Disposable power = model().getNewsPower(days).subscribe([&](core::InfluenceMap *) { powered = true; });
+        reactive::Disposable power = model().getNewsPower(days).subscribe([&](core::InfluenceMap *) { powered = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return powered; }, kWaitMs));
         for (const QJsonValue &day : days)
             _headlines += headlines::HeadlineRecord::mapHeadLines(day.toArray());
@@ -51,7 +51,7 @@ protected:
         model().powerMap.clear();
         AppTest::TearDown();
     }
-    static headlines::HeadlineStore &model() { return headlines::HeadlineStore::shareViewModel(); }
+    static headlines::HeadlineStore &model() { return headlines::HeadlineStore::shared(); }
 
     headlines::HeadlineRecord first(const std::function<bool(const headlines::HeadlineRecord &)> &wanted) const
     {

@@ -145,7 +145,7 @@ TEST_F(HeadLineSearchTest, AnEmptyArrayEmptiesTheListAndAnErrorKeepsIt)
 
 TEST_F(HeadLineSearchTest, ANewConnectionRepeatsTheLastKeywordButNothingBeforeTheFirst)
 {
-    auto &center = fnd::NotificationCenter::defaultCenter();
+    auto &center = foundation::NotificationCenter::defaultCenter();
     center.post(QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected));
     EXPECT_TRUE(searched().isEmpty());
     searchFor(QStringLiteral("医药"));

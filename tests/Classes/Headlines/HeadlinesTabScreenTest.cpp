@@ -53,7 +53,7 @@ protected:
         AppTest::SetUp();
         qmres::init();
         core::DatabaseStore::resetShared();
-        headlines::HeadlineStore::shareViewModel().powerMap.clear();
+        headlines::HeadlineStore::shared().powerMap.clear();
         core::ScreenFactory &screens = core::ScreenFactory::shared();
         const auto named = [](const QString &name) {
             auto *screen = new ui::ViewController();
@@ -100,7 +100,7 @@ protected:
             screens->setStockSearchMaker({});
         }
         core::SettingsStore::removeLoginToken();
-        headlines::HeadlineStore::shareViewModel().powerMap.clear();
+        headlines::HeadlineStore::shared().powerMap.clear();
         core::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
@@ -157,7 +157,7 @@ protected:
     QPointer<ui::TabBarController> _shell;
     QList<Opened> _opened;
     int _logins = 0;
-    rx::Subject<rx::Unit> _loginDone;
+    reactive::Subject<reactive::Unit> _loginDone;
     std::optional<qmtest::AppServicesScope> _services;
 };
 
@@ -184,7 +184,7 @@ TEST_F(HeadLinesTabTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesO
 
     // The next page: one reply, one influence reply, one reload.
     gateway().clearLog();
-    headlines::HeadlineStore::shareViewModel().powerMap.clear();
+    headlines::HeadlineStore::shared().powerMap.clear();
     card->percentCountLabel()->setText(QStringLiteral("stale"));
     const int before = tab->reloads;
     _tab->loadDataSource();
@@ -193,7 +193,7 @@ TEST_F(HeadLinesTabTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesO
     ASSERT_EQ(asked(kListPath).size(), 1);
     ASSERT_EQ(asked(kPowerPath).size(), 1) << "the page's influence was asked and answered";
     EXPECT_EQ(tab->reloads - before, 1);
-    EXPECT_FALSE(headlines::HeadlineStore::shareViewModel().powerMap.isEmpty());
+    EXPECT_FALSE(headlines::HeadlineStore::shared().powerMap.isEmpty());
     // The card on screen shows the new influence reply's value without a reload.
     EXPECT_EQ(front(0), card);
     EXPECT_NE(card->percentCountLabel()->text(), QStringLiteral("stale"));
@@ -556,14 +556,14 @@ TEST_F(HeadLinesTabTest, TheInfluenceRefreshAsksForAtMostAHundredIdsPerRequest)
     askedIds.sort();
     loaded.sort();
     EXPECT_EQ(askedIds, loaded) << "each loaded headline once";
-    ASSERT_TRUE(headlines::HeadlineStore::shareViewModel().powerMap.contains(last));
-    EXPECT_DOUBLE_EQ(headlines::HeadlineStore::shareViewModel().powerMap.value(last).effect, 0.4321);
+    ASSERT_TRUE(headlines::HeadlineStore::shared().powerMap.contains(last));
+    EXPECT_DOUBLE_EQ(headlines::HeadlineStore::shared().powerMap.value(last).effect, 0.4321);
 }
 
 TEST_F(HeadLinesTabTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
 {
     launch();
-    auto &center = fnd::NotificationCenter::defaultCenter();
+    auto &center = foundation::NotificationCenter::defaultCenter();
     center.post(QStringLiteral("PageViewsBeginTouch"));
     EXPECT_FALSE(_tab->collectionView()->isScrollEnabled());
     center.post(QStringLiteral("PageViewsEndTouch"));
@@ -573,7 +573,7 @@ TEST_F(HeadLinesTabTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
 TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
 {
     launch();
-    core::InfluenceMap &map = headlines::HeadlineStore::shareViewModel().powerMap;
+    core::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap;
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.contains(QStringLiteral("t00n0")); }, kWaitMs));
     headlines::HeadlineCardView *card = front(0);
     const headlines::HeadlineRecord headline = *card->model();
@@ -636,7 +636,7 @@ TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
 
     // The title explains the influence.
     _tab->titleButton()->sendActionsForTap();
-    auto *help = qobject_cast<stock::DocumentReaderScreen *>(_nav->topViewController());
+    auto *help = qobject_cast<stockdetail::DocumentReaderScreen *>(_nav->topViewController());
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->title(), QStringLiteral("头条内参说明"));
 }

@@ -26,7 +26,7 @@ constexpr int kHeadlinesWaitMs = 5000;
 
 headlines::HeadlineRecord headline(const char *json)
 {
-    return *fnd::mapModel<headlines::HeadlineRecord>(QByteArray(json));
+    return *foundation::mapModel<headlines::HeadlineRecord>(QByteArray(json));
 }
 
 TEST(HeadLineSearchCell, ShowsTheFirstRelatedStockAndThemeAndNoneWhenThereIsNone)
@@ -112,11 +112,11 @@ protected:
         return page;
     }
 
-    QList<gw::LoggedRequest> relatedRequests()
+    QList<gateway::LoggedRequest> relatedRequests()
     {
-        QList<gw::LoggedRequest> out;
-        for (const gw::LoggedRequest &r : gateway().requests()) {
-            if (r.path == QLatin1String(gw::FavorStocks::kRelatedNewsPath))
+        QList<gateway::LoggedRequest> out;
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
+            if (r.path == QLatin1String(gateway::FavorStocks::kRelatedNewsPath))
                 out.append(r);
         }
         return out;
@@ -174,7 +174,7 @@ TEST_F(WatchListHeadlinesTest, AnErrorOrAnObjectReplyLeavesTheListEmpty)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().clearLog();
-        gateway().setNextReply(QString::fromLatin1(gw::FavorStocks::kRelatedNewsPath), c.status, "application/json",
+        gateway().setNextReply(QString::fromLatin1(gateway::FavorStocks::kRelatedNewsPath), c.status, "application/json",
                                c.body);
         headlines::WatchListHeadlinesScreen *page = open();
         ASSERT_TRUE(QTest::qWaitFor([&] { return relatedRequests().size() == 1; }, kHeadlinesWaitMs));

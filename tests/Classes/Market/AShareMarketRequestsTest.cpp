@@ -114,7 +114,7 @@ TEST_F(MarketViewModelTest, RankingRowsReachTheirSignalsInTheOrderReceived)
     QList<core::MarketReplyRecord> gainers;
     QList<core::MarketReplyRecord> losers;
     QList<core::MarketReplyRecord> indexes;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(_vm.getZhangFuTop10Signal().subscribe([&](const core::MarketReplyRecord &m) { gainers.append(m); }));
     bag.add(_vm.getDieFuTop10Signal().subscribe([&](const core::MarketReplyRecord &m) { losers.append(m); }));
     bag.add(_vm.getIndexInfoSignal().subscribe([&](const core::MarketReplyRecord &m) { indexes.append(m); }));
@@ -137,11 +137,11 @@ TEST_F(MarketViewModelTest, RankingRowsReachTheirSignalsInTheOrderReceived)
 TEST_F(MarketViewModelTest, EachRankingPushCancelsTheSectorQuotesAndChoosesFromTheGatewaysRanking)
 {
     QList<Choice> choices;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(_vm.getHangYeSortSignal().subscribe([&](const Choice &c) { choices.append(c); }));
     _vm.getHangYeSort();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !choices.isEmpty(); }, qmtest::kMarketWaitMs));
-    const QJsonArray ranking = gw::MarketBlocks::ranking(gateway().market());
+    const QJsonArray ranking = gateway::MarketBlocks::ranking(gateway().market());
     EXPECT_EQ(choices.first(), market::AShareMarketRequests::getHangyeTop3AndBottom3(ranking));
     EXPECT_EQ(choices.first().HangYe.size(), 6);
     EXPECT_EQ(choices.first().GaiNian.size(), 6);
@@ -159,7 +159,7 @@ TEST_F(MarketViewModelTest, EachRankingPushCancelsTheSectorQuotesAndChoosesFromT
 TEST_F(MarketViewModelTest, SectorQuotesReachTheirSignalWithTheirLeadingStock)
 {
     QList<core::MarketReplyRecord> replies;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(_vm.getHangYeZhangFuSignal().subscribe([&](const core::MarketReplyRecord &m) { replies.append(m); }));
     _vm.getHangYeZhangFu({"B$991001", "B$991002", "B$991003"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.isEmpty(); }, qmtest::kMarketWaitMs));

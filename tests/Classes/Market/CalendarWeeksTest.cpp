@@ -81,11 +81,11 @@ TEST(CalendarWeeks, RemindersRunFromTodayToNextFriday)
 
 TEST(CalendarWeeks, TodayFollowsTheSettableClock)
 {
-    fnd::Clock::setNow(QDateTime(QDate(2026, 12, 15), QTime(16, 0), QTimeZone::utc()));
+    foundation::Clock::setNow(QDateTime(QDate(2026, 12, 15), QTime(16, 0), QTimeZone::utc()));
     EXPECT_EQ(todayText(), "2026/12/16");
-    fnd::Clock::setNow(QDateTime(QDate(2026, 12, 15), QTime(15, 59), QTimeZone::utc()));
+    foundation::Clock::setNow(QDateTime(QDate(2026, 12, 15), QTime(15, 59), QTimeZone::utc()));
     EXPECT_EQ(todayText(), "2026/12/15");
-    fnd::Clock::setNow(std::nullopt);
+    foundation::Clock::setNow(std::nullopt);
     EXPECT_EQ(todayText(), dayText(QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(8 * 3600)).date()));
 }
 

@@ -27,11 +27,11 @@ protected:
         MarketTest::SetUp();
         market::IpoCalendarStore::resetShared();
         gateway().setNow(QDateTime(kWednesday, QTime(10, 0), QTimeZone(8 * 3600)));
-        fnd::Clock::setNow(beijing(kWednesday, 10));
+        foundation::Clock::setNow(beijing(kWednesday, 10));
     }
     void TearDown() override
     {
-        fnd::Clock::setNow(std::nullopt);
+        foundation::Clock::setNow(std::nullopt);
         market::IpoCalendarStore::resetShared();
         MarketTest::TearDown();
     }
@@ -45,7 +45,7 @@ protected:
     int newStocksRequests()
     {
         int n = 0;
-        for (const gw::Request &r : gateway().requests())
+        for (const gateway::Request &r : gateway().requests())
             n += r.path == QLatin1String("/main/newStocks") ? 1 : 0;
         return n;
     }
@@ -74,12 +74,12 @@ TEST_F(IpoLabelTest, CountsEveryIpoOfTodayWithTheDigitBoldWhite)
     qmtest::saveScreenshot(page->stockCalendarButton(), "market_ipo_label");
 
     // Tuesday has none; the count shows at once from the last answer, then again.
-    fnd::Clock::setNow(beijing(kWednesday.addDays(-1), 23));
+    foundation::Clock::setNow(beijing(kWednesday.addDays(-1), 23));
     page->loadDataSource();
     EXPECT_EQ(label(page)->text(), "今日0新股申购");
-    EXPECT_FALSE(market::IpoCalendarStore::shareViewModel().dictMapToDate().has_value());
+    EXPECT_FALSE(market::IpoCalendarStore::shared().dictMapToDate().has_value());
     ASSERT_TRUE(QTest::qWaitFor([&] { return newStocksRequests() == 2; }, qmtest::kMarketWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return market::IpoCalendarStore::shareViewModel().dictMapToDate().has_value(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return market::IpoCalendarStore::shared().dictMapToDate().has_value(); },
                                 qmtest::kMarketWaitMs));
     EXPECT_EQ(label(page)->text(), "今日0新股申购");
 }
@@ -92,13 +92,13 @@ TEST_F(IpoLabelTest, FailedCalendarRequestLeavesTheLabel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return newStocksRequests() == 1; }, qmtest::kMarketWaitMs));
     // The gateway answered the page's request before this one, which fails the same way.
     bool failed = false;
-    rx::Disposable d = core::HttpClient::shareRequest()
+    reactive::Disposable d = core::HttpClient::shareRequest()
                            .getWithMethod(QStringLiteral("newStocks"), {})
-                           .subscribe([](const QJsonObject &) {}, [&](const rx::Error &) { failed = true; });
+                           .subscribe([](const QJsonObject &) {}, [&](const reactive::Error &) { failed = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, qmtest::kMarketWaitMs));
     d.dispose();
     EXPECT_EQ(label(page)->text(), "今日新股");
-    EXPECT_FALSE(market::IpoCalendarStore::shareViewModel().dictMapToDate().has_value());
+    EXPECT_FALSE(market::IpoCalendarStore::shared().dictMapToDate().has_value());
 }
 
 } // namespace

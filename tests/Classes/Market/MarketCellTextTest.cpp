@@ -210,8 +210,8 @@ TEST(MarketIndexTile, StartsEmptyTakesNamesByCodeAndSendsOneValuePerTap)
     EXPECT_EQ(tile.nameLabel()->text(), "");
 
     int taps = 0;
-    rx::CompositeDisposable bag;
-    bag.add(tile.clickSignal().subscribe([&](const rx::Unit &) { ++taps; }));
+    reactive::CompositeDisposable bag;
+    bag.add(tile.clickSignal().subscribe([&](const reactive::Unit &) { ++taps; }));
     tile.show();
     qmtest::tapAt(&tile, QPoint(60, 50));
     EXPECT_EQ(taps, 1);

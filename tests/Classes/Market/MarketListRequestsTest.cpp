@@ -62,7 +62,7 @@ TEST_F(MarketListRequestsTest, GatewayAnswersTheWholeBlockInTheAskedOrder)
     QObject vmOwner;
     market::GainersRequests vm(&vmOwner);
     QList<core::MarketReplyRecord> replies;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(vm.getAllZhangFuSignal().subscribe([&](const core::MarketReplyRecord &m) { replies.append(m); }));
     struct Case {
         int column;
@@ -110,13 +110,13 @@ TEST_F(MarketListRequestsTest, BlockMembersByNameThenTheirQuotes)
     QObject vmOwner;
     market::BlockMembersRequests vm(&vmOwner);
     QList<core::MarketReplyRecord> members;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(vm.getBlockComponentSignal().subscribe([&](const core::MarketReplyRecord &m) { members.append(m); }));
     vm.getBlockComponentByName(QStringLiteral("光伏"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !members.isEmpty(); }, qmtest::kMarketWaitMs));
     ASSERT_EQ(members.first().data().RepDataBlockObjOutput.size(), 1);
     const QStringList codes = members.first().data().RepDataBlockObjOutput.first().obj;
-    EXPECT_EQ(codes, gw::MarketBlocks::findSector("B$993002")->members);
+    EXPECT_EQ(codes, gateway::MarketBlocks::findSector("B$993002")->members);
 
     // An unknown name has no member record.
     members.clear();
@@ -172,7 +172,7 @@ TEST_F(MarketListRequestsTest, FullListReadsTheMarketsStoredListsAndNamesFromThe
     EXPECT_EQ(vm.nameCodeMap(), (QHash<QString, QString>{{"HK00001", "恒指甲"}}));
 
     std::optional<QList<core::StockQuoteRecord>> rows;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(vm.getGlobalStkdataByKey("HSI", 2, 0).subscribe([&](const QList<core::StockQuoteRecord> &r) { rows = r; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows.has_value(); }, qmtest::kMarketWaitMs));
     ASSERT_EQ(rows->size(), 2);
@@ -194,9 +194,9 @@ TEST_F(MarketListRequestsTest, FullListWithoutStoredListsSendsNothing)
 {
     market::MarketKeyListViewModel vm;
     bool answered = false;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(vm.getGlobalStkdataByKey("HSI", 3, 1).subscribe([&](const auto &) { answered = true; },
-                                                             [&](const rx::Error &) { answered = true; }));
+                                                             [&](const reactive::Error &) { answered = true; }));
     EXPECT_FALSE(vm.urlForKey("DJ", 3, 1).has_value());
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_FALSE(answered);

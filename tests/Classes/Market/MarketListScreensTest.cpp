@@ -157,7 +157,7 @@ TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
+    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     component::SegmentButton *column = page->segmentView()->arrButtons().at(1);
     const QPoint centre = column->rect().center();
@@ -179,7 +179,7 @@ TEST_F(MarketListScreensTest, APushThatChangesOneRowRedrawsThatRowAlone)
 {
     // The whole market, as large as a real push, with prices the test sets.
     const auto prices = std::make_shared<QHash<int, double>>();
-    gateway().wsRoute(QStringLiteral("/stkdata"), [prices](const gw::WsRequest &) {
+    gateway().wsRoute(QStringLiteral("/stkdata"), [prices](const gateway::WsRequest &) {
         QJsonArray rows;
         for (int i = 0; i < 2000; ++i) {
             rows.append(QJsonObject{{"Obj", QStringLiteral("SH%1").arg(600000 + i)},
@@ -239,7 +239,7 @@ TEST_F(MarketListScreensTest, RowsRedrawnInPlaceLookAsTheSameRowsLoadedAfresh)
 {
     // As large as a real push: smaller replies are not compared with the one before.
     const auto prices = std::make_shared<QHash<int, double>>();
-    gateway().wsRoute(QStringLiteral("/stkdata"), [prices](const gw::WsRequest &) {
+    gateway().wsRoute(QStringLiteral("/stkdata"), [prices](const gateway::WsRequest &) {
         QJsonArray rows;
         for (int i = 0; i < 2000; ++i) {
             rows.append(QJsonObject{{"Obj", QStringLiteral("SH%1").arg(600000 + i)},
@@ -304,7 +304,7 @@ TEST_F(MarketListScreensTest, FiveMinutePageRanksByTheFiveMinuteChange)
 
 TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
 {
-    const QJsonArray ranking = gw::MarketBlocks::ranking(gateway().market());
+    const QJsonArray ranking = gateway::MarketBlocks::ranking(gateway().market());
     struct Case {
         int type;
         const char *title;
@@ -379,7 +379,7 @@ TEST_F(MarketListScreensTest, ASectorPushWithoutCodesOfTheKindAsksNothingAndEnds
 
 TEST_F(MarketListScreensTest, ConstituentsAskForTheMembersThenTheirQuotes)
 {
-    const gw::Sector *sector = gw::MarketBlocks::findSector("B$993002");
+    const gateway::Sector *sector = gateway::MarketBlocks::findSector("B$993002");
     ASSERT_NE(sector, nullptr);
     auto *page = new market::BlockMembersScreen();
     page->setBlockName(sector->name);
@@ -428,7 +428,7 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 2; }, qmtest::kMarketWaitMs));
     ASSERT_EQ(gateway().requests().size(), 1);
-    const gw::LoggedRequest request = gateway().requests().first();
+    const gateway::LoggedRequest request = gateway().requests().first();
     EXPECT_EQ(request.path, "/stkdata");
     EXPECT_EQ(request.queryValue("obj"), "HK00001,HK00012,");
     EXPECT_EQ(request.queryValue("orderby"), "ZhangFu");
@@ -437,7 +437,7 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
     for (const core::StockQuoteRecord &row : page->rows())
         names.append(row.ZhongWenJianCheng());
     EXPECT_TRUE(names.contains("恒指甲"));
-    EXPECT_TRUE(names.contains(gw::MarketBlocks::findWorld("HK00012")->name));
+    EXPECT_TRUE(names.contains(gateway::MarketBlocks::findWorld("HK00012")->name));
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_full_list");
 
     const int named = int(names.indexOf("恒指甲"));
@@ -498,7 +498,7 @@ TEST_F(MarketListScreensTest, AMemoryWarningDropsTheRowsUntilTheNextPushAfterThe
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     // A push before the rebinding reaches nothing; the request itself still runs.
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
+    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes == 1; }, qmtest::kMarketWaitMs));

@@ -33,9 +33,9 @@ protected:
     {
         std::optional<QVariantMap> value;
         bool failed = false;
-        rx::Disposable d = model.getMarketWithMarket(market, version)
+        reactive::Disposable d = model.getMarketWithMarket(market, version)
                                .subscribe([&](const QVariantMap &lists) { value = lists; },
-                                          [&](const rx::Error &) { failed = true; });
+                                          [&](const reactive::Error &) { failed = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return value || failed; }, qmtest::kMarketWaitMs));
         d.dispose();
         return value;
@@ -55,7 +55,7 @@ protected:
 
 TEST_F(MarketBaseViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
 {
-    constexpr qint64 V = gw::WorldLists::kDefaultVersion;
+    constexpr qint64 V = gateway::WorldLists::kDefaultVersion;
     const int hk = core::SettingsStore::kGlobalMarketOtherKey;
     const int us = core::SettingsStore::kGlobalMarketUSKey;
     struct Case {
@@ -130,7 +130,7 @@ TEST_F(MarketBaseViewModelTest, CodesGoOutEncodedExactlyWhateverTheyHold)
                         QJsonObject{{"obj", "HK00101"}, {"name", "丙"}}};
     const QJsonObject reply{{"message", "ok"},
                             {"payload", QJsonObject{{"list", QJsonObject{{"AH", ah}}}}},
-                            {"version", gw::WorldLists::kDefaultVersion}};
+                            {"version", gateway::WorldLists::kDefaultVersion}};
     gateway().setNextReply("/main/quotes", 200, "application/json", QJsonDocument(reply).toJson());
     QObject modelOwner;
     market::MarketPageViewModel model(&modelOwner);
@@ -168,7 +168,7 @@ TEST_F(MarketBaseViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBes
     ASSERT_TRUE(hsi.has_value());
     EXPECT_EQ(framesSoFar(), QStringList{cancel(53)});
     QList<core::StockQuoteRecord> records;
-    rx::Disposable d = hsi->subscribe([&](const QList<core::StockQuoteRecord> &r) { records = r; });
+    reactive::Disposable d = hsi->subscribe([&](const QList<core::StockQuoteRecord> &r) { records = r; });
     ASSERT_TRUE(fetch(model, "HK", 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == 12; }, qmtest::kMarketWaitMs));
     for (int i = 1; i < records.size(); ++i)
@@ -181,7 +181,7 @@ TEST_F(MarketBaseViewModelTest, IndexQuotesCancelFirstAndArriveOnTheIndexSignal)
     QObject modelOwner;
     market::MarketPageViewModel model(&modelOwner);
     QList<core::StockQuoteRecord> records;
-    rx::Disposable d = model.getIndexInfoSignal().subscribe([&](const QList<core::StockQuoteRecord> &r) { records = r; });
+    reactive::Disposable d = model.getIndexInfoSignal().subscribe([&](const QList<core::StockQuoteRecord> &r) { records = r; });
     model.getIndexInfoWithCodes("HKHSI,HKHSCEI,HKHSCCI,");
     ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == 3; }, qmtest::kMarketWaitMs));
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(51), "/stkdata?obj=HKHSI,HKHSCEI,HKHSCCI,&field=ZhangFu,ZhangDie,"

@@ -239,9 +239,9 @@ TEST_F(MarketTabTest, AReconnectionReloadsOnlyTheSelectedPageOnce)
     ASSERT_TRUE(waitForLists(page));
     int connections = 0;
     QObject watcher;
-    fnd::NotificationCenter::defaultCenter().addObserver(
+    foundation::NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected), &watcher,
-        [&](const fnd::Notification &) { ++connections; });
+        [&](const foundation::Notification &) { ++connections; });
     const QString indexText = firstShowFrames().at(8);
 
     gateway().clearLog();
@@ -262,7 +262,7 @@ TEST_F(MarketTabTest, AReconnectionReloadsOnlyTheSelectedPageOnce)
 
 TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
 {
-    rx::Subject<rx::Unit> logins;
+    reactive::Subject<reactive::Unit> logins;
     int asked = 0;
     core::AppServices services;
     services.login = [&] {
@@ -276,7 +276,7 @@ TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(_nav->topViewController(), back);
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    logins.sendNext(rx::Unit{});
+    logins.sendNext(reactive::Unit{});
     logins.sendCompleted();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _nav->topViewController()->objectName() == "messageCenter"; },
                                 qmtest::kMarketWaitMs));
@@ -406,7 +406,7 @@ TEST_F(MarketTabTest, APressOnMoreThatSpansARankingPushStillOpensTheFullList)
     ASSERT_TRUE(waitForLists(page));
     ui::TableView *table = page->tableView();
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
+    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     for (int section = 0; section < 4; ++section) {
         SCOPED_TRACE(section);
@@ -449,7 +449,7 @@ TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
     ASSERT_GE(subscriptions, 8u);
 
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
+    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     // Each push reloads the whole page: 400 of them keep this inside a loaded CI's time and
     // would still show a bag that grows by one per push.
@@ -494,7 +494,7 @@ TEST_F(MarketTabTest, DeletingTheTabWithRowsAndHeadersShownIsClean)
 
     // Rankings that come afterwards reach nothing of the page.
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
+    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     core::MarketDataStore::shareManager().sendData(firstShowFrames().at(9));
     gateway().tick();

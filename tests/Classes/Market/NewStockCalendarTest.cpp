@@ -48,7 +48,7 @@ struct Reminder {
 QList<Reminder> readCalendar()
 {
     QList<Reminder> list;
-    QFile file(svc::EventStore::calendarFilePath());
+    QFile file(services::EventStore::calendarFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return list;
     icalcomponent *calendar = icalparser_parse_string(file.readAll().constData());
@@ -76,17 +76,17 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        qunsetenv(svc::EventStore::kAccessSetting);
+        qunsetenv(services::EventStore::kAccessSetting);
         market::IpoCalendarStore::resetShared();
         gateway().setNow(QDateTime(kCalendarWednesday, QTime(10, 0), QTimeZone(8 * 3600)));
-        fnd::Clock::setNow(calendarBeijing(kCalendarWednesday, 10));
+        foundation::Clock::setNow(calendarBeijing(kCalendarWednesday, 10));
     }
     void TearDown() override
     {
         for (ui::AlertController *alert : ui::AlertController::visibleAlerts())
             alert->tapButtonWithTitle("确定");
-        qunsetenv(svc::EventStore::kAccessSetting);
-        fnd::Clock::setNow(std::nullopt);
+        qunsetenv(services::EventStore::kAccessSetting);
+        foundation::Clock::setNow(std::nullopt);
         market::IpoCalendarStore::resetShared();
         MarketTest::TearDown();
     }
@@ -246,14 +246,14 @@ TEST_F(NewStockCalendarTest, AddsOneReminderPerIpoFromTodayToNextFridayOnce)
 TEST_F(NewStockCalendarTest, RefusedAccessOrAFailedSaveTellsAndMarksNothing)
 {
     market::IpoCalendarScreen *screen = open();
-    qputenv(svc::EventStore::kAccessSetting, "denied");
+    qputenv(services::EventStore::kAccessSetting, "denied");
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历失败");
-    EXPECT_FALSE(QFile::exists(svc::EventStore::calendarFilePath()));
+    EXPECT_FALSE(QFile::exists(services::EventStore::calendarFilePath()));
     EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 
-    qunsetenv(svc::EventStore::kAccessSetting);
-    ASSERT_TRUE(QDir().mkpath(svc::EventStore::calendarFilePath()));
+    qunsetenv(services::EventStore::kAccessSetting);
+    ASSERT_TRUE(QDir().mkpath(services::EventStore::calendarFilePath()));
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历失败");
     EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
@@ -299,11 +299,11 @@ TEST_F(NewStockCalendarTest, OnAFullDiskTheListAndTheMarkAreToldAsNotKept)
 TEST_F(NewStockCalendarTest, NothingDueStillSucceedsAndWritesNothing)
 {
     // Two weeks on: every IPO of the reply lies in the past.
-    fnd::Clock::setNow(calendarBeijing(kCalendarWednesday.addDays(14), 9));
+    foundation::Clock::setNow(calendarBeijing(kCalendarWednesday.addDays(14), 9));
     market::IpoCalendarScreen *screen = open();
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历成功");
-    EXPECT_FALSE(QFile::exists(svc::EventStore::calendarFilePath()));
+    EXPECT_FALSE(QFile::exists(services::EventStore::calendarFilePath()));
 }
 
 TEST_F(NewStockCalendarTest, FailedFetchShowsSevenCardsWithoutIpos)

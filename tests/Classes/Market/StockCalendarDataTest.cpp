@@ -54,8 +54,8 @@ protected:
     {
         std::optional<DayMap> value;
         bool failed = false;
-        rx::Disposable d = market::IpoCalendarStore::shareViewModel().getNewStocks().subscribe(
-            [&](const DayMap &map) { value = map; }, [&](const rx::Error &) { failed = true; });
+        reactive::Disposable d = market::IpoCalendarStore::shared().getNewStocks().subscribe(
+            [&](const DayMap &map) { value = map; }, [&](const reactive::Error &) { failed = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return value || failed; }, qmtest::kMarketWaitMs));
         d.dispose();
         return value;
@@ -91,7 +91,7 @@ TEST_F(StockCalendarDataTest, MapsEachDayToItsLastRecordAndKeepsEveryRecordOfADa
                                         "2026/12/21", "2026/12/24"}));
     EXPECT_EQ(map->value("2026/12/16").name, "新股乙");
     EXPECT_EQ(map->value("2026/12/16").ipoPurchaseDate, "2026/12/16");
-    const market::IpoCalendarStore &model = market::IpoCalendarStore::shareViewModel();
+    const market::IpoCalendarStore &model = market::IpoCalendarStore::shared();
     ASSERT_TRUE(model.dictMapToDate().has_value());
     EXPECT_EQ(model.dictMapToDate()->keys(), map->keys());
     const QList<core::IpoRecord> wednesday = model.recordsByDate().value("2026/12/16");
@@ -116,12 +116,12 @@ TEST_F(StockCalendarDataTest, ReplyWithoutLastWeekUsesTheOtherTwo)
 TEST_F(StockCalendarDataTest, FailedRequestKeepsTheMapAndStoresNothing)
 {
     ASSERT_TRUE(fetch().has_value());
-    const QStringList before = market::IpoCalendarStore::shareViewModel().dictMapToDate()->keys();
+    const QStringList before = market::IpoCalendarStore::shared().dictMapToDate()->keys();
     core::DatabaseStore::shareManager().setHasAddToCalendar();
     gateway().worldLists().setNewStocksFailStatus(500);
     gateway().setNow(QDateTime(kWednesday.addDays(70), QTime(10, 0), QTimeZone(8 * 3600)));
     EXPECT_FALSE(fetch().has_value());
-    EXPECT_EQ(market::IpoCalendarStore::shareViewModel().dictMapToDate()->keys(), before);
+    EXPECT_EQ(market::IpoCalendarStore::shared().dictMapToDate()->keys(), before);
     EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 }
 

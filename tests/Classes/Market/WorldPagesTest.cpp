@@ -69,7 +69,7 @@ protected:
 
     bool quotesRequested()
     {
-        for (const gw::Request &r : gateway().requests()) {
+        for (const gateway::Request &r : gateway().requests()) {
             if (r.path == QLatin1String("/main/quotes"))
                 return true;
         }
@@ -94,7 +94,7 @@ TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
                            "/stkdata?obj=HK00001,HK00012,HK00023,HK00034,HK00045,HK00056,HK00101,HK00102,HK00103,"
                            "HK00104,HK00105,HK00106,"
                                + kListFields + "53"}));
-    EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), gw::WorldLists::kDefaultVersion);
+    EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), gateway::WorldLists::kDefaultVersion);
 
     // Tiles: one row high, named, priced by their reply.
     const QList<market::MarketIndexButton *> tiles = page->indexButtons();
@@ -126,7 +126,7 @@ TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
 
 TEST_F(WorldPagesTest, RowsShowDashesUntilTheirRepliesArrive)
 {
-    gateway().setFault(gw::Fault::Silent);
+    gateway().setFault(gateway::Fault::Silent);
     auto *page = open<market::UsMarketScreen>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quotesRequested(); }, qmtest::kMarketWaitMs));
     ASSERT_EQ(page->tableView()->numberOfSections(), 3);

@@ -33,7 +33,7 @@ TEST(BaseLineView, WindowEndsAtTheNewestRowAndGivesItsExtremes)
     };
     for (const WindowCase &c : cases) {
         SCOPED_TRACE(c.name);
-        charts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
+        quotecharts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
         view.fKSize = 6;
         view.clientRect = QRectF(10, 0, 60, 80);
         QList<QJsonArray> rows;
@@ -51,7 +51,7 @@ TEST(BaseLineView, WindowEndsAtTheNewestRowAndGivesItsExtremes)
 
 TEST(BaseLineView, ShortOrNullRowsReadZero)
 {
-    charts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
+    quotecharts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
     view.fKSize = 6;
     view.clientRect = QRectF(0, 0, 60, 60);
     view.setDataSource({QJsonArray{0, 1, 9}, QJsonArray{0, QJsonValue(), QJsonValue(), 4, 5}});
@@ -63,21 +63,21 @@ TEST(BaseLineView, ShortOrNullRowsReadZero)
 
 TEST(BaseLineView, CandlesFillFallsOutlineRisesAndFollowTheMaximumOnly)
 {
-    charts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
+    quotecharts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
     view.fKSize = 6;
     view.fHeightPerPrice = 10;
     const QRectF rect(10, 20, 60, 100);
 
-    const charts::ChartCandle fall = view.kLineShape(rect, 12, baseCandle(11, 12, 8, 9, 0), 2);
+    const quotecharts::ChartCandle fall = view.kLineShape(rect, 12, baseCandle(11, 12, 8, 9, 0), 2);
     EXPECT_TRUE(fall.filled);
-    EXPECT_EQ(fall.color, charts::style::kCandleFall);
+    EXPECT_EQ(fall.color, quotecharts::style::kCandleFall);
     EXPECT_EQ(fall.body, QRectF(22.5, 30, 5, 20));
     EXPECT_EQ(fall.upperWick, QLineF(25, 20, 25, 30));
     EXPECT_EQ(fall.lowerWick, QLineF(25, 50, 25, 60));
 
-    const charts::ChartCandle flat = view.kLineShape(rect, 12, baseCandle(10, 11, 9, 10, 0), 0);
+    const quotecharts::ChartCandle flat = view.kLineShape(rect, 12, baseCandle(10, 11, 9, 10, 0), 0);
     EXPECT_FALSE(flat.filled);
-    EXPECT_EQ(flat.color, charts::style::kRise);
+    EXPECT_EQ(flat.color, quotecharts::style::kRise);
     EXPECT_EQ(flat.body, QRectF(10.5, 40, 5, 0));
     EXPECT_EQ(flat.upperWick, QLineF(13, 30, 13, 40));
     EXPECT_EQ(flat.lowerWick, QLineF(13, 40, 13, 50));
@@ -86,15 +86,15 @@ TEST(BaseLineView, CandlesFillFallsOutlineRisesAndFollowTheMaximumOnly)
 TEST(BaseLineView, DashedGridOfCountTwoHasOneMiddleLineAndCountOneNone)
 {
     const QRectF rect(40.5, 40.25, 100, 61.5);
-    const charts::ChartAxis two = charts::BaseChartView::axis(rect, 2, 2, charts::style::kBorder);
+    const quotecharts::ChartAxis two = quotecharts::BaseChartView::axis(rect, 2, 2, quotecharts::style::kBorder);
     EXPECT_EQ(two.outline.rect, QRectF(39.5, 40.5, 100, 61));
     ASSERT_EQ(two.lines.size(), 1);
     EXPECT_EQ(two.lines[0].line, QLineF(40.5, 71.5, 140.5, 71.5));
     EXPECT_EQ(two.lines[0].dash, 2);
-    EXPECT_EQ(two.lines[0].color, charts::style::kBorder);
+    EXPECT_EQ(two.lines[0].color, quotecharts::style::kBorder);
 
-    EXPECT_TRUE(charts::BaseChartView::axis(rect, 1, 2, charts::style::kBorder).lines.isEmpty());
-    EXPECT_TRUE(charts::BaseChartView::axis(rect, 0, 2, charts::style::kBorder).lines.isEmpty());
+    EXPECT_TRUE(quotecharts::BaseChartView::axis(rect, 1, 2, quotecharts::style::kBorder).lines.isEmpty());
+    EXPECT_TRUE(quotecharts::BaseChartView::axis(rect, 0, 2, quotecharts::style::kBorder).lines.isEmpty());
 }
 
 } // namespace

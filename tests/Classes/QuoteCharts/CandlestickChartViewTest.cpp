@@ -50,9 +50,9 @@ TEST_F(KLineViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePaneRequest)
     {
         SCOPED_TRACE("A-share daily with capital chosen");
         auto vc = marketScreen(0);
-        charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+        quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         chart.refreshDataWithCode("SH600000", 6);
-        chart.updateTechIndicatorWithIndex(charts::CandlestickChartView::Capital);
+        chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
         ASSERT_TRUE(QTest::qWaitFor([&] { return chart.capitalDataSource().size() == 160; }, kChartWaitMs));
         QStringList want = cancelTexts({27, 41, 28, 29, 37, 40, 43});
         want << "/cancel?qid=37" << kline("SH600000", "1day", 37, 0) << "/cancel?qid=40" << ma("SH600000", "1day", 0)
@@ -64,7 +64,7 @@ TEST_F(KLineViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePaneRequest)
     {
         SCOPED_TRACE("other-market daily");
         auto vc = marketScreen(1);
-        charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+        quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         QStringList want = cancelTexts({27, 41, 28, 29, 31, 40, 43});
         want << "/cancel?qid=37" << kline("HKHSI", "1day", 37, 1) << "/cancel?qid=40" << ma("HKHSI", "1day", 1);
         EXPECT_EQ(sendsOf([&] { chart.refreshDataWithCode("HKHSI", 6); }, want), want);
@@ -74,8 +74,8 @@ TEST_F(KLineViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePaneRequest)
     {
         SCOPED_TRACE("weekly with capital chosen");
         auto vc = marketScreen(0);
-        charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
-        chart.updateTechIndicatorWithIndex(charts::CandlestickChartView::Capital);
+        quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+        chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
         QStringList want = cancelTexts({27, 41, 28, 29, 31, 40, 43});
         want << "/cancel?qid=38" << kline("SH600000", "week", 38, 0) << "/cancel?qid=40" << ma("SH600000", "week", 0);
         EXPECT_EQ(sendsOf([&] { chart.refreshDataWithCode("SH600000", 7); }, want), want);
@@ -87,8 +87,8 @@ TEST_F(KLineViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePaneRequest)
     {
         SCOPED_TRACE("SZ000001 daily draws no capital");
         auto vc = marketScreen(0);
-        charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
-        chart.updateTechIndicatorWithIndex(charts::CandlestickChartView::Capital);
+        quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+        chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
         QStringList want = cancelTexts({27, 41, 28, 29, 31, 40, 43});
         want << "/cancel?qid=37" << kline("SZ000001", "1day", 37, 0) << "/cancel?qid=40" << ma("SZ000001", "1day", 0);
         EXPECT_EQ(sendsOf([&] { chart.refreshDataWithCode("SZ000001", 6); }, want), want);
@@ -99,9 +99,9 @@ TEST_F(KLineViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePaneRequest)
 TEST_F(KLineViewTest, RepliesOfOtherRequestIdsAreIgnored)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshDataWithCode("SH600000", 6);
-    chart.updateTechIndicatorWithIndex(charts::CandlestickChartView::MACD);
+    chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::MACD);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return chart.dataSource().size() == 160 && chart.techLineView()->techDataSource().size() == 160;
     }, kChartWaitMs));
@@ -110,9 +110,9 @@ TEST_F(KLineViewTest, RepliesOfOtherRequestIdsAreIgnored)
 
     QList<int> seen;
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
-    const rx::Disposable d1 = client.callBackKlineDataAmong(core::MarketDataStore::anyOwner).subscribe(
+    const reactive::Disposable d1 = client.callBackKlineDataAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const QJsonObject &r) { seen.append(r.value("Qid").toVariant().toInt()); });
-    const rx::Disposable d2 = client.callBackTechIndicatorAmong(core::MarketDataStore::anyOwner).subscribe(
+    const reactive::Disposable d2 = client.callBackTechIndicatorAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const QJsonObject &r) { seen.append(r.value("Qid").toVariant().toInt()); });
     const struct {
         const char *name;
@@ -138,7 +138,7 @@ TEST_F(KLineViewTest, RepliesOfOtherRequestIdsAreIgnored)
         EXPECT_EQ(chart.dataSource().size(), 160);
         EXPECT_EQ(chart.dataSource().constLast(), lastBar);
         EXPECT_EQ(chart.techLineView()->techDataSource().size(), 160);
-        EXPECT_EQ(chart.techLineView()->techLineType, charts::IndicatorPaneView::MACD);
+        EXPECT_EQ(chart.techLineView()->techLineType, quotecharts::IndicatorPaneView::MACD);
     }
     d1.dispose();
     d2.dispose();
@@ -147,7 +147,7 @@ TEST_F(KLineViewTest, RepliesOfOtherRequestIdsAreIgnored)
 TEST_F(KLineViewTest, MergingKeepsTheLastBarByTime)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     const QList<QJsonArray> first = risingCandles(3);
     const qint64 t2 = first.at(2).at(0).toInteger();
     const QJsonArray sameTime = candle(t2, 1, 3, 1, 2, 77);
@@ -183,7 +183,7 @@ TEST_F(KLineViewTest, MergingKeepsTheLastBarByTime)
 TEST_F(KLineViewTest, AveragesFollowTheBars)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     const auto maReply = [](const QList<QList<double>> &rows) {
         return indicatorData(rows).value("RepDataZhiBiaoShuChu");
     };
@@ -209,19 +209,19 @@ TEST_F(KLineViewTest, PushedRowsReachTheChartFromTheGateway)
 {
     // Other-market charts ask for pushed bars and averages.
     auto vc = marketScreen(1);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
-    chart.updateTechIndicatorWithIndex(charts::CandlestickChartView::Capital);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
     chart.refreshDataWithCode("SH600000", 6);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return chart.dataSource().size() == 160 && chart.maDataSource().size() == 160
             && chart.capitalDataSource().size() == 160;
     }, kChartWaitMs));
-    const gw::Security &s = *gateway().market().find("SH600000");
+    const gateway::Security &s = *gateway().market().find("SH600000");
     EXPECT_DOUBLE_EQ(chart.dataSource().constLast().at(4).toDouble(), s.last);
 
     gateway().tick();
     gateway().tick();
-    const gw::Security &moved = *gateway().market().find("SH600000");
+    const gateway::Security &moved = *gateway().market().find("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return chart.dataSource().constLast().at(4).toDouble() == moved.last;
     }, kChartWaitMs));
@@ -245,9 +245,9 @@ TEST_F(KLineViewTest, PushedRowsReachTheChartFromTheGateway)
 TEST_F(KLineViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart(risingCandles(160)));
-    const charts::CandlestickDrawing &d = chart.drawing();
+    const quotecharts::CandlestickDrawing &d = chart.drawing();
     EXPECT_EQ(chart.iKLineCanShowCount(), 44);
     EXPECT_EQ(chart.windowStart(), 116);
     ASSERT_EQ(d.candles.size(), 44);
@@ -258,7 +258,7 @@ TEST_F(KLineViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
     EXPECT_TRUE(d.averages.isEmpty()) << "no averages yet";
 
     // Thirty bars on a chart that fits 44 start at the left edge.
-    charts::CandlestickChartView few(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView few(kChartFrame, vc.get(), nullptr);
     few.refreshView(klinePart(risingCandles(30)));
     ASSERT_EQ(few.drawing().candles.size(), 30);
     EXPECT_DOUBLE_EQ(few.drawing().candles.at(0).body.x(), 10.5);
@@ -268,7 +268,7 @@ TEST_F(KLineViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
 TEST_F(KLineViewTest, PriceLabelsStepFromTheHighestHighToTheLowestLow)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart({candle(1735747200, 11, 12, 10.5, 11.5), candle(1735833600, 11, 11.5, 10, 10.5)}));
     const QStringList want{"12.00", "11.60", "11.20", "10.80", "10.40", "10.00"};
     EXPECT_EQ(chart.drawing().priceTexts, want);
@@ -280,7 +280,7 @@ TEST_F(KLineViewTest, PriceLabelsStepFromTheHighestHighToTheLowestLow)
 TEST_F(KLineViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatchingRows)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     // max 12, min 10 over a 148.57-point area: 74.29 points per yuan.
     const QList<QJsonArray> rows{candle(1735747200, 11.5, 12, 11, 11),   // falling
                                  candle(1735833600, 10.5, 11.5, 10, 11),  // rising
@@ -318,7 +318,7 @@ TEST_F(KLineViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatchingRows)
     chart.mergeMaValue(maReply(2));
     EXPECT_TRUE(chart.drawing().averages.isEmpty()) << "fewer average rows than bars";
     EXPECT_EQ(chart.drawing().candles.size(), 3);
-    charts::CandlestickChartView matched(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView matched(kChartFrame, vc.get(), nullptr);
     matched.refreshView(klinePart(rows));
     matched.mergeMaValue(maReply(3));
     const auto &a = matched.drawing().averages;
@@ -333,11 +333,11 @@ TEST_F(KLineViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatchingRows)
 TEST_F(KLineViewTest, FlatPricesDrawAFlatMiddleLine)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart({candle(1735747200, 10, 10, 10, 10, 0), candle(1735833600, 10, 10, 10, 10, 0)}));
     const QRectF r = chart.clientRect;
-    for (const charts::ChartCandle &c : chart.drawing().candles) {
-        EXPECT_TRUE(charts::isFinite(c.body.topLeft()));
+    for (const quotecharts::ChartCandle &c : chart.drawing().candles) {
+        EXPECT_TRUE(quotecharts::isFinite(c.body.topLeft()));
         EXPECT_NEAR(c.body.y(), r.center().y(), 1e-3);
     }
     EXPECT_TRUE(chart.techLineView()->drawing().bars.isEmpty()) << "no volume, no bars";
@@ -346,7 +346,7 @@ TEST_F(KLineViewTest, FlatPricesDrawAFlatMiddleLine)
 TEST_F(KLineViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart(risingCandles(5)));
     chart.mergeCapital(tableData({QJsonArray{1, 2, 1}}));
     gateway().clearLog();
@@ -368,8 +368,8 @@ TEST_F(KLineViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
 TEST_F(KLineViewTest, EndingCancelsWhatItAskedAndStillOwns)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
-    chart.updateTechIndicatorWithIndex(charts::CandlestickChartView::Capital);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
     chart.refreshDataWithCode("SH600000", 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.capitalDataSource().size() == 160; }, kChartWaitMs));
     // A theme detail screen shown after it asks its capital flow under 43 too.

@@ -34,12 +34,12 @@ protected:
 TEST_F(KLineInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     ui::TouchTracker *touch = chart.touchTracker();
     QList<QJsonArray> published;
     QList<bool> cursor;
-    const rx::Disposable d1 = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
-    const rx::Disposable d2 = chart.showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
+    const reactive::Disposable d1 = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
+    const reactive::Disposable d2 = chart.showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
 
     touch->send(Phase::Began, QPointF(50, 100));
     EXPECT_FALSE(chart.isShowCursor()) << "no bars, no crosshair";
@@ -101,9 +101,9 @@ TEST_F(KLineInteractionTest, CrosshairFeedsBothReadoutBars)
 {
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
-    charts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
-    charts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
-    const rx::Disposable d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
+    quotecharts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
+    quotecharts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
+    const reactive::Disposable d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
     chart.refreshDataWithCode("SH600000", 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160 && chart.maDataSource().size() == 160; },
                                 kChartWaitMs));
@@ -121,9 +121,9 @@ TEST_F(KLineInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheCandles
 {
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
-    charts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
-    charts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
-    const rx::Disposable d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
+    quotecharts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
+    quotecharts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
+    const reactive::Disposable d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
     // Three bars at 12 that fall out of the window on the left, then a window of bars at 10.12.
     const QRectF r = chart.clientRect;
     const int fit = int(r.width() / chart.fKSize);
@@ -135,7 +135,7 @@ TEST_F(KLineInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheCandles
     chart.refreshView(klinePart(rows));
     const double middle = r.y() + r.height() / 2;
     ASSERT_EQ(chart.drawing().candles.size(), fit);
-    for (const charts::ChartCandle &c : chart.drawing().candles)
+    for (const quotecharts::ChartCandle &c : chart.drawing().candles)
         EXPECT_NEAR(c.body.center().y(), middle, 0.01);
 
     for (const int bar : {0, fit / 2, fit - 1}) {
@@ -155,7 +155,7 @@ TEST_F(KLineInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheCandles
 TEST_F(KLineInteractionTest, PinchStepsThePitchOncePerThrottle)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart(risingCandles(160)));
     ui::PinchGesture *pinch = chart.pinch();
     const auto step = [&](qreal factor) {
@@ -201,7 +201,7 @@ TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
     window.makeKeyAndVisible();
-    charts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
+    quotecharts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
     chart.refreshDataWithCode("SH600000", 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160; }, kChartWaitMs));
     const QString calc = QStringLiteral("/indicator/calc?obj=SH600000&type=ind&name=%1&period=1day&start=-160&split=1&qid=%2");
@@ -213,12 +213,12 @@ TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
     } taps[] = {
         {"capital flow", {"/cancel?qid=47", "/cancel?qid=43",
                           "/quote/l2stat?obj=SH600000&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&count=-160&qid=43&sub=1"},
-         charts::IndicatorPaneView::Capital, "资金流向"},
-        {"MACD", {"/cancel?qid=43", "/cancel?qid=47", calc.arg("MACD").arg(47)}, charts::IndicatorPaneView::MACD, "MACD"},
-        {"KDJ", {"/cancel?qid=47", "/cancel?qid=48", calc.arg("KDJ").arg(48)}, charts::IndicatorPaneView::KDJ, "KDJ"},
-        {"RSI", {"/cancel?qid=48", "/cancel?qid=49", calc.arg("RSI").arg(49)}, charts::IndicatorPaneView::RSI, "RSI"},
-        {"BOLL", {"/cancel?qid=49", "/cancel?qid=50", calc.arg("BOLL").arg(50)}, charts::IndicatorPaneView::BOLL, "BOLL"},
-        {"back to volume", {"/cancel?qid=50"}, charts::IndicatorPaneView::Volume, "成交量"},
+         quotecharts::IndicatorPaneView::Capital, "资金流向"},
+        {"MACD", {"/cancel?qid=43", "/cancel?qid=47", calc.arg("MACD").arg(47)}, quotecharts::IndicatorPaneView::MACD, "MACD"},
+        {"KDJ", {"/cancel?qid=47", "/cancel?qid=48", calc.arg("KDJ").arg(48)}, quotecharts::IndicatorPaneView::KDJ, "KDJ"},
+        {"RSI", {"/cancel?qid=48", "/cancel?qid=49", calc.arg("RSI").arg(49)}, quotecharts::IndicatorPaneView::RSI, "RSI"},
+        {"BOLL", {"/cancel?qid=49", "/cancel?qid=50", calc.arg("BOLL").arg(50)}, quotecharts::IndicatorPaneView::BOLL, "BOLL"},
+        {"back to volume", {"/cancel?qid=50"}, quotecharts::IndicatorPaneView::Volume, "成交量"},
     };
     bool first = true;
     for (const auto &t : taps) {
@@ -236,16 +236,16 @@ TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
         ASSERT_TRUE(QTest::qWaitFor([&] { return chart.techLineView()->techLineType == t.paneType; }, kChartWaitMs));
         EXPECT_EQ(chart.techButton()->title(), QString::fromUtf8(t.title));
         EXPECT_EQ(chart.existingTechDropMenu()->selectedIndex(), chart.currentTechType());
-        if (t.paneType != charts::IndicatorPaneView::Volume)
+        if (t.paneType != quotecharts::IndicatorPaneView::Volume)
             saveScreenshot(&chart, QStringLiteral("kline-pane-%1").arg(t.name));
     }
     EXPECT_EQ(framesSoFar(gateway()), QStringList{"/cancel?qid=50"}) << "each tap sends once";
 
     auto other = marketScreen(1);
-    charts::CandlestickChartView global(kChartFrame, other.get(), nullptr);
+    quotecharts::CandlestickChartView global(kChartFrame, other.get(), nullptr);
     gateway().clearLog();
     global.changeTechIndicator();
-    EXPECT_EQ(global.currentTechType(), charts::CandlestickChartView::Volume);
+    EXPECT_EQ(global.currentTechType(), quotecharts::CandlestickChartView::Volume);
     EXPECT_EQ(global.existingTechDropMenu(), nullptr);
 }
 
@@ -254,7 +254,7 @@ TEST_F(KLineInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheChosenAdj
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
     window.makeKeyAndVisible();
-    charts::CandlestickChartView chart(QRectF(0, 100, 375, 402), vc.get(), &window);
+    quotecharts::CandlestickChartView chart(QRectF(0, 100, 375, 402), vc.get(), &window);
     chart.refreshDataWithCode("SH600000", 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.maDataSource().size() == 160; }, kChartWaitMs));
     saveScreenshot(&window, "kline-daily-volume");
@@ -305,7 +305,7 @@ TEST_F(KLineInteractionTest, AChartScrolledAboveTheWindowOpensTheMenuBelowTheBut
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
     window.makeKeyAndVisible();
-    charts::CandlestickChartView chart(QRectF(0, -50, 375, 402), vc.get(), &window);
+    quotecharts::CandlestickChartView chart(QRectF(0, -50, 375, 402), vc.get(), &window);
     chart.showTechButton();
     component::DropDownMenu *tech = chart.existingTechDropMenu();
     ASSERT_NE(tech, nullptr);

@@ -16,10 +16,10 @@ class KLineReadoutTest : public ChartTest {};
 TEST_F(KLineReadoutTest, ScaleLabelsFollowTheScaleCount)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     const struct {
         const char *name;
-        charts::IndicatorScale scale;
+        quotecharts::IndicatorScale scale;
         QStringList texts;
     } cases[] = {
         {"large numbers", {123456789, std::nullopt, -20000, 0}, {"1.23亿", "", "-2.00万"}},
@@ -39,7 +39,7 @@ TEST_F(KLineReadoutTest, ScaleLabelsFollowTheScaleCount)
 TEST_F(KLineReadoutTest, TheReadoutLineShowsTheChosenIndicator)
 {
     auto vc = marketScreen(0);
-    charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     EXPECT_EQ(chart.turnoverLabel()->text(), "成交量0手");
     chart.refreshView(klinePart({candle(1735747200, 10, 11, 9, 10, 123456), candle(1735833600, 10, 11, 9, 10, 1234500)}));
     EXPECT_EQ(chart.turnoverLabel()->text(), "成交量1.23万手");
@@ -47,7 +47,7 @@ TEST_F(KLineReadoutTest, TheReadoutLineShowsTheChosenIndicator)
     EXPECT_EQ(chart.turnoverLabel()->text(), "成交量1234手");
 
     chart.mergeCapital(tableData({QJsonArray{1735747200, 250000000, 127000000}}));
-    chart.updateTechIndicatorWithIndex(charts::CandlestickChartView::Capital);
+    chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
     EXPECT_EQ(chart.techButton()->title(), "资金流向");
     EXPECT_EQ(chart.turnoverLabel()->text(), "1.23亿元");
 
@@ -56,15 +56,15 @@ TEST_F(KLineReadoutTest, TheReadoutLineShowsTheChosenIndicator)
         QList<double> values;
         QString text;
     } cases[] = {
-        {charts::CandlestickChartView::MACD, {0.1234, -0.05, 0.3468}, "DIF:0.123 DEA:-0.050 MACD:0.347"},
-        {charts::CandlestickChartView::KDJ, {80, 70.5, 99}, "K:80.000 D:70.500 J:99.000"},
-        {charts::CandlestickChartView::RSI, {55.5, 55.5, 55.5}, "RSI:55.500 RSI:55.500 RSI:55.500"},
-        {charts::CandlestickChartView::BOLL, {10.2, 11, 9.4}, "MID:10.200 UP:11.000 LOW:9.400"},
+        {quotecharts::CandlestickChartView::MACD, {0.1234, -0.05, 0.3468}, "DIF:0.123 DEA:-0.050 MACD:0.347"},
+        {quotecharts::CandlestickChartView::KDJ, {80, 70.5, 99}, "K:80.000 D:70.500 J:99.000"},
+        {quotecharts::CandlestickChartView::RSI, {55.5, 55.5, 55.5}, "RSI:55.500 RSI:55.500 RSI:55.500"},
+        {quotecharts::CandlestickChartView::BOLL, {10.2, 11, 9.4}, "MID:10.200 UP:11.000 LOW:9.400"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
         chart.updateTechIndicatorWithIndex(c.type);
-        QJsonObject reply = QJsonObject{{"Qid", QString::number(charts::ChartFeedRequests::getQidByTechIndicatorType(c.type))},
+        QJsonObject reply = QJsonObject{{"Qid", QString::number(quotecharts::ChartFeedRequests::getQidByTechIndicatorType(c.type))},
                                         {"Data", indicatorData({c.values})}};
         chart.takeTechIndicator(reply);
         EXPECT_EQ(chart.turnoverLabel()->text(), c.text);
@@ -90,7 +90,7 @@ TEST_F(KLineReadoutTest, TheReadoutLineShowsTheChosenIndicator)
 
 TEST_F(KLineReadoutTest, MovingAverageStripTexts)
 {
-    charts::MovingAverageBarView bar(QRectF(0, 0, 375, 32), nullptr);
+    quotecharts::MovingAverageBarView bar(QRectF(0, 0, 375, 32), nullptr);
     const QStringList first{"MA5:- -", "10:- -", "20:- -", "30:- -"};
     const QList<ui::Label *> labels{bar.ma5Label(), bar.ma10Label(), bar.ma20Label(), bar.ma30Label()};
     for (int i = 0; i < 4; ++i)
@@ -122,9 +122,9 @@ TEST_F(KLineReadoutTest, TheAdjustmentButtonShowsOnlyOnAShareStockCharts)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         auto vc = marketScreen(c.marketType);
-        charts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+        quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         chart.setIsIndex(c.index);
-        charts::MovingAverageBarView *strip = chart.maLabelView();
+        quotecharts::MovingAverageBarView *strip = chart.maLabelView();
         EXPECT_EQ(strip->shouldShowDrButton(), c.button);
         EXPECT_EQ(strip->drButton()->isHidden(), !c.button);
         if (c.button) {
@@ -138,7 +138,7 @@ TEST_F(KLineReadoutTest, TheAdjustmentButtonShowsOnlyOnAShareStockCharts)
 
 TEST_F(KLineReadoutTest, CursorBarShowsTheBarAgainstItsReference)
 {
-    charts::CandleReadoutView head(QRectF(0, 0, 375, 40), nullptr);
+    quotecharts::CandleReadoutView head(QRectF(0, 0, 375, 40), nullptr);
     EXPECT_EQ(head.amplitudeLabel()->text(), "幅 - -");
     head.setupViewWithDatas(QJsonArray{1735747200, 10.2, 10.8, 9.9, 10.5, 1000, 123456789, 10.0});
     EXPECT_EQ(head.openLabel()->text(), "开 10.20");

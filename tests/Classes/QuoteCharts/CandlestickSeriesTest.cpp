@@ -8,8 +8,8 @@
 
 namespace {
 
-using charts::CandlestickSeries;
-using charts::series::SeriesMerge;
+using quotecharts::CandlestickSeries;
+using quotecharts::series::SeriesMerge;
 using namespace qmtest;
 
 QJsonValue averagesReply(const QList<QList<double>> &rows)
@@ -51,7 +51,7 @@ TEST(CandlestickSeriesTest, BarsMergeByTimeAndStayReadAsTheirRows)
         SCOPED_TRACE(step.name);
         EXPECT_EQ(s.mergeBars(klinePart(step.rows)), step.merge);
         ASSERT_EQ(s.rows().size(), step.count);
-        EXPECT_EQ(s.bars(), charts::barsOfRows(s.rows())) << "every bar is its row, read once";
+        EXPECT_EQ(s.bars(), quotecharts::barsOfRows(s.rows())) << "every bar is its row, read once";
         EXPECT_DOUBLE_EQ(s.bars().constLast().close, step.lastClose);
     }
 }

@@ -99,7 +99,7 @@ constexpr QRectF kChartFrame(0, 0, 320, 300);
 
 // The frames the gateway has received since its log was cleared, once everything the
 // client sent before this call is in: a marker sent last arrives last.
-inline QStringList framesSoFar(gw::Gateway &gateway)
+inline QStringList framesSoFar(gateway::Gateway &gateway)
 {
     const QString marker = QStringLiteral("/cancel?qid=999");
     core::MarketDataStore::shareManager().sendData(marker);

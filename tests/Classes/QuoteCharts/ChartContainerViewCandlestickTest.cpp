@@ -29,7 +29,7 @@ protected:
 TEST_F(AllLineViewKLineTest, DailyAndWeeklyTapsRefreshTheCandlestickChart)
 {
     auto host = marketScreen(0);
-    charts::ChartContainerView container(QRectF(0, 0, 375, 442), host.get(), nullptr);
+    quotecharts::ChartContainerView container(QRectF(0, 0, 375, 442), host.get(), nullptr);
     container.show();
     container.layoutIfNeeded();
     container.segmentView()->layoutIfNeeded();
@@ -42,7 +42,7 @@ TEST_F(AllLineViewKLineTest, DailyAndWeeklyTapsRefreshTheCandlestickChart)
 
     gateway().clearLog();
     tap(2);
-    charts::CandlestickChartView *chart = container.kLineView();
+    quotecharts::CandlestickChartView *chart = container.candlestickChartView();
     EXPECT_FALSE(chart->isHidden());
     EXPECT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-160&sub=0&qid=37&split=1"));
     EXPECT_TRUE(waitForFrame("/indicator/calc?obj=SH600000&start=-160&period=1day&name=MA&parameter="
@@ -59,9 +59,9 @@ TEST_F(AllLineViewKLineTest, DailyAndWeeklyTapsRefreshTheCandlestickChart)
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart->dataSource().size() == 160; }, kChartWaitMs));
     chart->touchTracker()->send(ui::Touch::Phase::Began, QPointF(100, 100));
     EXPECT_TRUE(container.showCursor());
-    EXPECT_FALSE(container.headDetailView()->isHidden());
-    EXPECT_EQ(container.headDetailView()->row(), chart->cursor().row);
-    EXPECT_TRUE(container.headDetailView()->openLabel()->text().startsWith("开 "));
+    EXPECT_FALSE(container.candleReadoutView()->isHidden());
+    EXPECT_EQ(container.candleReadoutView()->row(), chart->cursor().row);
+    EXPECT_TRUE(container.candleReadoutView()->openLabel()->text().startsWith("开 "));
     saveScreenshot(&container, "kline-in-container-crosshair");
     chart->touchTracker()->send(ui::Touch::Phase::Ended, QPointF(100, 100));
     EXPECT_FALSE(container.showCursor());

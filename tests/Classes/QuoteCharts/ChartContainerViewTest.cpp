@@ -24,8 +24,8 @@
 namespace {
 
 using namespace qmtest;
-using charts::style::kAccent;
-using charts::style::kLabel;
+using quotecharts::style::kAccent;
+using quotecharts::style::kLabel;
 
 const QRectF kFrame(0, 0, 375, 442);
 
@@ -37,42 +37,42 @@ protected:
         qmres::init();
     }
 
-    std::unique_ptr<charts::ChartContainerView> make(int marketType)
+    std::unique_ptr<quotecharts::ChartContainerView> make(int marketType)
     {
         _host = hostScreen(marketType);
-        auto container = std::make_unique<charts::ChartContainerView>(kFrame, _host.get(), nullptr);
+        auto container = std::make_unique<quotecharts::ChartContainerView>(kFrame, _host.get(), nullptr);
         container->show();
         container->layoutIfNeeded();
         container->segmentView()->layoutIfNeeded();
         return container;
     }
 
-    void tap(charts::ChartContainerView &container, int item)
+    void tap(quotecharts::ChartContainerView &container, int item)
     {
         component::SegmentButton *button = container.segmentView()->arrButtons().at(item);
         qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
     }
 
-    void pick(charts::ChartContainerView &container, int item)
+    void pick(quotecharts::ChartContainerView &container, int item)
     {
         ui::Button *button = container.dropMenu()->buttonAt(item);
         qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
     }
 
-    static QString title(charts::ChartContainerView &c, int i) { return c.segmentView()->getTextAtIndex(i); }
-    static QColor colour(charts::ChartContainerView &c, int i)
+    static QString title(quotecharts::ChartContainerView &c, int i) { return c.segmentView()->getTextAtIndex(i); }
+    static QColor colour(quotecharts::ChartContainerView &c, int i)
     {
         return c.segmentView()->arrButtons().at(i)->titleLabel()->textColor();
     }
     // Which chart shows: "m" intraday, "5" five-day, "k" candlestick.
-    static QString showing(charts::ChartContainerView &c)
+    static QString showing(quotecharts::ChartContainerView &c)
     {
         QString s;
-        if (!c.mLineView()->isHidden())
+        if (!c.intradayChartView()->isHidden())
             s += "m";
-        if (!c.mLineMultiView()->isHidden())
+        if (!c.fiveDayChartView()->isHidden())
             s += "5";
-        if (!c.kLineView()->isHidden())
+        if (!c.candlestickChartView()->isHidden())
             s += "k";
         return s;
     }
@@ -91,7 +91,7 @@ TEST_F(AllLineViewTest, AShareTapsAndMinutePicksSwitchChartsAndPeriods)
 
     c->refreshDataWithCode("SH600000");
     EXPECT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=0&qid=27")) << "a fresh container refreshes the intraday chart";
-    EXPECT_EQ(c->kLineView()->refreshCount(), 0);
+    EXPECT_EQ(c->candlestickChartView()->refreshCount(), 0);
 
     gateway().clearLog();
     tap(*c, 0);
@@ -109,26 +109,26 @@ TEST_F(AllLineViewTest, AShareTapsAndMinutePicksSwitchChartsAndPeriods)
     EXPECT_TRUE(c->dropMenu()->isHidden());
     EXPECT_EQ(showing(*c), "k");
     EXPECT_EQ(c->currentKlineType(), 2);
-    EXPECT_EQ(c->kLineView()->currentKLineType(), 2);
-    EXPECT_EQ(c->kLineView()->sCode(), "SH600000");
+    EXPECT_EQ(c->candlestickChartView()->currentKLineType(), 2);
+    EXPECT_EQ(c->candlestickChartView()->sCode(), "SH600000");
     EXPECT_EQ(title(*c, 5), "15分钟");
     EXPECT_EQ(colour(*c, 5), kAccent);
     EXPECT_EQ(colour(*c, 0), kLabel);
     EXPECT_EQ(c->segmentView()->selectedIndex(), 5);
-    EXPECT_TRUE(c->mLineView()->dataSource().isEmpty()) << "the intraday chart was ended";
+    EXPECT_TRUE(c->intradayChartView()->dataSource().isEmpty()) << "the intraday chart was ended";
 
     tap(*c, 2);
     EXPECT_EQ(title(*c, 5), "分钟");
     EXPECT_EQ(showing(*c), "k");
     EXPECT_EQ(c->currentKlineType(), 6);
-    EXPECT_EQ(c->kLineView()->currentKLineType(), 6);
-    EXPECT_EQ(c->kLineView()->endCount(), 0) << "a period change does not end the candlestick chart";
+    EXPECT_EQ(c->candlestickChartView()->currentKLineType(), 6);
+    EXPECT_EQ(c->candlestickChartView()->endCount(), 0) << "a period change does not end the candlestick chart";
     EXPECT_EQ(colour(*c, 2), kAccent);
     EXPECT_EQ(colour(*c, 5), kLabel);
 
     tap(*c, 1);
     EXPECT_EQ(showing(*c), "5");
-    EXPECT_EQ(c->kLineView()->endCount(), 1);
+    EXPECT_EQ(c->candlestickChartView()->endCount(), 1);
     EXPECT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-5&qid=31"));
 
     tap(*c, 0);
@@ -142,13 +142,13 @@ TEST_F(AllLineViewTest, ReopenedMenuMarksTheMinutePeriodShownAndAgainOnlyCloses)
     c->refreshDataWithCode("SH600000");
     tap(*c, 5);
     pick(*c, 2);
-    const int refreshes = c->kLineView()->refreshCount();
+    const int refreshes = c->candlestickChartView()->refreshCount();
     tap(*c, 5);
     EXPECT_FALSE(c->dropMenu()->isHidden());
     EXPECT_EQ(c->dropMenu()->selectedIndex(), 2);
     pick(*c, 2);
     EXPECT_TRUE(c->dropMenu()->isHidden());
-    EXPECT_EQ(c->kLineView()->refreshCount(), refreshes);
+    EXPECT_EQ(c->candlestickChartView()->refreshCount(), refreshes);
     EXPECT_EQ(title(*c, 5), "30分钟");
 }
 
@@ -161,7 +161,7 @@ TEST_F(AllLineViewTest, OtherMarketsHaveFourItemsForTheirCandlePeriods)
     for (const auto &[item, period] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{3, 8}}) {
         tap(*c, item);
         EXPECT_EQ(showing(*c), "k");
-        EXPECT_EQ(c->kLineView()->currentKLineType(), period);
+        EXPECT_EQ(c->candlestickChartView()->currentKLineType(), period);
     }
 }
 
@@ -170,14 +170,14 @@ TEST_F(AllLineViewTest, EndRefreshDataEndsOnlyTheChartOnShow)
     auto c = make(0);
     c->refreshDataWithCode("SH600000");
     tap(*c, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->mLineMultiView()->dataSource().isEmpty(); }, kChartWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !c->fiveDayChartView()->dataSource().isEmpty(); }, kChartWaitMs));
     c->endRefreshData();
-    EXPECT_TRUE(c->mLineMultiView()->dataSource().isEmpty());
-    EXPECT_EQ(c->kLineView()->endCount(), 0);
+    EXPECT_TRUE(c->fiveDayChartView()->dataSource().isEmpty());
+    EXPECT_EQ(c->candlestickChartView()->endCount(), 0);
     EXPECT_EQ(showing(*c), "5");
 
     c->setIsIndex(true);
-    EXPECT_TRUE(c->kLineView()->isIndex());
+    EXPECT_TRUE(c->candlestickChartView()->isIndex());
 }
 
 TEST_F(AllLineViewTest, CrosshairsSwapTheBarForTheirReadOut)
@@ -186,31 +186,31 @@ TEST_F(AllLineViewTest, CrosshairsSwapTheBarForTheirReadOut)
     gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600)));
     auto c = make(0);
     QList<bool> cursor;
-    const rx::Disposable d = c->showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
+    const reactive::Disposable d = c->showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
     c->refreshDataWithCode("SH600000");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return c->mLineView()->drawing().drawn; }, kChartWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return c->intradayChartView()->drawing().drawn; }, kChartWaitMs));
 
-    charts::IntradayChartView *intraday = c->mLineView();
+    quotecharts::IntradayChartView *intraday = c->intradayChartView();
     intraday->touchTracker()->send(ui::Touch::Phase::Began, intraday->MinuteRect().center());
     EXPECT_TRUE(c->segmentView()->isHidden());
-    EXPECT_FALSE(c->mLineHeadDetailView()->isHidden());
-    EXPECT_EQ(c->mLineHeadDetailView()->timeLabel()->text(), "09:30");
+    EXPECT_FALSE(c->intradayReadoutView()->isHidden());
+    EXPECT_EQ(c->intradayReadoutView()->timeLabel()->text(), "09:30");
     saveScreenshot(c.get(), "intraday-crosshair-readout");
     intraday->touchTracker()->send(ui::Touch::Phase::Ended, QPointF());
     EXPECT_FALSE(c->segmentView()->isHidden());
-    EXPECT_TRUE(c->mLineHeadDetailView()->isHidden());
+    EXPECT_TRUE(c->intradayReadoutView()->isHidden());
 
     tap(*c, 1);
-    charts::FiveDayChartView *fiveDay = c->mLineMultiView();
+    quotecharts::FiveDayChartView *fiveDay = c->fiveDayChartView();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fiveDay->dataSource().isEmpty(); }, kChartWaitMs));
     fiveDay->touchTracker()->send(ui::Touch::Phase::Began, QPointF(fiveDay->MinuteRect().x(), 20));
     EXPECT_TRUE(c->showCursor());
     EXPECT_TRUE(c->segmentView()->isHidden());
-    EXPECT_FALSE(c->mLineHeadDetailView()->isHidden());
+    EXPECT_FALSE(c->intradayReadoutView()->isHidden());
     // Kind 1 reads the close ([4]) of the five-day row.
     const QJsonArray first = fiveDay->dataSource().first();
-    EXPECT_EQ(c->mLineHeadDetailView()->minutePriceValueLabel()->text(), QString::asprintf("%0.2f", first.at(4).toDouble()));
-    EXPECT_EQ(c->mLineHeadDetailView()->timeLabel()->text(), "09:31");
+    EXPECT_EQ(c->intradayReadoutView()->minutePriceValueLabel()->text(), QString::asprintf("%0.2f", first.at(4).toDouble()));
+    EXPECT_EQ(c->intradayReadoutView()->timeLabel()->text(), "09:31");
     fiveDay->touchTracker()->send(ui::Touch::Phase::Ended, QPointF());
     EXPECT_FALSE(c->segmentView()->isHidden());
     EXPECT_EQ(cursor, QList<bool>({false, true, false, true, false}));

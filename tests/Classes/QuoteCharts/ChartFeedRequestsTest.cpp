@@ -30,7 +30,7 @@ QStringList cancels(std::initializer_list<int> qids)
 
 struct SendCase {
     const char *name;
-    std::function<void(const charts::ChartFeedRequests &)> operation;
+    std::function<void(const quotecharts::ChartFeedRequests &)> operation;
     QStringList frames;
 };
 
@@ -95,7 +95,7 @@ TEST_F(LineViewViewModelTest, EachOperationSendsItsTextAfterItsCancel)
          cancels({27, 41, 28, 29, 38, 40, 43})},
     };
     QObject vmOwner;
-    const charts::ChartFeedRequests vm(&vmOwner);
+    const quotecharts::ChartFeedRequests vm(&vmOwner);
     for (const SendCase &c : cases) {
         SCOPED_TRACE(c.name);
         gateway().clearLog();
@@ -106,21 +106,21 @@ TEST_F(LineViewViewModelTest, EachOperationSendsItsTextAfterItsCancel)
 
 TEST_F(LineViewViewModelTest, LookupsFallBackOutsideTheirTables)
 {
-    EXPECT_EQ(charts::ChartFeedRequests::getKlineTypeByType(-1), "1day");
-    EXPECT_EQ(charts::ChartFeedRequests::getKlineTypeByType(2), "15min");
-    EXPECT_EQ(charts::ChartFeedRequests::getDRKlineTypeByType(2), "0");
-    EXPECT_EQ(charts::ChartFeedRequests::getDRKlineTypeByType(-4), "1");
-    EXPECT_EQ(charts::ChartFeedRequests::getQidByTechIndicatorType(5), 50);
-    EXPECT_EQ(charts::ChartFeedRequests::getTechIndicatorNameByType(5), "BOLL");
-    EXPECT_EQ(charts::ChartFeedRequests::getEncodeStringByString("a b=1,2"), "a%20b=1,2");
+    EXPECT_EQ(quotecharts::ChartFeedRequests::getKlineTypeByType(-1), "1day");
+    EXPECT_EQ(quotecharts::ChartFeedRequests::getKlineTypeByType(2), "15min");
+    EXPECT_EQ(quotecharts::ChartFeedRequests::getDRKlineTypeByType(2), "0");
+    EXPECT_EQ(quotecharts::ChartFeedRequests::getDRKlineTypeByType(-4), "1");
+    EXPECT_EQ(quotecharts::ChartFeedRequests::getQidByTechIndicatorType(5), 50);
+    EXPECT_EQ(quotecharts::ChartFeedRequests::getTechIndicatorNameByType(5), "BOLL");
+    EXPECT_EQ(quotecharts::ChartFeedRequests::getEncodeStringByString("a b=1,2"), "a%20b=1,2");
 }
 
 TEST_F(LineViewViewModelTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
 {
     QObject vmOwner;
-    const charts::ChartFeedRequests vm(&vmOwner);
+    const quotecharts::ChartFeedRequests vm(&vmOwner);
     QList<std::optional<QJsonObject>> got;
-    const rx::Disposable d = vm.getQuoteMinSignal().subscribe([&](const auto &t) { got.append(t); });
+    const reactive::Disposable d = vm.getQuoteMinSignal().subscribe([&](const auto &t) { got.append(t); });
 
     vm.getQuoteMinWithCode("SH600000", false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 1; }, qmtest::kChartWaitMs));
@@ -128,7 +128,7 @@ TEST_F(LineViewViewModelTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
     const QJsonArray r = got[0]->value("data").toArray().at(0).toArray();
     EXPECT_EQ(r.at(0).toString(), "SH600000");
     EXPECT_EQ(r.at(4).toInt(), 1);
-    const gw::Security &s = *gateway().market().find("SH600000");
+    const gateway::Security &s = *gateway().market().find("SH600000");
     EXPECT_EQ(r.at(6).toDouble(), s.prevClose);
 
     gateway().setNextMarketData("/quote/min", QJsonObject{{"JsonTbl", QJsonObject{{"data", QJsonArray{}}}}});
@@ -141,13 +141,13 @@ TEST_F(LineViewViewModelTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
 TEST_F(LineViewViewModelTest, MarginQueryCarriesCodeWindowAndTokenAndMapsTheDays)
 {
     QObject vmOwner;
-    const charts::ChartFeedRequests vm(&vmOwner);
-    std::optional<std::optional<QList<charts::MarginDayRecord>>> got;
-    const rx::Disposable d =
+    const quotecharts::ChartFeedRequests vm(&vmOwner);
+    std::optional<std::optional<QList<quotecharts::MarginDayRecord>>> got;
+    const reactive::Disposable d =
         vm.getRongZiRongQuanWithCode("SH600000").subscribe([&](const auto &rows) { got = rows; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, qmtest::kChartWaitMs));
 
-    const gw::LoggedRequest request = gateway().requests().constLast();
+    const gateway::LoggedRequest request = gateway().requests().constLast();
     EXPECT_EQ(request.path, "/f10/dstx/rzrq");
     EXPECT_EQ(request.queryValue("obj"), "SH600000");
     EXPECT_EQ(request.queryValue("start"), "-51");
@@ -155,7 +155,7 @@ TEST_F(LineViewViewModelTest, MarginQueryCarriesCodeWindowAndTokenAndMapsTheDays
     EXPECT_TRUE(gateway().isAccessToken(request.queryValue("token")));
 
     ASSERT_TRUE(got->has_value());
-    const QList<charts::MarginDayRecord> &rows = **got;
+    const QList<quotecharts::MarginDayRecord> &rows = **got;
     ASSERT_EQ(rows.size(), 51);
     EXPECT_LT(rows.first().date, rows.last().date);
     EXPECT_EQ(rows.last().date.size(), QStringLiteral("yyyy-MM-dd HH:mm:ss").size());
@@ -177,19 +177,19 @@ TEST_F(LineViewViewModelTest, MarginReplyWithoutDaysIsNothing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_FALSE(charts::ChartFeedRequests::marginRows(c.reply).has_value());
+        EXPECT_FALSE(quotecharts::ChartFeedRequests::marginRows(c.reply).has_value());
     }
     // A stock that is not open for margin trading gets an empty output from the gateway.
-    const gw::Security *plain = nullptr;
-    for (const gw::Security &s : gateway().market().securities()) {
+    const gateway::Security *plain = nullptr;
+    for (const gateway::Security &s : gateway().market().securities()) {
         if (!s.index && !s.marginTrading) {
             plain = &s;
             break;
         }
     }
     ASSERT_NE(plain, nullptr);
-    std::optional<std::optional<QList<charts::MarginDayRecord>>> got;
-    const rx::Disposable d = charts::ChartFeedRequests().getRongZiRongQuanWithCode(plain->code).subscribe(
+    std::optional<std::optional<QList<quotecharts::MarginDayRecord>>> got;
+    const reactive::Disposable d = quotecharts::ChartFeedRequests().getRongZiRongQuanWithCode(plain->code).subscribe(
         [&](const auto &rows) { got = rows; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, qmtest::kChartWaitMs));
     EXPECT_FALSE(got->has_value());

@@ -5,7 +5,7 @@
 
 namespace {
 
-using charts::series::SeriesMerge;
+using quotecharts::series::SeriesMerge;
 
 QJsonArray row(qint64 time, double close)
 {
@@ -31,7 +31,7 @@ TEST_P(ChartSeriesMergeTest, MergesAsTheRuleSays)
 {
     const MergeCase &c = GetParam();
     QList<QJsonArray> rows = c.before;
-    EXPECT_EQ(charts::series::mergePushedRows(rows, c.incoming), c.result);
+    EXPECT_EQ(quotecharts::series::mergePushedRows(rows, c.incoming), c.result);
     EXPECT_EQ(rows, c.after);
 }
 
@@ -62,12 +62,12 @@ TEST(ChartSeriesLastRowPush, ReplacesTheLastRowWhateverItsTime)
 {
     for (const QJsonArray &pushed : {row(180, 13), row(240, 13), row(60, 13), QJsonArray{}}) {
         QList<QJsonArray> rows = held();
-        EXPECT_EQ(charts::series::mergePushedRows(rows, {pushed}, charts::series::SeriesPush::LastRow), SeriesMerge::Replaced);
+        EXPECT_EQ(quotecharts::series::mergePushedRows(rows, {pushed}, quotecharts::series::SeriesPush::LastRow), SeriesMerge::Replaced);
         EXPECT_EQ(rows, (QList<QJsonArray>{row(60, 10), row(120, 11), pushed}));
     }
     QList<QJsonArray> rows;
-    EXPECT_EQ(charts::series::mergePushedRows(rows, held(), charts::series::SeriesPush::LastRow), SeriesMerge::Filled);
-    EXPECT_EQ(charts::series::mergePushedRows(rows, {row(1, 1), row(2, 2)}, charts::series::SeriesPush::LastRow),
+    EXPECT_EQ(quotecharts::series::mergePushedRows(rows, held(), quotecharts::series::SeriesPush::LastRow), SeriesMerge::Filled);
+    EXPECT_EQ(quotecharts::series::mergePushedRows(rows, {row(1, 1), row(2, 2)}, quotecharts::series::SeriesPush::LastRow),
               SeriesMerge::Ignored);
     EXPECT_EQ(rows, held());
 }
@@ -78,21 +78,21 @@ TEST(ChartSeriesObjectRows, MergeByTheirShiJian)
         return QJsonObject{{"ShiJian", time}, {"ZiJinJingE", net}};
     };
     QList<QJsonObject> rows{day(100, 1), day(200, 2)};
-    EXPECT_EQ(charts::series::mergePushedRows(rows, {day(200, 5)}), SeriesMerge::Replaced);
+    EXPECT_EQ(quotecharts::series::mergePushedRows(rows, {day(200, 5)}), SeriesMerge::Replaced);
     EXPECT_EQ(rows.last(), day(200, 5));
-    EXPECT_EQ(charts::series::mergePushedRows(rows, {day(300, 6)}), SeriesMerge::Appended);
-    EXPECT_EQ(charts::series::mergePushedRows(rows, {QJsonObject{{"ZiJinJingE", 7}}}), SeriesMerge::Ignored);
-    EXPECT_EQ(charts::series::mergePushedRows(rows, {day(100, 8)}), SeriesMerge::Ignored);
+    EXPECT_EQ(quotecharts::series::mergePushedRows(rows, {day(300, 6)}), SeriesMerge::Appended);
+    EXPECT_EQ(quotecharts::series::mergePushedRows(rows, {QJsonObject{{"ZiJinJingE", 7}}}), SeriesMerge::Ignored);
+    EXPECT_EQ(quotecharts::series::mergePushedRows(rows, {day(100, 8)}), SeriesMerge::Ignored);
     EXPECT_EQ(rows, (QList<QJsonObject>{day(100, 1), day(200, 5), day(300, 6)}));
 }
 
 TEST(ChartSeriesBars, ReadEveryCellOnceAndMissingCellsAsZero)
 {
-    EXPECT_EQ(charts::PriceBar::fromRow(QJsonArray{1700000000, 10.5, 11, 10, 10.8, 12345, 1.5e6}),
-              (charts::PriceBar{1700000000, 10.5, 11, 10, 10.8, 12345, 1.5e6}));
-    EXPECT_EQ(charts::PriceBar::fromRow(QJsonArray{60, "10.5", QJsonValue()}), (charts::PriceBar{60, 10.5, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(charts::PriceBar::fromRow(QJsonArray{}), charts::PriceBar{});
-    EXPECT_EQ(charts::barsOfRows({row(60, 10), row(120, 11)}).at(1).close, 11);
+    EXPECT_EQ(quotecharts::PriceBar::fromRow(QJsonArray{1700000000, 10.5, 11, 10, 10.8, 12345, 1.5e6}),
+              (quotecharts::PriceBar{1700000000, 10.5, 11, 10, 10.8, 12345, 1.5e6}));
+    EXPECT_EQ(quotecharts::PriceBar::fromRow(QJsonArray{60, "10.5", QJsonValue()}), (quotecharts::PriceBar{60, 10.5, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(quotecharts::PriceBar::fromRow(QJsonArray{}), quotecharts::PriceBar{});
+    EXPECT_EQ(quotecharts::barsOfRows({row(60, 10), row(120, 11)}).at(1).close, 11);
 }
 
 } // namespace

@@ -18,16 +18,16 @@ using namespace qmtest;
 using Phase = ui::Touch::Phase;
 
 // The real chart, counting the runs of its own drawing.
-class CountingKLineView : public charts::CandlestickChartView {
+class CountingKLineView : public quotecharts::CandlestickChartView {
 public:
-    using charts::CandlestickChartView::CandlestickChartView;
+    using quotecharts::CandlestickChartView::CandlestickChartView;
     int paints = 0;
 
 protected:
     void paint(QPainter &painter) override
     {
         ++paints;
-        charts::CandlestickChartView::paint(painter);
+        quotecharts::CandlestickChartView::paint(painter);
     }
 };
 
@@ -68,9 +68,9 @@ TEST_F(CrosshairViewTest, MoveRepaintsNoCachedDrawingAndReadsOutTheBar)
         EXPECT_EQ(chart->cursor().index, index);
         const qreal x = chart->cursorVerLine()->frame().x();
         EXPECT_NEAR(x, chart->cursor().verticalX, 0.01);
-        EXPECT_EQ(pixel(shot, x, r.top() + 5), charts::style::kCursor);
-        EXPECT_EQ(pixel(shot, x, chart->techLineView()->frame().center().y()), charts::style::kCursor);
-        EXPECT_EQ(pixel(shot, r.left() + 2, chart->cursorHorLine()->frame().y()), charts::style::kCursor);
+        EXPECT_EQ(pixel(shot, x, r.top() + 5), quotecharts::style::kCursor);
+        EXPECT_EQ(pixel(shot, x, chart->techLineView()->frame().center().y()), quotecharts::style::kCursor);
+        EXPECT_EQ(pixel(shot, r.left() + 2, chart->cursorHorLine()->frame().y()), quotecharts::style::kCursor);
         // The line left behind leaves the drawing as it was.
         if (lastX >= 0) {
             EXPECT_EQ(pixel(shot, lastX, r.top() + 5), pixel(plain, lastX, r.top() + 5));
@@ -99,7 +99,7 @@ TEST_F(CrosshairViewTest, CachedDrawingLooksAsDrawnStraightOntoTheWindow)
     ui::View window;
     window.setFrame(QRectF(0, 0, 375, 320));
     window.setBackgroundColor(Qt::black);
-    auto *chart = new charts::CandlestickChartView(QRectF(0, 10, 375, 300), vc.get(), &window);
+    auto *chart = new quotecharts::CandlestickChartView(QRectF(0, 10, 375, 300), vc.get(), &window);
     QList<QJsonArray> rows;
     QList<QList<double>> averages;
     for (int i = 0; i < 160; ++i) {

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace qmtest;
-using View = charts::FiveDayChartView;
+using View = quotecharts::FiveDayChartView;
 
 const QRectF kFiveDayFrame(0, 0, 375, 290);
 // 15:00 Beijing time of 2025-02-27.
@@ -92,10 +92,10 @@ TEST(FiveDayChartView, DrawsAtMostTwelveHundredRowsAsFiveSeparateDays)
     view.setLastClosePrice(10);
     view.setDataSource(minutes(1201));
     view.recompute();
-    const charts::FiveDayDrawing &d = view.drawing();
+    const quotecharts::FiveDayDrawing &d = view.drawing();
     EXPECT_EQ(d.firstSlot, 0);
     ASSERT_EQ(d.closeLines.size(), 5);
-    for (const charts::ChartPolyline &line : d.closeLines)
+    for (const quotecharts::ChartPolyline &line : d.closeLines)
         EXPECT_EQ(line.points.size(), 240);
     EXPECT_EQ(d.volumeBars.size(), 1200);
 }
@@ -108,10 +108,10 @@ TEST(FiveDayChartView, ADayOfOneRowHasItsCloseAsItsMean)
     rows.append(fiveDayCandle(kOpening + 86400, 10, 10.4, 500));
     view.setDataSource(rows);
     view.recompute();
-    const charts::FiveDayDrawing &d = view.drawing();
+    const quotecharts::FiveDayDrawing &d = view.drawing();
     ASSERT_EQ(d.meanLines.size(), 2);
     EXPECT_EQ(d.meanLines[1].points, d.closeLines[1].points);
-    EXPECT_EQ(d.meanLines[1].color, charts::style::kAverageLine);
+    EXPECT_EQ(d.meanLines[1].color, quotecharts::style::kAverageLine);
 }
 
 TEST(FiveDayChartView, ScaleTextsSpreadTheDeviationAroundTheReference)
@@ -144,7 +144,7 @@ TEST(FiveDayChartView, ScaleTextsSpreadTheDeviationAroundTheReference)
         for (int i = 0; i < 3; ++i)
             volumes.append(view.labelWithTag(View::kVolumeLabelTag + i)->text());
         EXPECT_EQ(volumes, QStringList({"10", "5", "0"}));
-        for (const charts::ChartPolyline &line : view.drawing().closeLines) {
+        for (const quotecharts::ChartPolyline &line : view.drawing().closeLines) {
             for (const QPointF &p : line.points)
                 EXPECT_TRUE(std::isfinite(p.y()));
         }
@@ -170,7 +170,7 @@ TEST(FiveDayChartView, CrosshairReadsTheFirstRowLeftOfTheDataAndTheLastRightOfIt
     view.setDataSource(minutes(300));
     view.recompute();
     QList<QJsonArray> published;
-    const rx::Disposable d = view.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
+    const reactive::Disposable d = view.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
     const QRectF r = view.MinuteRect();
     view.touchTracker()->send(ui::Touch::Phase::Began, QPointF(r.x() + 5, r.center().y()));
     ASSERT_EQ(published.size(), 1);
@@ -192,10 +192,10 @@ TEST_P(FiveDayChartViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDa
 {
     // Monday evening in Beijing: the five days end with the whole of that day's session.
     gateway().setNow(QDateTime(QDate(2026, 12, 14), QTime(20, 0), QTimeZone(8 * 3600)));
-    const gw::Security &s = *gateway().market().find("SH600000");
+    const gateway::Security &s = *gateway().market().find("SH600000");
     View view(kFiveDayFrame, nullptr);
     view.refreshDataWithCode("SH600000");
-    const int rows = 5 * gw::ChartHistory::kMinutesPerDay;
+    const int rows = 5 * gateway::ChartHistory::kMinutesPerDay;
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.dataSource().size() == rows; }, kChartWaitMs));
     EXPECT_FLOAT_EQ(view.fLastClosePrice(), float(s.prevClose));
     EXPECT_EQ(dateTexts(view), QStringList({"12-08", "12-09", "12-10", "12-11", "12-14"}));

@@ -14,7 +14,7 @@ constexpr QRectF kPane(0, 0, 120, 60);
 class TechLineViewTest : public ::testing::Test {
 protected:
     TechLineViewTest() { pane.setKSize(6); }
-    charts::IndicatorPaneView pane{kPane, nullptr};
+    quotecharts::IndicatorPaneView pane{kPane, nullptr};
 };
 
 void expectPoints(const QPolygonF &got, const QList<QPointF> &want)
@@ -50,20 +50,20 @@ TEST_F(TechLineViewTest, EachModePublishesItsScale)
     const struct {
         const char *name;
         int type;
-        charts::IndicatorScale scale;
+        quotecharts::IndicatorScale scale;
     } cases[] = {
-        {"volume: the largest volume", charts::IndicatorPaneView::Volume, {900, std::nullopt, 0, 0}},
-        {"capital: in, and out negated", charts::IndicatorPaneView::Capital, {300, std::nullopt, -300, 0}},
-        {"MACD: max, middle, min", charts::IndicatorPaneView::MACD, {0.4, 0.1, -0.2, 3}},
-        {"KDJ likewise", charts::IndicatorPaneView::KDJ, {0.4, 0.1, -0.2, 3}},
-        {"RSI: fixed 100, 50, 0", charts::IndicatorPaneView::RSI, {100, 50, 0, 0}},
-        {"BOLL: two decimals", charts::IndicatorPaneView::BOLL, {0.4, 0.1, -0.2, 2}},
+        {"volume: the largest volume", quotecharts::IndicatorPaneView::Volume, {900, std::nullopt, 0, 0}},
+        {"capital: in, and out negated", quotecharts::IndicatorPaneView::Capital, {300, std::nullopt, -300, 0}},
+        {"MACD: max, middle, min", quotecharts::IndicatorPaneView::MACD, {0.4, 0.1, -0.2, 3}},
+        {"KDJ likewise", quotecharts::IndicatorPaneView::KDJ, {0.4, 0.1, -0.2, 3}},
+        {"RSI: fixed 100, 50, 0", quotecharts::IndicatorPaneView::RSI, {100, 50, 0, 0}},
+        {"BOLL: two decimals", quotecharts::IndicatorPaneView::BOLL, {0.4, 0.1, -0.2, 2}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         pane.techLineType = c.type;
-        QList<charts::IndicatorScale> published;
-        const rx::Disposable d = pane.updateLabelSignal().subscribe([&](const charts::IndicatorScale &s) { published.append(s); });
+        QList<quotecharts::IndicatorScale> published;
+        const reactive::Disposable d = pane.updateLabelSignal().subscribe([&](const quotecharts::IndicatorScale &s) { published.append(s); });
         pane.redraw();
         ASSERT_EQ(published.size(), 1);
         EXPECT_DOUBLE_EQ(published[0].maxIn, c.scale.maxIn);
@@ -79,7 +79,7 @@ TEST_F(TechLineViewTest, EachModePublishesItsScale)
 
 TEST_F(TechLineViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
 {
-    pane.techLineType = charts::IndicatorPaneView::Capital;
+    pane.techLineType = quotecharts::IndicatorPaneView::Capital;
     const struct {
         const char *name;
         QList<QPair<qint64, qint64>> flows;
@@ -93,18 +93,18 @@ TEST_F(TechLineViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         pane.setArrCapital(capitalRows(c.flows));
-        const charts::IndicatorDrawing d = pane.computeDrawing();
+        const quotecharts::IndicatorDrawing d = pane.computeDrawing();
         ASSERT_TRUE(d.axisLine.has_value());
         EXPECT_DOUBLE_EQ(d.axisLine->line.y1(), c.zeroY);
         EXPECT_EQ(d.axisLine->dash, 2);
-        for (const charts::ChartBar &bar : d.bars) {
+        for (const quotecharts::ChartBar &bar : d.bars) {
             EXPECT_GE(bar.rect.top(), -1e-9);
             EXPECT_LE(bar.rect.bottom(), 60 + 1e-9);
         }
     }
     // Mixed rows: the inflow bar rises from the zero line, the outflow bar falls.
     pane.setArrCapital(capitalRows({{400, 100}, {100, 200}}));
-    const charts::IndicatorDrawing mixed = pane.computeDrawing();
+    const quotecharts::IndicatorDrawing mixed = pane.computeDrawing();
     ASSERT_EQ(mixed.bars.size(), 2);
     EXPECT_EQ(mixed.bars[0].rect, QRectF(0.5, 0, 5, 45));
     EXPECT_EQ(mixed.bars[0].color, QColor(255, 0, 0));
@@ -112,7 +112,7 @@ TEST_F(TechLineViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
     EXPECT_EQ(mixed.bars[1].color, QColor(0, 255, 255));
     // Equal in and out: a white line on the zero line.
     pane.setArrCapital(capitalRows({{400, 100}, {100, 100}}));
-    const charts::IndicatorDrawing equal = pane.computeDrawing();
+    const quotecharts::IndicatorDrawing equal = pane.computeDrawing();
     ASSERT_EQ(equal.segments.size(), 1);
     EXPECT_EQ(equal.segments[0].color, QColor(255, 255, 255));
     EXPECT_EQ(equal.segments[0].width, 0.5);
@@ -124,7 +124,7 @@ TEST_F(TechLineViewTest, VolumeBarsCompareWithThePreviousCloseFromTheThirdBar)
     pane.setDataSource({candle(1, 10, 10, 9.9, 9.9, 100),   // below its own open: falling
                         candle(2, 9.0, 9.6, 9, 9.5, 200),   // above its own open: rising, though below 9.9
                         candle(3, 9.0, 9.5, 9, 9.4, 400)}); // below the previous close: falling
-    const charts::IndicatorDrawing d = pane.computeDrawing();
+    const quotecharts::IndicatorDrawing d = pane.computeDrawing();
     ASSERT_EQ(d.bars.size(), 3);
     EXPECT_TRUE(d.bars[0].filled);
     EXPECT_EQ(d.bars[0].color, QColor(0, 255, 255));
@@ -141,9 +141,9 @@ TEST_F(TechLineViewTest, VolumeBarsCompareWithThePreviousCloseFromTheThirdBar)
 
 TEST_F(TechLineViewTest, MacdLinesCentreOnTheMiddleValueAndBarsOnTheMiddleHeight)
 {
-    pane.techLineType = charts::IndicatorPaneView::MACD;
+    pane.techLineType = quotecharts::IndicatorPaneView::MACD;
     pane.setTechDataSource(indicatorRows({{0.4, 0.1, 0.2}, {-0.2, 0.0, -0.1}}));
-    const charts::IndicatorDrawing d = pane.computeDrawing();
+    const quotecharts::IndicatorDrawing d = pane.computeDrawing();
     // 60 points over 0.6: 100 points per unit, 0.1 at y 30.
     ASSERT_EQ(d.lines.size(), 2);
     expectPoints(d.lines[0].points, {QPointF(3, 0), QPointF(9, 60)});
@@ -158,18 +158,18 @@ TEST_F(TechLineViewTest, MacdLinesCentreOnTheMiddleValueAndBarsOnTheMiddleHeight
 TEST_F(TechLineViewTest, RsiKdjAndBollLines)
 {
     pane.setTechDataSource(indicatorRows({{100, 50, 0}, {25, 75, 50}}));
-    pane.techLineType = charts::IndicatorPaneView::RSI;
-    charts::IndicatorDrawing d = pane.computeDrawing();
+    pane.techLineType = quotecharts::IndicatorPaneView::RSI;
+    quotecharts::IndicatorDrawing d = pane.computeDrawing();
     ASSERT_EQ(d.lines.size(), 3);
     expectPoints(d.lines[0].points, {QPointF(3, 0), QPointF(9, 45)});
     EXPECT_EQ(d.lines[2].color, QColor(208, 60, 180));
 
-    pane.techLineType = charts::IndicatorPaneView::KDJ;
+    pane.techLineType = quotecharts::IndicatorPaneView::KDJ;
     d = pane.computeDrawing();
     expectPoints(d.lines[1].points, {QPointF(3, 30), QPointF(9, 15)});
 
     // BOLL above 10000 keeps its own minimum, and candles are drawn on its scale.
-    pane.techLineType = charts::IndicatorPaneView::BOLL;
+    pane.techLineType = quotecharts::IndicatorPaneView::BOLL;
     pane.setTechDataSource(indicatorRows({{12000, 12600, 11400}, {12100, 12500, 11700}}));
     pane.setDataSource({candle(1, 12000, 12300, 11700, 12200), candle(2, 12200, 12200, 11900, 12000)});
     d = pane.computeDrawing();
@@ -185,26 +185,26 @@ TEST_F(TechLineViewTest, RsiKdjAndBollLines)
 
 TEST_F(TechLineViewTest, EqualIndicatorExtremesDrawAFlatMiddleLine)
 {
-    for (int type : {int(charts::IndicatorPaneView::MACD), int(charts::IndicatorPaneView::KDJ), int(charts::IndicatorPaneView::BOLL)}) {
+    for (int type : {int(quotecharts::IndicatorPaneView::MACD), int(quotecharts::IndicatorPaneView::KDJ), int(quotecharts::IndicatorPaneView::BOLL)}) {
         SCOPED_TRACE(type);
         pane.techLineType = type;
         pane.setTechDataSource(indicatorRows({{5, 5, 5}, {5, 5, 5}}));
-        const charts::IndicatorDrawing d = pane.computeDrawing();
-        for (const charts::ChartPolyline &line : d.lines) {
+        const quotecharts::IndicatorDrawing d = pane.computeDrawing();
+        for (const quotecharts::ChartPolyline &line : d.lines) {
             for (const QPointF &p : line.points)
                 EXPECT_EQ(p.y(), 30);
         }
-        for (const charts::ChartSegment &s : d.segments)
-            EXPECT_TRUE(charts::isFinite(s.line.p2()));
+        for (const quotecharts::ChartSegment &s : d.segments)
+            EXPECT_TRUE(quotecharts::isFinite(s.line.p2()));
     }
 }
 
 TEST_F(TechLineViewTest, CapitalOutsideTheDailyChartShowsOnlyTheMessage)
 {
-    pane.techLineType = charts::IndicatorPaneView::Capital;
+    pane.techLineType = quotecharts::IndicatorPaneView::Capital;
     pane.shouldDrawCapital = false;
     pane.setArrCapital(capitalRows({{400, 100}}));
-    const charts::IndicatorDrawing d = pane.computeDrawing();
+    const quotecharts::IndicatorDrawing d = pane.computeDrawing();
     EXPECT_EQ(d.message, "资金趋势指标仅适用于日K线");
     EXPECT_EQ(d.messageRect, QRectF(0, 20, 120, 20));
     EXPECT_TRUE(d.bars.isEmpty());
@@ -218,16 +218,16 @@ TEST_F(TechLineViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
         {"2025-03-01", -100},
         {"2025-01-12", 999},  // the day before the 50
     };
-    charts::IndicatorPaneView group(QRectF(0, 0, 100, 40), nullptr);
+    quotecharts::IndicatorPaneView group(QRectF(0, 0, 100, 40), nullptr);
     group.setKSize(2);
-    group.techLineType = charts::IndicatorPaneView::Capital;
+    group.techLineType = quotecharts::IndicatorPaneView::Capital;
     group.techCapitalType = 1;
     group.setGroupEndDay(QDate(2025, 3, 3));
     group.setGroupCapital(map);
 
     EXPECT_TRUE(group.computeDrawing().bars.isEmpty()) << "no rows: only the border";
     group.setArrCapital({QJsonArray{1}});
-    const charts::IndicatorDrawing d = group.computeDrawing();
+    const quotecharts::IndicatorDrawing d = group.computeDrawing();
     ASSERT_EQ(group.groupCapitalDatas().size(), 50);
     EXPECT_EQ(group.getGroupDataAtIndex(49), 300);
     EXPECT_EQ(group.getGroupDataAtIndex(47), -100);
@@ -241,7 +241,7 @@ TEST_F(TechLineViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
 
     // Another map replaces the first: nothing of it stays.
     group.setGroupCapital({{"2025-03-02", -50}});
-    const charts::IndicatorDrawing other = group.computeDrawing();
+    const quotecharts::IndicatorDrawing other = group.computeDrawing();
     EXPECT_EQ(group.getGroupDataAtIndex(49), 0);
     EXPECT_EQ(group.getGroupDataAtIndex(48), -50);
     EXPECT_EQ(other.bars.size(), 1);
@@ -251,18 +251,18 @@ TEST_F(TechLineViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
 
 class TechLineViewZoneTest : public ::testing::TestWithParam<const char *> {
 protected:
-    void TearDown() override { fnd::Clock::setNow(std::nullopt); }
+    void TearDown() override { foundation::Clock::setNow(std::nullopt); }
     TimeZoneScope _zone{GetParam()};
 };
 
 TEST_P(TechLineViewZoneTest, GroupModeEndsOnTodaysMarketDay)
 {
     // 00:30 on 12-14 in Beijing, still 12-13 west of it.
-    fnd::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
-    charts::IndicatorPaneView group(QRectF(0, 0, 100, 40), nullptr);
+    foundation::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
+    quotecharts::IndicatorPaneView group(QRectF(0, 0, 100, 40), nullptr);
     group.setGroupCapital({{"2026-12-14", 300}, {"2026-12-13", -100}});
     group.setKSize(2);
-    group.techLineType = charts::IndicatorPaneView::Capital;
+    group.techLineType = quotecharts::IndicatorPaneView::Capital;
     group.techCapitalType = 1;
     group.setArrCapital({QJsonArray{1}});
     (void)group.computeDrawing();

@@ -20,12 +20,12 @@
 namespace {
 
 using namespace qmtest;
-using charts::style::kRise;
-using charts::style::kVolumeFall;
+using quotecharts::style::kRise;
+using quotecharts::style::kVolumeFall;
 
 const QRectF kIntradayFrame(0, 0, 375, 300);
 
-QList<qint64> times(const charts::IntradayChartView &chart)
+QList<qint64> times(const quotecharts::IntradayChartView &chart)
 {
     QList<qint64> out;
     for (const QJsonArray &row : chart.dataSource())
@@ -58,7 +58,7 @@ TEST(MLineView, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         auto host = hostScreen(1);
-        charts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
+        quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
         if (!c.held.isEmpty())
             chart.refreshView(minuteRecord(c.held, 0, 10));
         chart.refreshView(rowsOnlyRecord(c.incoming));
@@ -68,7 +68,7 @@ TEST(MLineView, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
         EXPECT_EQ(times(chart), want);
     }
     auto host = hostScreen(1);
-    charts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
     chart.refreshView(minuteRecord(rowsAt({0, 1}), 0, 10));
     chart.refreshView(rowsOnlyRecord(rowsAt({1}, 11)));
     EXPECT_EQ(chart.dataSource().constLast().at(1).toDouble(), 11);
@@ -94,7 +94,7 @@ TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+        quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
         QJsonArray rows;
         for (int i = 0; i < c.rows; ++i)
             rows.append(minuteRow(kOpening + 60 * i, 10 + 0.01 * (i % 3), 100 * (i + 1), 0, 10));
@@ -102,7 +102,7 @@ TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
             chart.refreshView(minuteRecord(rows, c.auction, 10));
         else
             chart.refreshView(rowsOnlyRecord(rows));
-        const charts::IntradayDrawing &d = chart.drawing();
+        const quotecharts::IntradayDrawing &d = chart.drawing();
         EXPECT_EQ(d.drawn, c.drawn);
         EXPECT_EQ(d.priceLine.points.size(), c.points);
         EXPECT_EQ(d.volumeBars.size(), c.bars);
@@ -116,13 +116,13 @@ TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
 
 TEST(MLineView, ScaleLabelsAndVolumeInLotsFollowTheLargestDeviation)
 {
-    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     // One auction row of 150 000 shares, then the day; the auction row's price is not scanned.
     QJsonArray rows{minuteRow(kOpening - 300, 20, 150000)};
     rows.append(minuteRow(kOpening, 10.2, 500000, 0, 10.1));
     rows.append(minuteRow(kOpening + 60, 9.5, 584500, 0, 10.0));
     chart.refreshView(minuteRecord(rows, 1, 10));
-    const charts::IntradayDrawing &d = chart.drawing();
+    const quotecharts::IntradayDrawing &d = chart.drawing();
     EXPECT_FLOAT_EQ(d.deviation, 0.5f);
     QStringList texts;
     for (ui::Label *label : chart.scaleLabels())
@@ -147,12 +147,12 @@ TEST(MLineView, FlatOrCloselessDaysDrawAFlatMiddleLineAndNoNumberlessTexts)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+        quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
         QJsonArray rows;
         for (int i = 0; i < 4; ++i)
             rows.append(minuteRow(kOpening + 60 * i, 10, 0, 0, 10));
         chart.refreshView(minuteRecord(rows, 0, c.close));
-        const charts::IntradayDrawing &d = chart.drawing();
+        const quotecharts::IntradayDrawing &d = chart.drawing();
         QStringList texts;
         for (ui::Label *label : chart.scaleLabels())
             texts.append(label->text());
@@ -169,20 +169,20 @@ TEST(MLineView, FlatOrCloselessDaysDrawAFlatMiddleLineAndNoNumberlessTexts)
 
 TEST(MLineView, VolumeBarsAreRedAtOrAboveThePriceOfTheLastMinuteThatTraded)
 {
-    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     const QJsonArray rows{minuteRow(kOpening, 10, 100), minuteRow(kOpening + 60, 10.1, 100),
                           minuteRow(kOpening + 120, 10.05, 100), minuteRow(kOpening + 180, 10.05, 0),
                           minuteRow(kOpening + 240, 9.9, 100)};
     chart.refreshView(minuteRecord(rows, 0, 10));
     QList<QColor> colors;
-    for (const charts::ChartSegment &bar : chart.drawing().volumeBars)
+    for (const quotecharts::ChartSegment &bar : chart.drawing().volumeBars)
         colors.append(bar.color);
     EXPECT_EQ(colors, QList<QColor>({kRise, kRise, kVolumeFall, kRise, kVolumeFall}));
 }
 
 TEST(MLineView, PricesUnderOneYuanArePrices)
 {
-    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshView(minuteRecord(QJsonArray{minuteRow(kOpening, 0.80, 100, 0, 0.8), minuteRow(kOpening + 60, 0.9, 100, 0, 0.85)}, 0, 0.85));
     EXPECT_NEAR(chart.drawing().deviation, 0.05, 1e-6);
     const float A = float(chart.MinuteRect().height());
@@ -191,19 +191,19 @@ TEST(MLineView, PricesUnderOneYuanArePrices)
 
 TEST(MLineView, CrosshairPublishesTheTouchedMinuteWithItsRatio)
 {
-    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     QJsonArray rows{minuteRow(kOpening - 300, 10, 1000)};
     for (int i = 0; i < 10; ++i)
         rows.append(minuteRow(kOpening + 60 * i, 10 + 0.1 * i, 100, 1000, 10));
     chart.refreshView(minuteRecord(rows, 1, 10));
     QList<QJsonArray> published;
     QList<bool> cursor;
-    rx::CompositeDisposable subs;
+    reactive::CompositeDisposable subs;
     subs += chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
     subs += chart.showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
 
     const QRectF r = chart.MinuteRect();
-    const float g = float(r.width() - 1) / charts::IntradayChartView::lineCount;
+    const float g = float(r.width() - 1) / quotecharts::IntradayChartView::lineCount;
     chart.touchTracker()->send(ui::Touch::Phase::Began, QPointF(r.x() + 3.5 * g, r.center().y()));
     ASSERT_EQ(published.size(), 1);
     EXPECT_EQ(published[0].at(0).toInteger(), kOpening + 180) << "k = 3 past the auction row";
@@ -228,15 +228,15 @@ TEST(MLineView, CrosshairPublishesTheTouchedMinuteWithItsRatio)
 
 TEST(MLineView, TickListKeepsTheSixteenNewestTicks)
 {
-    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     QJsonArray ticks;
     for (int i = 0; i < 16; ++i)
         ticks.append(tickRow(kOpening + 3 * i, 10, 1000 * (i + 1), 1));
-    chart.refreshMingXiView(rowsOnlyRecord(ticks));
-    chart.refreshMingXiView(rowsOnlyRecord(QJsonArray{tickRow(kOpening + 48, 10, 17000, 1)}));
-    ASSERT_EQ(chart.mingXiDataSource().size(), 16);
-    EXPECT_EQ(chart.mingXiDataSource().first().at(0).toInteger(), kOpening + 3);
-    EXPECT_EQ(chart.mingXiDataSource().last().at(2).toInteger(), 17000);
+    chart.refreshTradeTicksView(rowsOnlyRecord(ticks));
+    chart.refreshTradeTicksView(rowsOnlyRecord(QJsonArray{tickRow(kOpening + 48, 10, 17000, 1)}));
+    ASSERT_EQ(chart.tradeTicks().size(), 16);
+    EXPECT_EQ(chart.tradeTicks().first().at(0).toInteger(), kOpening + 3);
+    EXPECT_EQ(chart.tradeTicks().last().at(2).toInteger(), 17000);
 }
 
 class MLineViewGatewayTest : public ChartTest {};
@@ -245,22 +245,22 @@ TEST_F(MLineViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
 {
     for (int i = 0; i < 60; ++i)
         gateway().tick();
-    const gw::Security &s = *gateway().market().find("SH600000");
-    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+    const gateway::Security &s = *gateway().market().find("SH600000");
+    quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.drawing().drawn; }, kChartWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.mingXiDataSource().size() == 16; }, kChartWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.tradeTicks().size() == 16; }, kChartWaitMs));
     EXPECT_EQ(chart.scaleLabels()[1]->text(), QString::asprintf("%0.2f", s.prevClose));
     EXPECT_EQ(chart.dataSource().constLast().at(1).toDouble(), s.last);
-    EXPECT_EQ(chart.turnoverLabel()->text(), "成交量" + charts::largeNumberText(s.volume / 100) + "手")
+    EXPECT_EQ(chart.turnoverLabel()->text(), "成交量" + quotecharts::largeNumberText(s.volume / 100) + "手")
         << "the auction's volume counts";
     ASSERT_NE(chart.fiveRangeView(), nullptr);
     EXPECT_FALSE(chart.fiveRangeView()->isHidden());
-    EXPECT_GT(chart.children().indexOf(chart.fiveRangeView()), chart.children().indexOf(chart.mingXiView()))
+    EXPECT_GT(chart.children().indexOf(chart.fiveRangeView()), chart.children().indexOf(chart.tradeTicksView()))
         << "the order book lies over the tick list";
     EXPECT_EQ(chart.timeLabels().size(), 3);
     EXPECT_EQ(chart.fiveRangeView()->levelRow(4)->priceLabel()->text(), QString::asprintf("%0.2f", s.last + 0.01));
-    const charts::NewestTrade newest = chart.mingXiView()->getNewestData();
+    const quotecharts::NewestTrade newest = chart.tradeTicksView()->getNewestData();
     EXPECT_EQ(newest.price, QString::asprintf("%0.2f", s.last));
     EXPECT_EQ(chart.fiveRangeView()->newestTradeRow()->priceLabel()->text(), newest.price);
 
@@ -269,7 +269,7 @@ TEST_F(MLineViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
     chart.show();
     const QPoint inPanel = chart.RightDataRect().center().toPoint();
     QTest::mouseClick(chart.childAt(inPanel), Qt::LeftButton, {}, chart.childAt(inPanel)->mapFrom(&chart, inPanel));
-    EXPECT_FALSE(chart.mingXiView()->isHidden());
+    EXPECT_FALSE(chart.tradeTicksView()->isHidden());
     EXPECT_TRUE(chart.fiveRangeView()->isHidden());
     saveScreenshot(&chart, "intraday-ashare-ticks");
     QTest::mouseClick(chart.childAt(inPanel), Qt::LeftButton, {}, chart.childAt(inPanel)->mapFrom(&chart, inPanel));
@@ -280,7 +280,7 @@ TEST_F(MLineViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
     const qsizetype minutes = chart.dataSource().size();
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        return chart.mingXiDataSource().constLast().at(2).toInteger() == gateway().market().find("SH600000")->volume;
+        return chart.tradeTicks().constLast().at(2).toInteger() == gateway().market().find("SH600000")->volume;
     }, kChartWaitMs));
     EXPECT_EQ(chart.dataSource().size(), minutes);
 }
@@ -291,29 +291,29 @@ TEST_F(MLineViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
         gateway().tick();
     gateway().setNextMarketData("/quote/min", jsonTblData(QJsonArray{"SH600000"}));
     int minuteReplies = 0;
-    const rx::Disposable counting =
+    const reactive::Disposable counting =
         core::MarketDataStore::shareManager().callBackQuoteMinAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
-    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 1; }, kChartWaitMs));
-    ASSERT_EQ(chart.mingXiDataSource().size(), 16) << "ticks came before the minutes";
+    ASSERT_EQ(chart.tradeTicks().size(), 16) << "ticks came before the minutes";
     EXPECT_EQ(chart.fiveRangeView()->levelRow(0)->priceLabel()->text(), "--");
-    EXPECT_EQ(chart.mingXiView()->rowAt(14)->getPrice(), "--");
+    EXPECT_EQ(chart.tradeTicksView()->rowAt(14)->getPrice(), "--");
     EXPECT_FALSE(chart.drawing().drawn);
 
     chart.refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.drawing().drawn; }, kChartWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.fiveRangeView()->levelRow(0)->priceLabel()->text() != "--"; },
                                 kChartWaitMs));
-    EXPECT_NE(chart.mingXiView()->rowAt(14)->getPrice(), "--");
+    EXPECT_NE(chart.tradeTicksView()->rowAt(14)->getPrice(), "--");
     counting.dispose();
 }
 
 TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
 {
-    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
-    const rx::Disposable counting =
+    const reactive::Disposable counting =
         core::MarketDataStore::shareManager().callBackQuoteMinAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
 
     // A security row of one cell: no rows, no header: still waiting.
@@ -344,9 +344,9 @@ TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
 
 TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWithoutDrawing)
 {
-    charts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
-    const rx::Disposable counting =
+    const reactive::Disposable counting =
         core::MarketDataStore::shareManager().callBackQuoteMinAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
     const auto texts = [&] {
         QStringList out;
@@ -395,7 +395,7 @@ TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWi
 TEST_F(MLineViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
 {
     auto host = hostScreen(1);
-    charts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
+    quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
     EXPECT_EQ(chart.fiveRangeView(), nullptr);
     EXPECT_TRUE(chart.timeLabels().isEmpty());
     EXPECT_EQ(chart.MinuteRect().width(), kIntradayFrame.width() - 10);
@@ -405,7 +405,7 @@ TEST_F(MLineViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.drawing().drawn; }, kChartWaitMs));
     for (int i = 0; i < 25; ++i)
         gateway().tick();
-    const gw::Security &s = *gateway().market().find("SH000001");
+    const gateway::Security &s = *gateway().market().find("SH000001");
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return chart.dataSource().constLast().at(1).toDouble() == s.last
             && chart.dataSource().size() == 1 + s.minutes.size();

@@ -26,15 +26,15 @@ TEST(MLineHeadDetailView, ReadsIntradayAndFiveDayRows)
     };
     const Case cases[] = {
         {"an intraday minute", QJsonArray{kOpening + 3600, 10.25, 150, 123456789, 10.1, 0.025}, 0, "10:30", "10.25",
-         "2.50%", charts::style::kRise, "1.23亿", "1"},
+         "2.50%", quotecharts::style::kRise, "1.23亿", "1"},
         {"an unchanged minute is red", QJsonArray{kOpening, 10, 100, 1000, 10, 0.0}, 0, "09:30", "10.00", "0.00%",
-         charts::style::kRise, "1000", "1"},
+         quotecharts::style::kRise, "1000", "1"},
         {"a five-day minute shows its time only", QJsonArray{kOpening - 86400 * 3, 9, 9.5, 8.8, 9.2, 250000, 2300000, -0.08},
-         1, "09:30", "9.20", "-8.00%", charts::style::kFall, "230.0万", "2500"},
+         1, "09:30", "9.20", "-8.00%", quotecharts::style::kFall, "230.0万", "2500"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        charts::IntradayReadoutView bar(QRectF(0, 0, 375, 34), nullptr);
+        quotecharts::IntradayReadoutView bar(QRectF(0, 0, 375, 34), nullptr);
         bar.setupViewWithDatas(c.row, c.kind);
         EXPECT_EQ(bar.timeLabel()->text(), c.time);
         EXPECT_EQ(bar.minutePriceValueLabel()->text(), c.price);

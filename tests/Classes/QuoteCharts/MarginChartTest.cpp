@@ -23,18 +23,18 @@ using namespace qmtest;
 
 const QRectF kPage(0, 0, 355, 265);
 
-charts::MarginDayRecord day(int index, double rzje, double rqye = 1000)
+quotecharts::MarginDayRecord day(int index, double rzje, double rqye = 1000)
 {
-    charts::MarginDayRecord row;
+    quotecharts::MarginDayRecord row;
     row.date = QDate(2025, 1, 1).addDays(index).toString("yyyy-MM-dd") + " 00:00:00";
     row.rzje = rzje;
     row.rqye = rqye;
     return row;
 }
 
-QList<charts::MarginDayRecord> days(int count)
+QList<quotecharts::MarginDayRecord> days(int count)
 {
-    QList<charts::MarginDayRecord> rows;
+    QList<quotecharts::MarginDayRecord> rows;
     for (int i = 0; i < count; ++i)
         rows.append(day(i, 1e9 + 1e7 * (i % 7)));
     return rows;
@@ -46,7 +46,7 @@ QString mmdd(int index)
 }
 
 // Sets the rows and waits for the page to redraw.
-void load(charts::MarginChartView &page, const std::optional<QList<charts::MarginDayRecord>> &rows)
+void load(quotecharts::MarginChartView &page, const std::optional<QList<quotecharts::MarginDayRecord>> &rows)
 {
     page.setRows(rows);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page.drawing().line.points.size() == std::max<qsizetype>(0, std::min<qsizetype>(50, page.rows().size() - 1)); }, kChartWaitMs));
@@ -68,22 +68,22 @@ TEST(MarginChartView, DateLabelsAndLineFollowTheRowCount)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        charts::MarginChartView page(kPage, nullptr);
+        quotecharts::MarginChartView page(kPage, nullptr);
         load(page, days(c.rows));
         QStringList want;
         QStringList got;
         for (int i = 0; i < 5; ++i) {
             want.append(mmdd(c.dateRows[i]));
-            got.append(page.labelWithTag(charts::MarginChartView::kDateLabelTag + i)->text());
+            got.append(page.labelWithTag(quotecharts::MarginChartView::kDateLabelTag + i)->text());
         }
         EXPECT_EQ(got, want);
-        const charts::MarginDrawing &d = page.drawing();
+        const quotecharts::MarginDrawing &d = page.drawing();
         ASSERT_EQ(d.line.points.size(), c.points);
         const QRectF r = page.clientRect;
         EXPECT_EQ(d.line.points.first().x(), r.x());
         EXPECT_DOUBLE_EQ(d.line.points.last().x(), r.x() + c.lastPointStep * (r.width() / 49));
         EXPECT_EQ(d.fill.first(), QPointF(r.x(), r.bottom()));
-        EXPECT_EQ(d.line.color, charts::style::kOrange);
+        EXPECT_EQ(d.line.color, quotecharts::style::kOrange);
     }
 }
 
@@ -99,18 +99,18 @@ TEST(MarginChartView, HeadlineGivesTheNewestBalanceAndItsChange)
         QColor color;
     };
     const Case cases[] = {
-        {"a rise", 0, 1e9, 1.01e9, "10.10亿", "+1.00%", charts::style::kRise},
-        {"a fall", 0, 1e9, 0.99e9, "9.90亿", "-1.00%", charts::style::kFall},
-        {"unchanged", 0, 1e9, 1e9, "10.00亿", "--", charts::style::kDarkText},
-        {"a small balance", 0, 9000, 8000, "8000.00", "-11.11%", charts::style::kFall},
-        {"lending from nothing", 1, 0, 5000, "5000.00", "--", charts::style::kDarkText},
-        {"financing from nothing", 0, 0, 5000, "5000.00", "--", charts::style::kDarkText},
+        {"a rise", 0, 1e9, 1.01e9, "10.10亿", "+1.00%", quotecharts::style::kRise},
+        {"a fall", 0, 1e9, 0.99e9, "9.90亿", "-1.00%", quotecharts::style::kFall},
+        {"unchanged", 0, 1e9, 1e9, "10.00亿", "--", quotecharts::style::kDarkText},
+        {"a small balance", 0, 9000, 8000, "8000.00", "-11.11%", quotecharts::style::kFall},
+        {"lending from nothing", 1, 0, 5000, "5000.00", "--", quotecharts::style::kDarkText},
+        {"financing from nothing", 0, 0, 5000, "5000.00", "--", quotecharts::style::kDarkText},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        charts::MarginChartView page(kPage, nullptr);
+        quotecharts::MarginChartView page(kPage, nullptr);
         page.type = c.type;
-        QList<charts::MarginDayRecord> rows{day(0, 1), c.type == 0 ? day(1, c.before) : day(1, 1, c.before),
+        QList<quotecharts::MarginDayRecord> rows{day(0, 1), c.type == 0 ? day(1, c.before) : day(1, 1, c.before),
                                  c.type == 0 ? day(2, c.last) : day(2, 1, c.last)};
         load(page, rows);
         const QString word = c.type == 0 ? "融资" : "融券";
@@ -121,29 +121,29 @@ TEST(MarginChartView, HeadlineGivesTheNewestBalanceAndItsChange)
         EXPECT_EQ(ranges[0].start, headline.indexOf(c.change));
         EXPECT_EQ(ranges[0].color, c.color);
         EXPECT_EQ(ranges[1].start, headline.indexOf(word));
-        EXPECT_EQ(ranges[1].color, charts::style::kOrange);
-        EXPECT_EQ(ranges[1].font->pixelSize(), core::qvnAdaptBoldFontWithSize(17).pixelSize());
+        EXPECT_EQ(ranges[1].color, quotecharts::style::kOrange);
+        EXPECT_EQ(ranges[1].font->pixelSize(), core::adaptiveBoldFont(17).pixelSize());
     }
 }
 
 TEST(MarginChartView, OneRowOrOneValueGivesNoNumberlessDrawing)
 {
-    charts::MarginChartView one(kPage, nullptr);
-    one.setRows(QList<charts::MarginDayRecord>{day(0, 5)});
+    quotecharts::MarginChartView one(kPage, nullptr);
+    one.setRows(QList<quotecharts::MarginDayRecord>{day(0, 5)});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !one.drawing().headline.isEmpty(); }, kChartWaitMs));
     EXPECT_TRUE(one.drawing().line.points.isEmpty());
     EXPECT_TRUE(one.titleLabel()->text().endsWith("增长：--"));
-    EXPECT_EQ(one.labelWithTag(charts::MarginChartView::kScaleLabelTag)->text(), "--");
+    EXPECT_EQ(one.labelWithTag(quotecharts::MarginChartView::kScaleLabelTag)->text(), "--");
 
-    charts::MarginChartView flat(kPage, nullptr);
-    load(flat, QList<charts::MarginDayRecord>{day(0, 7), day(1, 7), day(2, 7)});
+    quotecharts::MarginChartView flat(kPage, nullptr);
+    load(flat, QList<quotecharts::MarginDayRecord>{day(0, 7), day(1, 7), day(2, 7)});
     for (const QPointF &p : flat.drawing().line.points)
         EXPECT_EQ(p.y(), std::trunc(flat.clientRect.center().y())) << "max = min: the middle line";
-    EXPECT_EQ(flat.labelWithTag(charts::MarginChartView::kScaleLabelTag + 1)->text(), "7.00");
+    EXPECT_EQ(flat.labelWithTag(quotecharts::MarginChartView::kScaleLabelTag + 1)->text(), "7.00");
 
     flat.setRows(std::nullopt);
     ASSERT_TRUE(QTest::qWaitFor([&] { return flat.drawing().line.points.isEmpty(); }, kChartWaitMs));
-    EXPECT_EQ(flat.labelWithTag(charts::MarginChartView::kScaleLabelTag + 1)->text(), "7.00") << "labels keep their texts";
+    EXPECT_EQ(flat.labelWithTag(quotecharts::MarginChartView::kScaleLabelTag + 1)->text(), "7.00") << "labels keep their texts";
 }
 
 class MarginPopupViewTest : public ChartTest {};
@@ -151,12 +151,12 @@ class MarginPopupViewTest : public ChartTest {};
 TEST_F(MarginPopupViewTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
 {
     ui::Animation::setInstant(true);
-    const gw::Security &s = *gateway().market().find("SH600000");
+    const gateway::Security &s = *gateway().market().find("SH600000");
     ASSERT_TRUE(s.marginTrading);
     ui::View host;
     host.setFrame(0, 0, 375, 667);
     host.setBackgroundColor(QColor(0, 0, 0, 128));
-    auto *card = new charts::MarginPopupView(QRectF(10, (667 - 375) / 2.0, 355, 365), &host);
+    auto *card = new quotecharts::MarginPopupView(QRectF(10, (667 - 375) / 2.0, 355, 365), &host);
     card->resetView();
     card->sName = s.name;
     card->sCode = s.code;

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace qmtest;
-using namespace charts::style;
+using namespace quotecharts::style;
 
 const QRectF kPanel(0, 0, 120, 260);
 
@@ -26,7 +26,7 @@ core::StockQuoteRecord book(std::initializer_list<std::pair<const char *, const 
 
 TEST(OrderBook, LevelsShowPriceAndLotsColouredAgainstTheClose)
 {
-    charts::OrderBookView view(kPanel, nullptr);
+    quotecharts::OrderBookView view(kPanel, nullptr);
     view.setupViewWithDatas({book({{"WeiTuoMaiChuJia1", "10.01"}, {"WeiTuoMaiChuLiang1", "12345"},
                                    {"WeiTuoMaiRuJia1", "9.99"}, {"WeiTuoMaiRuLiang1", "800"},
                                    {"WeiTuoMaiRuJia2", "10.00"}, {"WeiTuoMaiRuLiang2", "100"},
@@ -50,19 +50,19 @@ TEST(OrderBook, LevelsShowPriceAndLotsColouredAgainstTheClose)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const charts::OrderBookRowView *row = view.levelRow(c.j);
+        const quotecharts::OrderBookRowView *row = view.levelRow(c.j);
         EXPECT_EQ(row->titleLabel()->text(), c.title);
         EXPECT_EQ(row->priceLabel()->text(), c.price);
         EXPECT_EQ(row->volumeLabel()->text(), c.volume);
         EXPECT_EQ(row->priceLabel()->textColor(), c.color);
     }
-    const charts::OrderBookRowView *wide = view.levelRow(3);
+    const quotecharts::OrderBookRowView *wide = view.levelRow(3);
     EXPECT_EQ(wide->priceLabel()->text(), "1234.56");
     EXPECT_EQ(wide->priceLabel()->font().pixelSize(), 9);
     EXPECT_EQ(wide->volumeLabel()->font().pixelSize(), 10);
 
-    view.setupNewestTradeWithInfo(charts::NewestTrade{"1234.56", "7", kFall}, 10);
-    const charts::OrderBookRowView *middle = view.newestTradeRow();
+    view.setupNewestTradeWithInfo(quotecharts::NewestTrade{"1234.56", "7", kFall}, 10);
+    const quotecharts::OrderBookRowView *middle = view.newestTradeRow();
     EXPECT_EQ(middle->titleLabel()->text(), "成交");
     EXPECT_EQ(middle->priceLabel()->font().pixelSize(), 9);
     EXPECT_EQ(middle->volumeLabel()->font().pixelSize(), 11);
@@ -84,10 +84,10 @@ QList<QJsonArray> ticks(int count, double price = 10.5, int flag = 1)
 
 TEST(TickList, SixteenTicksFillEveryRowWithTheirOwnVolumes)
 {
-    charts::TradeTicksView view(kPanel, nullptr);
+    quotecharts::TradeTicksView view(kPanel, nullptr);
     const QList<QJsonArray> rows = ticks(16);
     view.setupViewWithDatas(rows, 10);
-    for (int k = 0; k < charts::TradeTicksView::kRowCount; ++k) {
+    for (int k = 0; k < quotecharts::TradeTicksView::kRowCount; ++k) {
         SCOPED_TRACE(k);
         const int tick = 1 + k; // the top row shows the second-oldest tick
         const qint64 own = (rows[tick].at(2).toInteger() - rows[tick - 1].at(2).toInteger()) / 100;
@@ -100,14 +100,14 @@ TEST(TickList, SixteenTicksFillEveryRowWithTheirOwnVolumes)
 
 TEST(TickList, FewTicksFillTheBottomRowsAndLeaveTheRestAsTheyWere)
 {
-    charts::TradeTicksView view(kPanel, nullptr);
+    quotecharts::TradeTicksView view(kPanel, nullptr);
     view.setupViewWithDatas(ticks(5), 10);
     for (int k = 0; k < 10; ++k)
         EXPECT_EQ(view.rowAt(k)->getPrice(), "--") << k;
     EXPECT_EQ(view.rowAt(10)->getVolume(), "0") << "the oldest has no tick before it";
     EXPECT_EQ(view.rowAt(11)->getVolume(), "11");
 
-    charts::TradeTicksView single(kPanel, nullptr);
+    quotecharts::TradeTicksView single(kPanel, nullptr);
     single.setupViewWithDatas({tickRow(kOpening, 9.5, 123400, 0)}, 10);
     EXPECT_EQ(single.rowAt(14)->getVolume(), "1234") << "a lone tick shows its whole volume";
     EXPECT_EQ(single.rowAt(14)->priceLabel()->textColor(), kFall);
@@ -115,12 +115,12 @@ TEST(TickList, FewTicksFillTheBottomRowsAndLeaveTheRestAsTheyWere)
 
 TEST(TickList, DirectionFlagColoursTheVolumeWhateverThePrice)
 {
-    charts::TradeTicksView view(kPanel, nullptr);
+    quotecharts::TradeTicksView view(kPanel, nullptr);
     view.setupViewWithDatas({tickRow(kOpening, 11, 100, 1), tickRow(kOpening + 3, 11, 300, 0)}, 10);
     EXPECT_EQ(view.rowAt(14)->priceLabel()->textColor(), kRise);
     EXPECT_EQ(view.rowAt(14)->getVolumeColor(), kFall);
     EXPECT_EQ(view.rowAt(13)->getVolumeColor(), kRise);
-    const charts::NewestTrade newest = view.getNewestData();
+    const quotecharts::NewestTrade newest = view.getNewestData();
     EXPECT_EQ(newest.price, "11.00");
     EXPECT_EQ(newest.volume, "2");
     EXPECT_EQ(newest.volumeColor, kFall);

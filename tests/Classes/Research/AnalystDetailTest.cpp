@@ -73,7 +73,7 @@ protected:
 
 TEST_F(AnalystDetailTest, AnAnalystWithoutFiguresShowsNoneUntilTheSummaryComesAndTheOpenerSeesIt)
 {
-    const gw::AnalystRoutes::Analyst &source = gateway().analysts().analystList().at(2);
+    const gateway::AnalystRoutes::Analyst &source = gateway().analysts().analystList().at(2);
     gateway().setPathDelay(QStringLiteral("/analyst/analysts/") + source.id, 400);
     auto model = analyst(source.id, source.name);
     research::AnalystScreen *page = openPage(model);
@@ -189,7 +189,7 @@ TEST_F(AnalystDetailTest, FooterTellsOfNoReportsOnlyForAnEmptyList)
     gateway().setNextReply(QStringLiteral("/analyst/analysts/a001/stocks"), 500, "application/json", R"({"message":"x"})");
     page = openPage(analyst(QStringLiteral("a001"), QStringLiteral("黄明琪")));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (const gw::LoggedRequest &r : gateway().requests()) {
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
             if (r.path == QStringLiteral("/analyst/analysts/a001/stocks"))
                 return true;
         }

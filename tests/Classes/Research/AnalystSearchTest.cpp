@@ -54,13 +54,13 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        fnd::UserDefaults::resetStandard();
+        foundation::UserDefaults::resetStandard();
         core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
     }
     void TearDown() override
     {
         _window.reset();
-        fnd::UserDefaults::resetStandard();
+        foundation::UserDefaults::resetStandard();
         AppTest::TearDown();
     }
 
@@ -320,7 +320,7 @@ TEST_F(AnalystSearchTest, RowsKeepTheirKindAfterASegmentChangeAndOpenTheirPage)
 
 TEST_F(AnalystSearchTest, HistoryRepeatsKeepTheirPlaceAndTheEleventhDropsTheOldest)
 {
-    fnd::UserDefaults::standard().removeObject(QString::fromLatin1(research::SearchChipsView::kHistoryKey));
+    foundation::UserDefaults::standard().removeObject(QString::fromLatin1(research::SearchChipsView::kHistoryKey));
     for (int i = 0; i < 10; ++i)
         research::ResearchSearchScreen::saveArray(QVariant::fromValue(analyst(QString::number(i), QStringLiteral("A%1").arg(i))));
     research::ResearchSearchScreen::saveArray(QVariant::fromValue(analyst(QStringLiteral("3"), QStringLiteral("again"))));
@@ -337,7 +337,7 @@ TEST_F(AnalystSearchTest, HistoryRepeatsKeepTheirPlaceAndTheEleventhDropsTheOlde
     EXPECT_EQ(history.last().value<research::AnalystRecord>()._id, QStringLiteral("1")) << "the oldest went";
 
     // Garbage in the store reads as no history.
-    fnd::UserDefaults::standard().setValue(QString::fromLatin1(research::SearchChipsView::kHistoryKey), QStringLiteral("{nope"));
+    foundation::UserDefaults::standard().setValue(QString::fromLatin1(research::SearchChipsView::kHistoryKey), QStringLiteral("{nope"));
     EXPECT_TRUE(research::ResearchSearchScreen::readHistory().isEmpty());
 }
 
@@ -369,7 +369,7 @@ TEST_F(AnalystSearchTest, HotChipsAreStoredSoTheyAreFoundAgainAndSurviveARestart
 
     // After a restart the history panel shows both, newest first: the stock by its word.
     _window.reset();
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     research::ResearchSearchScreen *again = openSearch();
     QStringList chips;
     for (ui::Button *chip : again->nullView2()->chips())

@@ -117,7 +117,7 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
     auto *hotList = qobject_cast<research::LegacyHotStockScreen *>(_nav->topViewController());
     ASSERT_NE(hotList, nullptr);
     EXPECT_EQ(hotList->title(), QStringLiteral("最热个股"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kFirstVersionWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->hotStocks().size() == gateway::AnalystRoutes::kPageSize; }, kFirstVersionWait));
     EXPECT_TRUE(analystRequests().contains(QStringLiteral("/analyst/hotStocks?page=1")));
     EXPECT_TRUE(waitForFrame(QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=42")
                                  .arg(hotList->codeText())));

@@ -20,10 +20,10 @@ class ResearchApiTest : public qmtest::ResearchTest {};
 
 TEST_F(ResearchApiTest, EachOperationSendsItsRequestText)
 {
-    const Client &client = Client::shareStatistics();
+    const Client &client = Client::shared();
     struct Case {
         const char *name;
-        std::function<rx::Signal<QJsonObject>()> request;
+        std::function<reactive::Signal<QJsonObject>()> request;
         QString sent;
     };
     const Case cases[] = {
@@ -38,10 +38,10 @@ TEST_F(ResearchApiTest, EachOperationSendsItsRequestText)
          "/analyst/hotStocks//600000/reports/V2"},
         {"first-version reports by hot id", [&] { return client.getReadStocks(QStringLiteral("h001")); }, "/analyst/hotStocks//h001/reports"},
         {"hot-stock summary", [&] { return client.searchAnalystCode(QStringLiteral("600000")); }, "/analyst/hotStocks/600000"},
-        {"analyst summary", [&] { return client.analystDetail(QStringLiteral("a001")); }, "/analyst/analysts/a001"},
-        {"analyst stocks", [&] { return client.getAnalystDetail(QStringLiteral("a001")); }, "/analyst/analysts/a001/stocks"},
-        {"report", [&] { return client.getReportReports(research::ReportDetailScreen::reportIdText(1234)); }, "/analyst/reports/1234.000000"},
-        {"report id past 2^24", [&] { return client.getReportReports(research::ReportDetailScreen::reportIdText(16777217)); },
+        {"analyst summary", [&] { return client.getAnalystSummary(QStringLiteral("a001")); }, "/analyst/analysts/a001"},
+        {"analyst stocks", [&] { return client.getAnalystStocks(QStringLiteral("a001")); }, "/analyst/analysts/a001/stocks"},
+        {"report", [&] { return client.getReport(research::ReportDetailScreen::reportIdText(1234)); }, "/analyst/reports/1234.000000"},
+        {"report id past 2^24", [&] { return client.getReport(research::ReportDetailScreen::reportIdText(16777217)); },
          "/analyst/reports/16777217.000000"},
         {"Chinese keyword", [&] { return client.searchAnalystKeyword(QStringLiteral("张明")); }, "/analyst/analysts?keyword=张明"},
         {"hot-search words", [&] { return client.analystWords(); }, "/analyst/words"},
@@ -77,7 +77,7 @@ TEST_F(ResearchApiTest, EveryLiveRequestCancelsTheOneBeforeSoOnlyTheLastCodesPus
     QObject clientOwner;
     const Client client(&clientOwner);
     QSet<QString> pushed;
-    rx::Disposable d = client.getRealStockInfoSignal().subscribe([&](const core::MarketReplyRecord &message) {
+    reactive::Disposable d = client.getRealStockInfoSignal().subscribe([&](const core::MarketReplyRecord &message) {
         for (const core::StockQuoteRecord &record : message.data().RepDataStkData)
             pushed.insert(record.Obj());
     });
@@ -103,18 +103,18 @@ TEST_F(ResearchApiTest, LatestPricesComeAsRecordsWithSuspendedStocksMarked)
     const Client client(&clientOwner);
     QList<core::StockQuoteRecord> records;
     bool done = false;
-    rx::Disposable d = client.nowPrice({"600000", "600003", "000001"}).subscribe([&](const QList<core::StockQuoteRecord> &r) {
+    reactive::Disposable d = client.nowPrice({"600000", "600003", "000001"}).subscribe([&](const QList<core::StockQuoteRecord> &r) {
         records = r;
         done = true;
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, qmtest::kResearchWaitMs));
-    const gw::LoggedRequest request = gateway().requests().constLast();
+    const gateway::LoggedRequest request = gateway().requests().constLast();
     EXPECT_EQ(request.path, QStringLiteral("/stkdata"));
     EXPECT_EQ(request.queryValue(QStringLiteral("obj")), QStringLiteral("SH600000,SH600003,SZ000001,"));
     EXPECT_EQ(request.queryValue(QStringLiteral("field")), QStringLiteral("ZuiXinJia,ShiFouTingPai"));
     EXPECT_TRUE(gateway().isAccessToken(request.queryValue(QStringLiteral("token"))));
     ASSERT_EQ(records.size(), 3);
-    EXPECT_EQ(records.at(1).Obj(), gw::MarketData::suspendedStockCode());
+    EXPECT_EQ(records.at(1).Obj(), gateway::MarketData::suspendedStockCode());
     EXPECT_TRUE(records.at(1).ShiFouTingPai());
     EXPECT_FALSE(records.at(0).ShiFouTingPai());
     EXPECT_FALSE(records.at(0).ZuiXinJia().isEmpty());
@@ -137,8 +137,8 @@ TEST_F(ResearchApiTest, AJudgmentListWithOneBadElementMapsToNothing)
                           .value(QStringLiteral("payload"))
                           .toArray();
     ASSERT_GE(list.size(), 2);
-    ASSERT_TRUE(fnd::mapArray<research::AnalystJudgmentRecord>(list).has_value());
-    EXPECT_FALSE(fnd::mapArray<research::AnalystJudgmentRecord>(list)->first().sectionIsOpen);
+    ASSERT_TRUE(foundation::mapArray<research::AnalystJudgmentRecord>(list).has_value());
+    EXPECT_FALSE(foundation::mapArray<research::AnalystJudgmentRecord>(list)->first().sectionIsOpen);
 
     struct Case {
         const char *name;
@@ -164,23 +164,23 @@ TEST_F(ResearchApiTest, AJudgmentListWithOneBadElementMapsToNothing)
         SCOPED_TRACE(c.name);
         QJsonArray spoilt = list;
         c.spoil(spoilt);
-        EXPECT_FALSE(fnd::mapArray<research::AnalystJudgmentRecord>(spoilt).has_value());
+        EXPECT_FALSE(foundation::mapArray<research::AnalystJudgmentRecord>(spoilt).has_value());
     }
 }
 
 TEST_F(ResearchApiTest, AReportMapsFromItsCapitalisedKeysOnly)
 {
     const qint64 id = gateway().analysts().reports().first().id;
-    const QJsonObject payload = replyOf(Client().getReportReports(research::ReportDetailScreen::reportIdText(id)))
+    const QJsonObject payload = replyOf(Client().getReport(research::ReportDetailScreen::reportIdText(id)))
                                     .value(QStringLiteral("payload"))
                                     .toObject();
-    const auto report = fnd::mapModel<research::AnalystReportRecord>(payload);
+    const auto report = foundation::mapModel<research::AnalystReportRecord>(payload);
     ASSERT_TRUE(report.has_value());
     EXPECT_FALSE(report->Title.isEmpty());
     EXPECT_FALSE(report->Brief.isEmpty());
     EXPECT_FALSE(report->InstituteNameCN.isEmpty());
     EXPECT_EQ(report->ID, QString::number(id));
-    const auto lower = fnd::mapModel<research::AnalystReportRecord>(QJsonObject{{"title", "x"}, {"brief", "y"}});
+    const auto lower = foundation::mapModel<research::AnalystReportRecord>(QJsonObject{{"title", "x"}, {"brief", "y"}});
     ASSERT_TRUE(lower.has_value());
     EXPECT_TRUE(lower->Title.isNull());
     EXPECT_TRUE(lower->Brief.isNull());
@@ -191,7 +191,7 @@ TEST_F(ResearchApiTest, TheGatewaysListsAgreeWithEachOther)
     QObject clientOwner;
     const Client client(&clientOwner);
     const QJsonArray page = replyOf(client.getHotStocks(1)).value(QStringLiteral("payload")).toArray();
-    ASSERT_EQ(page.size(), gw::AnalystRoutes::kPageSize);
+    ASSERT_EQ(page.size(), gateway::AnalystRoutes::kPageSize);
     const QJsonObject hot = page.at(1).toObject();
     const QString code = hot.value(QStringLiteral("sCode")).toString();
     const QJsonArray fiveYears = replyOf(client.getReadStocksV2(code, 1)).value(QStringLiteral("payload")).toArray();
@@ -211,14 +211,14 @@ TEST_F(ResearchApiTest, TheGatewaysListsAgreeWithEachOther)
     EXPECT_EQ(summary.value(QStringLiteral("minFTargetPriceL")), hot.value(QStringLiteral("minFTargetPriceL")));
     // Every report of the list answers the report request.
     const QJsonObject firstReport = fiveYears.at(0).toObject().value(QStringLiteral("reports")).toArray().at(0).toObject();
-    const QJsonObject report = replyOf(client.getReportReports(
+    const QJsonObject report = replyOf(client.getReport(
         research::ReportDetailScreen::reportIdText(firstReport.value(QStringLiteral("qmxReportId")).toInteger()))).value(QStringLiteral("payload")).toObject();
     EXPECT_EQ(report.value(QStringLiteral("StkCode")).toString(), code);
     // A stock that is no hot stock has no summary; past the last page there are none.
     EXPECT_TRUE(replyOf(client.searchAnalystCode(QStringLiteral("999999"))).value(QStringLiteral("payload")).isNull());
     EXPECT_TRUE(replyOf(client.getHotStocks(4)).value(QStringLiteral("payload")).toArray().isEmpty());
     // One analyst recommended nothing.
-    EXPECT_TRUE(replyOf(client.getAnalystDetail(QStringLiteral("a012"))).value(QStringLiteral("payload")).toArray().isEmpty());
+    EXPECT_TRUE(replyOf(client.getAnalystStocks(QStringLiteral("a012"))).value(QStringLiteral("payload")).toArray().isEmpty());
 }
 
 } // namespace

@@ -77,7 +77,7 @@ protected:
     void openHotList(research::ResearchTabScreen *tab)
     {
         tab->segmentedControl()->tapSegment(1);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == gateway::AnalystRoutes::kPageSize; }, kWait));
         ASSERT_TRUE(waitForFrame(kRequest42.arg(tab->hotCodeText())));
     }
 
@@ -110,7 +110,7 @@ TEST_F(ResearchTabTest, FirstOpenAsksForThreeMonthsOfAnalystsThenTheirPrices)
     for (const auto &analyst : tab->analysts())
         codes.append(analyst->latestReport.value(QStringLiteral("sCode")).toString());
     const auto price = std::find_if(gateway().requests().cbegin(), gateway().requests().cend(),
-                                    [](const gw::LoggedRequest &r) { return r.path == QStringLiteral("/stkdata"); });
+                                    [](const gateway::LoggedRequest &r) { return r.path == QStringLiteral("/stkdata"); });
     ASSERT_NE(price, gateway().requests().cend());
     EXPECT_EQ(price->queryValue(QStringLiteral("obj")), research::ResearchRequests::connectStringBy(QStringLiteral(","), codes));
     EXPECT_EQ(price->queryValue(QStringLiteral("field")), QStringLiteral("ZuiXinJia,ShiFouTingPai"));
@@ -171,7 +171,7 @@ TEST_F(ResearchTabTest, AllTimeRankingDropsTheMonthAndShowsRanksAndCrowns)
     EXPECT_EQ(tab->periodBar()->selectedIndex(), 2);
     EXPECT_EQ(tab->periodBar()->arrButtons().at(2)->titleLabel()->textColor(), research::kBlue);
     EXPECT_EQ(tab->periodBar()->arrButtons().at(0)->titleLabel()->textColor(), research::kGrey);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->analysts().size() == gw::AnalystRoutes::kPageSize; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->analysts().size() == gateway::AnalystRoutes::kPageSize; }, kWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return analystCell(tab, 0) && !analystCell(tab, 0)->rankLabel()->isHidden(); }, kWait));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_all_time"));
 
@@ -207,7 +207,7 @@ TEST_F(ResearchTabTest, FirstHotSwitchLoadsPageOneAndPullUpsAppendWithEveryCodeL
     EXPECT_EQ(tab->mode(), 1);
     EXPECT_TRUE(tab->periodBar()->isHidden());
     EXPECT_EQ(tab->tableView()->frame().top(), research::ResearchTabScreen::kHotTableTop);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == gw::AnalystRoutes::kPageSize; }, kWait));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == gateway::AnalystRoutes::kPageSize; }, kWait));
     EXPECT_EQ(analystRequests(), QStringList{QStringLiteral("/analyst/hotStocks?page=1")});
     const QJsonArray all = [&] {
         QJsonArray list;
@@ -226,7 +226,7 @@ TEST_F(ResearchTabTest, FirstHotSwitchLoadsPageOneAndPullUpsAppendWithEveryCodeL
     for (int page = 2; page <= 3; ++page) {
         SCOPED_TRACE(page);
         tab->tableView()->refreshFooter()->beginRefreshing();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == page * gw::AnalystRoutes::kPageSize; }, kWait));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == page * gateway::AnalystRoutes::kPageSize; }, kWait));
     }
     EXPECT_EQ(analystRequests(), (QStringList{QStringLiteral("/analyst/hotStocks?page=1"), QStringLiteral("/analyst/hotStocks?page=2"),
                                               QStringLiteral("/analyst/hotStocks?page=3")}));
@@ -266,7 +266,7 @@ TEST_F(ResearchTabTest, HotRowsShowRankCountAndLiveQuotesColouredByTheChange)
             const QString code = research::ResearchRequests::marketCode(tab->hotStocks().at(row).sCode);
             ASSERT_TRUE(QTest::qWaitFor([&] {
                 const core::StockQuoteRecord quote = tab->hotQuotes().value(code);
-                const gw::Security *security = gateway().market().find(code);
+                const gateway::Security *security = gateway().market().find(code);
                 return security && quote.ZuiXinJia().toDouble() == security->last;
             }, kWait));
             const core::StockQuoteRecord quote = tab->hotQuotes().value(code);
@@ -365,7 +365,7 @@ TEST_F(ResearchTabTest, AThousandQuotePushesLeaveEachHotRowWithItsOwnTwoTaps)
     openHotList(tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotQuotes().size() == tab->hotStocks().size(); }, kWait));
     int pushes = 0;
-    const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocksAmong(core::MarketDataStore::anyOwner).subscribe(
+    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocksAmong(core::MarketDataStore::anyOwner).subscribe(
         [&](const core::MarketReplyRecord &) { ++pushes; });
     for (int i = 0; i < 1000; ++i)
         gateway().tick();
@@ -410,7 +410,7 @@ TEST_F(ResearchTabTest, DeletingTheTabWithItsRowsShownIsClean)
             continue;
         // Quotes of the hot stocks keep coming for the app; they reach nothing of the tab.
         int pushes = 0;
-        const rx::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocksAmong(core::MarketDataStore::anyOwner).subscribe(
+        const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocksAmong(core::MarketDataStore::anyOwner).subscribe(
             [&](const core::MarketReplyRecord &) { ++pushes; });
         core::MarketDataStore::shareManager().sendData(kRequest42.arg(codes));
         gateway().tick();
@@ -427,11 +427,11 @@ TEST_F(ResearchTabTest, HelpButtonOpensTheExplanationPage)
     EXPECT_EQ(right->image(ui::Button::State::Normal).name(), QStringLiteral("shareWH"));
     gateway().clearLog();
     QTest::mouseClick(right, Qt::LeftButton);
-    auto *reader = qobject_cast<stock::DocumentReaderScreen *>(_nav->topViewController());
+    auto *reader = qobject_cast<stockdetail::DocumentReaderScreen *>(_nav->topViewController());
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->title(), QStringLiteral("研究员功能说明"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (const gw::LoggedRequest &r : gateway().requests()) {
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
             if (r.path == QStringLiteral("/m/") && r.queryValue(QStringLiteral("type")) == QStringLiteral("explain-expert"))
                 return true;
         }
@@ -453,7 +453,7 @@ TEST_F(ResearchTabTest, ANewConnectionAsksForTheHotQuotesAgainEvenOffScreenAndFe
               (QStringList{QStringLiteral("/cancel?qid=42"), kRequest42.arg(codes)}));
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(analystRequests().isEmpty()) << analystRequests().join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(tab->hotStocks().size(), gw::AnalystRoutes::kPageSize);
+    EXPECT_EQ(tab->hotStocks().size(), gateway::AnalystRoutes::kPageSize);
 
     // Pushes reach the hidden tab's rows again.
     const QString code = research::ResearchRequests::marketCode(tab->hotStocks().first().sCode);

@@ -57,27 +57,27 @@ protected:
     // The request the gateway received for `signal`, once its reply came, as
     // "path?query" with the query decoded ("" when there is none).
     template <typename T>
-    QString sentBy(const rx::Signal<T> &signal)
+    QString sentBy(const reactive::Signal<T> &signal)
     {
         gateway().clearLog();
         bool done = false;
-        rx::Disposable d = signal.subscribe([&](const T &) { done = true; }, [&](const rx::Error &) { done = true; });
+        reactive::Disposable d = signal.subscribe([&](const T &) { done = true; }, [&](const reactive::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kResearchWaitMs));
         d.dispose();
         if (gateway().requests().isEmpty())
             return {};
-        const gw::LoggedRequest request = gateway().requests().constLast();
+        const gateway::LoggedRequest request = gateway().requests().constLast();
         const QString query = request.query.toString(QUrl::FullyDecoded);
         return query.isEmpty() ? request.path : request.path + QLatin1Char('?') + query;
     }
 
     // The reply to `signal`.
-    QJsonObject replyOf(const rx::Signal<QJsonObject> &signal)
+    QJsonObject replyOf(const reactive::Signal<QJsonObject> &signal)
     {
         QJsonObject reply;
         bool done = false;
-        rx::Disposable d = signal.subscribe([&](const QJsonObject &r) { reply = r; done = true; },
-                                            [&](const rx::Error &) { done = true; });
+        reactive::Disposable d = signal.subscribe([&](const QJsonObject &r) { reply = r; done = true; },
+                                            [&](const reactive::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kResearchWaitMs));
         d.dispose();
         return reply;
@@ -87,7 +87,7 @@ protected:
     QStringList analystRequests()
     {
         QStringList list;
-        for (const gw::LoggedRequest &request : gateway().requests()) {
+        for (const gateway::LoggedRequest &request : gateway().requests()) {
             if (!request.path.startsWith(QStringLiteral("/analyst/")))
                 continue;
             const QString query = request.query.toString(QUrl::FullyDecoded);

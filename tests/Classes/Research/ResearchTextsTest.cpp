@@ -62,7 +62,7 @@ TEST(ResearchTexts, AnalystPageValuesShowTheirNumberInItsColour)
         EXPECT_EQ(value.text, c.text);
         EXPECT_EQ(value.color, c.color);
         EXPECT_EQ(coloured(value), c.ranges);
-        EXPECT_EQ(value.font.pixelSize(), core::qvnAdaptFontWithSize(c.row == AnalystSummaryRow::WinRate ? 21 : 18).pixelSize());
+        EXPECT_EQ(value.font.pixelSize(), core::adaptiveFont(c.row == AnalystSummaryRow::WinRate ? 21 : 18).pixelSize());
     }
 }
 

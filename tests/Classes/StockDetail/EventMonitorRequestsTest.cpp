@@ -20,15 +20,15 @@ class DynMonitorViewModelTest : public qmtest::AppTest {
 protected:
     struct Outcome {
         std::optional<QJsonObject> reply;
-        std::optional<rx::Error> error;
+        std::optional<reactive::Error> error;
     };
     Outcome ask(const QString &code, int sourceType)
     {
         Outcome outcome;
-        stock::EventMonitorRequests model;
-        rx::Disposable d = model.getAbnormalDptWithEcode(code, sourceType)
+        stockdetail::EventMonitorRequests model;
+        reactive::Disposable d = model.getAbnormalDptWithEcode(code, sourceType)
                                .subscribe([&](const QJsonObject &reply) { outcome.reply = reply; },
-                                          [&](const rx::Error &error) { outcome.error = error; });
+                                          [&](const reactive::Error &error) { outcome.error = error; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.reply || outcome.error; }, 10000));
         d.dispose();
         return outcome;
@@ -37,13 +37,13 @@ protected:
 
 TEST_F(DynMonitorViewModelTest, NewsPostsOfAStockComeUnderPayload)
 {
-    const Outcome outcome = ask("SH600003", stock::EventMonitorRequests::kSourceNews);
+    const Outcome outcome = ask("SH600003", stockdetail::EventMonitorRequests::kSourceNews);
     ASSERT_TRUE(outcome.reply);
     const QJsonArray posts = (*outcome.reply)["payload"].toArray();
     ASSERT_EQ(posts.size(), 2);
     for (const char *key : {"title", "date", "source", "context"})
         EXPECT_FALSE(posts[0][key].toString().isEmpty()) << key;
-    const gw::LoggedRequest request = gateway().requests().last();
+    const gateway::LoggedRequest request = gateway().requests().last();
     EXPECT_EQ(request.method, "GET");
     EXPECT_EQ(request.path, "/main/stocks/SH600003/abnormal");
     EXPECT_EQ(request.queryValue("sourceType"), "0");
@@ -55,11 +55,11 @@ TEST_F(DynMonitorViewModelTest, RepliesWithoutPayloadAndFailures)
     ASSERT_TRUE(otherType.reply);
     EXPECT_FALSE(otherType.reply->contains("payload"));
     EXPECT_EQ(gateway().requests().last().queryValue("sourceType"), "7");
-    const Outcome noPosts = ask(gw::monitor::noPayloadCode(), 0);
+    const Outcome noPosts = ask(gateway::monitor::noPayloadCode(), 0);
     ASSERT_TRUE(noPosts.reply);
     EXPECT_FALSE(noPosts.reply->contains("payload"));
 
-    gateway().setFault(gw::Fault::Unauthorized);
+    gateway().setFault(gateway::Fault::Unauthorized);
     const Outcome refused = ask("SH600003", 0);
     EXPECT_FALSE(refused.reply);
     EXPECT_TRUE(refused.error);
@@ -67,7 +67,7 @@ TEST_F(DynMonitorViewModelTest, RepliesWithoutPayloadAndFailures)
 
 TEST(DynamicMonitor, HasAnEmptyHeaderAndNoRowsYet)
 {
-    stock::BaseEventMonitorScreen monitor;
+    stockdetail::BaseEventMonitorScreen monitor;
     ui::TableView table;
     monitor.setECode("SH600003");
     monitor.setSName("青禾电气");
@@ -81,7 +81,7 @@ TEST(DynamicMonitor, HasAnEmptyHeaderAndNoRowsYet)
 }
 
 // A monitor of its own kind, as the alerts folder makes one.
-class FullMonitor : public stock::BaseEventMonitorScreen {
+class FullMonitor : public stockdetail::BaseEventMonitorScreen {
 public:
     qreal heightForHeadView() const override { return 120; }
 };
@@ -110,7 +110,7 @@ TEST(DynamicMonitor, MakeTakesTheServicesMonitorElseTheLeastForm)
         core::AppServices services;
         services.makeEventMonitor = c.service;
         const qmtest::AppServicesScope installed(std::move(services));
-        std::unique_ptr<stock::BaseEventMonitorScreen> monitor(stock::BaseEventMonitorScreen::make());
+        std::unique_ptr<stockdetail::BaseEventMonitorScreen> monitor(stockdetail::BaseEventMonitorScreen::make());
         ASSERT_NE(monitor, nullptr);
         EXPECT_EQ(monitor->heightForHeadView(), c.wantHeaderHeight);
     }

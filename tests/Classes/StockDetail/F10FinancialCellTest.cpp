@@ -11,7 +11,7 @@
 
 namespace {
 
-using Tag = stock::F10FinancialsCell;
+using Tag = stockdetail::F10FinancialsCell;
 
 QString periodDate(int i)
 {
@@ -19,11 +19,11 @@ QString periodDate(int i)
 }
 
 // n periods; period i has figures equal to i (so "7.00" tells period 7).
-QList<stock::F10KeyFinancialsListRecord> indicators(int n)
+QList<stockdetail::F10KeyFinancialsListRecord> indicators(int n)
 {
-    stock::F10KeyFinancialsListRecord block;
+    stockdetail::F10KeyFinancialsListRecord block;
     for (int i = 0; i < n; ++i) {
-        stock::F10KeyFinancialsRecord p;
+        stockdetail::F10KeyFinancialsRecord p;
         p.date = periodDate(i);
         p.jbmgsy = p.mgjzc = p.mgwfplr = p.mggjj = p.mgjyxjll = p.jqjzcsyl = QString::number(i);
         block.Data.append(p);
@@ -31,11 +31,11 @@ QList<stock::F10KeyFinancialsListRecord> indicators(int n)
     return {block};
 }
 
-QList<stock::F10BalanceSheetListRecord> balance(const QStringList &assets, const QString &unit = "万元")
+QList<stockdetail::F10BalanceSheetListRecord> balance(const QStringList &assets, const QString &unit = "万元")
 {
-    stock::F10BalanceSheetListRecord block;
+    stockdetail::F10BalanceSheetListRecord block;
     for (qsizetype i = 0; i < assets.size(); ++i) {
-        stock::F10BalanceSheetRecord p;
+        stockdetail::F10BalanceSheetRecord p;
         p.date = periodDate(int(i));
         p.zzc = assets[i];
         p.dw = unit;
@@ -44,11 +44,11 @@ QList<stock::F10BalanceSheetListRecord> balance(const QStringList &assets, const
     return {block};
 }
 
-QList<stock::F10IncomeStatementListRecord> income(const QStringList &revenues, const QString &unit)
+QList<stockdetail::F10IncomeStatementListRecord> income(const QStringList &revenues, const QString &unit)
 {
-    stock::F10IncomeStatementListRecord block;
+    stockdetail::F10IncomeStatementListRecord block;
     for (qsizetype i = 0; i < revenues.size(); ++i) {
-        stock::F10IncomeStatementRecord p;
+        stockdetail::F10IncomeStatementRecord p;
         p.date = periodDate(int(i));
         p.yysr = revenues[i];
         p.dw = unit;
@@ -83,7 +83,7 @@ TEST(F10FinancialCell, ColumnsForOneToEightPeriodsWithEitherChoice)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("n %1 tag %2").arg(c.n).arg(c.tag).toStdString());
-        stock::F10FinancialsCell cell;
+        stockdetail::F10FinancialsCell cell;
         cell.zyzbClick(c.tag);
         cell.configureCell(indicators(c.n));
         EXPECT_EQ(cell.jbmgsy->text(), shown(c.column1));
@@ -97,7 +97,7 @@ TEST(F10FinancialCell, ColumnsForOneToEightPeriodsWithEitherChoice)
 
 TEST(F10FinancialCell, TheChoiceButtonsSwitchOneSectionBackAndForth)
 {
-    stock::F10FinancialsCell cell;
+    stockdetail::F10FinancialsCell cell;
     cell.configureCell(indicators(8));
     cell.configureZCFZBCell(balance({"1", "2", "3", "4", "5", "6", "7", "8"}));
     const QList<ui::Button *> choices = cell.choiceButtons(0);
@@ -120,7 +120,7 @@ TEST(F10FinancialCell, TheChoiceButtonsSwitchOneSectionBackAndForth)
 
 TEST(F10FinancialCell, AReusedCellShowsNoFiguresOfTheStockBefore)
 {
-    stock::F10FinancialsCell cell;
+    stockdetail::F10FinancialsCell cell;
     cell.configureCell(indicators(8));
     cell.configureLRBCell(income({"1", "2"}, "万元"));
     ASSERT_EQ(cell.jbmgsy->text(), "7.00");
@@ -131,20 +131,20 @@ TEST(F10FinancialCell, AReusedCellShowsNoFiguresOfTheStockBefore)
     EXPECT_EQ(cell.starDate->text(), "--");
     EXPECT_EQ(cell.jbmgsy2->text(), "0.00");
     cell.configureCell(std::nullopt);
-    cell.configureLRBCell(QList<stock::F10IncomeStatementListRecord>{});
+    cell.configureLRBCell(QList<stockdetail::F10IncomeStatementListRecord>{});
     for (ui::Label *label : {cell.jbmgsy, cell.jbmgsy2, cell.endDate, cell.yysr, cell.yysr2, cell.lrbEndDate})
         EXPECT_EQ(label->text(), "--");
 }
 
 TEST(F10FinancialCell, EachColumnIsColouredByItsOwnFigure)
 {
-    stock::F10FinancialsCell cell;
+    stockdetail::F10FinancialsCell cell;
     // Column 1 (the later period) is the balance sheet's "2" outlet.
     cell.configureZCFZBCell(balance({"500", "-20"}));
     EXPECT_EQ(cell.zzc2->text(), "-20.00万");
-    EXPECT_EQ(cell.zzc2->textColor(), stock::f10::kFallGreen);
+    EXPECT_EQ(cell.zzc2->textColor(), stockdetail::f10::kFallGreen);
     EXPECT_EQ(cell.zzc->text(), "500.00万");
-    EXPECT_EQ(cell.zzc->textColor(), stock::f10::kWhite);
+    EXPECT_EQ(cell.zzc->textColor(), stockdetail::f10::kWhite);
     // A missing field shows "--" and keeps its colour.
     EXPECT_EQ(cell.zfz2->text(), "--");
     EXPECT_EQ(cell.zcfzbEndDate->text(), "2011-03-31");
@@ -152,15 +152,15 @@ TEST(F10FinancialCell, EachColumnIsColouredByItsOwnFigure)
 
 TEST(F10FinancialCell, AmountsFollowTheirPeriodsUnit)
 {
-    stock::F10FinancialsCell cell;
+    stockdetail::F10FinancialsCell cell;
     cell.configureLRBCell(income({"10000", "-1000"}, "元"));
     EXPECT_EQ(cell.yysr2->text(), "1.00万");
     EXPECT_EQ(cell.yysr->text(), "-0.10万");
-    EXPECT_EQ(cell.yysr->textColor(), stock::f10::kFallGreen);
+    EXPECT_EQ(cell.yysr->textColor(), stockdetail::f10::kFallGreen);
     cell.configureLRBCell(income({"12.5", "123456"}, "万元"));
     EXPECT_EQ(cell.yysr2->text(), "12.50万");
     EXPECT_EQ(cell.yysr->text(), "12.35亿");
-    EXPECT_EQ(cell.yysr->textColor(), stock::f10::kWhite);
+    EXPECT_EQ(cell.yysr->textColor(), stockdetail::f10::kWhite);
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 
 namespace {
 
-stock::F10DividendRecord plan(const QString &period, const QList<std::pair<QString, QString>> &amounts = {})
+stockdetail::F10DividendRecord plan(const QString &period, const QList<std::pair<QString, QString>> &amounts = {})
 {
-    stock::F10DividendRecord p;
+    stockdetail::F10DividendRecord p;
     p.Date = period;
     p.Gqdjr = "2016-05-05 00:00:00";
     p.Cqcxr = "2016-05-05 00:00:00";
@@ -26,9 +26,9 @@ stock::F10DividendRecord plan(const QString &period, const QList<std::pair<QStri
     return p;
 }
 
-QList<stock::F10DividendListRecord> plans(const QList<stock::F10DividendRecord> &list)
+QList<stockdetail::F10DividendListRecord> plans(const QList<stockdetail::F10DividendRecord> &list)
 {
-    stock::F10DividendListRecord block;
+    stockdetail::F10DividendListRecord block;
     block.Data = list;
     return {block};
 }
@@ -44,7 +44,7 @@ ui::Label *labelWithText(const QList<ui::Label *> &labels, const QString &text)
 
 TEST(F10ProfileCell, APlanShowsOneLinePerAmountWithItsDatesOnTheFirst)
 {
-    stock::F10ProfileCell cell;
+    stockdetail::F10ProfileCell cell;
     cell.configurefhkgCell(plans({plan("2015-12-31 00:00:00", {{"Mgfh", "1.5"}, {"Mgsg", "3"}})}));
     const QList<ui::Label *> labels = cell.arrDividendNameLabels();
     ui::Label *bonus = labelWithText(labels, "10送3");
@@ -65,7 +65,7 @@ TEST(F10ProfileCell, APlanShowsOneLinePerAmountWithItsDatesOnTheFirst)
 
 TEST(F10ProfileCell, OnlyTheLastFourPlansAndAPlanWithoutAmountsShowsDashes)
 {
-    stock::F10ProfileCell cell;
+    stockdetail::F10ProfileCell cell;
     cell.configurefhkgCell(plans({plan("2013-12-31 00:00:00", {{"Mgfh", "9"}}),
                                   plan("2014-06-30 00:00:00", {{"Mgfh", "8"}}),
                                   plan("2014-12-31 00:00:00"),
@@ -92,17 +92,17 @@ TEST(F10ProfileCell, OnlyTheLastFourPlansAndAPlanWithoutAmountsShowsDashes)
 
 TEST(F10ProfileCell, AtMostFiveManagersWithTheirShareAndPayTexts)
 {
-    stock::F10ManagerListRecord block;
+    stockdetail::F10ManagerListRecord block;
     for (int i = 0; i < 7; ++i) {
-        stock::F10ManagerRecord m;
+        stockdetail::F10ManagerRecord m;
         m.xm = QStringLiteral("经理%1").arg(i);
         m.zw = "董事";
         m.qmcgs = i == 0 ? "23456" : i == 1 ? "1234.5" : "0";
         m.xc = "98.6";
         block.data.append(m);
     }
-    stock::F10ProfileCell cell;
-    cell.configuregsggCell(QList<stock::F10ManagerListRecord>{block});
+    stockdetail::F10ProfileCell cell;
+    cell.configuregsggCell(QList<stockdetail::F10ManagerListRecord>{block});
     const QList<ui::Label *> labels = cell.arrManagerModels();
     ASSERT_EQ(labels.size(), 5 * 4);
     EXPECT_EQ(labels[2]->text(), "2.35亿股");
@@ -116,27 +116,27 @@ TEST(F10ProfileCell, AtMostFiveManagersWithTheirShareAndPayTexts)
 
 TEST(F10ProfileCell, MainBusinessRowsHangUnderTheScopeOfTheSamePass)
 {
-    stock::F10BusinessLineRecord line;
+    stockdetail::F10BusinessLineRecord line;
     line.hy = "公司业务";
     line.zysr = "123400";
     line.zysrzb = "56.71";
-    stock::F10BusinessLineRecord free;
+    stockdetail::F10BusinessLineRecord free;
     free.hy = "其他";
     free.zysr = "0";
-    stock::F10BusinessMixRecord period;
+    stockdetail::F10BusinessMixRecord period;
     period.data = {line, free};
-    stock::F10BusinessMixListRecord block;
-    block.Data = {stock::F10BusinessMixRecord(), period};
-    stock::F10CompanyProfileRecord profile;
+    stockdetail::F10BusinessMixListRecord block;
+    block.Data = {stockdetail::F10BusinessMixRecord(), period};
+    stockdetail::F10CompanyProfileRecord profile;
     profile.gsmc = "某某股份有限公司";
     profile.ssrq = "1999-11-10 00:00:00";
     profile.gswz = "www.example.com.cn";
     profile.zyfw = QString("吸收公众存款；发放短期、中期和长期贷款；").repeated(8);
 
-    stock::F10ProfileCell cell;
-    cell.configureBusinessMixCell(QList<stock::F10BusinessMixListRecord>{block});
+    stockdetail::F10ProfileCell cell;
+    cell.configureBusinessMixCell(QList<stockdetail::F10BusinessMixListRecord>{block});
     const double withoutScope = cell.zyyw();
-    cell.configureCell(QList<stock::F10CompanyProfileRecord>{profile});
+    cell.configureCell(QList<stockdetail::F10CompanyProfileRecord>{profile});
     const QList<ui::Label *> rows = cell.arrBusinessLineLabels();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1]->text(), "12.34亿(56.7%)");
@@ -147,7 +147,7 @@ TEST(F10ProfileCell, MainBusinessRowsHangUnderTheScopeOfTheSamePass)
     EXPECT_EQ(rows[2]->frame().y(), rows[0]->frame().y() + 17);
     EXPECT_EQ(rows[1]->frame().x(), cell.incomeLabel->frame().x());
     EXPECT_EQ(cell.constituteView->frame().height(), cell.zyyw());
-    EXPECT_EQ(cell.partView->frame().y(), stock::F10ProfileCell::kIntroductionHeight + cell.zyyw());
+    EXPECT_EQ(cell.partView->frame().y(), stockdetail::F10ProfileCell::kIntroductionHeight + cell.zyyw());
 
     auto fact = [&](int tag) { return qobject_cast<ui::Label *>(cell.introductionView->viewWithTag(tag))->text(); };
     EXPECT_EQ(fact(1), "某某股份有限公司");

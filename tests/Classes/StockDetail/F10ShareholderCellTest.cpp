@@ -10,11 +10,11 @@
 
 namespace {
 
-QList<stock::F10HolderCountListRecord> counts(int dates)
+QList<stockdetail::F10HolderCountListRecord> counts(int dates)
 {
-    stock::F10HolderCountListRecord block;
+    stockdetail::F10HolderCountListRecord block;
     for (int i = 0; i < dates; ++i) {
-        stock::F10HolderCountRecord d;
+        stockdetail::F10HolderCountRecord d;
         d.date = QStringLiteral("2015-0%1-28 00:00:00").arg(i + 1);
         d.Gdzhs = QString::number(1000 + i);
         d.Hbbh = "-1.234";
@@ -41,7 +41,7 @@ QList<QJsonObject> topHolders(int count, const QString &date = "2016-03-31 00:00
 
 TEST(F10ShareholderCell, FiveDatesShowTheLastFourRows)
 {
-    stock::F10ShareholderCell cell;
+    stockdetail::F10ShareholderCell cell;
     cell.configureGDHSCell(counts(5));
     const QList<ui::Label *> labels = cell.arrgdhsLabels();
     ASSERT_EQ(labels.size(), 16);
@@ -68,7 +68,7 @@ TEST(F10ShareholderCell, FiveDatesShowTheLastFourRows)
 
 TEST(F10ShareholderCell, TheTopTenAreTheFirstTenOfTheLargestFirstList)
 {
-    stock::F10ShareholderCell cell;
+    stockdetail::F10ShareholderCell cell;
     cell.configureCGBLCell(topHolders(12));
     const QList<ui::Label *> labels = cell.arrsdgdModels();
     ASSERT_EQ(labels.size(), 30);
@@ -87,7 +87,7 @@ TEST(F10ShareholderCell, TheTopTenAreTheFirstTenOfTheLargestFirstList)
 
 TEST(F10ShareholderCell, AWrappedNameMakesItsRowTallerInAllColumns)
 {
-    stock::F10ShareholderCell cell;
+    stockdetail::F10ShareholderCell cell;
     cell.configureCGBLCell(topHolders(3, "2016-03-31 00:00:00", 1));
     const QList<ui::Label *> labels = cell.arrsdgdModels();
     ASSERT_EQ(labels.size(), 9);
@@ -103,7 +103,7 @@ TEST(F10ShareholderCell, AWrappedNameMakesItsRowTallerInAllColumns)
 
 TEST(F10ShareholderCell, SectionsStackUnderTheCapital)
 {
-    stock::F10ShareholderCell cell;
+    stockdetail::F10ShareholderCell cell;
     cell.configureCell(QList<QJsonObject>{QJsonObject{
         {"Data", QJsonArray{QJsonObject{{"Zgb", "1"}}, QJsonObject{{"Zgb", "9999.99"}, {"Ltgf", "10000"}}}}}});
     EXPECT_EQ(cell.zgb->text(), "9999.99万股");

@@ -28,16 +28,16 @@ const QStringList kFinancePaths = {"/f10/cwts/zycwzb", "/f10/cwts/lrfpbzy", "/f1
 
 class F10TabTest : public F10Test {
 protected:
-    stock::F10PageBarView *pageBar()
+    stockdetail::F10PageBarView *pageBar()
     {
         ui::TableViewCell *cell = host->table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0));
-        return cell ? cell->findChild<stock::F10PageBarView *>() : nullptr;
+        return cell ? cell->findChild<stockdetail::F10PageBarView *>() : nullptr;
     }
 
     // Taps a page button the way a finger does.
     void tapPage(int index)
     {
-        stock::F10PageBarView *bar = pageBar();
+        stockdetail::F10PageBarView *bar = pageBar();
         ASSERT_TRUE(bar);
         ui::Button *button = bar->buttons().at(index);
         qmtest::tapAt(button->window(), button->mapTo(button->window(), button->rect().center()));
@@ -52,7 +52,7 @@ protected:
 
     bool answered(const QStringList &paths)
     {
-        stock::F10Tab &t = *host->tab;
+        stockdetail::F10Tab &t = *host->tab;
         if (paths == kProfilePaths)
             return t.F10ProfileDataSource && t.F10BusinessMixDataSource && t.F10JKfhkgDataSource && t.F10JKgsggDataSource;
         if (paths == kHolderPaths)
@@ -70,7 +70,7 @@ TEST_F(F10TabTest, EachPageAsksForItsFourPathsInOrder)
     host->tab->JudgmentF10();
     waitForPage(kProfilePaths);
     EXPECT_EQ(f10Paths(), kProfilePaths);
-    for (const gw::LoggedRequest &request : gateway().requests()) {
+    for (const gateway::LoggedRequest &request : gateway().requests()) {
         EXPECT_EQ(request.queryValue("obj"), kCode);
         EXPECT_TRUE(gateway().isAccessToken(request.queryValue("token")));
     }
@@ -152,7 +152,7 @@ TEST_F(F10TabTest, AFailedTopHoldersRequestStillCountsThePageAsLoaded)
     tapPage(1);
     QCoreApplication::processEvents();
     EXPECT_TRUE(f10Paths().isEmpty());
-    auto *page = qobject_cast<stock::F10ShareholderCell *>(pageCell());
+    auto *page = qobject_cast<stockdetail::F10ShareholderCell *>(pageCell());
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->arrsdgdModels().isEmpty());
     EXPECT_EQ(page->arrgdhsLabels().size(), 16);
@@ -188,7 +188,7 @@ TEST_F(F10TabTest, ClearingDropsTheRepliesStillOnTheirWay)
     EXPECT_FALSE(host->tab->F10JKgsggDataSource);
 }
 
-class RecordingDelegate : public stock::F10PageBarDelegate {
+class RecordingDelegate : public stockdetail::F10PageBarDelegate {
 public:
     void upDataTableView(qint64 index) override { taps.append(index); }
     QList<qint64> taps;
@@ -196,7 +196,7 @@ public:
 
 TEST_F(F10TabTest, ThePageBarColoursTheChosenButtonAndRepeatsATapOnIt)
 {
-    stock::F10PageBarView bar(QRectF(0, 0, 375, 50));
+    stockdetail::F10PageBarView bar(QRectF(0, 0, 375, 50));
     RecordingDelegate delegate;
     bar.setPDelegate(&delegate);
     ASSERT_EQ(bar.buttons().size(), 3);
@@ -213,9 +213,9 @@ TEST_F(F10TabTest, ThePageBarColoursTheChosenButtonAndRepeatsATapOnIt)
             SCOPED_TRACE(i);
             ui::Button *b = bar.buttons()[i];
             EXPECT_EQ(b->backgroundColor(),
-                      i == selected ? stock::F10PageBarView::kSelectedBackground : stock::F10PageBarView::kBackgroundGrey);
-            EXPECT_EQ(b->titleColor(), i == selected ? stock::F10PageBarView::kSelectedTitle
-                                                     : stock::F10PageBarView::kTitleGrey);
+                      i == selected ? stockdetail::F10PageBarView::kSelectedBackground : stockdetail::F10PageBarView::kBackgroundGrey);
+            EXPECT_EQ(b->titleColor(), i == selected ? stockdetail::F10PageBarView::kSelectedTitle
+                                                     : stockdetail::F10PageBarView::kTitleGrey);
         }
     };
     colours(0);
@@ -232,46 +232,46 @@ TEST_F(F10TabTest, ThePageBarFollowsAPageTheHostChose)
 {
     host->tab->upDataTableView(2);
     waitForPage(kFinancePaths);
-    stock::F10PageBarView *bar = pageBar();
+    stockdetail::F10PageBarView *bar = pageBar();
     ASSERT_TRUE(bar);
     EXPECT_EQ(bar->allBtn(), bar->buttons()[2]);
-    EXPECT_EQ(bar->buttons()[2]->backgroundColor(), stock::F10PageBarView::kSelectedBackground);
-    EXPECT_EQ(bar->buttons()[0]->backgroundColor(), stock::F10PageBarView::kBackgroundGrey);
+    EXPECT_EQ(bar->buttons()[2]->backgroundColor(), stockdetail::F10PageBarView::kSelectedBackground);
+    EXPECT_EQ(bar->buttons()[0]->backgroundColor(), stockdetail::F10PageBarView::kBackgroundGrey);
 }
 
 TEST_F(F10TabTest, HeightsWithNoDataAndTheirCountedParts)
 {
-    stock::F10Tab tab;
+    stockdetail::F10Tab tab;
     EXPECT_EQ(tab.heightForRow(0), 50);
     EXPECT_EQ(tab.jkCellHeight(), 471);
     EXPECT_EQ(tab.gbgdCellHeight(), 240);
     EXPECT_EQ(tab.cwCellHeight(), 580);
 
     // Five plans: the first (two lines) is not counted, the last four have one each.
-    stock::F10DividendListRecord plans;
+    stockdetail::F10DividendListRecord plans;
     for (int i = 0; i < 5; ++i) {
-        stock::F10DividendRecord plan;
+        stockdetail::F10DividendRecord plan;
         plan.Mgfh = "1";
         if (i == 0)
             plan.Mgsg = "3";
         plans.Data.append(plan);
     }
-    tab.F10JKfhkgDataSource = QList<stock::F10DividendListRecord>{plans};
+    tab.F10JKfhkgDataSource = QList<stockdetail::F10DividendListRecord>{plans};
     EXPECT_EQ(tab.jkCellHeight(), 471 + 4 * 19);
-    stock::F10ManagerListRecord managers;
+    stockdetail::F10ManagerListRecord managers;
     managers.data.resize(6);
-    tab.F10JKgsggDataSource = QList<stock::F10ManagerListRecord>{managers};
+    tab.F10JKgsggDataSource = QList<stockdetail::F10ManagerListRecord>{managers};
     EXPECT_EQ(tab.jkCellHeight(), 406 + 4 * 19 + 160);
     managers.data.resize(3);
-    tab.F10JKgsggDataSource = QList<stock::F10ManagerListRecord>{managers};
+    tab.F10JKgsggDataSource = QList<stockdetail::F10ManagerListRecord>{managers};
     EXPECT_EQ(tab.jkCellHeight(), 406 + 4 * 19 + 65 + 3 * 19);
 
-    stock::F10HolderCountListRecord dates;
+    stockdetail::F10HolderCountListRecord dates;
     dates.Data.resize(5);
-    tab.F10GBGDgdhsDataSource = QList<stock::F10HolderCountListRecord>{dates};
+    tab.F10GBGDgdhsDataSource = QList<stockdetail::F10HolderCountListRecord>{dates};
     EXPECT_EQ(tab.gbgdCellHeight(), 130 + 120 + 70);
     dates.Data.resize(2);
-    tab.F10GBGDgdhsDataSource = QList<stock::F10HolderCountListRecord>{dates};
+    tab.F10GBGDgdhsDataSource = QList<stockdetail::F10HolderCountListRecord>{dates};
     EXPECT_EQ(tab.gbgdCellHeight(), 90 + 120 + 70);
 }
 
@@ -281,7 +281,7 @@ TEST_F(F10TabTest, TwelveHoldersCountAsTheirFirstTen)
         QJsonArray holders;
         for (const QString &name : names)
             holders.append(QJsonObject{{"Gdmc", name}});
-        stock::F10Tab tab;
+        stockdetail::F10Tab tab;
         tab.F10GBGDcgblDataSource =
             QList<QJsonObject>{QJsonObject{{"Data", QJsonArray{QJsonObject{{"Data", holders}}}}}};
         return tab.gbgdCellHeight();
@@ -299,10 +299,10 @@ TEST_F(F10TabTest, TwelveHoldersCountAsTheirFirstTen)
 TEST_F(F10TabTest, ProfilePageShowsTheCompanyAndOpensItsWebsite)
 {
     QList<QUrl> opened;
-    svc::ExternalBrowser::setOpener([&](const QUrl &url) { opened.append(url); return true; });
+    services::ExternalBrowser::setOpener([&](const QUrl &url) { opened.append(url); return true; });
     host->tab->JudgmentF10();
     waitForPage(kProfilePaths);
-    auto *page = qobject_cast<stock::F10ProfileCell *>(pageCell());
+    auto *page = qobject_cast<stockdetail::F10ProfileCell *>(pageCell());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->webLabel->text(), "www.600003.example.com.cn");
     // The gateway's last four plans have six amount lines; six managers show five rows.
@@ -315,15 +315,15 @@ TEST_F(F10TabTest, ProfilePageShowsTheCompanyAndOpensItsWebsite)
     ui::Label *web = page->webLabel;
     qmtest::tapAt(web->window(), web->mapTo(web->window(), web->rect().center()));
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://www.600003.example.com.cn")});
-    svc::ExternalBrowser::reset();
+    services::ExternalBrowser::reset();
 }
 
 TEST_F(F10TabTest, ShareholderPageOfTheStockWithTwelveHolders)
 {
-    show(gw::f10::twelveHoldersCode());
+    show(gateway::f10::twelveHoldersCode());
     tapPage(1);
     waitForPage(kHolderPaths);
-    auto *page = qobject_cast<stock::F10ShareholderCell *>(pageCell());
+    auto *page = qobject_cast<stockdetail::F10ShareholderCell *>(pageCell());
     ASSERT_TRUE(page);
     ASSERT_EQ(page->arrsdgdModels().size(), 30);
     const QJsonArray holders =
@@ -332,7 +332,7 @@ TEST_F(F10TabTest, ShareholderPageOfTheStockWithTwelveHolders)
     EXPECT_EQ(page->arrsdgdModels()[27]->text(), holders[9]["Gdmc"].toString());
     EXPECT_EQ(page->kggd->text(), holders[0]["Gdmc"].toString());
     // The newest report period is 03-31 of the gateway's report year.
-    const int year = gw::f10::reportYear(gateway().marketDay());
+    const int year = gateway::f10::reportYear(gateway().marketDay());
     EXPECT_EQ(page->annalsTitleLabel()->text(), QStringLiteral("     十大股东 %1-03-31").arg(year));
     EXPECT_EQ(page->shareholderHeight(), 132);
     EXPECT_EQ(host->table->rectForRowAtIndexPath(ui::IndexPath::forRow(1, 0)).height(),
@@ -344,14 +344,14 @@ TEST_F(F10TabTest, ShareholderPageOfTheStockWithTwelveHolders)
 
 TEST_F(F10TabTest, FinancePageInYuanAndInTenThousands)
 {
-    for (const QString &code : {kCode, gw::f10::yuanStockCode()}) {
+    for (const QString &code : {kCode, gateway::f10::yuanStockCode()}) {
         SCOPED_TRACE(code.toStdString());
         show(code);
         tapPage(2);
         waitForPage(kFinancePaths);
-        auto *page = qobject_cast<stock::F10FinancialsCell *>(pageCell());
+        auto *page = qobject_cast<stockdetail::F10FinancialsCell *>(pageCell());
         ASSERT_TRUE(page);
-        const int year = gw::f10::reportYear(gateway().marketDay());
+        const int year = gateway::f10::reportYear(gateway().marketDay());
         EXPECT_EQ(page->starDate->text(), QStringLiteral("%1-03-31").arg(year));
         EXPECT_EQ(page->endDate->text(), QStringLiteral("%1-12-31").arg(year - 1));
         const QString unit = host->tab->F10IncomeStatementDataSource->first().Data.last().dw;

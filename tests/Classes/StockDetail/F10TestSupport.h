@@ -32,7 +32,7 @@ const QString kCode = QStringLiteral("SH600003");
 class F10Host : public ui::ViewController, public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     explicit F10Host(const QString &code)
-        : tab(new stock::F10Tab(this))
+        : tab(new stockdetail::F10Tab(this))
     {
         tab->setSCode(code);
         tab->setReloadHandler([this] {
@@ -59,7 +59,7 @@ public:
         return tab->heightForRow(indexPath.row);
     }
 
-    stock::F10Tab *tab;
+    stockdetail::F10Tab *tab;
     QPointer<ui::TableView> table;
     QPointer<ui::RefreshHeader> header;
     int reloads = 0;
@@ -72,7 +72,7 @@ protected:
         table->setDataSource(this);
         table->setDelegate(this);
         header = new ui::RefreshHeader(table);
-        _disposables += header->refreshRequests().subscribe([this](const rx::Unit &) {
+        _disposables += header->refreshRequests().subscribe([this](const reactive::Unit &) {
             tab->getF10();
             header->endRefreshing();
         });
@@ -80,7 +80,7 @@ protected:
     }
 
 private:
-    rx::CompositeDisposable _disposables;  // keep last
+    reactive::CompositeDisposable _disposables;  // keep last
 };
 
 // A window on show with an F10 host for kCode, its market-data token stored.
@@ -117,7 +117,7 @@ protected:
     QStringList f10Paths()
     {
         QStringList paths;
-        for (const gw::LoggedRequest &request : gateway().requests()) {
+        for (const gateway::LoggedRequest &request : gateway().requests()) {
             if (request.path.startsWith(QLatin1String("/f10/")))
                 paths.append(request.path);
         }

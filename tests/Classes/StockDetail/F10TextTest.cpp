@@ -16,19 +16,19 @@ struct AmountCase {
 TEST(F10Text, StatementAmountsKeepTheirUnitUntilTheTextGetsLong)
 {
     const AmountCase cases[] = {
-        {"yuan, seven characters", "9999.99", "元", "9999.99元", stock::f10::kWhite},
-        {"yuan, eight characters", "10000", "元", "1.00万", stock::f10::kWhite},
-        {"yuan, the minus sign counts", "-1000", "元", "-0.10万", stock::f10::kFallGreen},
-        {"yuan, short negative", "-999.5", "元", "-999.50元", stock::f10::kFallGreen},
-        {"ten-thousands, long", "123456", "万元", "12.35亿", stock::f10::kWhite},
-        {"ten-thousands, short", "12.5", "万元", "12.50万", stock::f10::kWhite},
-        {"no unit counts as ten-thousands", "12.5", QString(), "12.50万", stock::f10::kWhite},
-        {"not a number reads 0", "n/a", "元", "0.00元", stock::f10::kWhite},
+        {"yuan, seven characters", "9999.99", "元", "9999.99元", stockdetail::f10::kWhite},
+        {"yuan, eight characters", "10000", "元", "1.00万", stockdetail::f10::kWhite},
+        {"yuan, the minus sign counts", "-1000", "元", "-0.10万", stockdetail::f10::kFallGreen},
+        {"yuan, short negative", "-999.5", "元", "-999.50元", stockdetail::f10::kFallGreen},
+        {"ten-thousands, long", "123456", "万元", "12.35亿", stockdetail::f10::kWhite},
+        {"ten-thousands, short", "12.5", "万元", "12.50万", stockdetail::f10::kWhite},
+        {"no unit counts as ten-thousands", "12.5", QString(), "12.50万", stockdetail::f10::kWhite},
+        {"not a number reads 0", "n/a", "元", "0.00元", stockdetail::f10::kWhite},
         {"missing", QString(), "元", "--", std::nullopt},
     };
     for (const AmountCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const stock::f10::F10Figure figure = stock::f10::statementAmount(c.value, c.unit);
+        const stockdetail::f10::F10Figure figure = stockdetail::f10::statementAmount(c.value, c.unit);
         EXPECT_EQ(figure.text, c.text);
         EXPECT_EQ(figure.color, c.color);
     }
@@ -37,14 +37,14 @@ TEST(F10Text, StatementAmountsKeepTheirUnitUntilTheTextGetsLong)
 TEST(F10Text, PlainNumbersAreTwoDecimalsGreenBelowZero)
 {
     const AmountCase cases[] = {
-        {"positive", "0.3456", {}, "0.35", stock::f10::kWhite},
-        {"zero", "0", {}, "0.00", stock::f10::kWhite},
-        {"negative", "-0.2", {}, "-0.20", stock::f10::kFallGreen},
+        {"positive", "0.3456", {}, "0.35", stockdetail::f10::kWhite},
+        {"zero", "0", {}, "0.00", stockdetail::f10::kWhite},
+        {"negative", "-0.2", {}, "-0.20", stockdetail::f10::kFallGreen},
         {"missing", QString(), {}, "--", std::nullopt},
     };
     for (const AmountCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const stock::f10::F10Figure figure = stock::f10::plainNumber(c.value);
+        const stockdetail::f10::F10Figure figure = stockdetail::f10::plainNumber(c.value);
         EXPECT_EQ(figure.text, c.text);
         EXPECT_EQ(figure.color, c.color);
     }
@@ -76,7 +76,7 @@ TEST(F10Text, TenThousandsAmountsWithASuffix)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stock::f10::tenThousandsAmount(c.value, c.suffix), c.text);
+        EXPECT_EQ(stockdetail::f10::tenThousandsAmount(c.value, c.suffix), c.text);
     }
 }
 
@@ -91,7 +91,7 @@ TEST(F10Text, PlanPeriodsNameTheHalfYears)
     };
     for (const TextCase &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stock::f10::planPeriod(c.value), c.text);
+        EXPECT_EQ(stockdetail::f10::planPeriod(c.value), c.text);
     }
 }
 
@@ -105,7 +105,7 @@ TEST(F10Text, ShareCountsChangesAndPercentages)
     };
     for (const TextCase &c : counts) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stock::f10::shareCount(c.value), c.text);
+        EXPECT_EQ(stockdetail::f10::shareCount(c.value), c.text);
     }
     const TextCase changes[] = {
         {"zero as it came", "0", "0"},
@@ -117,18 +117,18 @@ TEST(F10Text, ShareCountsChangesAndPercentages)
     };
     for (const TextCase &c : changes) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stock::f10::holdingChange(c.value), c.text);
+        EXPECT_EQ(stockdetail::f10::holdingChange(c.value), c.text);
     }
-    EXPECT_EQ(stock::f10::percent("35.5"), "35.50%");
-    EXPECT_EQ(stock::f10::percent(QString()), "0.00%");
+    EXPECT_EQ(stockdetail::f10::percent("35.5"), "35.50%");
+    EXPECT_EQ(stockdetail::f10::percent(QString()), "0.00%");
 }
 
 TEST(F10Text, ReportDatesAndTheExDateWithoutALeadingZero)
 {
-    EXPECT_EQ(stock::f10::reportDate("2016-05-05 00:00:00"), "2016-05-05");
-    EXPECT_EQ(stock::f10::reportDate("2016-05-05 00:00:00", "yyyy-MM-d"), "2016-05-5");
-    EXPECT_EQ(stock::f10::reportDate("2016-05-15 00:00:00", "yyyy-MM-d"), "2016-05-15");
-    EXPECT_TRUE(stock::f10::reportDate(QString()).isEmpty());
+    EXPECT_EQ(stockdetail::f10::reportDate("2016-05-05 00:00:00"), "2016-05-05");
+    EXPECT_EQ(stockdetail::f10::reportDate("2016-05-05 00:00:00", "yyyy-MM-d"), "2016-05-5");
+    EXPECT_EQ(stockdetail::f10::reportDate("2016-05-15 00:00:00", "yyyy-MM-d"), "2016-05-15");
+    EXPECT_TRUE(stockdetail::f10::reportDate(QString()).isEmpty());
 }
 
 } // namespace

@@ -27,9 +27,9 @@ const QString kIndex = QStringLiteral("SH000001");
 
 class IndexScreenTest : public ScreenTest {
 protected:
-    stock::IndexScreen *indexScreen(const QString &code, const QString &name)
+    stockdetail::IndexScreen *indexScreen(const QString &code, const QString &name)
     {
-        auto *screen = new stock::IndexScreen();
+        auto *screen = new stockdetail::IndexScreen();
         screen->setSCode(code);
         screen->setSName(name);
         return screen;
@@ -39,15 +39,15 @@ protected:
 TEST_F(IndexScreenTest, KeepsTheOpenersNameWhileShowingTheQuote)
 {
     ASSERT_FALSE(fullRecord(kIndex).isEmpty());
-    stock::IndexScreen *screen = indexScreen(kIndex, QStringLiteral("我的指数"));
+    stockdetail::IndexScreen *screen = indexScreen(kIndex, QStringLiteral("我的指数"));
     show(screen);
     ASSERT_TRUE(waitForQuoteRequest(kIndex)) << "asked at once on appearing";
     const QString price = QString::asprintf("%0.2f", fullRecord(kIndex).value("ZuiXinJia").toDouble());
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->headView()->curPrice()->text() == price; }, kScreenWaitMs));
     EXPECT_EQ(screen->nameLabel()->text(), "我的指数") << "never the quote's name";
     EXPECT_EQ(screen->codeLabel()->text(), "000001");
-    EXPECT_TRUE(screen->allLineView()->isIndex());
-    EXPECT_EQ(screen->allLineView()->sCode(), kIndex);
+    EXPECT_TRUE(screen->chartContainerView()->isIndex());
+    EXPECT_EQ(screen->chartContainerView()->sCode(), kIndex);
     EXPECT_TRUE(waitForFrame("/quote/min?obj=SH000001&sub=0&qid=27"));
     EXPECT_FALSE(screen->headView()->moreButton()->isHidden()) << "the A-share layout for every index";
     EXPECT_EQ(screen->tableView()->numberOfRowsInSection(0), 0) << "below the charts: nothing";
@@ -59,7 +59,7 @@ TEST_F(IndexScreenTest, CodeLineDropsOnlyAShanghaiOrShenzhenPrefix)
     const std::pair<QString, QString> cases[] = {
         {"HKHSI", "HKHSI"}, {"IXDJIA", "IXDJIA"}, {"B$993001", "B$993001"}, {"SZ399006", "399006"}};
     for (const auto &[code, shown] : cases) {
-        std::unique_ptr<stock::IndexScreen> screen(indexScreen(code, "指数"));
+        std::unique_ptr<stockdetail::IndexScreen> screen(indexScreen(code, "指数"));
         screen->view();
         EXPECT_EQ(screen->codeLabel()->text(), shown) << code.toStdString();
     }
@@ -67,7 +67,7 @@ TEST_F(IndexScreenTest, CodeLineDropsOnlyAShanghaiOrShenzhenPrefix)
 
 TEST_F(IndexScreenTest, PushAndPopCancelAndAskAgain)
 {
-    stock::IndexScreen *screen = indexScreen(kIndex, "上证");
+    stockdetail::IndexScreen *screen = indexScreen(kIndex, "上证");
     ui::NavigationController *nav = show(screen);
     ASSERT_TRUE(waitForQuoteRequest(kIndex));
 
@@ -85,17 +85,17 @@ TEST_F(IndexScreenTest, PushAndPopCancelAndAskAgain)
 
 TEST_F(IndexScreenTest, AnEmptyOrForeignQuoteChangesNothing)
 {
-    stock::IndexScreen *screen = indexScreen(kIndex, "上证");
+    stockdetail::IndexScreen *screen = indexScreen(kIndex, "上证");
     show(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
     const QString price = screen->headView()->curPrice()->text();
     const QString change = screen->headView()->priceChange()->text();
 
     QObject otherOwner;
-    stock::StockDetailRequests other(&otherOwner);
+    stockdetail::StockDetailRequests other(&otherOwner);
     int empties = 0;
     bool foreign = false;
-    rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {
+    reactive::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {
         const auto &records = m.data().RepDataStkData;
         if (records.isEmpty())
             ++empties;
@@ -115,19 +115,19 @@ TEST_F(IndexScreenTest, AnEmptyOrForeignQuoteChangesNothing)
 TEST_F(IndexScreenTest, TheCandlesticksAskForTheCapitalFlowByTheOpenersNameAfterAPeriodTap)
 {
     // An index outside the main six, whose daily candlesticks draw its capital flow.
-    stock::IndexScreen *screen = indexScreen(QStringLiteral("SZ399005"), QStringLiteral("中小100"));
+    stockdetail::IndexScreen *screen = indexScreen(QStringLiteral("SZ399005"), QStringLiteral("中小100"));
     show(screen);
-    charts::ChartContainerView *charts = screen->allLineView();
+    quotecharts::ChartContainerView *charts = screen->chartContainerView();
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SZ399005&sub=0&qid=27")) << "the name came with the intraday chart";
     const auto tapOn = [&](QWidget *widget) {
         _window->layoutIfNeeded();
         qmtest::tapAt(_window.get(), widget->mapTo(_window.get(), widget->rect().center()));
     };
     tapOn(charts->segmentView()->arrButtons().at(2)); // 日K
-    ASSERT_FALSE(charts->kLineView()->isHidden());
+    ASSERT_FALSE(charts->candlestickChartView()->isHidden());
     ASSERT_TRUE(waitForFrame("/quote/kline?obj=SZ399005&period=1day&start=-1&count=-160&sub=0&qid=37&split=1"));
 
-    tapOn(charts->kLineView()->techLineView()); // volume -> capital flow
+    tapOn(charts->candlestickChartView()->techLineView()); // volume -> capital flow
     EXPECT_TRUE(waitForFrame(QStringLiteral("/blockstat?gql=block=股票\\\\rir自定义\\\\指数板块\\\\中小100"
                                             "&cfdays=50&field=ZiJinLiuXiang&qid=43")));
 
@@ -141,7 +141,7 @@ TEST_F(IndexScreenTest, TheCandlesticksAskForTheCapitalFlowByTheOpenersNameAfter
 
 TEST_F(IndexScreenTest, MoreOpensThePanelOverTheStack)
 {
-    stock::IndexScreen *screen = indexScreen(kIndex, "上证");
+    stockdetail::IndexScreen *screen = indexScreen(kIndex, "上证");
     ui::NavigationController *nav = show(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
     screen->headView()->moreButton()->sendActionsForTap();
@@ -150,7 +150,7 @@ TEST_F(IndexScreenTest, MoreOpensThePanelOverTheStack)
     EXPECT_FALSE(screen->moreView()->isHidden());
     EXPECT_FALSE(screen->moreView()->zuiGao()->text().isEmpty());
 
-    QPointer<stock::QuotePanelView> panel(screen->moreView());
+    QPointer<stockdetail::QuotePanelView> panel(screen->moreView());
     _window->setRootViewController(new ui::ViewController());
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, kScreenWaitMs)) << "the panel goes with its screen";
 }

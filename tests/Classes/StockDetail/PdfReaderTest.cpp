@@ -34,9 +34,9 @@ protected:
     }
 
     // Opens the reader the way the stock screen does.
-    QPointer<stock::DocumentReaderScreen> open(const QString &address, const QString &keyword, qint64 indexTag = 0)
+    QPointer<stockdetail::DocumentReaderScreen> open(const QString &address, const QString &keyword, qint64 indexTag = 0)
     {
-        auto *reader = new stock::DocumentReaderScreen();
+        auto *reader = new stockdetail::DocumentReaderScreen();
         reader->loadRequestWithUrl(address);
         reader->setTitle(QStringLiteral("公告"));
         reader->setKeyWordStr(keyword);
@@ -51,16 +51,16 @@ protected:
         return reader;
     }
 
-    bool waitForCount(const QPointer<stock::DocumentReaderScreen> &reader)
+    bool waitForCount(const QPointer<stockdetail::DocumentReaderScreen> &reader)
     {
         return QTest::qWaitFor([&] { return reader && reader->keywordCount().has_value(); }, kLoadTimeoutMs);
     }
 
     // Requests the gateway saw for `path`.
-    QList<gw::Request> requestsFor(const QString &path)
+    QList<gateway::Request> requestsFor(const QString &path)
     {
-        QList<gw::Request> found;
-        for (const gw::Request &request : gateway().requests()) {
+        QList<gateway::Request> found;
+        for (const gateway::Request &request : gateway().requests()) {
             if (request.path == path)
                 found.append(request);
         }
@@ -72,18 +72,18 @@ TEST_F(PdfReaderTest, TwoPagePdfReportShowsItsPagesAndCountsTheKeyword)
 {
     struct Case {
         const char *name;
-        gw::DocumentKind kind;
+        gateway::DocumentKind kind;
         QString keyword;
         int want;
     };
     const Case cases[] = {
-        {"the stock's name in a report", gw::DocumentKind::Report, stockName(), gw::kNameCountInPdf},
-        {"the stock's name in a notice", gw::DocumentKind::Notice, stockName(), gw::kNameCountInPdf},
-        {"an absent word", gw::DocumentKind::Report, QStringLiteral("白酒"), 0},
+        {"the stock's name in a report", gateway::DocumentKind::Report, stockName(), gateway::kNameCountInPdf},
+        {"the stock's name in a notice", gateway::DocumentKind::Notice, stockName(), gateway::kNameCountInPdf},
+        {"an absent word", gateway::DocumentKind::Report, QStringLiteral("白酒"), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto reader = open(gw::documentAddress(gateway(), c.kind, kCode, 1), c.keyword);
+        const auto reader = open(gateway::documentAddress(gateway(), c.kind, kCode, 1), c.keyword);
         ASSERT_TRUE(waitForCount(reader));
         EXPECT_EQ(*reader->keywordCount(), c.want);
         ASSERT_NE(reader->pdfView(), nullptr);
@@ -92,14 +92,14 @@ TEST_F(PdfReaderTest, TwoPagePdfReportShowsItsPagesAndCountsTheKeyword)
         const int marked = int(reader->pdfView()->matchRects(0).size() + reader->pdfView()->matchRects(1).size());
         EXPECT_GE(marked, c.want) << "every match is marked";
         EXPECT_EQ(reader->navigationItem()->rightBarButtonItem(), nullptr) << "no share button without indexTage 1";
-        if (c.kind == gw::DocumentKind::Report && c.want > 0)
+        if (c.kind == gateway::DocumentKind::Report && c.want > 0)
             qmtest::saveScreenshot(&window(), "stockdetail-pdf-reader-report");
     }
 }
 
 TEST_F(PdfReaderTest, OtherPagesLoadInTheWebViewAndAreHighlighted)
 {
-    const QString address = gw::documentAddress(gateway(), gw::DocumentKind::Page, kCode, 1);
+    const QString address = gateway::documentAddress(gateway(), gateway::DocumentKind::Page, kCode, 1);
     const auto reader = open(address, stockName());
     ASSERT_TRUE(waitForCount(reader));
     EXPECT_EQ(reader->pdfView(), nullptr);
@@ -123,7 +123,7 @@ TEST_F(PdfReaderTest, LoginCookieGoesToTheMakersHostsOnly)
     // The maker's bases point at 127.0.0.1; "localhost" is the same server under another
     // host name, as a vendor's document host is.
     const QString path = QStringLiteral("/doc/yanbao/%1/7.pdf").arg(kCode);
-    const QString maker = gw::documentAddress(gateway(), gw::DocumentKind::Report, kCode, 7);
+    const QString maker = gateway::documentAddress(gateway(), gateway::DocumentKind::Report, kCode, 7);
     QString vendor = maker;
     vendor.replace(QStringLiteral("127.0.0.1"), QStringLiteral("localhost"));
 
@@ -150,7 +150,7 @@ TEST_F(PdfReaderTest, FailedLoadHidesTheLoadingView)
 
 TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
 {
-    const QString address = gw::documentAddress(gateway(), gw::DocumentKind::Report, kCode, 1);
+    const QString address = gateway::documentAddress(gateway(), gateway::DocumentKind::Report, kCode, 1);
     const auto reader = open(address, stockName(), 1);
     ASSERT_TRUE(waitForCount(reader));
     ui::BarButtonItem *item = reader->navigationItem()->rightBarButtonItem();

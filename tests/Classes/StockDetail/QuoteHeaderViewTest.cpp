@@ -17,7 +17,7 @@
 
 namespace {
 
-namespace st = stock::style;
+namespace st = stockdetail::style;
 
 const QRectF kHeadFrame(0, 0, 375, 93);
 
@@ -63,7 +63,7 @@ TEST(StockDetailHeadView, ChangeLineByDirection)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        stock::QuoteHeaderView head(kHeadFrame);
+        stockdetail::QuoteHeaderView head(kHeadFrame);
         QJsonObject fields = aShareQuote();
         fields.remove("ZhangDie");
         fields.remove("ZhangFu");
@@ -84,7 +84,7 @@ TEST(StockDetailHeadView, ChangeLineByDirection)
 
 TEST(StockDetailHeadView, AShareGrid)
 {
-    stock::QuoteHeaderView head(kHeadFrame);
+    stockdetail::QuoteHeaderView head(kHeadFrame);
     EXPECT_EQ(head.arrItemTitles(),
               QStringList({"最高", "最低", "今开", "昨收", "换手率", "流通市值"}));
     QStringList shownTitles;
@@ -111,7 +111,7 @@ TEST(StockDetailHeadView, AShareGrid)
 TEST(StockDetailHeadView, GlobalSetShowsOtherFieldsWithoutMore)
 {
     const auto owner = ownerOfMarket(1);
-    stock::QuoteHeaderView head(kHeadFrame, owner.get());
+    stockdetail::QuoteHeaderView head(kHeadFrame, owner.get());
     EXPECT_EQ(head.arrItemTitles(), QStringList({"最高", "今开", "均价", "最低", "昨收", "振幅"}));
     EXPECT_TRUE(head.moreButton()->isHidden());
 
@@ -130,9 +130,9 @@ TEST(StockDetailHeadView, GlobalSetShowsOtherFieldsWithoutMore)
 TEST(StockDetailHeadView, OwnerOfMarketZeroAndNoOwnerShowMore)
 {
     const auto owner = ownerOfMarket(0);
-    stock::QuoteHeaderView withOwner(kHeadFrame, owner.get());
-    stock::QuoteHeaderView indexHead(kHeadFrame);
-    for (stock::QuoteHeaderView *head : {&withOwner, &indexHead}) {
+    stockdetail::QuoteHeaderView withOwner(kHeadFrame, owner.get());
+    stockdetail::QuoteHeaderView indexHead(kHeadFrame);
+    for (stockdetail::QuoteHeaderView *head : {&withOwner, &indexHead}) {
         EXPECT_EQ(head->marketType(), 0);
         EXPECT_FALSE(head->moreButton()->isHidden());
         EXPECT_EQ(head->arrItemTitles().last(), "流通市值");
@@ -153,7 +153,7 @@ TEST(StockDetailHeadView, ValueFontFollowsTheRawTextLength)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        stock::QuoteHeaderView head(kHeadFrame);
+        stockdetail::QuoteHeaderView head(kHeadFrame);
         QJsonObject fields = aShareQuote();
         fields.remove("ZuiGaoJia");
         if (!c.high.isNull())
@@ -165,7 +165,7 @@ TEST(StockDetailHeadView, ValueFontFollowsTheRawTextLength)
 
 TEST(StockDetailHeadView, SuspendedStockShowsDashes)
 {
-    stock::QuoteHeaderView head(kHeadFrame);
+    stockdetail::QuoteHeaderView head(kHeadFrame);
     head.configHeadView(quote(aShareQuote()));
     QJsonObject fields = aShareQuote();
     fields.insert("ShiFouTingPai", 1);
@@ -181,7 +181,7 @@ TEST(StockDetailHeadView, SuspendedStockShowsDashes)
 
 TEST(StockDetailHeadView, ClearingReturnsToDashes)
 {
-    stock::QuoteHeaderView head(kHeadFrame);
+    stockdetail::QuoteHeaderView head(kHeadFrame);
     head.configHeadView(quote(aShareQuote()));
     head.clearHeaderViewData();
     EXPECT_EQ(head.curPrice()->text(), "--");
@@ -196,7 +196,7 @@ TEST(StockDetailHeadView, ClearingReturnsToDashes)
 
 TEST(StockDetailHeadView, GridPlacedAt375By667)
 {
-    stock::QuoteHeaderView head(kHeadFrame);
+    stockdetail::QuoteHeaderView head(kHeadFrame);
     // 0.48 x 375 = 180 wide on the right; columns of 160 / 3 points; rows 13 points.
     const QRectF grid = head.highestPriceLabel()->parentWidget()->geometry();
     EXPECT_EQ(grid, QRectF(195, 11, 180, 71));
@@ -213,10 +213,10 @@ TEST(StockDetailHeadView, GridPlacedAt375By667)
 
 TEST(StockDetailHeadView, MoreButtonTapsReachTheSignal)
 {
-    stock::QuoteHeaderView head(kHeadFrame);
+    stockdetail::QuoteHeaderView head(kHeadFrame);
     head.show();
     int taps = 0;
-    auto subscription = head.moreSignal().subscribe([&](const rx::Unit &) { ++taps; });
+    auto subscription = head.moreSignal().subscribe([&](const reactive::Unit &) { ++taps; });
     const QPoint more = head.moreButton()->geometry().center();
     qmtest::tapAt(&head, more);
     qmtest::tapAt(&head, more);

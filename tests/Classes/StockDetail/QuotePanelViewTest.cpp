@@ -16,7 +16,7 @@
 
 namespace {
 
-namespace st = stock::style;
+namespace st = stockdetail::style;
 
 const QRectF kPanelFrame(0, 0, 375, 667);
 
@@ -42,7 +42,7 @@ QJsonObject fullQuote()
 
 TEST(StockDetailMoreView, ShowsTwentyFields)
 {
-    stock::QuotePanelView panel(kPanelFrame);
+    stockdetail::QuotePanelView panel(kPanelFrame);
     QStringList titles;
     for (ui::Label *title : panel.titleLabels())
         titles << title->text();
@@ -88,7 +88,7 @@ TEST(StockDetailMoreView, VolumeColoursBySign)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        stock::QuotePanelView panel(kPanelFrame);
+        stockdetail::QuotePanelView panel(kPanelFrame);
         QJsonObject fields = fullQuote();
         fields.remove("WaiPan");
         if (!c.waiPan.isNull())
@@ -113,7 +113,7 @@ TEST(StockDetailMoreView, PricesAgainstPreviousClose)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        stock::QuotePanelView panel(kPanelFrame);
+        stockdetail::QuotePanelView panel(kPanelFrame);
         QJsonObject fields = fullQuote();
         fields.insert("KaiPanJia", c.open);
         panel.configViewWithData(panelQuote(fields));
@@ -123,7 +123,7 @@ TEST(StockDetailMoreView, PricesAgainstPreviousClose)
 
 TEST(StockDetailMoreView, CardAndColumnsPlacedAt375By667)
 {
-    stock::QuotePanelView panel(kPanelFrame);
+    stockdetail::QuotePanelView panel(kPanelFrame);
     EXPECT_EQ(panel.backgroundView()->frame(), QRectF(37.5, 154, 300, 359));
     EXPECT_EQ(panel.closeButton()->frame(), QRectF(254, 0, 40, 40));
     const qreal g = (300 - 25 - 20) / 4.0;
@@ -140,7 +140,7 @@ TEST(StockDetailMoreView, CloseTakesThePanelOffItsSuperview)
     ui::View screen;
     screen.setFrame(kPanelFrame);
     screen.show();
-    QPointer<stock::QuotePanelView> panel = new stock::QuotePanelView(kPanelFrame);
+    QPointer<stockdetail::QuotePanelView> panel = new stockdetail::QuotePanelView(kPanelFrame);
     panel->setHidden(true);
     panel->configViewWithData(panelQuote(fullQuote()));
     screen.addSubview(panel);

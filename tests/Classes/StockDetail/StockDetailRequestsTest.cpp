@@ -51,28 +51,28 @@ protected:
     // Subscribes to an HTTP operation's signal and waits for its value or error.
     struct Outcome {
         std::optional<Message> value;
-        std::optional<rx::Error> error;
+        std::optional<reactive::Error> error;
     };
-    static Outcome await(const rx::Signal<Message> &signal)
+    static Outcome await(const reactive::Signal<Message> &signal)
     {
         auto outcome = std::make_shared<Outcome>();
-        const rx::Disposable d = signal.subscribe([outcome](const Message &m) { outcome->value = m; },
-                                                  [outcome](const rx::Error &e) { outcome->error = e; });
+        const reactive::Disposable d = signal.subscribe([outcome](const Message &m) { outcome->value = m; },
+                                                  [outcome](const reactive::Error &e) { outcome->error = e; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->value || outcome->error; }, kWaitMs));
         d.dispose();
         return *outcome;
     }
 
-    gw::Gateway _second;
+    gateway::Gateway _second;
     QObject _vmOwner; // the screen that asks
-    const stock::StockDetailRequests _vm{&_vmOwner};
+    const stockdetail::StockDetailRequests _vm{&_vmOwner};
 };
 
 TEST_F(StockDetailViewModelTest, EachSocketOperationSendsItsText)
 {
     struct Case {
         const char *name;
-        std::function<void(const stock::StockDetailRequests &)> operation;
+        std::function<void(const stockdetail::StockDetailRequests &)> operation;
         QStringList frames;
     };
     const Case cases[] = {
@@ -107,7 +107,7 @@ TEST_F(StockDetailViewModelTest, SocketRepliesArriveOnTheirChannels)
     QList<core::MarketReplyRecord> news;
     QList<core::MarketReplyRecord> gongGao;
     QList<core::MarketReplyRecord> yanBao;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(_vm.getAllStockInfoSignal().subscribe([&](const auto &m) { quotes.append(m); }));
     bag.add(_vm.getStockNewsSignal().subscribe([&](const auto &m) { news.append(m); }));
     bag.add(_vm.getStockGongGaoSignal().subscribe([&](const auto &m) { gongGao.append(m); }));
@@ -134,7 +134,7 @@ TEST_F(StockDetailViewModelTest, SocketRepliesArriveOnTheirChannels)
 
 struct HttpCase {
     const char *name;
-    std::function<rx::Signal<Message>(const stock::StockDetailRequests &)> operation;
+    std::function<reactive::Signal<Message>(const stockdetail::StockDetailRequests &)> operation;
     bool secondHost;
     QString path;
     bool listQuery; // "sort=desc&start=-20"
@@ -159,11 +159,11 @@ TEST_F(StockDetailViewModelTest, EachHttpAddressNamesItsHostPathCodeAndTheStored
             gateway().clearLog();
             _second.clearLog();
             const Outcome outcome = await(c.operation(_vm));
-            gw::Gateway &host = c.secondHost ? _second : gateway();
-            gw::Gateway &other = c.secondHost ? gateway() : _second;
+            gateway::Gateway &host = c.secondHost ? _second : gateway();
+            gateway::Gateway &other = c.secondHost ? gateway() : _second;
             ASSERT_EQ(host.requests().size(), 1);
             EXPECT_TRUE(other.requests().isEmpty());
-            const gw::LoggedRequest request = host.requests().constFirst();
+            const gateway::LoggedRequest request = host.requests().constFirst();
             EXPECT_EQ(request.method, "GET");
             EXPECT_EQ(request.path, c.path);
             EXPECT_EQ(request.queryValue("obj"), "SH600000");
@@ -216,7 +216,7 @@ TEST_F(StockDetailViewModelTest, ListRepliesMapToMessagesAndAnUnfitReplyToNone)
 TEST_F(StockDetailViewModelTest, AnnouncementsUseTheGatewayHostUnlessTheSecondHostIsSet)
 {
     qunsetenv(kSecondHostVariable);
-    EXPECT_EQ(stock::StockDetailRequests::secondHost(), gateway().hostPort());
+    EXPECT_EQ(stockdetail::StockDetailRequests::secondHost(), gateway().hostPort());
     const Outcome outcome = await(_vm.getStockGongGaoSignalByCode("SH600000"));
     EXPECT_TRUE(outcome.value && *outcome.value);
     EXPECT_EQ(gateway().requests().constLast().path, "/announcemt/stock");

@@ -25,7 +25,7 @@ constexpr int kRowsWaitMs = qmtest::kStockDetailWaitMs;
 
 const QColor kRowBackground(68, 68, 68);
 constexpr qreal kWidth = 375;
-const qreal kNewsHeight = stock::StockNewsCell::rowHeight(667);
+const qreal kNewsHeight = stockdetail::StockNewsCell::rowHeight(667);
 
 template <typename Cell>
 void place(Cell &cell, qreal height)
@@ -45,7 +45,7 @@ protected:
 template <typename M>
 M model(const QJsonObject &json)
 {
-    std::optional<M> mapped = fnd::mapModel<M>(json);
+    std::optional<M> mapped = foundation::mapModel<M>(json);
     EXPECT_TRUE(mapped.has_value());
     return mapped.value_or(M());
 }
@@ -68,8 +68,8 @@ TEST_F(StockDetailRows, DatesPrintByRowKindAndAnythingButFourteenDigitsLeavesThe
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stock::StockNewsCell::timeText(c.stamp), c.newsTime);
-        EXPECT_EQ(stock::StockDocumentCell::dateText(c.stamp), c.listDate);
+        EXPECT_EQ(stockdetail::StockNewsCell::timeText(c.stamp), c.newsTime);
+        EXPECT_EQ(stockdetail::StockDocumentCell::dateText(c.stamp), c.listDate);
     }
 }
 
@@ -80,7 +80,7 @@ TEST_F(StockDetailRows, TheStampsDigitsCarryOverInWhateverZoneTheSharedFormatter
     for (const QByteArray zone : {"Asia/Shanghai", "America/Los_Angeles", "UTC"}) {
         SCOPED_TRACE(zone.toStdString());
         formatter.setTimeZone(QTimeZone(zone));
-        EXPECT_EQ(stock::StockNewsCell::timeText("20250303235900"), "2025-03-03 23:59");
+        EXPECT_EQ(stockdetail::StockNewsCell::timeText("20250303235900"), "2025-03-03 23:59");
         EXPECT_EQ(formatter.timeZone(), QTimeZone(zone)) << "the zone stays as it was set";
     }
     formatter.setTimeZone(before);
@@ -88,7 +88,7 @@ TEST_F(StockDetailRows, TheStampsDigitsCarryOverInWhateverZoneTheSharedFormatter
 
 TEST_F(StockDetailRows, NewsRowShowsTitleTimeAndSourceAndAnEightDigitDateOnlyEmptiesTheTime)
 {
-    stock::StockNewsCell cell;
+    stockdetail::StockNewsCell cell;
     place(cell, kNewsHeight);
     cell.configureCell(QVariant::fromValue(model<core::StockNewsRecord>(
         {{"title", "标题"}, {"date", "20250228093000"}, {"source", "澄川财经"}, {"context", "http://x/1.gz"}})));
@@ -116,8 +116,8 @@ TEST_F(StockDetailRows, NewsRowShowsTitleTimeAndSourceAndAnEightDigitDateOnlyEmp
     EXPECT_EQ(cell.titleLabel()->textColor(), QColor(Qt::white));
     cell.setUnderLineViewHidden(true);
     EXPECT_TRUE(cell.underLineView()->isHidden());
-    EXPECT_NEAR(stock::StockNewsCell::rowHeight(667), 85, 1e-4);
-    EXPECT_NEAR(stock::StockNewsCell::rowHeight(736), 93.79, 0.01);
+    EXPECT_NEAR(stockdetail::StockNewsCell::rowHeight(667), 85, 1e-4);
+    EXPECT_NEAR(stockdetail::StockNewsCell::rowHeight(736), 93.79, 0.01);
 }
 
 TEST_F(StockDetailRows, ReportRowShowsItsOwnTitleAndAnAnnouncementRowIgnoresIt)
@@ -126,19 +126,19 @@ TEST_F(StockDetailRows, ReportRowShowsItsOwnTitleAndAnAnnouncementRowIgnoresIt)
                            {"yanBaoBiaoTi", "研报标题"},
                            {"date", "20250301120000"},
                            {"baoGaoRiQi", "20250302120000"}};
-    stock::StockDocumentCell cell;
-    place(cell, stock::StockDocumentCell::kRowHeight);
+    stockdetail::StockDocumentCell cell;
+    place(cell, stockdetail::StockDocumentCell::kRowHeight);
 
-    cell.configureCell(QVariant::fromValue(model<core::ResearchReportRecord>(both)), stock::StockDocumentCell::kTypeReport);
+    cell.configureCell(QVariant::fromValue(model<core::ResearchReportRecord>(both)), stockdetail::StockDocumentCell::kTypeReport);
     EXPECT_EQ(cell.titleLabel()->text(), "研报标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-03-02");
 
-    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>(both)), stock::StockDocumentCell::kTypeAnnouncement);
+    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>(both)), stockdetail::StockDocumentCell::kTypeAnnouncement);
     EXPECT_EQ(cell.titleLabel()->text(), "公告标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-03-01");
 
     cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>({{"title", "日期只有天"}, {"date", "20250301"}})),
-                       stock::StockDocumentCell::kTypeAnnouncement);
+                       stockdetail::StockDocumentCell::kTypeAnnouncement);
     EXPECT_EQ(cell.titleLabel()->text(), "日期只有天");
     EXPECT_EQ(cell.timeLabel()->text(), "");
 
@@ -153,8 +153,8 @@ TEST_F(StockDetailRows, ReportRowShowsItsOwnTitleAndAnAnnouncementRowIgnoresIt)
 
 TEST_F(StockDetailRows, ALongTitleStopsAtTwoLines)
 {
-    stock::StockDocumentCell cell;
-    place(cell, stock::StockDocumentCell::kRowHeight);
+    stockdetail::StockDocumentCell cell;
+    place(cell, stockdetail::StockDocumentCell::kRowHeight);
     cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>({{"title", "短"}})), 0);
     cell.layoutIfNeeded();
     const qreal oneLine = cell.titleLabel()->frame().height();
@@ -177,11 +177,11 @@ protected:
 TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
 {
     QObject vmOwner;
-    const stock::StockDetailRequests vm(&vmOwner);
+    const stockdetail::StockDetailRequests vm(&vmOwner);
     std::optional<core::MarketReplyRecord> news;
     std::optional<core::MarketReplyRecord> gongGao;
     std::optional<core::MarketReplyRecord> yanBao;
-    rx::CompositeDisposable bag;
+    reactive::CompositeDisposable bag;
     bag.add(vm.getStockNewsSignalByCode("SH600000").subscribe([&](const auto &m) { news = m; }));
     bag.add(vm.getStockGongGaoSignalByCode("SH600000").subscribe([&](const auto &m) { gongGao = m; }));
     bag.add(vm.getStockYanBaoSignalByCode("SH600000").subscribe([&](const auto &m) { yanBao = m; }));
@@ -193,7 +193,7 @@ TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
     const QDateTime stamp = QDateTime::fromString(newsItem.date, "yyyyMMddHHmmss");
     ASSERT_TRUE(stamp.isValid());
 
-    stock::StockNewsCell newsRow;
+    stockdetail::StockNewsCell newsRow;
     place(newsRow, kNewsHeight);
     newsRow.configureCell(QVariant::fromValue(newsItem));
     EXPECT_EQ(newsRow.titleLabel()->text(), newsItem.title);
@@ -202,23 +202,23 @@ TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
     newsRow.layoutIfNeeded();
     qmtest::saveScreenshot(&newsRow, "stock-detail-news-row");
 
-    stock::StockDocumentCell gongGaoRow;
-    place(gongGaoRow, stock::StockDocumentCell::kRowHeight);
-    gongGaoRow.configureCell(QVariant::fromValue(announcementItem), stock::StockDocumentCell::kTypeAnnouncement);
+    stockdetail::StockDocumentCell gongGaoRow;
+    place(gongGaoRow, stockdetail::StockDocumentCell::kRowHeight);
+    gongGaoRow.configureCell(QVariant::fromValue(announcementItem), stockdetail::StockDocumentCell::kTypeAnnouncement);
     EXPECT_EQ(gongGaoRow.titleLabel()->text(), announcementItem.title);
     EXPECT_EQ(gongGaoRow.timeLabel()->text(),
               QDateTime::fromString(announcementItem.date, "yyyyMMddHHmmss").toString("yyyy-MM-dd"));
 
-    stock::StockDocumentCell yanBaoRow;
-    place(yanBaoRow, stock::StockDocumentCell::kRowHeight);
-    yanBaoRow.configureCell(QVariant::fromValue(reportItem), stock::StockDocumentCell::kTypeReport);
+    stockdetail::StockDocumentCell yanBaoRow;
+    place(yanBaoRow, stockdetail::StockDocumentCell::kRowHeight);
+    yanBaoRow.configureCell(QVariant::fromValue(reportItem), stockdetail::StockDocumentCell::kTypeReport);
     EXPECT_EQ(yanBaoRow.titleLabel()->text(), reportItem.yanBaoBiaoTi);
     EXPECT_EQ(yanBaoRow.timeLabel()->text(),
               QDateTime::fromString(reportItem.baoGaoRiQi, "yyyyMMddHHmmss").toString("yyyy-MM-dd"));
     yanBaoRow.layoutIfNeeded();
     qmtest::saveScreenshot(&yanBaoRow, "stock-detail-report-row");
 
-    stock::NoDataCell empty;
+    stockdetail::NoDataCell empty;
     place(empty, 200);
     ASSERT_FALSE(empty.noDataImageView()->image().isNull());
     const QRectF picture = empty.noDataImageView()->frame();

@@ -40,9 +40,9 @@ QVariantList portifolioList(qsizetype n)
     return list;
 }
 
-stock::StockPagerScreen *pagerOver(const QVariantList &list, qint64 current, int type = 0)
+stockdetail::StockPagerScreen *pagerOver(const QVariantList &list, qint64 current, int type = 0)
 {
-    auto *pager = new stock::StockPagerScreen();
+    auto *pager = new stockdetail::StockPagerScreen();
     pager->setArrStockModels(list);
     pager->setCurrentIndex(current);
     pager->setStockModelType(type);
@@ -50,17 +50,17 @@ stock::StockPagerScreen *pagerOver(const QVariantList &list, qint64 current, int
 }
 
 // The list index of each page, in tag order.
-QList<qint64> pageIndexes(stock::StockPagerScreen &pager)
+QList<qint64> pageIndexes(stockdetail::StockPagerScreen &pager)
 {
     QList<qint64> indexes;
-    for (stock::StockScreen *page : pager.arrStockDetailVC())
+    for (stockdetail::StockScreen *page : pager.arrStockDetailVC())
         indexes.append(qRound64(page->view()->frame().x() / kW));
     return indexes;
 }
 
-stock::StockScreen *pageAt(stock::StockPagerScreen &pager, qint64 index)
+stockdetail::StockScreen *pageAt(stockdetail::StockPagerScreen &pager, qint64 index)
 {
-    for (stock::StockScreen *page : pager.arrStockDetailVC()) {
+    for (stockdetail::StockScreen *page : pager.arrStockDetailVC()) {
         if (qRound64(page->view()->frame().x() / kW) == index)
             return page;
     }
@@ -74,19 +74,19 @@ TEST_F(StockPagerTest, PagesArePlacedAroundTheOpenedStockForEveryListLength)
     for (qint64 n = 1; n <= 5; ++n) {
         for (qint64 k = 0; k < n; ++k) {
             SCOPED_TRACE(QStringLiteral("n=%1 k=%2").arg(n).arg(k).toStdString());
-            std::unique_ptr<stock::StockPagerScreen> pager(pagerOver(portifolioList(n), k));
+            std::unique_ptr<stockdetail::StockPagerScreen> pager(pagerOver(portifolioList(n), k));
             pager->view();
             const qint64 first = n <= 3 || k < 2 ? 0 : (k == n - 1 ? n - 3 : k - 1);
             QList<qint64> want;
             for (qint64 i = first; i < first + qMin<qint64>(n, 3); ++i)
                 want.append(i);
             EXPECT_EQ(pageIndexes(*pager), want);
-            EXPECT_EQ(stock::StockPagerScreen::firstPageIndex(n, k), first);
+            EXPECT_EQ(stockdetail::StockPagerScreen::firstPageIndex(n, k), first);
             EXPECT_EQ(pager->scrollView()->contentSize().width(), n * kW);
             EXPECT_EQ(pager->scrollView()->contentOffset(), QPointF(k * kW, 0));
-            const QList<stock::StockScreen *> pages = pager->arrStockDetailVC();
+            const QList<stockdetail::StockScreen *> pages = pager->arrStockDetailVC();
             for (int i = 0; i < pages.size(); ++i) {
-                stock::StockScreen *page = pages.at(i);
+                stockdetail::StockScreen *page = pages.at(i);
                 EXPECT_EQ(page->view()->tag(), 123456 + i);
                 EXPECT_EQ(page->view()->frame().size(), QSizeF(kW, 667 - 64));
                 const bool current = want.at(i) == k;
@@ -97,7 +97,7 @@ TEST_F(StockPagerTest, PagesArePlacedAroundTheOpenedStockForEveryListLength)
             EXPECT_EQ(pager->titleView()->codeLabel()->text(), kCodes.at(k).mid(2));
         }
     }
-    std::unique_ptr<stock::StockPagerScreen> empty(pagerOver({}, 0));
+    std::unique_ptr<stockdetail::StockPagerScreen> empty(pagerOver({}, 0));
     empty->view();
     EXPECT_TRUE(empty->arrStockDetailVC().isEmpty());
 }
@@ -107,12 +107,12 @@ TEST_F(StockPagerTest, SwipesLoadTheNewPageClearTheOldAndMoveTheOneLeftBehind)
     auto *pager = pagerOver(portifolioList(5), 0);
     show(pager);
     ui::ScrollView *pages = pager->scrollView();
-    stock::StockScreen *first = pageAt(*pager, 0);
+    stockdetail::StockScreen *first = pageAt(*pager, 0);
     ASSERT_TRUE(waitForQuoteRequest("SH600000"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return first->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
 
     pages->setContentOffset(QPointF(kW, 0));
-    stock::StockScreen *second = pageAt(*pager, 1);
+    stockdetail::StockScreen *second = pageAt(*pager, 1);
     EXPECT_EQ(pager->iCurrentPage(), 1);
     EXPECT_EQ(pager->currentStockDetailVC(), second);
     EXPECT_EQ(second->sCode(), "SH600009");
@@ -151,8 +151,8 @@ TEST_F(StockPagerTest, ADragJustPastHalfThatSnapsBackLoadsTheNeighbourThenTheSta
     auto *pager = pagerOver(portifolioList(3), 0);
     show(pager);
     ui::ScrollView *pages = pager->scrollView();
-    stock::StockScreen *first = pageAt(*pager, 0);
-    stock::StockScreen *second = pageAt(*pager, 1);
+    stockdetail::StockScreen *first = pageAt(*pager, 0);
+    stockdetail::StockScreen *second = pageAt(*pager, 1);
     ASSERT_TRUE(waitForQuoteRequest("SH600000"));
 
     QTest::mousePress(pages, Qt::LeftButton, {}, QPoint(300, 300));
@@ -192,7 +192,7 @@ TEST_F(StockPagerTest, CodeLineByElementKind)
         core::StockQuoteRecord record;
         record.setObj(c.code);
         record.setZhongWenJianCheng(QStringLiteral("青禾"));
-        std::unique_ptr<stock::StockPagerScreen> pager(pagerOver({QVariant::fromValue(record)}, 0, c.type));
+        std::unique_ptr<stockdetail::StockPagerScreen> pager(pagerOver({QVariant::fromValue(record)}, 0, c.type));
         pager->view();
         EXPECT_EQ(pager->titleView()->codeLabel()->text(), c.wantCode);
         EXPECT_EQ(pager->currentStockDetailVC()->sName(), c.wantName);
@@ -204,11 +204,11 @@ TEST_F(StockPagerTest, NoSwipeWhileTheCurrentPagesCrosshairShows)
 {
     auto *pager = pagerOver(portifolioList(3), 0);
     show(pager);
-    stock::StockScreen *first = pageAt(*pager, 0);
-    charts::IntradayChartView *intraday = first->allLineView()->mLineView();
+    stockdetail::StockScreen *first = pageAt(*pager, 0);
+    quotecharts::IntradayChartView *intraday = first->chartContainerView()->intradayChartView();
     ASSERT_TRUE(QTest::qWaitFor([&] { return intraday->drawing().drawn; }, kScreenWaitMs));
     intraday->touchTracker()->send(ui::Touch::Phase::Began, intraday->MinuteRect().center());
-    ASSERT_TRUE(first->allLineView()->showCursor());
+    ASSERT_TRUE(first->chartContainerView()->showCursor());
     EXPECT_FALSE(pager->canScroll());
     EXPECT_FALSE(first->tableView()->isScrollEnabled());
     ui::ScrollView *pages = pager->scrollView();
@@ -259,30 +259,30 @@ TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
     auto *pager = pagerOver(portifolioList(3), 0);
     pager->setMarketType(1);
     show(pager);
-    const QList<stock::StockScreen *> pages = pager->arrStockDetailVC();
+    const QList<stockdetail::StockScreen *> pages = pager->arrStockDetailVC();
     ASSERT_EQ(pages.size(), 3);
-    for (stock::StockScreen *page : pages) {
+    for (stockdetail::StockScreen *page : pages) {
         SCOPED_TRACE(page->view()->tag());
         EXPECT_EQ(page->marketType(), 1);
         EXPECT_EQ(page->headView()->marketType(), 1);
         EXPECT_EQ(page->headView()->arrItemTitles(),
                   (QStringList{"最高", "今开", "均价", "最低", "昨收", "振幅"}));
         EXPECT_TRUE(page->headView()->moreButton()->isHidden());
-        component::SegmentedBarView *periods = page->allLineView()->segmentView();
+        component::SegmentedBarView *periods = page->chartContainerView()->segmentView();
         QStringList titles;
         for (int i = 0; i < periods->arrButtons().size(); ++i)
             titles.append(periods->getTextAtIndex(i));
         EXPECT_EQ(titles, (QStringList{"分时", "日K", "周K", "月K"}));
-        EXPECT_EQ(page->allLineView()->mLineView()->fiveRangeView(), nullptr) << "no order book";
+        EXPECT_EQ(page->chartContainerView()->intradayChartView()->fiveRangeView(), nullptr) << "no order book";
     }
 
     // The current page asks for pushed minutes only, and its second item is the daily candlesticks.
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=1&qid=27"));
     EXPECT_EQ(pager->rightTitleImageButton(), nullptr) << "no 自选 button";
-    charts::ChartContainerView *charts = pager->currentStockDetailVC()->allLineView();
+    quotecharts::ChartContainerView *charts = pager->currentStockDetailVC()->chartContainerView();
     component::SegmentButton *daily = charts->segmentView()->arrButtons().at(1);
     qmtest::tapAt(_window.get(), daily->mapTo(_window.get(), daily->rect().center()));
-    EXPECT_FALSE(charts->kLineView()->isHidden());
+    EXPECT_FALSE(charts->candlestickChartView()->isHidden());
     EXPECT_EQ(charts->currentKlineType(), 6);
     EXPECT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-160&sub=1&qid=37&split=1"));
 }
@@ -294,7 +294,7 @@ TEST_F(StockPagerTest, ShownAgainTheCurrentPageAsksAgain)
     auto *pager = pagerOver(portifolioList(3), 1);
     nav->pushViewController(pager, false);
     ASSERT_TRUE(waitForQuoteRequest("SH600009"));
-    stock::StockScreen *current = pager->currentStockDetailVC();
+    stockdetail::StockScreen *current = pager->currentStockDetailVC();
 
     gateway().clearLog();
     nav->pushViewController(new ui::ViewController(), false);
@@ -306,7 +306,7 @@ TEST_F(StockPagerTest, ShownAgainTheCurrentPageAsksAgain)
     EXPECT_TRUE(waitForQuoteRequest("SH600009"));
     EXPECT_TRUE(current->isQuoteBound());
 
-    QPointer<stock::StockPagerScreen> gone(pager);
+    QPointer<stockdetail::StockPagerScreen> gone(pager);
     gateway().clearLog();
     nav->popViewControllerAnimated(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kScreenWaitMs));

@@ -23,16 +23,16 @@
 namespace {
 
 using namespace qmtest;
-namespace st = stock::style;
+namespace st = stockdetail::style;
 
 const QString kStock = QStringLiteral("SH600000"); // open for margin trading on the gateway
 
 class StockScreenTest : public ScreenTest {
 protected:
-    stock::StockScreen *stockScreen(const QString &code, const QString &name = QStringLiteral("开盘名"),
+    stockdetail::StockScreen *stockScreen(const QString &code, const QString &name = QStringLiteral("开盘名"),
                                               int marketType = 0)
     {
-        auto *screen = new stock::StockScreen();
+        auto *screen = new stockdetail::StockScreen();
         screen->setSCode(code);
         screen->setSName(name);
         screen->setMarketType(marketType);
@@ -40,9 +40,9 @@ protected:
     }
 
     // Opens a stock screen as the root of a stack and waits for its first quote.
-    stock::StockScreen *openShowingQuote(const QString &code, int marketType = 0)
+    stockdetail::StockScreen *openShowingQuote(const QString &code, int marketType = 0)
     {
-        stock::StockScreen *screen = stockScreen(code, QStringLiteral("开盘名"), marketType);
+        stockdetail::StockScreen *screen = stockScreen(code, QStringLiteral("开盘名"), marketType);
         show(screen);
         const QString name = fullRecord(code).value("ZhongWenJianCheng").toString();
         EXPECT_TRUE(QTest::qWaitFor([&] { return screen->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
@@ -54,7 +54,7 @@ TEST_F(StockScreenTest, AsksNothingForHalfASecondThenCancelsTwiceAndAsksForQuote
 {
     QElapsedTimer clock;
     clock.start();
-    stock::StockScreen *screen = stockScreen(kStock);
+    stockdetail::StockScreen *screen = stockScreen(kStock);
     show(screen);
     EXPECT_TRUE(screen->isRefreshPending());
     EXPECT_TRUE(gateway().wsFrames().isEmpty());
@@ -74,7 +74,7 @@ TEST_F(StockScreenTest, LeavingWithinHalfASecondAsksNothingAtAll)
 {
     auto *root = new ui::ViewController();
     ui::NavigationController *nav = show(root);
-    QPointer<stock::StockScreen> screen = stockScreen(kStock);
+    QPointer<stockdetail::StockScreen> screen = stockScreen(kStock);
     nav->pushViewController(screen, false);
     ASSERT_TRUE(screen->isRefreshPending());
     nav->pushViewController(new ui::ViewController(), false); // covered at once
@@ -85,7 +85,7 @@ TEST_F(StockScreenTest, LeavingWithinHalfASecondAsksNothingAtAll)
 
 TEST_F(StockScreenTest, TitleShowsDashesUntilTheFirstQuoteThenTheQuotesName)
 {
-    stock::StockScreen *screen = stockScreen(kStock, QStringLiteral("开盘名"));
+    stockdetail::StockScreen *screen = stockScreen(kStock, QStringLiteral("开盘名"));
     show(screen);
     EXPECT_EQ(screen->titleView()->titleLabel()->text(), "--") << "whatever name the opener passed";
     EXPECT_EQ(screen->titleView()->codeLabel()->text(), "600000");
@@ -109,12 +109,12 @@ TEST_F(StockScreenTest, PriceLineByDirection)
     const Case cases[] = {
         {"a rise is red with a plus", stockWhere([](double c) { return c > 0; }), st::kRise},
         {"a fall is green", stockWhere([](double c) { return c < 0; }), st::kFall},
-        {"unchanged is an empty grey line", gw::MarketData::flatStockCode(), st::kFlat},
+        {"unchanged is an empty grey line", gateway::MarketData::flatStockCode(), st::kFlat},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.code.isEmpty());
-        stock::StockScreen *screen = openShowingQuote(c.code);
+        stockdetail::StockScreen *screen = openShowingQuote(c.code);
         const QJsonObject r = fullRecord(c.code);
         const double change = r.value("ZhangDie").toDouble();
         QString want;
@@ -134,7 +134,7 @@ TEST_F(StockScreenTest, PriceLineByDirection)
 
 TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
 {
-    stock::StockScreen *screen = openShowingQuote(kStock);
+    stockdetail::StockScreen *screen = openShowingQuote(kStock);
     EXPECT_TRUE(screen->titleView()->showsMarginButton());
     screen->titleView()->sendActionsForTap();
     ASSERT_NE(screen->marginDetailView(), nullptr);
@@ -142,7 +142,7 @@ TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
     EXPECT_EQ(screen->marginDetailView()->sCode, kStock);
     EXPECT_EQ(screen->marginDetailView()->sName, screen->sName());
 
-    stock::StockScreen *plain = openShowingQuote(gw::MarketData::flatStockCode());
+    stockdetail::StockScreen *plain = openShowingQuote(gateway::MarketData::flatStockCode());
     EXPECT_FALSE(plain->titleView()->showsMarginButton());
     plain->titleView()->sendActionsForTap();
     EXPECT_EQ(plain->marginDetailView(), nullptr) << "with the icon hidden the title opens nothing";
@@ -150,16 +150,16 @@ TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
 
 TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
 {
-    stock::StockScreen *screen = openShowingQuote(kStock);
+    stockdetail::StockScreen *screen = openShowingQuote(kStock);
     const QString name = screen->titleView()->titleLabel()->text();
     const QString price = screen->headView()->curPrice()->text();
     const QString line = screen->titleView()->latestLabel()->text();
 
     // Another screen takes request 17 over for its own stock while this one still listens.
     QObject otherScreen;
-    stock::StockDetailRequests other(&otherScreen);
+    stockdetail::StockDetailRequests other(&otherScreen);
     bool otherArrived = false;
-    rx::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {
+    reactive::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {
         const auto &records = m.data().RepDataStkData;
         otherArrived = otherArrived || (!records.isEmpty() && records.first().Obj() == "SZ000001");
     });
@@ -174,7 +174,7 @@ TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
 
 TEST_F(StockScreenTest, GlobalMarketAsksForQuoteAndChartsOnlyAndHasNoWatchListButton)
 {
-    stock::StockScreen *screen = openShowingQuote(kStock, 1);
+    stockdetail::StockScreen *screen = openShowingQuote(kStock, 1);
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr) << "no 自选 button";
     EXPECT_EQ(screen->rightTitleImageButton(), nullptr);
     EXPECT_TRUE(screen->headView()->moreButton()->isHidden());
@@ -188,7 +188,7 @@ TEST_F(StockScreenTest, GlobalMarketAsksForQuoteAndChartsOnlyAndHasNoWatchListBu
 
 TEST_F(StockScreenTest, TheTitlesSecondLineShowsThePriceOncePastTheHeader)
 {
-    stock::StockScreen *screen = openShowingQuote(kStock);
+    stockdetail::StockScreen *screen = openShowingQuote(kStock);
     ui::ScrollView *rows = screen->titleView()->titleScrollView();
     ui::TableView *table = screen->tableView();
     const qreal header = qreal(float(93) / 667.0f * 667.0f);
@@ -200,10 +200,10 @@ TEST_F(StockScreenTest, TheTitlesSecondLineShowsThePriceOncePastTheHeader)
 
 TEST_F(StockScreenTest, MorePanelLiesOverTheStackWithTheLatestQuote)
 {
-    stock::StockScreen *screen = openShowingQuote(kStock);
+    stockdetail::StockScreen *screen = openShowingQuote(kStock);
     ui::NavigationController *nav = screen->navigationController();
     screen->headView()->moreButton()->sendActionsForTap();
-    stock::QuotePanelView *panel = screen->moreView();
+    stockdetail::QuotePanelView *panel = screen->moreView();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{panel});
     EXPECT_FALSE(panel->isHidden());
@@ -213,10 +213,10 @@ TEST_F(StockScreenTest, MorePanelLiesOverTheStackWithTheLatestQuote)
 
 TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
 {
-    stock::StockScreen *screen = openShowingQuote(kStock);
+    stockdetail::StockScreen *screen = openShowingQuote(kStock);
     ui::NavigationController *nav = screen->navigationController();
     screen->headView()->moreButton()->sendActionsForTap();
-    QPointer<stock::QuotePanelView> panel(screen->moreView());
+    QPointer<stockdetail::QuotePanelView> panel(screen->moreView());
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(nav->overlayViews(), QList<ui::View *>{panel});
 
@@ -229,33 +229,33 @@ TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
     // A later quote, then "more": a panel over the stack with that quote.
     const qint64 volumeBefore = gateway().market().find(kStock)->volume;
     int pushes = 0; // subscribed after the screen: it has taken each push when this counts it
-    const rx::Disposable counting =
+    const reactive::Disposable counting =
         core::MarketDataStore::shareManager().callBackAllSingleStockInfoAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++pushes; });
     gateway().tick();
     ASSERT_NE(gateway().market().find(kStock)->volume, volumeBefore);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1; }, kScreenWaitMs));
     counting.dispose();
     screen->headView()->moreButton()->sendActionsForTap();
-    stock::QuotePanelView *again = screen->moreView();
+    stockdetail::QuotePanelView *again = screen->moreView();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{again});
     EXPECT_FALSE(again->isHidden());
     EXPECT_EQ(again->chengJiaoLiang()->text(),
-              stock::qvnLotsText(QString::number(gateway().market().find(kStock)->volume)));
+              stockdetail::lotsText(QString::number(gateway().market().find(kStock)->volume)));
 }
 
 TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
 {
     auto *root = new ui::ViewController();
     ui::NavigationController *nav = show(root);
-    QPointer<stock::StockScreen> first = stockScreen(kStock);
+    QPointer<stockdetail::StockScreen> first = stockScreen(kStock);
     nav->pushViewController(first, false);
     ASSERT_TRUE(waitForQuoteRequest(kStock));
     ASSERT_TRUE(core::MarketDataStore::shareManager().isOwner(core::MarketRequestId::AllSingleStockInfo, first));
 
     // Covered while it owns request 17: it cancels and stops taking quotes.
     gateway().clearLog();
-    QPointer<stock::StockScreen> second = stockScreen(QStringLiteral("SZ000001"));
+    QPointer<stockdetail::StockScreen> second = stockScreen(QStringLiteral("SZ000001"));
     nav->pushViewController(second, false);
     EXPECT_FALSE(first->isQuoteBound());
     EXPECT_TRUE(waitForFrame("/cancel?qid=17"));
@@ -269,7 +269,7 @@ TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
     EXPECT_TRUE(first->isQuoteBound());
 
     // Someone else asked last: leaving and going away send no cancel.
-    stock::StockDetailRequests other(_window.get());
+    stockdetail::StockDetailRequests other(_window.get());
     other.getAllStockInfoByCode(QStringLiteral("SZ000002"));
     ASSERT_TRUE(waitForQuoteRequest(QStringLiteral("SZ000002")));
     gateway().clearLog();
@@ -281,7 +281,7 @@ TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
 
 TEST_F(StockScreenTest, AfterAMemoryWarningTheQuoteComesBackOnTheMainThread)
 {
-    stock::StockScreen *screen = openShowingQuote(kStock);
+    stockdetail::StockScreen *screen = openShowingQuote(kStock);
     ui::Application::sharedApplication().sendMemoryWarning();
     EXPECT_FALSE(screen->isQuoteBound());
     QElapsedTimer clock;

@@ -37,14 +37,14 @@ protected:
             return;
         qmres::init();
         ASSERT_TRUE(ui::Animation::instant());
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         _window = std::make_unique<ui::Window>();
     }
 
     void TearDown() override
     {
         _window.reset();
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         StockDetailTest::TearDown();
     }
 
@@ -77,11 +77,11 @@ protected:
     // A security of the gateway's whose change, after the ticks so far, satisfies `pick`.
     QString stockWhere(const std::function<bool(double change)> &pick)
     {
-        const gw::MarketData &market = gateway().market();
-        for (const gw::Security &security : market.securities()) {
+        const gateway::MarketData &market = gateway().market();
+        for (const gateway::Security &security : market.securities()) {
             if (!security.code.startsWith(QStringLiteral("SH6")) && !security.code.startsWith(QStringLiteral("SZ0")))
                 continue;
-            if (security.code == gw::MarketData::suspendedStockCode())
+            if (security.code == gateway::MarketData::suspendedStockCode())
                 continue;
             if (pick(market.fullRecord(security).value(QStringLiteral("ZhangDie")).toDouble()))
                 return security.code;
@@ -97,7 +97,7 @@ protected:
 
     [[nodiscard]] QJsonObject fullRecord(const QString &code)
     {
-        const gw::Security *security = gateway().market().find(code);
+        const gateway::Security *security = gateway().market().find(code);
         return security ? gateway().market().fullRecord(*security) : QJsonObject{};
     }
 };

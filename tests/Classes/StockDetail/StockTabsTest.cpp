@@ -34,7 +34,7 @@
 namespace {
 
 using namespace qmtest;
-using Tab = stock::StockTabSection::Tab;
+using Tab = stockdetail::StockTabSection::Tab;
 
 const QString kStock = QStringLiteral("SH600000");
 const QString kNewsPath = QStringLiteral("/news/stock");
@@ -52,7 +52,7 @@ QJsonObject newsItem(const QString &date, const QString &title)
 QByteArray listBody(const QString &key, const QString &code, const QJsonArray &items)
 {
     const QJsonObject block{{"Obj", code}, {"TotalCount", items.size()}, {"Data", items}};
-    return gw::Reply::marketMessage(QString(), QJsonObject{{key, QJsonArray{block}}}).body;
+    return gateway::Reply::marketMessage(QString(), QJsonObject{{key, QJsonArray{block}}}).body;
 }
 
 QStringList dates(const QList<core::StockNewsRecord> &items)
@@ -80,16 +80,16 @@ protected:
     }
 
     // Opens a stock screen and waits for its lists (those expected to fill).
-    stock::StockScreen *open(const QString &code = kStock, bool waitForLists = true)
+    stockdetail::StockScreen *open(const QString &code = kStock, bool waitForLists = true)
     {
-        auto *screen = new stock::StockScreen();
+        auto *screen = new stockdetail::StockScreen();
         screen->setSCode(code);
         screen->setSName(QStringLiteral("开盘名"));
         show(screen);
         if (waitForLists) {
             EXPECT_TRUE(QTest::qWaitFor(
                 [&] {
-                    stock::StockTabSection *s = screen->tabSection();
+                    stockdetail::StockTabSection *s = screen->tabSection();
                     return s->newsDataSource().size() == 22 && !s->announcementDataSource().isEmpty()
                         && !s->reportDataSource().isEmpty();
                 },
@@ -98,13 +98,13 @@ protected:
         return screen;
     }
 
-    static component::SegmentButton *item(stock::StockScreen *screen, int index)
+    static component::SegmentButton *item(stockdetail::StockScreen *screen, int index)
     {
         return screen->tabSection()->segmentView()->arrButtons().at(index);
     }
 
     // Taps tab `index` the way a finger does.
-    void tapTab(stock::StockScreen *screen, int index)
+    void tapTab(stockdetail::StockScreen *screen, int index)
     {
         component::SegmentButton *button = item(screen, index);
         ASSERT_TRUE(button->isVisible());
@@ -112,7 +112,7 @@ protected:
     }
 
     // Brings row `row` on view and taps it.
-    void tapRow(stock::StockScreen *screen, int row)
+    void tapRow(stockdetail::StockScreen *screen, int row)
     {
         ui::TableView *table = screen->tableView();
         const ui::IndexPath path = ui::IndexPath::forRow(row, 0);
@@ -122,27 +122,27 @@ protected:
         tapAt(_window.get(), cell->mapTo(_window.get(), cell->rect().center()));
     }
 
-    static int rows(stock::StockScreen *screen) { return screen->tableView()->numberOfRowsInSection(0); }
+    static int rows(stockdetail::StockScreen *screen) { return screen->tableView()->numberOfRowsInSection(0); }
 
-    static qreal rowHeight(stock::StockScreen *screen, int row)
+    static qreal rowHeight(stockdetail::StockScreen *screen, int row)
     {
         return screen->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(row, 0)).height();
     }
 
     [[nodiscard]] qsizetype requestsOf(const QString &path)
     {
-        const QList<gw::LoggedRequest> all = gateway().requests();
-        return std::count_if(all.begin(), all.end(), [&](const gw::LoggedRequest &r) { return r.path == path; });
+        const QList<gateway::LoggedRequest> all = gateway().requests();
+        return std::count_if(all.begin(), all.end(), [&](const gateway::LoggedRequest &r) { return r.path == path; });
     }
 };
 
 TEST_F(StockTabsTest, TheBarShowsFiveTabsAndTheFirstIsSelected)
 {
-    stock::StockScreen *screen = open();
+    stockdetail::StockScreen *screen = open();
     component::SegmentedBarView *bar = screen->tabSection()->segmentView();
-    for (int i = 0; i < stock::StockTabSection::kTitles.size(); ++i)
-        EXPECT_EQ(bar->getTextAtIndex(i), stock::StockTabSection::kTitles.at(i));
-    EXPECT_EQ(stock::StockTabSection::kTitles,
+    for (int i = 0; i < stockdetail::StockTabSection::kTitles.size(); ++i)
+        EXPECT_EQ(bar->getTextAtIndex(i), stockdetail::StockTabSection::kTitles.at(i));
+    EXPECT_EQ(stockdetail::StockTabSection::kTitles,
               (QStringList{"异动", "新闻", "公告", "研报", "概况(F10)"}));
     EXPECT_EQ(bar->selectedIndex(), 0);
     EXPECT_EQ(item(screen, 0)->titleLabel()->textColor(), kAccent);
@@ -162,8 +162,8 @@ TEST_F(StockTabsTest, SwitchingRequestsAnEmptyListReloadsALoadedOneAndIgnoresThe
 {
     // The first announcement request fails, so that list stays empty.
     gateway().setNextReply(kGongGaoPath, 500, "application/json", "{}");
-    stock::StockScreen *screen = open(kStock, false);
-    stock::StockTabSection *section = screen->tabSection();
+    stockdetail::StockScreen *screen = open(kStock, false);
+    stockdetail::StockTabSection *section = screen->tabSection();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return section->newsDataSource().size() == 22 && !section->reportDataSource().isEmpty(); },
         kScreenWaitMs));
@@ -178,14 +178,14 @@ TEST_F(StockTabsTest, SwitchingRequestsAnEmptyListReloadsALoadedOneAndIgnoresThe
     EXPECT_EQ(rows(screen), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsOf(kGongGaoPath) == 1; }, kScreenWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(screen) == 20; }, kScreenWaitMs));
-    EXPECT_TRUE(qobject_cast<stock::StockDocumentCell *>(
+    EXPECT_TRUE(qobject_cast<stockdetail::StockDocumentCell *>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
 
     // A loaded list shows at once, without a request.
     gateway().clearLog();
     tapTab(screen, Tab::News);
     EXPECT_EQ(rows(screen), 22);
-    EXPECT_TRUE(qobject_cast<stock::StockNewsCell *>(
+    EXPECT_TRUE(qobject_cast<stockdetail::StockNewsCell *>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
 
     // The selected tab again: no request and no reload (the table keeps its rows).
@@ -214,8 +214,8 @@ TEST_F(StockTabsTest, NewsShowsTheFirstReplyAloneThenMergesNewestFirst)
          {"20250301093000", "20250302100000", "20250228150000"}},
         {"posts first", kNewsPath, {"20250301120000", "20250227080000"}},
     };
-    stock::StockScreen *screen = open();
-    stock::StockTabSection *section = screen->tabSection();
+    stockdetail::StockScreen *screen = open();
+    stockdetail::StockTabSection *section = screen->tabSection();
     tapTab(screen, Tab::News);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -238,8 +238,8 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
 {
     // The vendor's news fails: the posts are the list, as they came.
     gateway().setNextReply(kNewsPath, 500, "application/json", "{}");
-    stock::StockScreen *screen = open(kStock, false);
-    stock::StockTabSection *section = screen->tabSection();
+    stockdetail::StockScreen *screen = open(kStock, false);
+    stockdetail::StockTabSection *section = screen->tabSection();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !section->announcementDataSource().isEmpty(); }, kScreenWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->newsDataSource().size() == 2; }, kScreenWaitMs));
     EXPECT_EQ(dates(section->newsDataSource()), (QStringList{"20250301120000", "20250227080000"}));
@@ -252,12 +252,12 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
     section->getGongGao();
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows(screen) == 1; }, kScreenWaitMs));
     EXPECT_TRUE(section->announcementDataSource().isEmpty());
-    EXPECT_TRUE(qobject_cast<stock::NoDataCell *>(
+    EXPECT_TRUE(qobject_cast<stockdetail::NoDataCell *>(
         screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
 
     // A stock whose posts reply has no "payload": the vendor's twenty alone (this screen
     // replaces the first).
-    stock::StockScreen *quiet = open(gw::monitor::noPayloadCode(), false);
+    stockdetail::StockScreen *quiet = open(gateway::monitor::noPayloadCode(), false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return quiet->tabSection()->newsDataSource().size() == 20; }, kScreenWaitMs));
     ASSERT_TRUE(qmtest::settleHttp()); // the posts reply has been handled
     const QStringList got = dates(quiet->tabSection()->newsDataSource());
@@ -270,8 +270,8 @@ TEST_F(StockTabsTest, AFailedOrEmptySourceLeavesTheOtherAloneInItsOwnOrder)
 
 TEST_F(StockTabsTest, ListRowHeightsStretchTheLastRowOverFreeSpace)
 {
-    stock::StockScreen *screen = open();
-    stock::StockTabSection *section = screen->tabSection();
+    stockdetail::StockScreen *screen = open();
+    stockdetail::StockTabSection *section = screen->tabSection();
 
     // Three announcements from the gateway on a 667-point screen.
     gateway().setNextReply(kGongGaoPath, 200, "application/json",
@@ -314,7 +314,7 @@ TEST_F(StockTabsTest, ListRowHeightsStretchTheLastRowOverFreeSpace)
         for (int row = 0; row < c.heights.size(); ++row)
             EXPECT_EQ(rowHeight(screen, row), c.heights.at(row)) << "row " << row;
     }
-    EXPECT_EQ(stock::StockTabSection::listRowHeight(0, 0, 667, 0), 658);
+    EXPECT_EQ(stockdetail::StockTabSection::listRowHeight(0, 0, 667, 0), 658);
 }
 
 TEST_F(StockTabsTest, NewsRowsScaleWithTheScreenAndAnEmptyListFillsIt)
@@ -328,14 +328,14 @@ TEST_F(StockTabsTest, NewsRowsScaleWithTheScreenAndAnEmptyListFillsIt)
         SCOPED_TRACE(c.size.height());
         _window = std::make_unique<ui::Window>(c.size);
         ASSERT_EQ(ui::Screen::height(), c.size.height());
-        stock::StockScreen *screen = open();
+        stockdetail::StockScreen *screen = open();
         tapTab(screen, Tab::News);
         EXPECT_FLOAT_EQ(float(rowHeight(screen, 0)), c.row);
         screen->tabSection()->setNewsDataSource({});
         screen->tableView()->reloadData();
         EXPECT_EQ(rows(screen), 1);
         EXPECT_EQ(rowHeight(screen, 0), c.size.height()) << "the empty row is as tall as the screen";
-        EXPECT_TRUE(qobject_cast<stock::NoDataCell *>(
+        EXPECT_TRUE(qobject_cast<stockdetail::NoDataCell *>(
             screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
     }
     EXPECT_NEAR(85.0 / 667.0 * 736.0, 93.8, 0.01);
@@ -343,10 +343,10 @@ TEST_F(StockTabsTest, NewsRowsScaleWithTheScreenAndAnEmptyListFillsIt)
 
 TEST_F(StockTabsTest, TheFirstTabHoldsTheMonitorsHeaderRow)
 {
-    stock::StockScreen *screen = open();
-    stock::StockTabSection *section = screen->tabSection();
+    stockdetail::StockScreen *screen = open();
+    stockdetail::StockTabSection *section = screen->tabSection();
     ASSERT_TRUE(section->hasMonitor()) << "made when the table first asked for tab 0's rows";
-    stock::BaseEventMonitorScreen *monitor = section->dynamicMonitorVC();
+    stockdetail::BaseEventMonitorScreen *monitor = section->dynamicMonitorVC();
     EXPECT_EQ(monitor->eCode(), kStock);
     EXPECT_EQ(monitor->myParentViewController(), screen);
     EXPECT_EQ(rows(screen), 1);
@@ -376,16 +376,16 @@ TEST_F(StockTabsTest, TheFirstTabHoldsTheMonitorsHeaderRow)
 
 TEST_F(StockTabsTest, RowsOpenTheReaderThatFitsTheirAddress)
 {
-    stock::StockScreen *screen = open();
-    stock::StockTabSection *section = screen->tabSection();
+    stockdetail::StockScreen *screen = open();
+    stockdetail::StockTabSection *section = screen->tabSection();
     ui::NavigationController *nav = screen->navigationController();
     const auto &news = section->newsDataSource();
     int textRow = -1;
     int pageRow = -1;
     for (int i = 0; i < news.size(); ++i) {
-        if (stock::qvnIsTextFileAddress(news.at(i).context) && textRow < 0)
+        if (stockdetail::isTextFileAddress(news.at(i).context) && textRow < 0)
             textRow = i;
-        if (!stock::qvnIsTextFileAddress(news.at(i).context) && pageRow < 0)
+        if (!stockdetail::isTextFileAddress(news.at(i).context) && pageRow < 0)
             pageRow = i;
     }
     ASSERT_GE(textRow, 0);
@@ -417,13 +417,13 @@ TEST_F(StockTabsTest, RowsOpenTheReaderThatFitsTheirAddress)
         ui::ViewController *top = nav->topViewController();
         EXPECT_EQ(screen->tableView()->indexPathForSelectedRow(), std::nullopt) << "deselected";
         if (c.textReader) {
-            auto *reader = qobject_cast<stock::TextReaderScreen *>(top);
+            auto *reader = qobject_cast<stockdetail::TextReaderScreen *>(top);
             ASSERT_NE(reader, nullptr);
             EXPECT_EQ(reader->loadUrl(), c.address);
             EXPECT_EQ(reader->title(), c.title);
             EXPECT_EQ(reader->newsModel().title, news.at(textRow).title);
         } else {
-            auto *reader = qobject_cast<stock::DocumentReaderScreen *>(top);
+            auto *reader = qobject_cast<stockdetail::DocumentReaderScreen *>(top);
             ASSERT_NE(reader, nullptr);
             EXPECT_EQ(reader->title(), c.title);
             EXPECT_EQ(reader->keyWordStr(), screen->sName());
@@ -454,8 +454,8 @@ TEST_F(StockTabsTest, RowsOpenTheReaderThatFitsTheirAddress)
 
 TEST_F(StockTabsTest, LoadingAsksForEveryListAndTheSelectedTabsExtras)
 {
-    stock::StockScreen *screen = open();
-    stock::StockTabSection *section = screen->tabSection();
+    stockdetail::StockScreen *screen = open();
+    stockdetail::StockTabSection *section = screen->tabSection();
     tapTab(screen, Tab::F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return section->f10Tab().F10ProfileDataSource.has_value(); }, kScreenWaitMs));
 
@@ -481,8 +481,8 @@ TEST_F(StockTabsTest, LoadingAsksForEveryListAndTheSelectedTabsExtras)
 
 TEST_F(StockTabsTest, EachTabShowsItsRowsUnderThePinnedBar)
 {
-    stock::StockScreen *screen = open();
-    stock::StockTabSection *section = screen->tabSection();
+    stockdetail::StockScreen *screen = open();
+    stockdetail::StockTabSection *section = screen->tabSection();
     ui::TableView *table = screen->tableView();
     const char *names[] = {"yidong", "xinwen", "gonggao", "yanbao", "f10"};
     for (int tab = 0; tab < 5; ++tab) {
@@ -506,7 +506,7 @@ TEST_F(StockTabsTest, EachTabShowsItsRowsUnderThePinnedBar)
         }
         EXPECT_TRUE(viewport.contains(bar));
         const QStringList shown = shownTexts(_window.get(), viewport);
-        for (const QString &title : stock::StockTabSection::kTitles)
+        for (const QString &title : stockdetail::StockTabSection::kTitles)
             EXPECT_TRUE(shown.contains(title)) << title.toStdString();
         switch (tab) {
         case Tab::Monitor:
@@ -514,15 +514,15 @@ TEST_F(StockTabsTest, EachTabShowsItsRowsUnderThePinnedBar)
             break;
         case Tab::News:
             EXPECT_TRUE(shown.contains(section->newsDataSource().first().title));
-            EXPECT_TRUE(qobject_cast<stock::StockNewsCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
+            EXPECT_TRUE(qobject_cast<stockdetail::StockNewsCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
             break;
         case Tab::Announcements:
             EXPECT_TRUE(shown.contains(section->announcementDataSource().first().title));
-            EXPECT_TRUE(qobject_cast<stock::StockDocumentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
+            EXPECT_TRUE(qobject_cast<stockdetail::StockDocumentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
             break;
         case Tab::Reports:
             EXPECT_TRUE(shown.contains(section->reportDataSource().first().yanBaoBiaoTi));
-            EXPECT_TRUE(qobject_cast<stock::StockDocumentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
+            EXPECT_TRUE(qobject_cast<stockdetail::StockDocumentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0))));
             break;
         case Tab::F10:
             for (const char *text : {"简况", "股本股东", "财务", "公司概况", "公司名称", "主营构成"})

@@ -14,8 +14,8 @@ const QString kKnownText = QStringLiteral("中文€𠮷\n第二行");
 TEST(TextFileContent, InflatesGzipAndZlibAndRefusesBrokenStreams)
 {
     const QByteArray plain = kKnownText.toUtf8().repeated(200); // several inflate chunks' worth of input
-    const QByteArray gzip = gw::deflateBytes(plain, true);
-    const QByteArray zlib = gw::deflateBytes(plain, false);
+    const QByteArray gzip = gateway::deflateBytes(plain, true);
+    const QByteArray zlib = gateway::deflateBytes(plain, false);
     ASSERT_TRUE(gzip.startsWith("\x1f\x8b"));
     ASSERT_FALSE(zlib.startsWith("\x1f\x8b"));
 
@@ -27,7 +27,7 @@ TEST(TextFileContent, InflatesGzipAndZlibAndRefusesBrokenStreams)
     const Case cases[] = {
         {"gzip", gzip, plain},
         {"zlib", zlib, plain},
-        {"empty stream of gzip", gw::deflateBytes(QByteArray(), true), QByteArray()},
+        {"empty stream of gzip", gateway::deflateBytes(QByteArray(), true), QByteArray()},
         {"no bytes at all", QByteArray(), std::nullopt},
         {"corrupt", QByteArray("\x1f\x8b\x08\x00", 4) + "not a deflate stream at all", std::nullopt},
         {"plain text", plain, std::nullopt},
@@ -37,16 +37,16 @@ TEST(TextFileContent, InflatesGzipAndZlibAndRefusesBrokenStreams)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stock::qvnInflate(c.input), c.want);
+        EXPECT_EQ(stockdetail::inflateTextFile(c.input), c.want);
     }
 }
 
 TEST(TextFileContent, InflatingStopsAtTheSizeLimit)
 {
     const QByteArray big(100000, 'a');
-    const QByteArray zlib = gw::deflateBytes(big, false);
-    EXPECT_EQ(stock::qvnInflate(zlib, 100000), big);
-    EXPECT_EQ(stock::qvnInflate(zlib, 99999), std::nullopt);
+    const QByteArray zlib = gateway::deflateBytes(big, false);
+    EXPECT_EQ(stockdetail::inflateTextFile(zlib, 100000), big);
+    EXPECT_EQ(stockdetail::inflateTextFile(zlib, 99999), std::nullopt);
 }
 
 TEST(TextFileContent, DecodesGB18030Exactly)
@@ -65,14 +65,14 @@ TEST(TextFileContent, DecodesGB18030Exactly)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(stock::qvnDecodeGB18030(c.bytes), c.want);
+        EXPECT_EQ(stockdetail::decodeGB18030(c.bytes), c.want);
     }
-    EXPECT_EQ(stock::qvnDecodeGB18030(gw::encodeGB18030(kKnownText)), kKnownText);
+    EXPECT_EQ(stockdetail::decodeGB18030(gateway::encodeGB18030(kKnownText)), kKnownText);
 }
 
 TEST(TextFileContent, PageShowsEveryPartAsText)
 {
-    const QString page = stock::qvnTextFilePage(QStringLiteral("<script>alert(1)</script>"), QStringLiteral("A&B"),
+    const QString page = stockdetail::textFilePage(QStringLiteral("<script>alert(1)</script>"), QStringLiteral("A&B"),
                                          QStringLiteral("2025-03-03 10:30"), QStringLiteral("x < y %1\n"));
     EXPECT_FALSE(page.contains(QStringLiteral("<script>")));
     EXPECT_TRUE(page.contains(QStringLiteral("&lt;script&gt;alert(1)&lt;/script&gt;</h1>")));
@@ -101,7 +101,7 @@ TEST(TextFileContent, TextFileAddressesHoldTheFragment)
             qunsetenv("QUILLMERE_TEXT_FILE_FRAGMENT");
         else
             qputenv("QUILLMERE_TEXT_FILE_FRAGMENT", c.fragment.toUtf8());
-        EXPECT_EQ(stock::qvnIsTextFileAddress(c.address), c.want);
+        EXPECT_EQ(stockdetail::isTextFileAddress(c.address), c.want);
     }
     qunsetenv("QUILLMERE_TEXT_FILE_FRAGMENT");
 }

@@ -24,7 +24,7 @@ class TxtFileReaderTest : public stockdetail_test::ReaderTest {
 protected:
     void TearDown() override
     {
-        stock::TextReaderScreen::setDownloadTimeoutMs(10000);
+        stockdetail::TextReaderScreen::setDownloadTimeoutMs(10000);
         ReaderTest::TearDown();
     }
 
@@ -38,9 +38,9 @@ protected:
         return item;
     }
 
-    QPointer<stock::TextReaderScreen> open(const QString &address, const core::StockNewsRecord &item)
+    QPointer<stockdetail::TextReaderScreen> open(const QString &address, const core::StockNewsRecord &item)
     {
-        auto *reader = new stock::TextReaderScreen();
+        auto *reader = new stockdetail::TextReaderScreen();
         reader->setLoadUrl(address);
         reader->setNewsModel(item);
         reader->setTitle(QStringLiteral("opener's title"));
@@ -51,17 +51,17 @@ protected:
 
 TEST_F(TxtFileReaderTest, ShowsGzipAndZlibFilesAsTheirText)
 {
-    const gw::Security &stock = *gateway().market().find(kCode);
-    const gw::TextFileKind kinds[] = {gw::TextFileKind::Gzip, gw::TextFileKind::Zlib};
-    for (const gw::TextFileKind kind : kinds) {
-        SCOPED_TRACE(kind == gw::TextFileKind::Gzip ? "gzip" : "zlib");
-        const QString address = gw::textFileAddress(gateway(), kind, kCode, 4);
+    const gateway::Security &stock = *gateway().market().find(kCode);
+    const gateway::TextFileKind kinds[] = {gateway::TextFileKind::Gzip, gateway::TextFileKind::Zlib};
+    for (const gateway::TextFileKind kind : kinds) {
+        SCOPED_TRACE(kind == gateway::TextFileKind::Gzip ? "gzip" : "zlib");
+        const QString address = gateway::textFileAddress(gateway(), kind, kCode, 4);
         const auto reader = open(address, newsItem(address));
         EXPECT_EQ(reader->title(), QStringLiteral("新闻"));
         EXPECT_NE(reader->loadingView(), nullptr);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
         ASSERT_TRUE(reader->articleText().has_value());
-        EXPECT_EQ(*reader->articleText(), gw::newsText(stock, 4));
+        EXPECT_EQ(*reader->articleText(), gateway::newsText(stock, 4));
         EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("来源:澄岳财经报 2025-03-03 10:30")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
     }
@@ -69,7 +69,7 @@ TEST_F(TxtFileReaderTest, ShowsGzipAndZlibFilesAsTheirText)
 
 TEST_F(TxtFileReaderTest, PageShowsTheTitleAsTextAndTheArticle)
 {
-    const QString address = gw::textFileAddress(gateway(), gw::TextFileKind::Gzip, kCode, 1);
+    const QString address = gateway::textFileAddress(gateway(), gateway::TextFileKind::Gzip, kCode, 1);
     const auto reader = open(address, newsItem(address));
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
     const auto heading = evaluate(reader->webView(), QStringLiteral("document.querySelector('h1').textContent"));
@@ -80,7 +80,7 @@ TEST_F(TxtFileReaderTest, PageShowsTheTitleAsTextAndTheArticle)
     EXPECT_EQ(scripts->toInt(), 0);
     const auto body = evaluate(reader->webView(), QStringLiteral("document.querySelector('span').textContent"));
     ASSERT_TRUE(body.has_value());
-    EXPECT_EQ(body->toString(), gw::newsText(*gateway().market().find(kCode), 1));
+    EXPECT_EQ(body->toString(), gateway::newsText(*gateway().market().find(kCode), 1));
     const auto origin = evaluate(reader->webView(), QStringLiteral("location.href"));
     ASSERT_TRUE(origin.has_value());
     EXPECT_FALSE(origin->toString().startsWith(QStringLiteral("http")));
@@ -89,21 +89,21 @@ TEST_F(TxtFileReaderTest, PageShowsTheTitleAsTextAndTheArticle)
 
 TEST_F(TxtFileReaderTest, UnreadableFilesLeaveTitleSourceAndTime)
 {
-    stock::TextReaderScreen::setDownloadTimeoutMs(300);
+    stockdetail::TextReaderScreen::setDownloadTimeoutMs(300);
     struct Case {
         const char *name;
         QString address;
         int delayMs;
     };
     const Case cases[] = {
-        {"corrupt", gw::textFileAddress(gateway(), gw::TextFileKind::Corrupt, kCode, 0), 0},
-        {"missing", gw::textFileAddress(gateway(), gw::TextFileKind::Missing, kCode, 0), 0},
-        {"slower than the time-out", gw::textFileAddress(gateway(), gw::TextFileKind::Gzip, kCode, 2), 3000},
+        {"corrupt", gateway::textFileAddress(gateway(), gateway::TextFileKind::Corrupt, kCode, 0), 0},
+        {"missing", gateway::textFileAddress(gateway(), gateway::TextFileKind::Missing, kCode, 0), 0},
+        {"slower than the time-out", gateway::textFileAddress(gateway(), gateway::TextFileKind::Gzip, kCode, 2), 3000},
         {"no address", QString(), 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        gw::setDocumentDelay(gateway(), c.delayMs);
+        gateway::setDocumentDelay(gateway(), c.delayMs);
         core::StockNewsRecord item = newsItem(c.address);
         item.date = QStringLiteral("2025-03-03"); // not "yyyyMMddHHmmss": no time
         const auto reader = open(c.address, item);
@@ -113,13 +113,13 @@ TEST_F(TxtFileReaderTest, UnreadableFilesLeaveTitleSourceAndTime)
         EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("&lt;script&gt;")));
         EXPECT_TRUE(reader->pageHtml().endsWith(QStringLiteral("></span>")));
     }
-    gw::setDocumentDelay(gateway(), 0);
+    gateway::setDocumentDelay(gateway(), 0);
 }
 
 TEST_F(TxtFileReaderTest, ReaderThatIsGoneReceivesNothing)
 {
-    gw::setDocumentDelay(gateway(), 300);
-    const QString address = gw::textFileAddress(gateway(), gw::TextFileKind::Gzip, kCode, 3);
+    gateway::setDocumentDelay(gateway(), 300);
+    const QString address = gateway::textFileAddress(gateway(), gateway::TextFileKind::Gzip, kCode, 3);
     const auto reader = open(address, newsItem(address));
     ASSERT_FALSE(reader.isNull());
     // Leaving the screen: the window drops its root, and the reader goes.
@@ -129,11 +129,11 @@ TEST_F(TxtFileReaderTest, ReaderThatIsGoneReceivesNothing)
     // The download ends after the reader went: its reply is deleted and finds no reader.
     const auto asked = [&] {
         const auto log = gateway().requests();
-        return std::any_of(log.cbegin(), log.cend(), [](const gw::Request &r) { return r.path.endsWith("3.gz"); });
+        return std::any_of(log.cbegin(), log.cend(), [](const gateway::Request &r) { return r.path.endsWith("3.gz"); });
     };
     ASSERT_TRUE(QTest::qWaitFor(asked, kLoadTimeoutMs));
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return fnd::NetworkAccess::manager()->findChildren<QNetworkReply *>().isEmpty(); }, kLoadTimeoutMs));
+        [] { return foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>().isEmpty(); }, kLoadTimeoutMs));
     QCoreApplication::sendPostedEvents();
 }
 

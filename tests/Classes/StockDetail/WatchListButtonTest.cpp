@@ -32,7 +32,7 @@ protected:
     }
 
     // The image the button shows, "" before the screen has put it up.
-    static QString buttonImage(stock::StockScreen *screen)
+    static QString buttonImage(stockdetail::StockScreen *screen)
     {
         ui::Button *button = screen->rightTitleImageButton();
         if (!button)
@@ -45,7 +45,7 @@ protected:
                                         : (name.contains("add_1") ? QStringLiteral("add_1.png") : name);
     }
 
-    static bool inMap() { return watchlist::WatchListStore::shareViewModel().getFollowedCodeMap()->contains(kButtonStock); }
+    static bool inMap() { return watchlist::WatchListStore::shared().getFollowedCodeMap()->contains(kButtonStock); }
 
     static bool inLocalTable()
     {
@@ -59,8 +59,8 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 const auto requests = gateway().requests();
-                const bool asked = std::any_of(requests.begin(), requests.end(), [&](const gw::LoggedRequest &r) {
-                    return r.method == method && r.path == gw::FavorStocks::kPath;
+                const bool asked = std::any_of(requests.begin(), requests.end(), [&](const gateway::LoggedRequest &r) {
+                    return r.method == method && r.path == gateway::FavorStocks::kPath;
                 });
                 return asked && queue.inFlightCount() == 0 && queue.waitingCount() == 0;
             },
@@ -91,8 +91,8 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        watchlist::WatchListStore::resetShareViewModel();
-        gw::FavorStocks &server = gateway().favorStocks();
+        watchlist::WatchListStore::resetShared();
+        gateway::FavorStocks &server = gateway().favorStocks();
         server.setFailStatus(0);
         server.setReplyMessage("ok");
         server.setCodes(c.loggedIn && c.followed ? QStringList{kButtonStock} : QStringList{});
@@ -105,7 +105,7 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
         }
         core::SettingsStore::setLoginToken(c.loggedIn ? gateway().issueLoginToken() : QString());
 
-        auto *screen = new stock::StockScreen();
+        auto *screen = new stockdetail::StockScreen();
         screen->setSCode(kButtonStock);
         show(screen);
         // An empty shared map: the screen loads the list first, then marks a followed stock.
@@ -137,7 +137,7 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
 
 TEST_F(WatchListButtonTest, GlobalMarketScreensHaveNoButtonAndIgnoreTheTap)
 {
-    auto *screen = new stock::StockScreen();
+    auto *screen = new stockdetail::StockScreen();
     screen->setSCode(kButtonStock);
     screen->setMarketType(1);
     show(screen);

@@ -31,7 +31,7 @@ using qmtest::kThemeQuotes;
 class HeadLinePowerDataTest : public qmtest::MarketClientTest {
 protected:
     template <typename T>
-    static std::optional<T> one(const rx::Signal<T> &signal, bool *failed = nullptr)
+    static std::optional<T> one(const reactive::Signal<T> &signal, bool *failed = nullptr)
     {
         return qmtest::firstValue(signal, failed, kWaitMs);
     }
@@ -40,7 +40,7 @@ protected:
     QStringList asked(const QString &path)
     {
         QStringList out;
-        for (const gw::LoggedRequest &r : gateway().requests()) {
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
             if (r.path == path)
                 out.append(r.path + QLatin1Char('?') + r.query.toString(QUrl::FullyDecoded));
         }
@@ -90,7 +90,7 @@ TEST_F(HeadLinePowerDataTest, CountsBySourceTypeAskOneEscapedSegment)
 {
     const auto rows = one(model.getPowerGroupStatsByNewsId("t00n0"));
     ASSERT_TRUE(rows.has_value() && rows->has_value());
-    ASSERT_EQ((*rows)->size(), gw::InfluenceRoutes::kSourceTypes);
+    ASSERT_EQ((*rows)->size(), gateway::InfluenceRoutes::kSourceTypes);
     EXPECT_EQ((*rows)->first().name, "微博");
     double sum = 0;
     for (const core::InfluenceSourceCountRecord &row : **rows)
@@ -108,7 +108,7 @@ TEST_F(HeadLinePowerDataTest, CountsBySourceTypeAskOneEscapedSegment)
     EXPECT_EQ(gateway().influence().askedRids().size(), 2);
 
     gateway().influence().setNineSourceTypes(true);
-    EXPECT_EQ((*one(model.getPowerGroupStatsByNewsId("t00n0")))->size(), gw::InfluenceRoutes::kManySourceTypes);
+    EXPECT_EQ((*one(model.getPowerGroupStatsByNewsId("t00n0")))->size(), gateway::InfluenceRoutes::kManySourceTypes);
 }
 
 TEST_F(HeadLinePowerDataTest, ReplyWithoutPayloadGivesNoneAndAFailureAnError)
@@ -143,8 +143,8 @@ TEST_F(HeadLinePowerDataTest, SeriesAsksThirtyDaysOldestFirst)
     const auto series = one(model.getAllPowerByNewsId("t00n1"));
     ASSERT_TRUE(series.has_value() && series->has_value());
     ASSERT_EQ((*series)->size(), 30);
-    EXPECT_DOUBLE_EQ((*series)->first().effect, gw::FavorThemes::effectOf("t00n1", 29));
-    EXPECT_DOUBLE_EQ((*series)->last().effect, gw::FavorThemes::effectOf("t00n1", 0));
+    EXPECT_DOUBLE_EQ((*series)->first().effect, gateway::FavorThemes::effectOf("t00n1", 29));
+    EXPECT_DOUBLE_EQ((*series)->last().effect, gateway::FavorThemes::effectOf("t00n1", 0));
     EXPECT_EQ((*series)->last().rid, "t00n1");
     EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?count=30&rid=t00n1"});
 }
@@ -184,7 +184,7 @@ TEST_F(HeadLinePowerDataTest, LatestPointsMergeByRidAndSendTheIdsAsGiven)
 TEST_F(HeadLinePowerDataTest, ThemeQuotesMakeANewMapPerReply)
 {
     QList<themes::HeadlineInfluenceViewModel::QuoteMap> maps;
-    const rx::Disposable d = model.getRealThemeSignal().subscribe([&](const auto &m) { maps.append(m); });
+    const reactive::Disposable d = model.getRealThemeSignal().subscribe([&](const auto &m) { maps.append(m); });
     model.getRealThemeInfoWithCodes("B$993001,B$993002,");
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25", kThemeQuotes.arg("B$993001,B$993002,")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !maps.isEmpty(); }, kWaitMs));
@@ -205,7 +205,7 @@ TEST_F(HeadLinePowerDataTest, ThemeQuotesMakeANewMapPerReply)
 TEST_F(HeadLinePowerDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsAnswered)
 {
     QList<QList<core::StockQuoteRecord>> replies;
-    const rx::Disposable d = model.getRealStockInfoSignal().subscribe([&](const auto &r) { replies.append(r); });
+    const reactive::Disposable d = model.getRealStockInfoSignal().subscribe([&](const auto &r) { replies.append(r); });
     model.getRealStockInfoWithCodes("SH600000,SZ000001,");
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=0", kStockQuotes.arg("SH600000,SZ000001,")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.isEmpty(); }, kWaitMs));
@@ -246,7 +246,7 @@ TEST_F(HeadLinePowerDataTest, CancellingStopsTwentyFiveThenZeroWhileTheOwnerOwns
 
 TEST_F(HeadLinePowerDataTest, SummaryReadsItsIdFromTheKeyId)
 {
-    const auto summary = fnd::mapModel<core::InfluenceSummaryRecord>(
+    const auto summary = foundation::mapModel<core::InfluenceSummaryRecord>(
         QJsonObject{{"id", "n9"}, {"_id", "ignored"}, {"power", "12"}, {"upPower", "3"}, {"date", "2024-05-06"}});
     ASSERT_TRUE(summary.has_value());
     EXPECT_EQ(summary->_id, "n9");

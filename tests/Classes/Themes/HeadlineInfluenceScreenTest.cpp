@@ -62,10 +62,10 @@ protected:
         _tz = qgetenv("TZ");
         qputenv("TZ", "Asia/Shanghai");
         tzset();
-        fnd::Clock::setNow(QDateTime(QDate(2024, 5, 6), QTime(10, 0), QTimeZone(8 * 3600)));
+        foundation::Clock::setNow(QDateTime(QDate(2024, 5, 6), QTime(10, 0), QTimeZone(8 * 3600)));
         qmres::init();
         core::DatabaseStore::resetShared();
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         core::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append("theme " + name + ' ' + code);
             return new ui::ViewController();
@@ -80,10 +80,10 @@ protected:
         _window.reset();
         core::ScreenFactory::shared().setThemeDetailMaker({});
         core::ScreenFactory::shared().setStockDetailMaker({});
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
-        fnd::Clock::setNow(std::nullopt);
+        foundation::Clock::setNow(std::nullopt);
         if (_tz.isEmpty())
             qunsetenv("TZ");
         else
@@ -115,7 +115,7 @@ protected:
     QStringList asked(const QString &path)
     {
         QStringList out;
-        for (const gw::LoggedRequest &r : gateway().requests()) {
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
             if (r.path == path)
                 out.append(r.path + QLatin1Char('?') + r.query.toString(QUrl::FullyDecoded));
         }
@@ -148,8 +148,8 @@ protected:
     // Three quoted concept themes, the last without an iCode.
     static QJsonArray quotedThemes()
     {
-        return {gw::InfluenceRoutes::quotedTheme(0), gw::InfluenceRoutes::quotedTheme(1),
-                gw::InfluenceRoutes::quotedTheme(2, false)};
+        return {gateway::InfluenceRoutes::quotedTheme(0), gateway::InfluenceRoutes::quotedTheme(1),
+                gateway::InfluenceRoutes::quotedTheme(2, false)};
     }
 
     // Waits until the client has sent `frame` as the last frame so far, then returns
@@ -316,7 +316,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
     const QString c0 = themes.at(0)["eCode"].toString();
     const QString c1 = themes.at(1)["eCode"].toString();
     const QString c2 = themes.at(2)["eCode"].toString();
-    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(themes.at(1)["iCode"].toString(), QString());
+    themes::FollowedThemeStore::shared().getFollowedCodeMap()->insert(themes.at(1)["iCode"].toString(), QString());
     themes::HeadlineInfluenceScreen *screen = open(1, themes);
     EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=25", kThemeQuotes.arg(c0 + ',' + c1 + ',' + c2 + ',')}));
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -337,7 +337,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
         EXPECT_EQ(cell->nameLabel()->text(), themes.at(row)["name"].toString());
         EXPECT_EQ(cell->codeLabel()->text(), code.mid(2));
         EXPECT_EQ(cell->influenceLabel()->text(),
-                  QString::asprintf("%0.2f%%", gw::FavorThemes::effectOf(code + ".index") * 100));
+                  QString::asprintf("%0.2f%%", gateway::FavorThemes::effectOf(code + ".index") * 100));
         const core::StockQuoteRecord quote = screen->viewModel()->codeToModelMap().value(code);
         const float change = quote.ZhangFu().toFloat();
         EXPECT_EQ(cell->priceRateLabel()->text(),
@@ -389,18 +389,18 @@ TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
     const QString eCode = themes.at(0)["eCode"].toString();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         core::DatabaseStore::resetShared();
         core::SettingsStore::removeLoginToken();
         if (c.loggedIn)
             core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         // A key of another theme keeps the store from loading.
-        const auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+        const auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
         map->insert(QStringLiteral("T0"), QString());
         if (c.followed) {
             map->insert(iCode, QString());
             core::FollowedThemeRecord entry;
-            entry.theme = fnd::mapModel<core::ThemeRecord>(themes.at(0)).value();
+            entry.theme = foundation::mapModel<core::ThemeRecord>(themes.at(0)).value();
             core::DatabaseStore::shareManager().savePortfolioThemes(entry);
         }
         if (c.reply == Reply::Other)
@@ -431,7 +431,7 @@ TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
             EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioThemesArray().size(), nowFollowed ? 1 : 0);
         }
         EXPECT_EQ(map->contains(iCode), nowFollowed);
-        EXPECT_EQ(themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap(), map);
+        EXPECT_EQ(themes::FollowedThemeStore::shared().getFollowedCodeMap(), map);
         ASSERT_TRUE(QTest::qWaitFor([&] {
             return themeCell(screen, 0)->addImageName() == (nowFollowed ? "search_del.png" : "search_add.png");
         }, kWaitMs));
@@ -449,7 +449,7 @@ TEST_F(HeadLinePowerScreenTest, AThemeWithoutICodeIsNeverFollowed)
 {
     const QJsonArray themes = quotedThemes();
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    const auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+    const auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
     // An empty key, as a null iCode would make, must not read as followed.
     map->insert(QString(), QString());
     themes::HeadlineInfluenceScreen *screen = open(1, themes);
@@ -468,9 +468,9 @@ TEST_F(HeadLinePowerScreenTest, AThemeWithoutICodeIsNeverFollowed)
 TEST_F(HeadLinePowerScreenTest, RelatedThemesWithAnEmptyFollowMapAskTheStoreToLoad)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    gateway().favorThemes().setSeed({gw::InfluenceRoutes::quotedTheme(0)["eCode"].toString()});
+    gateway().favorThemes().setSeed({gateway::InfluenceRoutes::quotedTheme(0)["eCode"].toString()});
     themes::HeadlineInfluenceScreen *screen = open(1, quotedThemes());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(QString::fromLatin1(gw::FavorThemes::kListPath)).isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(QString::fromLatin1(gateway::FavorThemes::kListPath)).isEmpty(); }, kWaitMs));
     // The rows read the store's new map when drawn.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         screen->tableView()->reloadData();

@@ -31,8 +31,8 @@ const QDate kToday(2024, 5, 6);
 // clock (00:30 in Beijing) still reads Sunday.
 class PowerChartsTest : public ::testing::TestWithParam<const char *> {
 protected:
-    void SetUp() override { fnd::Clock::setNow(QDateTime(kToday, QTime(0, 30), QTimeZone(8 * 3600))); }
-    void TearDown() override { fnd::Clock::setNow(std::nullopt); }
+    void SetUp() override { foundation::Clock::setNow(QDateTime(kToday, QTime(0, 30), QTimeZone(8 * 3600))); }
+    void TearDown() override { foundation::Clock::setNow(std::nullopt); }
 
     static QList<core::InfluenceRecord> series(const QList<double> &effects)
     {
@@ -183,7 +183,7 @@ TEST_P(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
     const auto slotX = [&](int slot) { return 50 + (2 * slot + 1) * width + width / 2; };
 
     QList<bool> shown;
-    const rx::Disposable d = view.showCursorChanges().subscribe([&](bool b) { shown.append(b); });
+    const reactive::Disposable d = view.showCursorChanges().subscribe([&](bool b) { shown.append(b); });
     ui::TouchTracker *tracker = view.touchTracker();
     ASSERT_NE(tracker, nullptr);
 

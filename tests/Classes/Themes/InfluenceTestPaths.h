@@ -10,7 +10,7 @@ namespace qmtest {
 // The requests of the headline influence screen: the 30-day series, the live quotes of the
 // related themes (request id 25) and of the headline's stocks (request id 0), and the counts
 // by source type of one headline.
-inline const QString kEffectsPath = QString::fromLatin1(gw::FavorThemes::kEffectsPath);
+inline const QString kEffectsPath = QString::fromLatin1(gateway::FavorThemes::kEffectsPath);
 inline const QString kThemeQuotes =
     QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=25");
 inline const QString kStockQuotes = QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
@@ -18,8 +18,8 @@ inline const QString kStockQuotes = QStringLiteral("/stkdata?obj=%1&orderby=Zhan
 
 inline QString countsPath(const QString &rid)
 {
-    return QString::fromLatin1(gw::InfluenceRoutes::kEffectsPrefix) + rid
-        + QString::fromLatin1(gw::InfluenceRoutes::kSourceTypeTail);
+    return QString::fromLatin1(gateway::InfluenceRoutes::kEffectsPrefix) + rid
+        + QString::fromLatin1(gateway::InfluenceRoutes::kSourceTypeTail);
 }
 
 } // namespace qmtest

@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         ThemeScreenTest::SetUp();
-        for (const gw::Sector &sector : gw::MarketBlocks::sectors()) {
+        for (const gateway::Sector &sector : gateway::MarketBlocks::sectors()) {
             if (sector.code.startsWith(QLatin1String("B$993")) && !sector.members.isEmpty())
                 _concepts.append(&sector);
         }
@@ -55,7 +55,7 @@ protected:
     static core::MarketDataStore &client() { return core::MarketDataStore::shareManager(); }
 
     // Counts the replies on `channel` whose records are all of `codes`.
-    void countPushes(const rx::Signal<core::MarketReplyRecord> &channel, const QStringList &codes)
+    void countPushes(const reactive::Signal<core::MarketReplyRecord> &channel, const QStringList &codes)
     {
         _count = 0;
         const QSet<QString> wanted(codes.begin(), codes.end());
@@ -76,7 +76,7 @@ protected:
     void settleReplies()
     {
         bool answered = false;
-        const rx::Disposable probe = client().callBackSubject().subscribe([&](const core::MarketReplyRecord &m) {
+        const reactive::Disposable probe = client().callBackSubject().subscribe([&](const core::MarketReplyRecord &m) {
             answered = answered || m.Qid == QLatin1String("98");
         });
         client().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=98"));
@@ -108,8 +108,8 @@ protected:
         return _count;
     }
 
-    QList<const gw::Sector *> _concepts;
-    rx::Disposable _pushes;
+    QList<const gateway::Sector *> _concepts;
+    reactive::Disposable _pushes;
     int _count = 0;
 };
 
@@ -129,7 +129,7 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     QPointer<themes::HeadlineInfluenceScreen> influence = new themes::HeadlineInfluenceScreen();
     influence->newsId = QStringLiteral("t00n0");
     influence->powerType = 1;
-    influence->dataSource = QJsonArray{gw::InfluenceRoutes::quotedTheme(2), gw::InfluenceRoutes::quotedTheme(3)};
+    influence->dataSource = QJsonArray{gateway::InfluenceRoutes::quotedTheme(2), gateway::InfluenceRoutes::quotedTheme(3)};
     nav->pushViewController(influence, false);
     const QString influenceQuotes = QStringLiteral("obj=%1,%2,").arg(influenceCodes.at(0), influenceCodes.at(1));
     EXPECT_TRUE(stands(25, influenceQuotes)) << gateway().wsFrames().join('\n').toStdString();
@@ -150,21 +150,21 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
 TEST_F(RequestOwnersScreenTest, TheThemeDetailScreenLeavesTheBlockListItsMembers)
 {
     // The block list of one concept: its members (21), then their quotes, pushed (22).
-    const gw::Sector *block = _concepts.at(0);
+    const gateway::Sector *block = _concepts.at(0);
     auto *list = new market::BlockMembersScreen();
     list->setBlockName(block->name);
     ui::NavigationController *nav = show(list);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->rows().size() == block->members.size(); }, kThemeWaitMs));
-    const QString listMembers = QStringLiteral("block=") + gw::MarketBlocks::indexBlockFolder() + block->name;
+    const QString listMembers = QStringLiteral("block=") + gateway::MarketBlocks::indexBlockFolder() + block->name;
 
     // The theme detail screen of another concept asks 21 as it loads, before the list
     // disappears.
-    const gw::Sector *theme = _concepts.at(1);
+    const gateway::Sector *theme = _concepts.at(1);
     QPointer<themes::ThemeScreen> detail = new themes::ThemeScreen();
     detail->setSCode(theme->code);
     detail->setSName(theme->name);
     nav->pushViewController(detail, false);
-    const QString themeMembers = QStringLiteral("block=") + gw::MarketBlocks::indexBlockFolder() + theme->name;
+    const QString themeMembers = QStringLiteral("block=") + gateway::MarketBlocks::indexBlockFolder() + theme->name;
     EXPECT_TRUE(stands(21, themeMembers)) << gateway().wsFrames().join('\n').toStdString();
     const QString themeQuotes = QStringLiteral("obj=") + theme->members.join(QLatin1Char(',')) + QLatin1Char(',');
     ASSERT_TRUE(QTest::qWaitFor([&] { return stands(22, themeQuotes); }, kThemeWaitMs));

@@ -244,11 +244,11 @@ protected:
     void SetUp() override
     {
         // 00:30 in Beijing: still Thursday west of it.
-        fnd::Clock::setNow(QDateTime(kFriday, QTime(0, 30), kZone));
+        foundation::Clock::setNow(QDateTime(kFriday, QTime(0, 30), kZone));
     }
     void TearDown() override
     {
-        fnd::Clock::setNow(std::nullopt);
+        foundation::Clock::setNow(std::nullopt);
     }
     themes::ThemeDetailViewModel &holder() { return *_holder; }
     qmtest::TimeZoneScope _zone{GetParam()};
@@ -292,7 +292,7 @@ TEST_P(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHides
     themes::ThemeChartView chart(QRectF(0, 0, 375, 530), _holder);
     fill(chart);
     QList<bool> down;
-    const rx::Disposable watching = chart.showCursorValue().changes().subscribe([&](const bool &v) { down.append(v); });
+    const reactive::Disposable watching = chart.showCursorValue().changes().subscribe([&](const bool &v) { down.append(v); });
     ui::TouchTracker *touch = chart.touchTracker();
 
     touch->send(ui::Touch::Phase::Began, QPointF(10, 100)); // left of the panes

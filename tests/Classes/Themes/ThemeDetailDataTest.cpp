@@ -46,14 +46,14 @@ protected:
 
     // Collects every value of a hot signal until the test ends.
     template <typename T>
-    std::shared_ptr<QList<T>> collect(const rx::Signal<T> &signal)
+    std::shared_ptr<QList<T>> collect(const reactive::Signal<T> &signal)
     {
         auto values = std::make_shared<QList<T>>();
         _subscriptions.add(signal.subscribe([values](const T &v) { values->append(v); }));
         return values;
     }
     template <typename T>
-    static std::optional<T> one(const rx::Signal<T> &signal, bool *failed = nullptr)
+    static std::optional<T> one(const reactive::Signal<T> &signal, bool *failed = nullptr)
     {
         return qmtest::firstValue(signal, failed, kWaitMs);
     }
@@ -70,7 +70,7 @@ protected:
 
     QObject _owner; // asks for every request of the case
     themes::ThemeDetailViewModel _holder;
-    rx::CompositeDisposable _subscriptions; // keep after the holder: its signals map into it
+    reactive::CompositeDisposable _subscriptions; // keep after the holder: its signals map into it
     qmtest::TimeZoneScope _zone{GetParam()};
 };
 
@@ -199,8 +199,8 @@ TEST_P(ThemeDetailDataTest, CapitalRowsFillTheMapByDayAndAnEmptyReplyLeavesIt)
     EXPECT_EQ(values->first().size(), 50);
     const auto map = holder().mapCapitalData();
     ASSERT_EQ(map.size(), 50);
-    EXPECT_EQ(map.value("2024-05-10"), gw::ThemeDetailRoutes::capitalOf(kThemeName, 0));
-    EXPECT_EQ(map.value("2024-05-09"), gw::ThemeDetailRoutes::capitalOf(kThemeName, 1));
+    EXPECT_EQ(map.value("2024-05-10"), gateway::ThemeDetailRoutes::capitalOf(kThemeName, 0));
+    EXPECT_EQ(map.value("2024-05-09"), gateway::ThemeDetailRoutes::capitalOf(kThemeName, 1));
     EXPECT_FALSE(map.contains("2024-05-05"));
 
     // A reply without rows passes on nothing and keeps the map.
@@ -225,13 +225,13 @@ TEST_P(ThemeDetailDataTest, InfluenceSeriesIsFiftyDaysAndAReplyWithoutPayloadLea
     ASSERT_TRUE(series);
     ASSERT_EQ(series->size(), 50);
     EXPECT_EQ(holder().powerDataSource().size(), 50);
-    EXPECT_DOUBLE_EQ(series->last().effect, gw::FavorThemes::effectOf(kTheme + ".index", 0));
-    const gw::Request asked = gateway().requests().last();
-    EXPECT_EQ(asked.path, QString::fromLatin1(gw::FavorThemes::kEffectsPath));
+    EXPECT_DOUBLE_EQ(series->last().effect, gateway::FavorThemes::effectOf(kTheme + ".index", 0));
+    const gateway::Request asked = gateway().requests().last();
+    EXPECT_EQ(asked.path, QString::fromLatin1(gateway::FavorThemes::kEffectsPath));
     EXPECT_EQ(asked.queryValue("rid"), kTheme + ".index");
     EXPECT_EQ(asked.queryValue("count"), "50");
 
-    gateway().setNextReply(QString::fromLatin1(gw::FavorThemes::kEffectsPath), 200, "application/json", R"({"message":"ok"})");
+    gateway().setNextReply(QString::fromLatin1(gateway::FavorThemes::kEffectsPath), 200, "application/json", R"({"message":"ok"})");
     const auto none = one(holder().getThemePowerWithEcode(kTheme + ".index"));
     ASSERT_TRUE(none);
     EXPECT_TRUE(none->isEmpty());
@@ -248,10 +248,10 @@ TEST_P(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValu
 {
     const auto events = one(holder().getDrivenEventWithEcode(kTheme));
     ASSERT_TRUE(events);
-    EXPECT_EQ(events->size(), gw::ThemeDetailRoutes::kDrivenCount);
+    EXPECT_EQ(events->size(), gateway::ThemeDetailRoutes::kDrivenCount);
     EXPECT_FALSE(events->first().toObject().value("_id").toString().isEmpty());
-    const gw::Request asked = gateway().requests().last();
-    EXPECT_EQ(asked.path, QString::fromLatin1(gw::ThemeDetailRoutes::kDrivenPath));
+    const gateway::Request asked = gateway().requests().last();
+    EXPECT_EQ(asked.path, QString::fromLatin1(gateway::ThemeDetailRoutes::kDrivenPath));
     EXPECT_EQ(asked.queryValue("theme"), kTheme + ".index");
     EXPECT_TRUE(asked.header("Authorization").isEmpty());
 
@@ -260,12 +260,12 @@ TEST_P(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValu
     EXPECT_TRUE(odd->isEmpty());
     EXPECT_EQ(gateway().requests().last().queryValue("theme"), "B$1&x=2#3.index");
 
-    gateway().setNextReply(QString::fromLatin1(gw::ThemeDetailRoutes::kDrivenPath), 200, "application/json", R"({"message":"ok"})");
+    gateway().setNextReply(QString::fromLatin1(gateway::ThemeDetailRoutes::kDrivenPath), 200, "application/json", R"({"message":"ok"})");
     const auto missing = one(holder().getDrivenEventWithEcode(kTheme));
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->isEmpty());
 
-    gw::ThemeDetailRoutes::of(gateway()).setDrivenFailStatus(500);
+    gateway::ThemeDetailRoutes::of(gateway()).setDrivenFailStatus(500);
     bool failed = false;
     (void)one(holder().getDrivenEventWithEcode(kTheme), &failed);
     EXPECT_TRUE(failed);
@@ -273,7 +273,7 @@ TEST_P(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValu
     // That host's 401 is a plain failure: the login stays.
     const QString token = gateway().issueLoginToken();
     core::SettingsStore::setLoginToken(token);
-    gw::ThemeDetailRoutes::of(gateway()).setDrivenFailStatus(401);
+    gateway::ThemeDetailRoutes::of(gateway()).setDrivenFailStatus(401);
     failed = false;
     (void)one(holder().getDrivenEventWithEcode(kTheme), &failed);
     EXPECT_TRUE(failed);

@@ -69,7 +69,7 @@ protected:
         MarketClientTest::SetUp();
         qmres::init();
         ui::Animation::setInstant(true);
-        fnd::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
+        foundation::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
         gateway().setNow(QDateTime(kFriday, QTime(10, 0), kZone));
         core::ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index, int type, int) {
             _opened.append({"pager", models, index, type, {}, {}});
@@ -87,7 +87,7 @@ protected:
         core::ScreenFactory::shared().setStockPagerMaker({});
         core::ScreenFactory::shared().setIndexDetailMaker({});
         core::SettingsStore::removeLoginToken();
-        fnd::Clock::setNow(std::nullopt);
+        foundation::Clock::setNow(std::nullopt);
         MarketClientTest::TearDown();
     }
 
@@ -107,7 +107,7 @@ protected:
         return QTest::qWaitFor(
             [&] {
                 return screen->tableView()->numberOfRowsInSection(0) == 6
-                    && screen->tableView()->numberOfRowsInSection(1) == gw::ThemeDetailRoutes::kDrivenCount
+                    && screen->tableView()->numberOfRowsInSection(1) == gateway::ThemeDetailRoutes::kDrivenCount
                     && screen->capitalDataSource().size() == 50 && !screen->viewModel()->powerDataSource().isEmpty()
                     && !screen->viewModel()->mapKlineData().isEmpty();
             },
@@ -116,7 +116,7 @@ protected:
     QStringList httpPaths() const
     {
         QStringList paths;
-        for (const gw::Request &request : const_cast<ThemeDetailScreenTest *>(this)->gateway().requests())
+        for (const gateway::Request &request : const_cast<ThemeDetailScreenTest *>(this)->gateway().requests())
             paths.append(request.path);
         return paths;
     }
@@ -140,8 +140,8 @@ TEST_P(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
     EXPECT_TRUE(frames.at(6).endsWith("&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,"
                                       "ShiFouTingPai&count=6&sub=1&mode=2&qid=22"));
     const QStringList paths = httpPaths();
-    const qsizetype effects = paths.indexOf(QString::fromLatin1(gw::FavorThemes::kEffectsPath));
-    const qsizetype driven = paths.indexOf(QString::fromLatin1(gw::ThemeDetailRoutes::kDrivenPath));
+    const qsizetype effects = paths.indexOf(QString::fromLatin1(gateway::FavorThemes::kEffectsPath));
+    const qsizetype driven = paths.indexOf(QString::fromLatin1(gateway::ThemeDetailRoutes::kDrivenPath));
     ASSERT_GE(effects, 0);
     EXPECT_GT(driven, effects) << "the influence series is asked before the driven events";
 
@@ -182,7 +182,7 @@ TEST_P(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
     };
     for (const Case &c : {Case{"ten rows", 10, false}, Case{"a flat index", -1, true}}) {
         SCOPED_TRACE(c.name);
-        gw::ThemeDetailRoutes &routes = gw::ThemeDetailRoutes::of(gateway());
+        gateway::ThemeDetailRoutes &routes = gateway::ThemeDetailRoutes::of(gateway());
         routes.setKlineRowLimit(c.rowLimit);
         routes.setFlatIndex(c.flat);
         QPointer<themes::ThemeScreen> screen = open();
@@ -241,7 +241,7 @@ TEST_P(ThemeDetailScreenTest, CapitalRepliesAfterTheFirstChangeOnlyTheLastDay)
         EXPECT_EQ(now.mid(0, 49), first.mid(0, 49));
         if (c.lastReplaced)
             EXPECT_EQ(now.last().value("ZiJinJingE").toVariant().toLongLong(),
-                      gw::ThemeDetailRoutes::capitalOf(kName, 0));
+                      gateway::ThemeDetailRoutes::capitalOf(kName, 0));
         else
             EXPECT_EQ(now.last(), first.last());
     }
@@ -252,7 +252,7 @@ TEST_P(ThemeDetailScreenTest, DrivenEventRowsAndTheirArticle)
     const QJsonObject headline{{"_id", "n-77"}, {"title", "标题 <b>粗</b>"}, {"source", "来源's"},
                                {"author", "作者&"}, {"publishedAt", "2016-05-03T20:00:00.000Z"},
                                {"imgKey", "p'1.png"}, {"content", "<p>正文</p>"}};
-    gateway().setNextReply(QString::fromLatin1(gw::ThemeDetailRoutes::kDrivenPath), 200, "application/json",
+    gateway().setNextReply(QString::fromLatin1(gateway::ThemeDetailRoutes::kDrivenPath), 200, "application/json",
                            QJsonDocument(QJsonObject{{"payload", QJsonArray{headline}}}).toJson());
     themes::ThemeScreen *screen = open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->tableView()->numberOfRowsInSection(1) == 1; }, kWaitMs));
@@ -268,7 +268,7 @@ TEST_P(ThemeDetailScreenTest, DrivenEventRowsAndTheirArticle)
     EXPECT_EQ(cell->time()->text(), "2016-05-04") << "20:00 UTC is the next day in Beijing";
     EXPECT_EQ(cell->source()->text(), "来源's");
 
-    const auto model = fnd::mapModel<headlines::HeadlineRecord>(headline);
+    const auto model = foundation::mapModel<headlines::HeadlineRecord>(headline);
     ASSERT_TRUE(model);
     const QString html = themes::EventArticleScreen::pageHtml(*model);
     EXPECT_TRUE(html.contains("<h1 style='color:#000;font-size:25px;'>标题 &lt;b&gt;粗&lt;/b&gt;</h1>"));
@@ -329,7 +329,7 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     EXPECT_EQ(article->title(), "驱动事件");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !article->html().isEmpty(); }, kWaitMs));
     EXPECT_EQ(gateway().requests().last().path, "/main/infos/topInfos/" + id);
-    const auto headline = fnd::mapModel<headlines::HeadlineRecord>(gateway().headlines().headline(id));
+    const auto headline = foundation::mapModel<headlines::HeadlineRecord>(gateway().headlines().headline(id));
     ASSERT_TRUE(headline);
     EXPECT_TRUE(article->html().contains(headline->title.toHtmlEscaped()));
     _window->layoutIfNeeded();
@@ -376,25 +376,25 @@ TEST_P(ThemeDetailScreenTest, AFingerOnTheChartHoldsTheTableAndScrollingHidesThe
 // What a theme screen shows of its theme on Friday, `back` weekdays before the gateway's
 // today: the day's capital and index close in its holder, the same in its chart's panes,
 // and member stocks of its own block in its rows.
-void expectShowsTheme(const gw::Gateway &gateway, themes::ThemeScreen *screen, const QString &code, const QString &name,
+void expectShowsTheme(const gateway::Gateway &gateway, themes::ThemeScreen *screen, const QString &code, const QString &name,
                       int back)
 {
     SCOPED_TRACE(name.toStdString());
-    const gw::ThemeDetailRoutes &routes = gw::ThemeDetailRoutes::of(gateway);
+    const gateway::ThemeDetailRoutes &routes = gateway::ThemeDetailRoutes::of(gateway);
     const std::shared_ptr<themes::ThemeDetailViewModel> holder = screen->viewModel();
     ASSERT_TRUE(holder);
     const QString friday = kFriday.toString("yyyy-MM-dd");
     EXPECT_EQ(holder->mapCapitalData().size(), 50);
-    EXPECT_EQ(holder->mapCapitalData().value(friday, -1), gw::ThemeDetailRoutes::capitalOf(name, back));
+    EXPECT_EQ(holder->mapCapitalData().value(friday, -1), gateway::ThemeDetailRoutes::capitalOf(name, back));
     const QJsonArray fridayRow = holder->mapKlineData().value(holder->dayKeyOfDate(kFriday));
     EXPECT_EQ(fridayRow.at(4).toDouble(), routes.indexClose(code, back));
 
     themes::ThemeChartView *chart = screen->powerLineView();
-    EXPECT_EQ(chart->techLineView()->getGroupDataAtIndex(49), gw::ThemeDetailRoutes::capitalOf(name, back));
+    EXPECT_EQ(chart->techLineView()->getGroupDataAtIndex(49), gateway::ThemeDetailRoutes::capitalOf(name, back));
     ASSERT_EQ(chart->layout().indexDrawDataSource().size(), 50);
     EXPECT_EQ(chart->layout().indexDrawDataSource().last().at(4).toDouble(), routes.indexClose(code, back));
 
-    const gw::Sector *block = gw::MarketBlocks::findSector(code);
+    const gateway::Sector *block = gateway::MarketBlocks::findSector(code);
     ASSERT_TRUE(block);
     ASSERT_EQ(screen->dataSource().size(), 6);
     for (const QVariant &row : screen->dataSource()) {
@@ -407,12 +407,12 @@ TEST_P(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheT
 {
     const QString otherCode = QStringLiteral("B$993003");
     const QString otherName = QStringLiteral("储能");
-    gw::ThemeDetailRoutes &routes = gw::ThemeDetailRoutes::of(gateway());
+    gateway::ThemeDetailRoutes &routes = gateway::ThemeDetailRoutes::of(gateway());
     for (int back : {0, 1}) {
-        ASSERT_NE(gw::ThemeDetailRoutes::capitalOf(kName, back), gw::ThemeDetailRoutes::capitalOf(otherName, back));
+        ASSERT_NE(gateway::ThemeDetailRoutes::capitalOf(kName, back), gateway::ThemeDetailRoutes::capitalOf(otherName, back));
         ASSERT_NE(routes.indexClose(kCode, back), routes.indexClose(otherCode, back));
     }
-    ASSERT_NE(gw::ThemeDetailRoutes::capitalOf(kName, 0), gw::ThemeDetailRoutes::capitalOf(kName, 1));
+    ASSERT_NE(gateway::ThemeDetailRoutes::capitalOf(kName, 0), gateway::ThemeDetailRoutes::capitalOf(kName, 1));
     ASSERT_NE(routes.indexClose(kCode, 0), routes.indexClose(kCode, 1));
 
     themes::ThemeScreen *below = open();
@@ -453,7 +453,7 @@ TEST_P(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheT
         [&] {
             return below->capitalDataSource().size() == 50
                 && below->powerLineView()->techLineView()->getGroupDataAtIndex(49)
-                       == gw::ThemeDetailRoutes::capitalOf(kName, 1)
+                       == gateway::ThemeDetailRoutes::capitalOf(kName, 1)
                 && !below->powerLineView()->layout().indexDrawDataSource().isEmpty()
                 && below->powerLineView()->layout().indexDrawDataSource().last().at(4).toDouble()
                        == routes.indexClose(kCode, 1)

@@ -42,7 +42,7 @@ protected:
         else
             saveLocally(codes);
         bool loaded = false;
-        const rx::Disposable d = themes::FollowedThemeStore::shareViewModel().loadDataSource().subscribe(
+        const reactive::Disposable d = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
             [&](const QList<core::FollowedThemeRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kThemeWaitMs));
         auto *edit = new themes::ThemeEditScreen();
@@ -80,7 +80,7 @@ protected:
     QStringList deletes()
     {
         QStringList out;
-        for (const gw::LoggedRequest &r : gateway().requests()) {
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
             if (r.method == "DELETE")
                 out.append(r.formValues("associatedKeys[]").join(','));
         }
@@ -168,7 +168,7 @@ TEST_F(ThemeEditTest, LoggedInTheRowsGoWhenTheServerAnswersAndAnErrorKeepsThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         themes::ThemeEditScreen *edit = openEdit(true);
         gateway().setPathDelay(kFavorPath, 300);
         gateway().search().setFailingPath(c.fails ? kFavorPath : QString());
@@ -281,11 +281,11 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
             _window.reset();
             core::SettingsStore::removeLoginToken();
             core::DatabaseStore::resetShared();
-            themes::FollowedThemeStore::resetShareViewModel();
+            themes::FollowedThemeStore::resetShared();
         }
         themes::ThemeEditScreen *edit = openEdit(loggedIn);
         if (loggedIn)
-            gateway().setPathDelay(QString::fromLatin1(gw::FavorThemes::kSetTopPath), 300); // the move comes first
+            gateway().setPathDelay(QString::fromLatin1(gateway::FavorThemes::kSetTopPath), 300); // the move comes first
         else
             nextSecond(); // the set-top stamp must be newer than the rows' own
         select(edit, 1);
@@ -297,11 +297,11 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
             ASSERT_TRUE(QTest::qWaitFor(
                 [&] { return gateway().favorThemes().codesOf(core::SettingsStore::getLoginToken()).first() == "B$1001"; },
                 qmtest::kThemeWaitMs));
-            gateway().setPathDelay(QString::fromLatin1(gw::FavorThemes::kSetTopPath), 0);
+            gateway().setPathDelay(QString::fromLatin1(gateway::FavorThemes::kSetTopPath), 0);
         }
         bool loaded = false;
         QStringList order;
-        const rx::Disposable d = themes::FollowedThemeStore::shareViewModel().loadDataSource().subscribe(
+        const reactive::Disposable d = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
             [&](const QList<core::FollowedThemeRecord> &list) {
                 for (const auto &entry : list)
                     order.append(entry.theme->eCode);

@@ -83,7 +83,7 @@ protected:
     }
     static bool influenceArrived(const QStringList &codes)
     {
-        const core::InfluenceMap *map = themes::FollowedThemeStore::shareViewModel().powerMap();
+        const core::InfluenceMap *map = themes::FollowedThemeStore::shared().powerMap();
         return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c + ".index"); });
     }
     static bool quotesArrived(themes::FollowedThemesScreen *list, const QStringList &codes)
@@ -100,7 +100,7 @@ TEST_F(ThemeListTest, HeaderTapsCycleTheSortableColumnsAndOpenTheEditScreen)
     // The gateway's influence values, larger first: what a descending sort shows.
     QStringList byInfluence = codes;
     std::stable_sort(byInfluence.begin(), byInfluence.end(), [](const QString &a, const QString &b) {
-        return float(gw::FavorThemes::effectOf(a + ".index")) > float(gw::FavorThemes::effectOf(b + ".index"));
+        return float(gateway::FavorThemes::effectOf(a + ".index")) > float(gateway::FavorThemes::effectOf(b + ".index"));
     });
     QStringList byInfluenceUp = byInfluence;
     std::reverse(byInfluenceUp.begin(), byInfluenceUp.end());
@@ -133,7 +133,7 @@ TEST_F(ThemeListTest, HeaderTapsCycleTheSortableColumnsAndOpenTheEditScreen)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         logIn(codes);
         themes::FollowedThemesScreen *list = openList();
         ASSERT_TRUE(QTest::qWaitFor([&] { return influenceArrived(codes); }, qmtest::kThemeWaitMs));
@@ -283,9 +283,9 @@ TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
     // The first quotes leave the maker's theme out, as a vendor that has not quoted it yet.
     QJsonArray firstQuotes;
     for (const QString &code : {kFirst, kHollow})
-        firstQuotes.append(*gw::MarketBlocks::sectorRecord(gateway().market(), code));
+        firstQuotes.append(*gateway::MarketBlocks::sectorRecord(gateway().market(), code));
     gateway().setNextMarketData("/stkdata",
-                                QJsonObject{{"Id", gw::MarketBlocks::kStkDataKind}, {"RepDataStkData", firstQuotes}});
+                                QJsonObject{{"Id", gateway::MarketBlocks::kStkDataKind}, {"RepDataStkData", firstQuotes}});
     themes::FollowedThemesScreen *list = openList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return quotesArrived(list, {kFirst, kHollow}) && influenceArrived(codes); },
                                 qmtest::kThemeWaitMs));
@@ -297,7 +297,7 @@ TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
     EXPECT_EQ(quoted->nameLabel()->text(), gateway().favorThemes().themeOf(kFirst).value("name").toString());
     EXPECT_EQ(quoted->codeLabel()->text(), "993001");
     EXPECT_EQ(quoted->influenceLabel()->text(),
-              QString::asprintf("%0.2f%%", gw::FavorThemes::effectOf(kFirst + ".index") * 100));
+              QString::asprintf("%0.2f%%", gateway::FavorThemes::effectOf(kFirst + ".index") * 100));
     const float change = core::floatValueOfText(quote.ZhangFu());
     EXPECT_EQ(quoted->priceRateLabel()->textColor(), change >= 0 ? kRed : kGreen);
     EXPECT_TRUE(quoted->priceRateLabel()->text().endsWith('%'));
@@ -349,7 +349,7 @@ TEST_F(ThemeListTest, AppearingAsksTheListQuotesAndInfluenceAndLeavingEndsThem)
     EXPECT_EQ(framesAfter(1), QStringList{"/cancel?qid=25"});
     settle();
     const int redraws = list->redrawCount();
-    const rx::Disposable other = themes::FollowedThemeStore::shareViewModel().getRealThemeInfo().subscribe([](const auto &) {});
+    const reactive::Disposable other = themes::FollowedThemeStore::shared().getRealThemeInfo().subscribe([](const auto &) {});
     gateway().tick();
     settle();
     EXPECT_EQ(list->redrawCount(), redraws);
@@ -365,9 +365,9 @@ TEST_F(ThemeListTest, AppearingAsksTheListQuotesAndInfluenceAndLeavingEndsThem)
 TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
 {
     saveLocally({kFirst, kSecond});
-    gateway().setPathDelay(QString::fromLatin1(gw::FavorThemes::kEffectsPath), 500);
+    gateway().setPathDelay(QString::fromLatin1(gateway::FavorThemes::kEffectsPath), 500);
     int replies = 0;
-    const rx::Disposable counter =
+    const reactive::Disposable counter =
         core::MarketDataStore::shareManager().callBackPortfolioThemeAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++replies; });
     themes::FollowedThemesScreen *list = openList();
     list->loadDataSource();
@@ -435,7 +435,7 @@ TEST_F(ThemeListTest, RowsAndBarButtonsOpenTheirScreens)
     EXPECT_EQ(_opened.mid(1), (QStringList{"search", "messages"}));
 
     // Logged out the message centre waits for a login.
-    rx::Subject<rx::Unit> login;
+    reactive::Subject<reactive::Unit> login;
     core::AppServices services;
     services.login = [&] { return login.signal(); };
     const qmtest::AppServicesScope installed(std::move(services));
@@ -443,7 +443,7 @@ TEST_F(ThemeListTest, RowsAndBarButtonsOpenTheirScreens)
     _opened.clear();
     tapBarButton(list->navigationItem()->leftBarButtonItem());
     EXPECT_TRUE(_opened.isEmpty());
-    login.sendNext(rx::Unit{});
+    login.sendNext(reactive::Unit{});
     login.sendCompleted();
     EXPECT_EQ(_opened, QStringList{"messages"});
 }
@@ -455,7 +455,7 @@ TEST_F(ThemeListTest, AFailedLoadKeepsTheRowsAndStopsTheIndicators)
     gateway().favorThemes().setFailStatus(500);
     list->showLoadingView();
     list->loadDataSource();
-    settle(QString::fromLatin1(gw::FavorThemes::kListPath).mid(6));
+    settle(QString::fromLatin1(gateway::FavorThemes::kListPath).mid(6));
     EXPECT_EQ(codesOf(list->rows()), (QStringList{kFirst, kSecond}));
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(list->loadingView(), nullptr);
@@ -491,13 +491,13 @@ TEST_F(ThemeListTest, Screenshots)
         themes::FollowedThemeCell *cell = cellAt(list, row);
         ASSERT_NE(cell, nullptr);
         const QString code = list->rows().at(row).theme->eCode;
-        const float effect = float(gw::FavorThemes::effectOf(code + ".index"));
+        const float effect = float(gateway::FavorThemes::effectOf(code + ".index"));
         EXPECT_LE(effect, above);
         above = effect;
         EXPECT_EQ(cell->nameLabel()->text(), gateway().favorThemes().themeOf(code).value("name").toString());
         EXPECT_EQ(cell->codeLabel()->text(), code.mid(2));
         EXPECT_EQ(cell->influenceLabel()->text(),
-                  QString::asprintf("%0.2f%%", gw::FavorThemes::effectOf(code + ".index") * 100));
+                  QString::asprintf("%0.2f%%", gateway::FavorThemes::effectOf(code + ".index") * 100));
     }
     qmtest::saveScreenshot(_window.get(), QStringLiteral("theme_list_sorted"));
 }

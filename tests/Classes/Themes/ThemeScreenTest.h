@@ -35,7 +35,7 @@ protected:
         MarketClientTest::SetUp();
         qmres::init();
         core::DatabaseStore::resetShared();
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         core::ScreenFactory &screens = core::ScreenFactory::shared();
         screens.setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append(QStringLiteral("detail ") + name + QLatin1Char(' ') + code);
@@ -59,7 +59,7 @@ protected:
         screens.setThemeDetailMaker({});
         screens.setThemeSearchMaker({});
         screens.setMessageCenterMaker({});
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
@@ -106,10 +106,10 @@ protected:
         core::MarketDataStore::shareManager().sendData(sentinel);
         EXPECT_TRUE(waitForFrame(sentinel));
         bool done = false;
-        const rx::Disposable probe = core::HttpClient::shareRequest()
+        const reactive::Disposable probe = core::HttpClient::shareRequest()
                                          .getWithMethod(httpPath, {}, requestType)
                                          .subscribe([&](const QJsonObject &) { done = true; },
-                                                    [&](const rx::Error &) { done = true; });
+                                                    [&](const reactive::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kThemeWaitMs));
         probe.dispose();
         QCoreApplication::processEvents();
@@ -119,7 +119,7 @@ protected:
     QStringList httpLog()
     {
         QStringList out;
-        for (const gw::LoggedRequest &r : gateway().requests()) {
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
             const QString query = r.query.toString(QUrl::FullyDecoded);
             out.append(QString::fromLatin1(r.method) + QLatin1Char(' ') + r.path
                        + (query.isEmpty() ? QString() : QLatin1Char('?') + query));

@@ -36,7 +36,7 @@ protected:
         AppTest::SetUp();
         qmres::init();
         core::DatabaseStore::resetShared();
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         core::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append(name + QLatin1Char(' ') + code);
             return new ui::ViewController();
@@ -46,7 +46,7 @@ protected:
     {
         _window.reset();
         core::ScreenFactory::shared().setThemeDetailMaker({});
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         AppTest::TearDown();
@@ -106,7 +106,7 @@ protected:
         bool done = false;
         auto probe = core::HttpClient::shareRequest()
                          .getWithMethod(QStringLiteral("themes"), {})
-                         .subscribe([&](const QJsonObject &) { done = true; }, [&](const rx::Error &) { done = true; });
+                         .subscribe([&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
         QCoreApplication::processEvents(); // runs the queued success steps
         probe.dispose();
@@ -129,14 +129,14 @@ TEST_F(ThemeSearchTest, OpensWithTitlePlaceholderAndEveryTheme)
     themes::ThemeSearchScreen *search = openSearch();
     EXPECT_EQ(search->title(), QStringLiteral("题材"));
     EXPECT_EQ(search->searchBar()->searchTextField()->placeholder(), QStringLiteral("题材代码/中文简称/拼音首字母"));
-    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gw::SearchRoutes::kThemeCount);
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gateway::SearchRoutes::kThemeCount);
     EXPECT_EQ(search->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 44);
 }
 
 TEST_F(ThemeSearchTest, FilterMatchesCodeNameOrInitials)
 {
     themes::ThemeSearchScreen *search = openSearch();
-    const QString initials = gw::SearchRoutes::initialsOf(QStringLiteral("芯片")).left(2);
+    const QString initials = gateway::SearchRoutes::initialsOf(QStringLiteral("芯片")).left(2);
     struct Case {
         const char *name;
         QString typed;
@@ -152,7 +152,7 @@ TEST_F(ThemeSearchTest, FilterMatchesCodeNameOrInitials)
         type(search, c.typed);
         const QStringList want = expectedNames(c.compared);
         ASSERT_FALSE(want.isEmpty());
-        ASSERT_LT(want.size(), gw::SearchRoutes::kThemeCount);
+        ASSERT_LT(want.size(), gateway::SearchRoutes::kThemeCount);
         EXPECT_EQ(namesOf(search->shownThemes()), want);
         EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), want.size());
     }
@@ -164,7 +164,7 @@ TEST_F(ThemeSearchTest, NoMatchOrAnEmptyFieldShowsTheWholeList)
     for (const QString &typed : {QStringLiteral("B$"), QStringLiteral("没有这个"), QString()}) {
         SCOPED_TRACE(typed.toStdString());
         type(search, QStringLiteral("91"));
-        ASSERT_LT(search->tableView()->numberOfRowsInSection(0), gw::SearchRoutes::kThemeCount);
+        ASSERT_LT(search->tableView()->numberOfRowsInSection(0), gateway::SearchRoutes::kThemeCount);
         if (typed.isEmpty()) {
             search->searchBar()->searchTextField()->deleteBackward();
             search->searchBar()->searchTextField()->deleteBackward();
@@ -172,7 +172,7 @@ TEST_F(ThemeSearchTest, NoMatchOrAnEmptyFieldShowsTheWholeList)
             type(search, typed);
         }
         EXPECT_TRUE(search->arrSearchResult().isEmpty());
-        EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gw::SearchRoutes::kThemeCount);
+        EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gateway::SearchRoutes::kThemeCount);
     }
 }
 
@@ -184,14 +184,14 @@ TEST_F(ThemeSearchTest, TextTypedBeforeTheListArrivesFiltersNothing)
     search->searchBar()->searchTextField()->insertText(QStringLiteral("91"));
     EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !search->themes().isEmpty(); }, kWaitMs));
-    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gw::SearchRoutes::kThemeCount);
+    EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gateway::SearchRoutes::kThemeCount);
 }
 
 TEST_F(ThemeSearchTest, FollowingLoggedInGoesToTheServerByECodeAndTheMapByICode)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     themes::ThemeSearchScreen *search = openSearch();
-    auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+    auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
     const core::ThemeRecord theme = *search->themes().first().theme;
 
     struct Step {
@@ -230,7 +230,7 @@ TEST_F(ThemeSearchTest, FollowingLoggedInGoesToTheServerByECodeAndTheMapByICode)
         else
             EXPECT_EQ(gateway().search().themeFollowLog().value(logged), step.logged);
     }
-    EXPECT_EQ(themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap(), map) << "the map is edited in place";
+    EXPECT_EQ(themes::FollowedThemeStore::shared().getFollowedCodeMap(), map) << "the map is edited in place";
 }
 
 TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
@@ -251,7 +251,7 @@ TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
         leads.append(entry.stock ? entry.stock->name : QString());
     EXPECT_TRUE(leads.contains(QStringLiteral("--")));
     EXPECT_TRUE(leads.contains(search->themes().at(0).stock->name));
-    auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+    auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
     EXPECT_TRUE(map->contains(search->themes().at(0).theme->iCode));
 
     // Scrolled away and back, the row still shows followed; unfollowing removes the row.
@@ -275,7 +275,7 @@ TEST_F(ThemeSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
         return codes;
     };
     const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
-    auto map = themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap();
+    auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
     tapFollow(search, 0);
     ASSERT_EQ(storedICodes(), QStringList{iCodeAt(0)}) << "confirmed while the disk had room";
 
@@ -309,7 +309,7 @@ TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)
     EXPECT_EQ(themes::ThemeSearchCell::displayCode(QStringLiteral("801")), QStringLiteral("801"));
 
     _window.reset();
-    themes::FollowedThemeStore::resetShareViewModel();
+    themes::FollowedThemeStore::resetShared();
     gateway().search().setFailingPath(QStringLiteral("/main/themes"));
     themes::ThemeSearchScreen *failed = openSearch(false);
     settle();
@@ -325,7 +325,7 @@ TEST_F(ThemeSearchTest, TheFilteredRowsShowTheirNamesCodesAndWhichAreFollowed)
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     themes::ThemeSearchScreen *search = openSearch();
     const core::ThemeRecord followed = *search->themes().at(1).theme;
-    themes::FollowedThemeStore::shareViewModel().getFollowedCodeMap()->insert(followed.iCode, QString());
+    themes::FollowedThemeStore::shared().getFollowedCodeMap()->insert(followed.iCode, QString());
     const QString typed = followed.name.left(1);
     search->searchBar()->searchTextField()->insertText(typed);
     const QStringList names = expectedNames(typed);

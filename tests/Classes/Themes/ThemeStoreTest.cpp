@@ -23,8 +23,8 @@ namespace {
 
 using qmtest::kWaitMs;
 using List = QList<core::FollowedThemeRecord>;
-const QString kListPath = QString::fromLatin1(gw::FavorThemes::kListPath);
-const QString kEffectsPath = QString::fromLatin1(gw::FavorThemes::kEffectsPath);
+const QString kListPath = QString::fromLatin1(gateway::FavorThemes::kListPath);
+const QString kEffectsPath = QString::fromLatin1(gateway::FavorThemes::kEffectsPath);
 
 class ThemeStoreTest : public qmtest::MarketClientTest {
 protected:
@@ -33,12 +33,12 @@ protected:
     {
         MarketClientTest::SetUp();
         core::DatabaseStore::resetShared();
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         gateway().clearLog();
     }
     void TearDown() override
     {
-        themes::FollowedThemeStore::resetShareViewModel();
+        themes::FollowedThemeStore::resetShared();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
@@ -50,10 +50,10 @@ protected:
         core::SettingsStore::setLoginToken(token);
         return token;
     }
-    static themes::FollowedThemeStore &store() { return themes::FollowedThemeStore::shareViewModel(); }
+    static themes::FollowedThemeStore &store() { return themes::FollowedThemeStore::shared(); }
 
     template <typename T>
-    static std::optional<T> one(const rx::Signal<T> &signal, bool *failed = nullptr)
+    static std::optional<T> one(const reactive::Signal<T> &signal, bool *failed = nullptr)
     {
         return qmtest::firstValue(signal, failed, kWaitMs);
     }
@@ -82,7 +82,7 @@ protected:
     QStringList asked(const QString &path)
     {
         QStringList out;
-        for (const gw::LoggedRequest &r : gateway().requests()) {
+        for (const gateway::LoggedRequest &r : gateway().requests()) {
             if (r.path == path)
                 out.append(r.path + QLatin1Char('?') + r.query.toString(QUrl::FullyDecoded));
         }
@@ -102,7 +102,7 @@ TEST_F(ThemeStoreTest, LoggedInLoadBuildsTheCodeListsAndANewFollowMap)
 
     // The store takes the list before a caller's handler runs.
     std::optional<QString> codesSeen;
-    const rx::Disposable d = store().loadDataSource().subscribe(
+    const reactive::Disposable d = store().loadDataSource().subscribe(
         [&](const List &) { codesSeen = store().getAllCodesString(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return codesSeen.has_value(); }, kWaitMs));
     d.dispose();
@@ -242,8 +242,8 @@ TEST_F(ThemeStoreTest, InfluenceRefreshMergesByRidAndIsNotSentForAnEmptyList)
     EXPECT_EQ(*map, store().powerMap());
     EXPECT_EQ((*map)->size(), 3);
     EXPECT_DOUBLE_EQ((*map)->value("B$1.index").effect, 0.5);
-    EXPECT_DOUBLE_EQ((*map)->value("B$993001.index").effect, gw::FavorThemes::effectOf("B$993001.index"));
-    EXPECT_DOUBLE_EQ((*map)->value("B$993002.index").effect, gw::FavorThemes::effectOf("B$993002.index"));
+    EXPECT_DOUBLE_EQ((*map)->value("B$993001.index").effect, gateway::FavorThemes::effectOf("B$993001.index"));
+    EXPECT_DOUBLE_EQ((*map)->value("B$993002.index").effect, gateway::FavorThemes::effectOf("B$993002.index"));
     EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?rids=B$993001.index,B$993002.index,"});
 
     // A reply without usable records leaves the map and still delivers it.
@@ -282,8 +282,8 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     // Nothing followed: the signal ends at once and nothing is sent.
     bool completed = false;
     int values = 0;
-    const rx::Disposable ended = store().getRealThemeInfo(&_themeOwner).subscribe(
-        [&](const auto &) { ++values; }, [](const rx::Error &) {}, [&] { completed = true; });
+    const reactive::Disposable ended = store().getRealThemeInfo(&_themeOwner).subscribe(
+        [&](const auto &) { ++values; }, [](const reactive::Error &) {}, [&] { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_EQ(values, 0);
 
@@ -292,7 +292,7 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     ASSERT_TRUE(one(store().loadDataSource()).has_value());
     gateway().clearLog();
     QList<std::shared_ptr<const themes::FollowedThemeStore::QuoteMap>> maps;
-    const rx::Disposable d = store().getRealThemeInfo(&_themeOwner).subscribe([&](const auto &m) { maps.append(m); });
+    const reactive::Disposable d = store().getRealThemeInfo(&_themeOwner).subscribe([&](const auto &m) { maps.append(m); });
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25",
                                            "/stkdata?obj=B$993001,B$993002,&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
                                            "ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=25"}));
@@ -343,9 +343,9 @@ TEST_F(ThemeStoreTest, AllThemesKeepTheListDeliveredLast)
     const auto a = one(signal);
     const auto b = one(signal);
     ASSERT_TRUE(a.has_value() && b.has_value());
-    EXPECT_EQ(a->size(), gw::SearchRoutes::kThemeCount);
-    EXPECT_EQ(b->size(), gw::SearchRoutes::kThemeCount);
-    EXPECT_EQ(store().getAllThemes().size(), gw::SearchRoutes::kThemeCount);
+    EXPECT_EQ(a->size(), gateway::SearchRoutes::kThemeCount);
+    EXPECT_EQ(b->size(), gateway::SearchRoutes::kThemeCount);
+    EXPECT_EQ(store().getAllThemes().size(), gateway::SearchRoutes::kThemeCount);
 }
 
 } // namespace

@@ -53,7 +53,7 @@ protected:
             }
         }
         bool loaded = false;
-        rx::Disposable d = watchlist::WatchListStore::shareViewModel().loadDataSource().subscribe(
+        reactive::Disposable d = watchlist::WatchListStore::shared().loadDataSource().subscribe(
             [&](const QList<core::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
         auto *edit = new watchlist::StockEditScreen();
@@ -92,7 +92,7 @@ protected:
     int deleteRequests() const
     {
         int n = 0;
-        for (const gw::LoggedRequest &r : const_cast<StockEditTest *>(this)->gateway().requests())
+        for (const gateway::LoggedRequest &r : const_cast<StockEditTest *>(this)->gateway().requests())
             n += r.method == "DELETE" ? 1 : 0;
         return n;
     }
@@ -207,7 +207,7 @@ TEST_F(StockEditTest, LoggedOutOnAFullDiskNothingMovesAndTheUserIsTold)
 TEST_F(StockEditTest, LoggedInTheRowsGoOnlyWhenTheServerAnswers)
 {
     watchlist::StockEditScreen *edit = openEdit(true);
-    gateway().setPathDelay(QString::fromLatin1(gw::FavorStocks::kPath), 300);
+    gateway().setPathDelay(QString::fromLatin1(gateway::FavorStocks::kPath), 300);
     pick(edit, 3);
     pick(edit, 1);
     tap(edit->footButton());
@@ -219,7 +219,7 @@ TEST_F(StockEditTest, LoggedInTheRowsGoOnlyWhenTheServerAnswers)
     EXPECT_EQ(edit->footLabel()->text(), QStringLiteral("删除(0)"));
     EXPECT_EQ(gateway().favorStocks().codes(), (QStringList{"SH600000", "SZ000003"}));
     ASSERT_EQ(deleteRequests(), 1);
-    for (const gw::LoggedRequest &r : gateway().requests()) {
+    for (const gateway::LoggedRequest &r : gateway().requests()) {
         if (r.method == "DELETE") {
             EXPECT_EQ(r.formValues("associatedKeys[]"), (QStringList{"SZ000001", "SZ300001"})) << "row order";
         }
@@ -246,7 +246,7 @@ TEST_F(StockEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
         if (!loggedIn) {
             core::SettingsStore::removeLoginToken();
             core::DatabaseStore::resetShared();
-            watchlist::WatchListStore::resetShareViewModel();
+            watchlist::WatchListStore::resetShared();
         }
         watchlist::StockEditScreen *edit = openEdit(loggedIn);
         const QStringList before = shownCodes(edit);

@@ -85,9 +85,9 @@ protected:
 
 TEST_F(StockListLookTest, RowsRiseFallStayFlatOrStandSuspendedInTheirColours)
 {
-    gw::MarketData &market = gateway().market();
-    const QString flat = gw::MarketData::flatStockCode();
-    const QString suspended = gw::MarketData::suspendedStockCode();
+    gateway::MarketData &market = gateway().market();
+    const QString flat = gateway::MarketData::flatStockCode();
+    const QString suspended = gateway::MarketData::suspendedStockCode();
     const QStringList codes{kRise, kFall, flat, suspended};
     watchlist::StockListScreen *page = openPage(codes);
     ASSERT_TRUE(market.setLast(kRise, market.find(kRise)->prevClose * 1.05));

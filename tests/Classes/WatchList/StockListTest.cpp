@@ -101,7 +101,7 @@ protected:
     {
         return QTest::qWaitFor(
             [&] {
-                const auto map = watchlist::WatchListStore::shareViewModel().getStockModelMap();
+                const auto map = watchlist::WatchListStore::shared().getStockModelMap();
                 return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c); });
             },
             qmtest::kWatchListWaitMs);
@@ -126,14 +126,14 @@ TEST_F(StockListTest, RowsShowQuotesAndSortByChangeOnTap)
 {
     // Three stocks whose changes are set before the page asks: +6 %, +3 % and -2 %, and a
     // suspended one. The first quote reply carries exactly these.
-    gw::MarketData &market = gateway().market();
+    gateway::MarketData &market = gateway().market();
     const struct {
         const char *code;
         double ratio;
     } moves[] = {{"SH600000", 1.03}, {"SZ000001", 0.98}, {"SZ000003", 1.06}};
     for (const auto &m : moves)
         ASSERT_TRUE(market.setLast(m.code, market.find(m.code)->prevClose * m.ratio));
-    const QString suspended = gw::MarketData::suspendedStockCode();
+    const QString suspended = gateway::MarketData::suspendedStockCode();
     const QStringList codes{"SH600000", "SZ000001", "SZ000003", suspended};
     watchlist::StockListScreen *page = openPage(codes);
     EXPECT_TRUE(page->addButton()->isHidden());
@@ -177,7 +177,7 @@ TEST_F(StockListTest, TheFirstQuoteReplyAfterAListIsDrawnWithoutWaitingForTheWin
     ASSERT_TRUE(waitForQuotes(codes));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == 2; }, qmtest::kWatchListWaitMs))
         << "the list's sort, then the first reply's";
-    const auto map = watchlist::WatchListStore::shareViewModel().getStockModelMap();
+    const auto map = watchlist::WatchListStore::shared().getStockModelMap();
     ui::TableView *table = page->tableView();
     for (int row = 0; row < codes.size(); ++row) {
         SCOPED_TRACE(row);
@@ -210,7 +210,7 @@ TEST_F(StockListTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoadingAndPu
     const QByteArray noList = R"({"message":"ok"})";
     gateway().favorStocks().setCodes({"SH600000"});
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    gateway().setNextReply(gw::FavorStocks::kPath, 200, "application/json", noList);
+    gateway().setNextReply(gateway::FavorStocks::kPath, 200, "application/json", noList);
     auto *page = new watchlist::StockListScreen([this] { return _now; });
     _nav = show(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !page->addButton()->isHidden(); }, qmtest::kWatchListWaitMs));
@@ -222,7 +222,7 @@ TEST_F(StockListTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoadingAndPu
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 1; },
                                 qmtest::kWatchListWaitMs));
     ASSERT_TRUE(page->addButton()->isHidden());
-    gateway().setNextReply(gw::FavorStocks::kPath, 200, "application/json", noList);
+    gateway().setNextReply(gateway::FavorStocks::kPath, 200, "application/json", noList);
     ui::RefreshHeader *pull = page->tableView()->refreshHeader();
     ASSERT_NE(pull, nullptr);
     pull->beginRefreshing();
@@ -278,7 +278,7 @@ TEST_F(StockListTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPriceAtOn
     EXPECT_TRUE(page->addButton()->isHidden());
     ASSERT_TRUE(waitForQuotes({code}));
     const QString price =
-        watchlist::row_text::row(watchlist::WatchListStore::shareViewModel().getStockModelMap()->value(code)).price;
+        watchlist::row_text::row(watchlist::WatchListStore::shared().getStockModelMap()->value(code)).price;
     ASSERT_NE(price, "--");
     EXPECT_TRUE(QTest::qWaitFor(
         [&] {
@@ -364,8 +364,8 @@ TEST_F(StockListTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
 
     const auto listRequests = [&] {
         int n = 0;
-        for (const gw::LoggedRequest &r : gateway().requests())
-            n += r.path == gw::FavorStocks::kPath ? 1 : 0;
+        for (const gateway::LoggedRequest &r : gateway().requests())
+            n += r.path == gateway::FavorStocks::kPath ? 1 : 0;
         return n;
     };
     gateway().clearLog();

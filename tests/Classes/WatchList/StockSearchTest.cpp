@@ -269,7 +269,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     watchlist::StockSearchScreen *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
-    const auto map = watchlist::WatchListStore::shareViewModel().getFollowedCodeMap();
+    const auto map = watchlist::WatchListStore::shared().getFollowedCodeMap();
     ASSERT_EQ(search->followedCodeMap(), map) << "the screen holds the watch list's own map";
     search->searchBar()->searchTextField()->insertText(QStringLiteral("600003"));
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
@@ -305,7 +305,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
             // A request sent now is answered after the refusal.
             bool done = false;
             auto probe = core::HttpClient::shareRequest().getWithMethod(QStringLiteral("users/favorStock"), {}).subscribe(
-                [&](const QJsonObject &) { done = true; }, [&](const rx::Error &) { done = true; });
+                [&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
             EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, qmtest::kWatchListWaitMs));
             QCoreApplication::processEvents();
             probe.dispose();
@@ -317,7 +317,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
                   step.followedAfter ? QStringLiteral("search_del.png") : QStringLiteral("search_add.png"));
         EXPECT_EQ(gateway().favorStocks().codes().contains(code), step.followedAfter);
     }
-    EXPECT_EQ(watchlist::WatchListStore::shareViewModel().getFollowedCodeMap(), map);
+    EXPECT_EQ(watchlist::WatchListStore::shared().getFollowedCodeMap(), map);
 }
 
 TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)

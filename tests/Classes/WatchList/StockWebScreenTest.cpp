@@ -83,7 +83,7 @@ TEST_F(StockWebScreenTest, LoggedInThePageOfTheCodeGetsTheTokenCookie)
     EXPECT_EQ(text(page, "cookie"), QStringLiteral("token=\"%1\"").arg(kLoginToken));
     EXPECT_EQ(page->loadingView(), nullptr) << "the loaded page hides the loading view";
     bool asked = false;
-    for (const gw::LoggedRequest &r : gateway().requests())
+    for (const gateway::LoggedRequest &r : gateway().requests())
         asked = asked || (r.path == "/site/stockDetails" && r.queryValue("stockId") == "SH600000");
     EXPECT_TRUE(asked);
 }

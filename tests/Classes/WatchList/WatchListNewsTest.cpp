@@ -15,16 +15,16 @@ namespace {
 class WatchListNewsTest : public qmtest::WatchListTest {
 protected:
     // The store loaded with `codes` (logged in), then the news page pushed.
-    stock::WatchListNewsScreen *open(const QStringList &codes)
+    stockdetail::WatchListNewsScreen *open(const QStringList &codes)
     {
         gateway().favorStocks().setCodes(codes);
         core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         bool loaded = false;
-        rx::Disposable d = watchlist::WatchListStore::shareViewModel().loadDataSource().subscribe(
+        reactive::Disposable d = watchlist::WatchListStore::shared().loadDataSource().subscribe(
             [&](const QList<core::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
         gateway().clearLog();
-        auto *page = new stock::WatchListNewsScreen();
+        auto *page = new stockdetail::WatchListNewsScreen();
         _nav = show(new ui::ViewController());
         _nav->pushViewController(page, false);
         return page;
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(WatchListNewsTest, AnEmptyListStillAsksWithAnEmptyCodeListAndShowsNoRows)
 {
-    stock::WatchListNewsScreen *page = open({});
+    stockdetail::WatchListNewsScreen *page = open({});
     EXPECT_EQ(page->title(), QStringLiteral("自选新闻"));
     // The three cancels, then the news request, which ends its own id first.
     EXPECT_EQ(framesAfter(5), (QStringList{"/cancel?qid=0", "/cancel?qid=23", "/cancel?qid=24", "/cancel?qid=23",
@@ -46,12 +46,12 @@ TEST_F(WatchListNewsTest, AnEmptyListStillAsksWithAnEmptyCodeListAndShowsNoRows)
 
 TEST_F(WatchListNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachReply)
 {
-    stock::WatchListNewsScreen *page = open({"SH600000", "SZ000001"});
+    stockdetail::WatchListNewsScreen *page = open({"SH600000", "SZ000001"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, qmtest::kWatchListWaitMs));
     EXPECT_TRUE(gateway().wsFrames().contains("/news/stock?obj=SH600000,SZ000001,&start=1&count=20&qid=23"));
     ui::TableView *table = page->tableView();
     ASSERT_EQ(table->numberOfRowsInSection(0), 20) << "the first group's 20, not both groups' 40";
-    auto *first = qobject_cast<stock::StockNewsCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
+    auto *first = qobject_cast<stockdetail::StockNewsCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->titleLabel()->text(), page->news().first().title);
     EXPECT_TRUE(page->news().first().title.contains(QStringLiteral("青禾"))
@@ -74,7 +74,7 @@ TEST_F(WatchListNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachRep
 
 TEST_F(WatchListNewsTest, AnErrorReplyKeepsTheRows)
 {
-    stock::WatchListNewsScreen *page = open({"SH600000"});
+    stockdetail::WatchListNewsScreen *page = open({"SH600000"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, qmtest::kWatchListWaitMs));
     gateway().setErrorQid(QStringLiteral("23"));
     page->loadDataSource();

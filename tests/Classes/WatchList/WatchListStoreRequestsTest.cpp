@@ -25,22 +25,22 @@ protected:
         core::SettingsStore::setLoginToken(token);
         return token;
     }
-    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shareViewModel(); }
+    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shared(); }
 
     static std::optional<List> load()
     {
         auto result = std::make_shared<std::optional<List>>();
         auto done = std::make_shared<bool>(false);
-        const rx::Disposable d = store().loadDataSource().subscribe(
+        const reactive::Disposable d = store().loadDataSource().subscribe(
             [result, done](const List &l) { *result = l; *done = true; },
-            [done](const rx::Error &) { *done = true; });
+            [done](const reactive::Error &) { *done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return *done; }, kRequestsWaitMs));
         d.dispose();
         return *result;
     }
 
     template <typename T>
-    static std::optional<T> one(const rx::Signal<T> &signal)
+    static std::optional<T> one(const reactive::Signal<T> &signal)
     {
         return qmtest::firstValue(signal, nullptr, kRequestsWaitMs);
     }
@@ -95,7 +95,7 @@ TEST_F(WatchListStoreRequestsTest, QuoteRepliesFillTheMapWhichOnlyClearDataEmpti
     ASSERT_TRUE(load().has_value());
     const auto map = store().getStockModelMap();
     QList<core::StockQuoteRecord> seen;
-    const rx::Disposable d = store().getRealStockInfoSignal().subscribe([&](const auto &records) {
+    const reactive::Disposable d = store().getRealStockInfoSignal().subscribe([&](const auto &records) {
         // The map is filled before a subscriber sees the records.
         for (const core::StockQuoteRecord &r : records)
             EXPECT_TRUE(map->contains(r.Obj()));
@@ -127,7 +127,7 @@ TEST_F(WatchListStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscribe
     const auto map = store().getStockModelMap();
     constexpr int kSubscribers = 3;
     QList<int> seen(kSubscribers, 0);
-    QList<rx::Disposable> subscriptions;
+    QList<reactive::Disposable> subscriptions;
     for (int i = 0; i < kSubscribers; ++i) {
         subscriptions.append(store().getRealStockInfoSignal().subscribe([&seen, map, i](const auto &records) {
             for (const core::StockQuoteRecord &r : records)
@@ -150,7 +150,7 @@ TEST_F(WatchListStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscribe
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(1) == 4; }, kRequestsWaitMs));
     EXPECT_EQ(seen, (QList<int>{3, 4, 4}));
     EXPECT_EQ(store().quoteMergeCount() - mergesBefore, 4u);
-    for (rx::Disposable &d : subscriptions)
+    for (reactive::Disposable &d : subscriptions)
         d.dispose();
 }
 
@@ -168,7 +168,7 @@ TEST_F(WatchListStoreRequestsTest, IndexRepliesReachTheSignalUnchanged)
 {
     std::optional<core::MarketReplyRecord> reply;
     QObject owner;
-    const rx::Disposable d =
+    const reactive::Disposable d =
         watchlist::WatchListStore::getIndexInfoSignal(&owner).subscribe([&](const auto &m) { reply = m; });
     store().getIndexInfo(&owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, kRequestsWaitMs));
@@ -188,7 +188,7 @@ TEST_F(WatchListStoreRequestsTest, SetTopMovesTheEntryOnTheServerAndLocally)
     const auto reply = one(store().settopStockWithCode("SH000001", 2));
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->value("message").toString(), "ok");
-    EXPECT_EQ(gateway().requests().constLast().path, gw::FavorStocks::kSetTopPath);
+    EXPECT_EQ(gateway().requests().constLast().path, gateway::FavorStocks::kSetTopPath);
     EXPECT_EQ(gateway().requests().constLast().formValue("associatedKey"), "SH000001");
     EXPECT_EQ(codesOf(store().dataSource()), (QStringList{"SH600000", "SZ000001", "SH000001"}));
     EXPECT_EQ(gateway().favorStocks().codesOf(token), (QStringList{"SH000001", "SH600000", "SZ000001"}));
@@ -218,7 +218,7 @@ TEST_F(WatchListStoreRequestsTest, RemoveSendsEveryCodeInTheFormBody)
     ASSERT_TRUE(load().has_value());
     const auto reply = one(store().delPortfolioStockWithCode({"SZ000001", "SH000001"}));
     ASSERT_TRUE(reply.has_value());
-    const gw::LoggedRequest del = gateway().requests().constLast();
+    const gateway::LoggedRequest del = gateway().requests().constLast();
     EXPECT_EQ(del.method, "DELETE");
     EXPECT_EQ(del.formValues("associatedKeys[]"), (QStringList{"SZ000001", "SH000001"}));
     EXPECT_EQ(gateway().favorStocks().codesOf(token), QStringList{"SH600000"});
@@ -227,14 +227,14 @@ TEST_F(WatchListStoreRequestsTest, RemoveSendsEveryCodeInTheFormBody)
 
 TEST_F(WatchListStoreRequestsTest, EachLoginTokenHasItsOwnSeededList)
 {
-    gateway().favorStocks().setSeed(gw::FavorStocks::defaultSeed());
+    gateway().favorStocks().setSeed(gateway::FavorStocks::defaultSeed());
     const QString first = logIn();
     const List seeded = *load();
-    EXPECT_EQ(codesOf(seeded), gw::FavorStocks::defaultSeed());
+    EXPECT_EQ(codesOf(seeded), gateway::FavorStocks::defaultSeed());
     ASSERT_TRUE(one(store().delPortfolioStockWithCode({"SH600000"})).has_value());
 
     logIn();
-    EXPECT_EQ(codesOf(*load()), gw::FavorStocks::defaultSeed()) << "another user's remove does not reach this list";
+    EXPECT_EQ(codesOf(*load()), gateway::FavorStocks::defaultSeed()) << "another user's remove does not reach this list";
     EXPECT_FALSE(gateway().favorStocks().codesOf(first).contains("SH600000"));
 }
 
@@ -243,7 +243,7 @@ TEST_F(WatchListStoreRequestsTest, EntriesWithoutECodeAreDroppedAndAMissingICode
     logIn();
     const QByteArray body = R"({"message":"ok","payload":[{"eCode":"SH600000"},{"iCode":"9","name":"x"},
                                {"eCode":"SZ000001","iCode":"7"}]})";
-    gateway().setNextReply(gw::FavorStocks::kPath, 200, "application/json", body);
+    gateway().setNextReply(gateway::FavorStocks::kPath, 200, "application/json", body);
     const List list = *load();
     EXPECT_EQ(codesOf(list), (QStringList{"SH600000", "SZ000001"}));
     EXPECT_EQ(*store().getFollowedCodeMap(),

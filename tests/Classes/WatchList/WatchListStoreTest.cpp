@@ -25,27 +25,27 @@ protected:
         AppTest::SetUp();
         // Each test has its own home: its own database and a new store.
         core::DatabaseStore::resetShared();
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
     }
 
     void TearDown() override
     {
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
     void logIn() { core::SettingsStore::setLoginToken(gateway().issueLoginToken()); }
-    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shareViewModel(); }
+    static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shared(); }
 
     // Loads the list and waits for it; nullopt on an error or a time-out.
     static std::optional<List> load()
     {
         auto result = std::make_shared<std::optional<List>>();
         auto failed = std::make_shared<bool>(false);
-        const rx::Disposable d = store().loadDataSource().subscribe([result](const List &l) { *result = l; },
-                                                                    [failed](const rx::Error &) { *failed = true; });
+        const reactive::Disposable d = store().loadDataSource().subscribe([result](const List &l) { *result = l; },
+                                                                    [failed](const reactive::Error &) { *failed = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result->has_value() || *failed; }, kWaitMs));
         d.dispose();
         return *result;
@@ -54,7 +54,7 @@ protected:
     static std::optional<bool> switchFollow(const QString &code, const QString &name)
     {
         auto result = std::make_shared<std::optional<bool>>();
-        const rx::Disposable d =
+        const reactive::Disposable d =
             store().switchFollowWithCode(code, name).subscribe([result](bool followed) { *result = followed; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result->has_value(); }, kWaitMs));
         d.dispose();
@@ -72,8 +72,8 @@ protected:
     int favorRequests()
     {
         int count = 0;
-        for (const gw::LoggedRequest &r : gateway().requests())
-            count += r.path == gw::FavorStocks::kPath ? 1 : 0;
+        for (const gateway::LoggedRequest &r : gateway().requests())
+            count += r.path == gateway::FavorStocks::kPath ? 1 : 0;
         return count;
     }
 };
@@ -87,7 +87,7 @@ TEST_F(WatchListStoreTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPlace)
 
     bool storeHadTheListFirst = false;
     std::optional<List> got;
-    const rx::Disposable d = store().loadDataSource().subscribe([&](const List &list) {
+    const reactive::Disposable d = store().loadDataSource().subscribe([&](const List &list) {
         storeHadTheListFirst = store().getFollowedCodeMap()->size() == 2;
         got = list;
     });
@@ -116,7 +116,7 @@ TEST_F(WatchListStoreTest, LoggedOutLoadTakesTheLocalTableAtOnce)
     core::DatabaseStore::shareManager().savePortfolioStocks(stock);
 
     std::optional<List> got;
-    const rx::Disposable d = store().loadDataSource().subscribe([&](const List &list) { got = list; });
+    const reactive::Disposable d = store().loadDataSource().subscribe([&](const List &list) { got = list; });
     ASSERT_TRUE(got.has_value()) << "delivered at once";
     d.dispose();
     ASSERT_EQ(got->size(), 1);
@@ -139,11 +139,11 @@ TEST_F(WatchListStoreTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutAListEmpt
     EXPECT_EQ(store().dataSource().size(), 1);
 
     gateway().favorStocks().setFailStatus(0);
-    gateway().setNextReply(gw::FavorStocks::kPath, 200, "application/json", R"({"message":"ok"})");
+    gateway().setNextReply(gateway::FavorStocks::kPath, 200, "application/json", R"({"message":"ok"})");
     bool storeWasEmptiedFirst = false;
     const std::optional<List> none = [&] {
         std::optional<List> got;
-        const rx::Disposable d = store().loadDataSource().subscribe([&](const List &list) {
+        const reactive::Disposable d = store().loadDataSource().subscribe([&](const List &list) {
             storeWasEmptiedFirst = store().dataSource().isEmpty() && store().getFollowedCodeMap()->isEmpty();
             got = list;
         });
@@ -205,7 +205,7 @@ TEST_F(WatchListStoreTest, FollowingChangesTheMapAndTablesOnlyWhenTheChangeIsCon
         gateway().favorStocks().setCodes({});
         gateway().favorStocks().setFailStatus(0);
         gateway().favorStocks().setReplyMessage("ok");
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         if (c.loggedIn) {
             logIn();
             gateway().favorStocks().setCodes(c.followed ? QStringList{"SH600000", code} : QStringList{"SH600000"});
@@ -261,18 +261,18 @@ TEST_F(WatchListStoreTest, AddAndDeleteSendTheApisFormFields)
     QObject searchOwner;
     const watchlist::StockSearchRequests search(&searchOwner);
     std::optional<QJsonObject> added;
-    const rx::Disposable a = search.addPortfolioStockWithCode("SH600000").subscribe([&](const auto &r) { added = r; });
+    const reactive::Disposable a = search.addPortfolioStockWithCode("SH600000").subscribe([&](const auto &r) { added = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, kWaitMs));
     EXPECT_TRUE(watchlist::StockSearchRequests::isOk(*added));
-    const gw::LoggedRequest post = gateway().requests().constLast();
+    const gateway::LoggedRequest post = gateway().requests().constLast();
     EXPECT_EQ(post.method, "POST");
     EXPECT_EQ(post.formValue("associatedKey"), "SH600000");
 
     std::optional<QJsonObject> deleted;
-    const rx::Disposable r = search.delPortfolioStockWithCode("SH600000").subscribe([&](const auto &x) { deleted = x; });
+    const reactive::Disposable r = search.delPortfolioStockWithCode("SH600000").subscribe([&](const auto &x) { deleted = x; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return deleted.has_value(); }, kWaitMs));
     EXPECT_TRUE(watchlist::StockSearchRequests::isOk(*deleted));
-    const gw::LoggedRequest del = gateway().requests().constLast();
+    const gateway::LoggedRequest del = gateway().requests().constLast();
     EXPECT_EQ(del.method, "DELETE");
     EXPECT_EQ(del.formValues("associatedKeys[]"), QStringList{"SH600000"});
     EXPECT_TRUE(gateway().favorStocks().codes().isEmpty());

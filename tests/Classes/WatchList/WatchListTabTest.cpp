@@ -181,7 +181,7 @@ TEST_F(WatchListTabTest, AReconnectionReloadsOnlyTheShownPage)
     ASSERT_EQ(back->currentViewController(), _themePage.data());
     const int themeLoads = _themePage->loads;
     gateway().clearLog();
-    fnd::NotificationCenter::defaultCenter().post(QStringLiteral("NotificationWebSocketConnected"));
+    foundation::NotificationCenter::defaultCenter().post(QStringLiteral("NotificationWebSocketConnected"));
     EXPECT_EQ(_themePage->loads, themeLoads + 1);
     ASSERT_TRUE(qmtest::settleHttp()); // a reload's list would have been answered
     for (const QString &frame : framesBeforeMarker())
@@ -203,7 +203,7 @@ TEST_F(WatchListTabTest, TheMessageImageFollowsLoginAndUnreadMessages)
 
     watchlist::WatchListTabScreen *loggedOut = openContainer(false);
     EXPECT_EQ(imageName(loggedOut), "message.png") << "unread messages count only when logged in";
-    fnd::NotificationCenter::defaultCenter().post(QStringLiteral("NotificationReloadAlertMessage"));
+    foundation::NotificationCenter::defaultCenter().post(QStringLiteral("NotificationReloadAlertMessage"));
     EXPECT_EQ(imageName(loggedOut), "message_unread.png");
 
     watchlist::WatchListTabScreen *loggedIn = openContainer(true);
@@ -212,7 +212,7 @@ TEST_F(WatchListTabTest, TheMessageImageFollowsLoginAndUnreadMessages)
 
 TEST_F(WatchListTabTest, LoggedOutTheMessageCentreOpensOnlyAfterALogin)
 {
-    rx::Subject<rx::Unit> login;
+    reactive::Subject<reactive::Unit> login;
     int asked = 0;
     core::AppServices services;
     services.login = [&] {
@@ -224,7 +224,7 @@ TEST_F(WatchListTabTest, LoggedOutTheMessageCentreOpensOnlyAfterALogin)
     tap(back->messageButton());
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(_nav->topViewController(), back);
-    login.sendNext(rx::Unit{});
+    login.sendNext(reactive::Unit{});
     login.sendCompleted();
     EXPECT_EQ(topName(), "messageCenter");
 

@@ -32,14 +32,14 @@ protected:
         MarketClientTest::SetUp();
         qmres::init();
         core::DatabaseStore::resetShared();
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         gateway().clearLog();
     }
 
     void TearDown() override
     {
         _window.reset();
-        watchlist::WatchListStore::resetShareViewModel();
+        watchlist::WatchListStore::resetShared();
         core::SettingsStore::removeLoginToken();
         core::DatabaseStore::resetShared();
         MarketClientTest::TearDown();

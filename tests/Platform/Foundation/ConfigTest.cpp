@@ -9,7 +9,7 @@
 
 #include <sys/stat.h>
 
-using fnd::Config;
+using foundation::Config;
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <atomic>
 #include <memory>
 
-using fnd::Dispatch;
+using foundation::Dispatch;
 
 namespace {
 

@@ -21,7 +21,7 @@ protected:
             qunsetenv(name);
         }
         qputenv("QUILLMERE_HOME", _home.path().toUtf8());
-        fnd::UserDefaults::resetStandard();
+        foundation::UserDefaults::resetStandard();
     }
 
     void TearDown() override

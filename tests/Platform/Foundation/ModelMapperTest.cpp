@@ -16,8 +16,8 @@ struct Item {
 
     static const auto &fields()
     {
-        static const auto table = fnd::fields<Item>(fnd::field("code", &Item::code).required(),
-                                                    fnd::field("price", &Item::price));
+        static const auto table = foundation::fields<Item>(foundation::field("code", &Item::code).required(),
+                                                    foundation::field("price", &Item::price));
         return table;
     }
 };
@@ -45,19 +45,19 @@ struct Probe {
     std::shared_ptr<Probe> child;
     int statusCode = 0;  // never mapped
 
-    static const fnd::FieldTable<Probe> &fields()
+    static const foundation::FieldTable<Probe> &fields()
     {
-        static const auto table = fnd::fields<Probe>(
-            fnd::field("text", &Probe::text), fnd::field("number", &Probe::number),
-            fnd::field("count", &Probe::count), fnd::field("maybeFlag", &Probe::maybeFlag),
-            fnd::field("flag", &Probe::flag), fnd::field("plainNumber", &Probe::plainNumber),
-            fnd::field("plainInt", &Probe::plainInt), fnd::field("plainWide", &Probe::plainWide),
-            fnd::field("texts", &Probe::texts), fnd::field("numbers", &Probe::numbers),
-            fnd::field("variants", &Probe::variants), fnd::field("any", &Probe::any),
-            fnd::field("raw", &Probe::raw), fnd::field("rawObject", &Probe::rawObject),
-            fnd::field("rawArray", &Probe::rawArray), fnd::field("item", &Probe::item),
-            fnd::field("items", &Probe::items),
-            fnd::field("maybeItems", &Probe::maybeItems), fnd::field("child", &Probe::child));
+        static const auto table = foundation::fields<Probe>(
+            foundation::field("text", &Probe::text), foundation::field("number", &Probe::number),
+            foundation::field("count", &Probe::count), foundation::field("maybeFlag", &Probe::maybeFlag),
+            foundation::field("flag", &Probe::flag), foundation::field("plainNumber", &Probe::plainNumber),
+            foundation::field("plainInt", &Probe::plainInt), foundation::field("plainWide", &Probe::plainWide),
+            foundation::field("texts", &Probe::texts), foundation::field("numbers", &Probe::numbers),
+            foundation::field("variants", &Probe::variants), foundation::field("any", &Probe::any),
+            foundation::field("raw", &Probe::raw), foundation::field("rawObject", &Probe::rawObject),
+            foundation::field("rawArray", &Probe::rawArray), foundation::field("item", &Probe::item),
+            foundation::field("items", &Probe::items),
+            foundation::field("maybeItems", &Probe::maybeItems), foundation::field("child", &Probe::child));
         return table;
     }
 };
@@ -75,9 +75,9 @@ struct QuoteRecord : BaseModel {
 
     static const auto &fields()
     {
-        static const auto table = fnd::fields<QuoteRecord>(
-            fnd::field("Obj", &QuoteRecord::Obj), fnd::field("ZuiXinJia", &QuoteRecord::ZuiXinJia),
-            fnd::field("ShiFouTingPai", &QuoteRecord::ShiFouTingPai));
+        static const auto table = foundation::fields<QuoteRecord>(
+            foundation::field("Obj", &QuoteRecord::Obj), foundation::field("ZuiXinJia", &QuoteRecord::ZuiXinJia),
+            foundation::field("ShiFouTingPai", &QuoteRecord::ShiFouTingPai));
         return table;
     }
 };
@@ -91,7 +91,7 @@ QByteArray compact(const QJsonObject &object)
 // output with the listed keys replaced (null removes a key), children alike.
 QJsonObject expectedProbe(const QJsonObject &expected)
 {
-    QJsonObject result = fnd::toJson(Probe{});
+    QJsonObject result = foundation::toJson(Probe{});
     for (auto it = expected.begin(); it != expected.end(); ++it) {
         if (it.value().isNull())
             result.remove(it.key());
@@ -216,12 +216,12 @@ std::vector<Case> mappingCases()
         {"10000 nested arrays map to nothing without a crash",
          "{\"any\":" + nested("[", "", "]", 10000) + "}", nothing},
         {"10000 nested children map to nothing without a crash", nestedChildren(10000), nothing},
-        {"children nested past the depth limit map to nothing", nestedChildren(fnd::kMaxMappingDepth + 1),
+        {"children nested past the depth limit map to nothing", nestedChildren(foundation::kMaxMappingDepth + 1),
          nothing},
         {"arrays nested past the depth limit in a variant map to nothing",
          "{\"any\":" + nested("[", "", "]", 200) + "}", nothing},
-        {"children nested up to the depth limit map", nestedChildren(fnd::kMaxMappingDepth),
-         nestedChildren(fnd::kMaxMappingDepth)},
+        {"children nested up to the depth limit map", nestedChildren(foundation::kMaxMappingDepth),
+         nestedChildren(foundation::kMaxMappingDepth)},
     };
 }
 
@@ -231,7 +231,7 @@ TEST(ModelMapper, MappingRules)
 {
     for (const Case &c : mappingCases()) {
         SCOPED_TRACE(c.name);
-        const std::optional<Probe> got = fnd::mapModel<Probe>(c.json);
+        const std::optional<Probe> got = foundation::mapModel<Probe>(c.json);
         if (std::holds_alternative<Nothing>(c.want)) {
             EXPECT_FALSE(got.has_value());
             continue;
@@ -239,7 +239,7 @@ TEST(ModelMapper, MappingRules)
         ASSERT_TRUE(got.has_value());
         const QJsonObject expected =
             expectedProbe(QJsonDocument::fromJson(std::get<QByteArray>(c.want)).object());
-        EXPECT_EQ(compact(fnd::toJson(*got)).toStdString(), compact(expected).toStdString());
+        EXPECT_EQ(compact(foundation::toJson(*got)).toStdString(), compact(expected).toStdString());
     }
 }
 
@@ -260,7 +260,7 @@ TEST(ModelMapper, ArraysOfModels)
     };
     for (const ArrayCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto items = fnd::mapArray<Item>(c.json);
+        const auto items = foundation::mapArray<Item>(c.json);
         ASSERT_EQ(items.has_value(), c.codes.has_value());
         if (!items)
             continue;
@@ -273,7 +273,7 @@ TEST(ModelMapper, ArraysOfModels)
 
 TEST(ModelMapper, BaseClassMembersMapAndStatusCodeNeverDoes)
 {
-    const auto record = fnd::mapModel<QuoteRecord>(QJsonDocument::fromJson(
+    const auto record = foundation::mapModel<QuoteRecord>(QJsonDocument::fromJson(
         R"({"Obj":"SH600000","ZuiXinJia":10.5,"ShiFouTingPai":1,"statusCode":500,"hasAdd":true})").object());
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->Obj, "SH600000");
@@ -290,11 +290,11 @@ TEST(ModelMapper, ModelWrittenBackMapsToTheSameModel)
         "variants":[1,"v"],"any":{"k":"v"},"raw":[1],"rawObject":{"o":1},"rawArray":[2],
         "item":{"code":"I","price":1},"items":[{"code":"L"}],
         "maybeItems":[],"child":{"text":"c"}})";
-    const auto first = fnd::mapModel<Probe>(json);
+    const auto first = foundation::mapModel<Probe>(json);
     ASSERT_TRUE(first.has_value());
-    const auto second = fnd::mapModel<Probe>(fnd::toJson(*first));
+    const auto second = foundation::mapModel<Probe>(foundation::toJson(*first));
     ASSERT_TRUE(second.has_value());
-    EXPECT_EQ(compact(fnd::toJson(*second)), compact(fnd::toJson(*first)));
+    EXPECT_EQ(compact(foundation::toJson(*second)), compact(foundation::toJson(*first)));
     EXPECT_EQ(second->texts, (QStringList{"x", QString()}));
     EXPECT_EQ(second->count, 1234567890123);
     ASSERT_TRUE(second->child);
@@ -304,10 +304,10 @@ TEST(ModelMapper, ModelWrittenBackMapsToTheSameModel)
 TEST(ModelMapper, ValueAndObjectEntryPointsAgree)
 {
     const QJsonObject object{{"code", "SH600000"}};
-    EXPECT_EQ(fnd::mapModel<Item>(object)->code, "SH600000");
-    EXPECT_EQ(fnd::mapModel<Item>(QJsonValue(object))->code, "SH600000");
-    EXPECT_FALSE(fnd::mapModel<Item>(QJsonValue("SH600000")).has_value());
-    EXPECT_FALSE(fnd::mapModel<Item>(QJsonValue()).has_value());
-    EXPECT_EQ(fnd::mapArray<Item>(QJsonValue(QJsonArray{object}))->size(), 1);
-    EXPECT_FALSE(fnd::mapArray<Item>(QJsonValue(object)).has_value());
+    EXPECT_EQ(foundation::mapModel<Item>(object)->code, "SH600000");
+    EXPECT_EQ(foundation::mapModel<Item>(QJsonValue(object))->code, "SH600000");
+    EXPECT_FALSE(foundation::mapModel<Item>(QJsonValue("SH600000")).has_value());
+    EXPECT_FALSE(foundation::mapModel<Item>(QJsonValue()).has_value());
+    EXPECT_EQ(foundation::mapArray<Item>(QJsonValue(QJsonArray{object}))->size(), 1);
+    EXPECT_FALSE(foundation::mapArray<Item>(QJsonValue(object)).has_value());
 }

@@ -7,8 +7,8 @@
 
 #include <memory>
 
-using fnd::Notification;
-using fnd::NotificationCenter;
+using foundation::Notification;
+using foundation::NotificationCenter;
 
 namespace {
 

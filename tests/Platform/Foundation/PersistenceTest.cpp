@@ -25,8 +25,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-using fnd::KeyedArchive;
-using fnd::UserDefaults;
+using foundation::KeyedArchive;
+using foundation::UserDefaults;
 
 namespace {
 
@@ -108,7 +108,7 @@ private:
 class PersistenceTest : public FoundationTest {
 protected:
     QString storePath() const { return QDir(homePath()).filePath("store/defaults.cbor"); }
-    QString archivePath() const { return QDir(fnd::Config::cachesPath()).filePath("archiveFile_42"); }
+    QString archivePath() const { return QDir(foundation::Config::cachesPath()).filePath("archiveFile_42"); }
     // The copies of unreadable files kept beside the store, oldest first.
     QStringList quarantined() const
     {
@@ -249,7 +249,7 @@ TEST_F(PersistenceTest, UnstorableValueIsRefusedAndChangesNothing)
 
 TEST_F(PersistenceTest, UnreadableStoreFileStartsEmptyAndIsKeptAside)
 {
-    const QByteArray valid = *fnd::PropertyList::encode(QVariantMap{{"k", QString("v")}});
+    const QByteArray valid = *foundation::PropertyList::encode(QVariantMap{{"k", QString("v")}});
     QByteArray deep;
     for (int i = 0; i < 100000; ++i)
         deep.append(char(0x81));  // array of one element, nested 100000 deep
@@ -262,7 +262,7 @@ TEST_F(PersistenceTest, UnreadableStoreFileStartsEmptyAndIsKeptAside)
         {"text garbage", "not a settings file"},
         {"cut off half-way", valid.left(valid.size() / 2)},
         {"trailing garbage", valid + "xx"},
-        {"root is a list", *fnd::PropertyList::encode(QVariantList{1})},
+        {"root is a list", *foundation::PropertyList::encode(QVariantList{1})},
         {"an array claiming 2^64 elements", QByteArray::fromHex("d9d9f7a2") + "\x9b" + QByteArray(8, '\xff')},
         {"bytes claiming 2^63 length", QByteArray::fromHex("5b7fffffffffffffff00")},
         {"nesting far too deep", QByteArray::fromHex("d9d9f7") + deep},
@@ -299,7 +299,7 @@ TEST_F(PersistenceTest, EveryUnreadableFileIsKeptUnderItsOwnName)
 
 TEST_F(PersistenceTest, AFileThatCannotBeOpenedIsKeptAndThisRunsChangesJoinItLater)
 {
-    const QByteArray stored = *fnd::PropertyList::encode(
+    const QByteArray stored = *foundation::PropertyList::encode(
         QVariantMap{{"QM_USER_DEFAULTS_0", QString("login-token")}, {"k", QString("old")}});
     struct Case {
         const char *name;
@@ -534,7 +534,7 @@ TEST_F(PersistenceTest, ArchiveWriteCutOffHalfWayLeavesTheOldFileIntact)
 {
     ASSERT_TRUE(KeyedArchive::archiveRootObject(replyTree(), archivePath()));
     const QByteArray before = readAll(archivePath());
-    ASSERT_GT(fnd::PropertyList::encode(largeTree())->size(), 16 * 1024);
+    ASSERT_GT(foundation::PropertyList::encode(largeTree())->size(), 16 * 1024);
     {
         FileSizeLimit limit(4096);
         EXPECT_FALSE(KeyedArchive::archiveRootObject(largeTree(), archivePath()));

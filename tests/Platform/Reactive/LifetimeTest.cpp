@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-using namespace rx;
+using namespace reactive;
 
 namespace {
 

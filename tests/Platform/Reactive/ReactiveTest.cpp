@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-using namespace rx;
+using namespace reactive;
 
 namespace {
 
@@ -272,11 +272,11 @@ namespace {
 
 TEST(Variable, SendsTheCurrentValueThenOnlyChanges)
 {
-    rx::Variable<bool> shown(false);
+    reactive::Variable<bool> shown(false);
     QList<bool> values;
     QList<bool> changes;
-    const rx::Disposable a = shown.value().subscribe([&](bool v) { values.append(v); });
-    const rx::Disposable b = shown.changes().subscribe([&](bool v) { changes.append(v); });
+    const reactive::Disposable a = shown.value().subscribe([&](bool v) { values.append(v); });
+    const reactive::Disposable b = shown.changes().subscribe([&](bool v) { changes.append(v); });
     shown.set(true);
     shown.set(true);
     shown.set(false);
@@ -291,8 +291,8 @@ TEST(Variable, SendsTheCurrentValueThenOnlyChanges)
 TEST(Variable, DestroyingItCompletesItsObservers)
 {
     bool completed = false;
-    auto variable = std::make_unique<rx::Variable<int>>(1);
-    const rx::Disposable d = variable->value().subscribe([](int) {}, {}, [&] { completed = true; });
+    auto variable = std::make_unique<reactive::Variable<int>>(1);
+    const reactive::Disposable d = variable->value().subscribe([](int) {}, {}, [&] { completed = true; });
     variable.reset();
     EXPECT_TRUE(completed);
 }

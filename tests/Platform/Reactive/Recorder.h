@@ -9,10 +9,10 @@ namespace qmtest {
 // Records everything a subscriber sees, in order: values, "error:<message>", "completed".
 struct Recorder {
     QStringList events;
-    rx::Disposable subscribe(const rx::Signal<int> &signal)
+    reactive::Disposable subscribe(const reactive::Signal<int> &signal)
     {
         return signal.subscribe([this](int v) { events << QString::number(v); },
-                                [this](const rx::Error &e) { events << "error:" + e.message; },
+                                [this](const reactive::Error &e) { events << "error:" + e.message; },
                                 [this] { events << "completed"; });
     }
 };

@@ -1,4 +1,4 @@
-// Shared requests (rx::shareReplay), detached subscriptions and the guard of async callbacks.
+// Shared requests (reactive::shareReplay), detached subscriptions and the guard of async callbacks.
 #include "Platform/Reactive/Guard.h"
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
@@ -11,7 +11,7 @@
 
 #include <memory>
 
-using namespace rx;
+using namespace reactive;
 
 namespace {
 

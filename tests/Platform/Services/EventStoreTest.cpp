@@ -29,7 +29,7 @@ struct ParsedEvent {
 QList<ParsedEvent> parseFile()
 {
     QList<ParsedEvent> events;
-    QFile file(svc::EventStore::calendarFilePath());
+    QFile file(services::EventStore::calendarFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return events;
     icalcomponent *calendar = icalparser_parse_string(file.readAll().constData());
@@ -57,9 +57,9 @@ QList<ParsedEvent> parseFile()
     return events;
 }
 
-svc::CalendarEvent reminder(const QString &uid, const QString &title)
+services::CalendarEvent reminder(const QString &uid, const QString &title)
 {
-    svc::CalendarEvent event;
+    services::CalendarEvent event;
     event.uid = uid;
     event.title = title;
     event.notes = "备注 " + title;
@@ -73,9 +73,9 @@ class EventStoreTest : public qmtest::AppTest {};
 
 TEST_F(EventStoreTest, WritesEventsThatLibicalReadsBack)
 {
-    svc::EventStore store;
-    svc::CalendarEvent first = reminder("a@quillmere", "新股申购  新股甲 730002 青榕盯盘");
-    svc::CalendarEvent second = reminder("b@quillmere", "second");
+    services::EventStore store;
+    services::CalendarEvent first = reminder("a@quillmere", "新股申购  新股甲 730002 青榕盯盘");
+    services::CalendarEvent second = reminder("b@quillmere", "second");
     second.endDate = second.startDate.addSecs(3600);
     second.alarmOffsets = {0, -900};
     QString error;
@@ -94,7 +94,7 @@ TEST_F(EventStoreTest, WritesEventsThatLibicalReadsBack)
     EXPECT_TRUE(events[1].hasEnd);
     EXPECT_EQ(events[1].alarms, (QList<int>{0, -900}));
 
-    const QList<svc::CalendarEvent> read = store.events();
+    const QList<services::CalendarEvent> read = store.events();
     ASSERT_EQ(read.size(), 2);
     EXPECT_EQ(read[1].endDate, second.endDate);
     EXPECT_EQ(read[0].calendar, QString());
@@ -102,12 +102,12 @@ TEST_F(EventStoreTest, WritesEventsThatLibicalReadsBack)
 
 TEST_F(EventStoreTest, SavingAStoredUidReplacesItsEvent)
 {
-    svc::EventStore store;
-    svc::CalendarEvent event = reminder("same@quillmere", "old");
+    services::EventStore store;
+    services::CalendarEvent event = reminder("same@quillmere", "old");
     ASSERT_TRUE(store.saveEvent(event));
     event.title = "new";
     ASSERT_TRUE(store.saveEvent(event));
-    svc::CalendarEvent fresh = reminder(QString(), "no uid");
+    services::CalendarEvent fresh = reminder(QString(), "no uid");
     ASSERT_TRUE(store.saveEvent(fresh));
     EXPECT_FALSE(fresh.uid.isEmpty());
     const QList<ParsedEvent> events = parseFile();
@@ -118,11 +118,11 @@ TEST_F(EventStoreTest, SavingAStoredUidReplacesItsEvent)
 
 TEST_F(EventStoreTest, UnwritableOrUnreadableFileIsASaveError)
 {
-    const QString path = svc::EventStore::calendarFilePath();
+    const QString path = services::EventStore::calendarFilePath();
     // A folder where the file should be: nothing can be written there.
     ASSERT_TRUE(QDir().mkpath(path));
-    svc::EventStore store;
-    svc::CalendarEvent event = reminder("x@quillmere", "x");
+    services::EventStore store;
+    services::CalendarEvent event = reminder("x@quillmere", "x");
     QString error;
     EXPECT_FALSE(store.saveEvent(event, &error));
     EXPECT_FALSE(error.isEmpty());
@@ -150,13 +150,13 @@ TEST_F(EventStoreTest, AccessIsAnsweredOnAPoolThreadAndFollowsTheSetting)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.setting.isNull())
-            qunsetenv(svc::EventStore::kAccessSetting);
+            qunsetenv(services::EventStore::kAccessSetting);
         else
-            qputenv(svc::EventStore::kAccessSetting, c.setting);
+            qputenv(services::EventStore::kAccessSetting, c.setting);
         std::atomic<int> answer{-1};
         std::atomic<bool> onMain{true};
         QThread *main = QThread::currentThread();
-        svc::EventStore().requestAccessToEvents([&](bool granted, const QString &) {
+        services::EventStore().requestAccessToEvents([&](bool granted, const QString &) {
             onMain = QThread::currentThread() == main;
             answer = granted ? 1 : 0;
         });
@@ -164,7 +164,7 @@ TEST_F(EventStoreTest, AccessIsAnsweredOnAPoolThreadAndFollowsTheSetting)
         EXPECT_EQ(answer == 1, c.granted);
         EXPECT_FALSE(onMain);
     }
-    qunsetenv(svc::EventStore::kAccessSetting);
+    qunsetenv(services::EventStore::kAccessSetting);
 }
 
 } // namespace

@@ -9,13 +9,13 @@ class ExternalBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        svc::ExternalBrowser::reset();
-        svc::ExternalBrowser::setOpener([this](const QUrl &url) {
+        services::ExternalBrowser::reset();
+        services::ExternalBrowser::setOpener([this](const QUrl &url) {
             handed.append(url);
             return opens;
         });
     }
-    void TearDown() override { svc::ExternalBrowser::reset(); }
+    void TearDown() override { services::ExternalBrowser::reset(); }
 
     QList<QUrl> handed;
     bool opens = true;
@@ -41,19 +41,19 @@ TEST_F(ExternalBrowserTest, OnlyWebAddressesAreHandedToTheBrowser)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         handed.clear();
-        EXPECT_EQ(svc::ExternalBrowser::openUrl(QUrl(c.address)), c.opened);
+        EXPECT_EQ(services::ExternalBrowser::openUrl(QUrl(c.address)), c.opened);
         EXPECT_EQ(handed.size(), c.opened ? 1 : 0);
     }
-    EXPECT_EQ(svc::ExternalBrowser::openedUrls().size(), 3);
-    EXPECT_EQ(svc::ExternalBrowser::openedUrls().first(), QUrl("http://www.example.com.cn"));
+    EXPECT_EQ(services::ExternalBrowser::openedUrls().size(), 3);
+    EXPECT_EQ(services::ExternalBrowser::openedUrls().first(), QUrl("http://www.example.com.cn"));
 }
 
 TEST_F(ExternalBrowserTest, AddressTheBrowserRefusedIsNotRecorded)
 {
     opens = false;
-    EXPECT_FALSE(svc::ExternalBrowser::openUrl(QUrl("https://www.example.com")));
+    EXPECT_FALSE(services::ExternalBrowser::openUrl(QUrl("https://www.example.com")));
     EXPECT_EQ(handed.size(), 1);
-    EXPECT_TRUE(svc::ExternalBrowser::openedUrls().isEmpty());
+    EXPECT_TRUE(services::ExternalBrowser::openedUrls().isEmpty());
 }
 
 } // namespace

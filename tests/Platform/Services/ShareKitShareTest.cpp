@@ -8,7 +8,7 @@
 
 namespace {
 
-using Kit = svc::ShareKitShare;
+using Kit = services::ShareKitShare;
 
 struct Answer {
     int state = -1;

@@ -7,37 +7,37 @@ namespace {
 
 class WeChatApiTest : public ::testing::Test {
 protected:
-    void SetUp() override { svc::WeChatApi::reset(); }
-    void TearDown() override { svc::WeChatApi::reset(); }
+    void SetUp() override { services::WeChatApi::reset(); }
+    void TearDown() override { services::WeChatApi::reset(); }
 };
 
 TEST_F(WeChatApiTest, InstalledIsThePickedAnswerAndOpeningIsRecorded)
 {
-    EXPECT_FALSE(svc::WeChatApi::isWXAppInstalled()) << "no WeChat app beside this one";
-    EXPECT_FALSE(svc::WeChatApi::openWXApp());
-    svc::WeChatApi::setWXAppInstalled(true);
-    EXPECT_TRUE(svc::WeChatApi::isWXAppInstalled());
-    EXPECT_TRUE(svc::WeChatApi::openWXApp());
-    EXPECT_EQ(svc::WeChatApi::openWXAppCount(), 2);
-    svc::WeChatApi::reset();
-    EXPECT_FALSE(svc::WeChatApi::isWXAppInstalled());
-    EXPECT_EQ(svc::WeChatApi::openWXAppCount(), 0);
+    EXPECT_FALSE(services::WeChatApi::isWXAppInstalled()) << "no WeChat app beside this one";
+    EXPECT_FALSE(services::WeChatApi::openWXApp());
+    services::WeChatApi::setWXAppInstalled(true);
+    EXPECT_TRUE(services::WeChatApi::isWXAppInstalled());
+    EXPECT_TRUE(services::WeChatApi::openWXApp());
+    EXPECT_EQ(services::WeChatApi::openWXAppCount(), 2);
+    services::WeChatApi::reset();
+    EXPECT_FALSE(services::WeChatApi::isWXAppInstalled());
+    EXPECT_EQ(services::WeChatApi::openWXAppCount(), 0);
 }
 
 TEST_F(WeChatApiTest, AuthorizationRequestsAreRecordedAndGoOutOnlyWhenRegistered)
 {
-    const svc::WeChatApi::AuthRequest request{QStringLiteral("snsapi_userinfo"), QStringLiteral("quillmere")};
-    EXPECT_FALSE(svc::WeChatApi::sendAuthRequest(request)) << "no application id yet";
-    ASSERT_TRUE(svc::WeChatApi::registerApp(QStringLiteral("wx1234"), QStringLiteral("app")));
-    EXPECT_TRUE(svc::WeChatApi::sendAuthRequest(request));
-    EXPECT_EQ(svc::WeChatApi::sentAuthRequests(), (QList<svc::WeChatApi::AuthRequest>{request, request}));
+    const services::WeChatApi::AuthRequest request{QStringLiteral("snsapi_userinfo"), QStringLiteral("quillmere")};
+    EXPECT_FALSE(services::WeChatApi::sendAuthRequest(request)) << "no application id yet";
+    ASSERT_TRUE(services::WeChatApi::registerApp(QStringLiteral("wx1234"), QStringLiteral("app")));
+    EXPECT_TRUE(services::WeChatApi::sendAuthRequest(request));
+    EXPECT_EQ(services::WeChatApi::sentAuthRequests(), (QList<services::WeChatApi::AuthRequest>{request, request}));
 
     // The answer comes back as a URL of the registered scheme.
-    struct Catcher : svc::WeChatApiDelegate {
+    struct Catcher : services::WeChatApiDelegate {
         void onResp(const QVariantMap &r) override { response = r; }
         QVariantMap response;
     } catcher;
-    ASSERT_TRUE(svc::WeChatApi::handleOpenURL(QUrl(QStringLiteral("wx1234://oauth?code=C1&state=quillmere&errCode=0")),
+    ASSERT_TRUE(services::WeChatApi::handleOpenURL(QUrl(QStringLiteral("wx1234://oauth?code=C1&state=quillmere&errCode=0")),
                                               &catcher));
     EXPECT_EQ(catcher.response.value("type").toString(), QStringLiteral("oauth"));
     EXPECT_EQ(catcher.response.value("code").toString(), QStringLiteral("C1"));

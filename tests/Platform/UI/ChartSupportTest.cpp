@@ -26,7 +26,7 @@ TEST(TouchTracker, MousePressDragAndReleaseAreOneTouch)
     view.show();
     auto *tracker = new ui::TouchTracker(&view);
     QList<Recorded> got;
-    const rx::Disposable d = tracker->touches().subscribe(
+    const reactive::Disposable d = tracker->touches().subscribe(
         [&](const ui::Touch &t) { got.append(Recorded{t.phase, t.point, t.touchCount}); });
 
     QTest::mouseMove(&view, QPoint(5, 5));
@@ -48,7 +48,7 @@ TEST(TouchTracker, TestsDriveSeveralFingersAndCancels)
     ui::View view;
     auto *tracker = new ui::TouchTracker(&view);
     QList<Recorded> got;
-    const rx::Disposable d = tracker->touches().subscribe(
+    const reactive::Disposable d = tracker->touches().subscribe(
         [&](const ui::Touch &t) { got.append(Recorded{t.phase, t.point, t.touchCount}); });
     tracker->send(Phase::Moved, QPointF(1, 1));
     tracker->send(Phase::Began, QPointF(1, 1), 2);

@@ -247,12 +247,12 @@ protected:
         pages->setContentSize(QSizeF(3 * view()->bounds().width(), view()->bounds().height()));
         button = new ui::Button(view());
         button->setFrame(100, 500, 175, 42);
-        _disposables += button->clicks().subscribe([this](const rx::Unit &) { leave(); });
+        _disposables += button->clicks().subscribe([this](const reactive::Unit &) { leave(); });
         _disposables += pages->didEndDragging().subscribe([this](bool) { leave(); });
     }
 
 private:
-    rx::CompositeDisposable _disposables;
+    reactive::CompositeDisposable _disposables;
 };
 
 TEST_F(Lifecycle, RootCanReplaceItselfFromItsOwnClickOrDrag)

@@ -127,7 +127,7 @@ TEST(ProgressHUDTest, CoversItsViewWithLabelAndHidesNewestFirst)
     button->show();
     first->raise();
     int taps = 0;
-    auto d = button->clicks().subscribe([&](const rx::Unit &) { ++taps; });
+    auto d = button->clicks().subscribe([&](const reactive::Unit &) { ++taps; });
     qmtest::tapAt(&window, QPoint(50, 84));
     EXPECT_EQ(taps, 0);
 

@@ -42,7 +42,7 @@ protected:
 
     ui::ScrollView pages;
     QList<int> offsets;
-    rx::Disposable scrolls;
+    reactive::Disposable scrolls;
 };
 
 TEST_F(PagingReports, EveryStepOfADragAndTheSettleAreReported)
@@ -148,7 +148,7 @@ protected:
             row->setText(i == 0 ? "code" : "price");
         }
         control.show();
-        taps = control.clicks().subscribe([this](const rx::Unit &) { ++tapCount; });
+        taps = control.clicks().subscribe([this](const reactive::Unit &) { ++tapCount; });
         scrolls = rows->didScroll().subscribe([this](const QPointF &o) { offsets << o.y(); });
     }
     void TearDown() override
@@ -162,8 +162,8 @@ protected:
     QPointer<ui::ScrollView> rows;
     int tapCount = 0;
     QList<qreal> offsets;
-    rx::Disposable taps;
-    rx::Disposable scrolls;
+    reactive::Disposable taps;
+    reactive::Disposable scrolls;
 };
 
 TEST_F(TitleControl, ATapOnEitherLineReachesTheControl)
@@ -222,7 +222,7 @@ TEST(NavigationOverlay, APanelOverTheStackStaysOnTopOfTheBarAndOfLaterPushes)
     auto *close = new ui::Button(panel);
     close->setFrame(300, 20, 40, 40);
     int closes = 0;
-    rx::Disposable taps = close->clicks().subscribe([&](const rx::Unit &) { ++closes; });
+    reactive::Disposable taps = close->clicks().subscribe([&](const reactive::Unit &) { ++closes; });
     nav->addOverlayView(panel);
 
     ui::View *container = nav->view();

@@ -36,7 +36,7 @@ TEST(OverlayView, CoversTheKeyWindowAndGoesOnATapOutsideItsCard)
     auto *card = new ui::View(overlay);
     card->setFrame(100, 200, 100, 100);
     int dismissed = 0;
-    auto d = overlay->dismissals().subscribe([&](const rx::Unit &) { ++dismissed; });
+    auto d = overlay->dismissals().subscribe([&](const reactive::Unit &) { ++dismissed; });
 
     tapAt(&window, QPoint(150, 250));
     EXPECT_EQ(dismissed, 0) << "a tap on the card keeps the layer";

@@ -185,13 +185,13 @@ protected:
     int asked(const QString &path) const
     {
         int count = 0;
-        for (const gw::LoggedRequest &request : gateway.requests())
+        for (const gateway::LoggedRequest &request : gateway.requests())
             count += request.path == path ? 1 : 0;
         return count;
     }
 
     QTemporaryDir cacheDir;
-    gw::Gateway gateway;
+    gateway::Gateway gateway;
     const ui::Image placeholder{QImage(2, 2, QImage::Format_ARGB32)};
 };
 

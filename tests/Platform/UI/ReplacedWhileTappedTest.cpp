@@ -41,7 +41,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(ui::Animation::instant()); }
 
     ui::Window window;
-    rx::CompositeDisposable disposables; // the test's subscriptions; after the window, dies first
+    reactive::CompositeDisposable disposables; // the test's subscriptions; after the window, dies first
 };
 
 // Where a bar item lives in a navigation item, to run the same flow on each.
@@ -79,7 +79,7 @@ TEST_F(ReplacedWhileTapped, BarButtonThatReplacesItselfSurvivesItsOwnTap)
             auto *button = new ui::Button;
             button->setFrame(0, 0, 50, 30);
             button->setTitle(title);
-            disposables += button->clicks().subscribe([&, title](const rx::Unit &) {
+            disposables += button->clicks().subscribe([&, title](const reactive::Unit &) {
                 taps << title;
                 show(title == "编辑" ? "完成" : "编辑");
             });
@@ -135,7 +135,7 @@ TEST_F(ReplacedWhileTapped, TableHeaderAndFooterReplacedFromTheirOwnTap)
             disposables += tap->actions().subscribe([&](ui::GestureRecognizer *) { rebuild(); });
             auto *button = new ui::Button(view);
             button->setFrame(300, 10, 60, 40);
-            disposables += button->clicks().subscribe([&](const rx::Unit &) { rebuild(); });
+            disposables += button->clicks().subscribe([&](const reactive::Unit &) { rebuild(); });
             c.set(&table, view);
         };
         rebuild();

@@ -36,7 +36,7 @@ protected:
         }
         pages.show();
         subscriptions << pages.didEndDragging().subscribe([this](bool) { endOffsets << pages.contentOffset().x(); });
-        subscriptions << pages.didEndDecelerating().subscribe([this](const rx::Unit &) { ++settled; });
+        subscriptions << pages.didEndDecelerating().subscribe([this](const reactive::Unit &) { ++settled; });
     }
     void TearDown() override
     {
@@ -47,7 +47,7 @@ protected:
     ui::ScrollView pages;
     QList<qreal> endOffsets;
     int settled = 0;
-    QList<rx::Disposable> subscriptions;
+    QList<reactive::Disposable> subscriptions;
 };
 
 TEST_F(Pages, ADragOfMoreThanHalfAPageTurnsIt)
@@ -94,7 +94,7 @@ TEST_F(Pages, AButtonOnAPageClicksUnlessTheTouchDrags)
     auto *button = new ui::Button(pages.subviews().at(0));
     button->setFrame(100, 500, 200, 50);
     int clicks = 0;
-    subscriptions << button->clicks().subscribe([&](const rx::Unit &) { ++clicks; });
+    subscriptions << button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     // Pressed on the button; the moves go to the page view, which stays put while the
@@ -113,7 +113,7 @@ TEST_F(Pages, AnimatedOffsetMovesOverTimeAndATouchStopsIt)
 {
     qmtest::ManualAnimationClock clock;
     int animationsEnded = 0;
-    subscriptions << pages.didEndScrollingAnimation().subscribe([&](const rx::Unit &) { ++animationsEnded; });
+    subscriptions << pages.didEndScrollingAnimation().subscribe([&](const reactive::Unit &) { ++animationsEnded; });
     pages.setContentOffset(QPointF(2 * kPage, 0), true);
     EXPECT_EQ(pages.contentOffset(), QPointF(0, 0)) << "the clock has not moved";
     clock.step(ui::style::kScrollAnimationDuration / 2);
@@ -176,10 +176,10 @@ TEST(Gestures, InnermostTapWinsAndButtonsKeepTheirTaps)
     int clicks = 0;
     auto *outerTap = new ui::TapGesture(&outer);
     auto *innerTap = new ui::TapGesture(inner);
-    rx::CompositeDisposable subscriptions;
+    reactive::CompositeDisposable subscriptions;
     subscriptions += outerTap->actions().subscribe([&](ui::GestureRecognizer *) { ++outerTaps; });
     subscriptions += innerTap->actions().subscribe([&](ui::GestureRecognizer *) { ++innerTaps; });
-    subscriptions += button->clicks().subscribe([&](const rx::Unit &) { ++clicks; });
+    subscriptions += button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
 
     QTest::mouseClick(inner, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -201,9 +201,9 @@ TEST(Gestures, LongPressTakesTheTouchFromTheButtonBelow)
     press->setMinimumPressDuration(0.02);
     QList<ui::GestureRecognizer::State> states;
     int clicks = 0;
-    rx::CompositeDisposable subscriptions;
+    reactive::CompositeDisposable subscriptions;
     subscriptions += press->actions().subscribe([&](ui::GestureRecognizer *g) { states << g->state(); });
-    subscriptions += button->clicks().subscribe([&](const rx::Unit &) { ++clicks; });
+    subscriptions += button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
 
     QTest::mousePress(button, Qt::LeftButton, {}, QPoint(50, 50));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !states.isEmpty(); }, kScrollWaitMs));

@@ -42,11 +42,11 @@ TEST_F(SingleInstanceTest, ASecondLaunchOnOneHomeIsRefusedAndBringsTheFirstToThe
     ui::Window window;
     window.makeKeyAndVisible();
     window.showMinimized();
-    fnd::SingleInstance first(settingsFolder());
+    foundation::SingleInstance first(settingsFolder());
     ASSERT_TRUE(first.tryLock());
     first.setRaiseHandler([&window] { window.bringToFront(); });
 
-    fnd::SingleInstance second(settingsFolder());
+    foundation::SingleInstance second(settingsFolder());
     EXPECT_FALSE(second.tryLock());
     EXPECT_FALSE(second.isHolder());
     EXPECT_TRUE(second.raisedTheHolder());
@@ -60,13 +60,13 @@ TEST_F(SingleInstanceTest, EachHomeHasItsOwnCopyAndAClosedCopyFreesItsHome)
 {
     int raised = 0;
     {
-        fnd::SingleInstance first(settingsFolder("one"));
+        foundation::SingleInstance first(settingsFolder("one"));
         ASSERT_TRUE(first.tryLock());
         first.setRaiseHandler([&raised] { ++raised; });
-        fnd::SingleInstance other(settingsFolder("two"));
+        foundation::SingleInstance other(settingsFolder("two"));
         EXPECT_TRUE(other.tryLock()) << "another home is another copy";
     }
-    fnd::SingleInstance again(settingsFolder("one"));
+    foundation::SingleInstance again(settingsFolder("one"));
     EXPECT_TRUE(again.tryLock());
     QCoreApplication::processEvents();
     EXPECT_EQ(raised, 0);
@@ -84,7 +84,7 @@ TEST_F(SingleInstanceTest, ALockAndSocketLeftByACopyThatDiedAreTakenOver)
         QLockFile lock(QDir(folder).filePath(QStringLiteral("quillmere.lock")));
         // The socket file a listening copy leaves where local servers live.
         const QByteArray socketPath =
-            QFile::encodeName(QDir(QDir::tempPath()).filePath(fnd::SingleInstance::serverName(folder)));
+            QFile::encodeName(QDir(QDir::tempPath()).filePath(foundation::SingleInstance::serverName(folder)));
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, socketPath.constData(), sizeof address.sun_path - 1);
@@ -97,11 +97,11 @@ TEST_F(SingleInstanceTest, ALockAndSocketLeftByACopyThatDiedAreTakenOver)
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    fnd::SingleInstance next(folder);
+    foundation::SingleInstance next(folder);
     ASSERT_TRUE(next.tryLock());
     int raised = 0;
     next.setRaiseHandler([&raised] { ++raised; });
-    fnd::SingleInstance later(folder);
+    foundation::SingleInstance later(folder);
     EXPECT_FALSE(later.tryLock());
     EXPECT_TRUE(QTest::qWaitFor([&] { return raised == 1; })) << "the new holder listens in the dead one's place";
 }
@@ -137,14 +137,14 @@ TEST_F(SingleInstanceTest, ALockHeldByALiveProcessRefusesAndIsFreedWhenThatProce
     ::close(fromChild[0]);
     ASSERT_EQ(held, 'y');
 
-    fnd::SingleInstance refused(folder);
+    foundation::SingleInstance refused(folder);
     EXPECT_FALSE(refused.tryLock());
     EXPECT_FALSE(refused.raisedTheHolder()) << "the other process listens nowhere";
 
     ::close(toChild[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
-    fnd::SingleInstance next(folder);
+    foundation::SingleInstance next(folder);
     EXPECT_TRUE(next.tryLock()) << "the kernel dropped the lock with its process";
     EXPECT_TRUE(QFile::exists(QFile::decodeName(lockPath)));
 }
@@ -189,7 +189,7 @@ TEST_F(SingleInstanceTest, AnUnusableHomeGetsItsOwnReasonNotAnotherCopy)
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        fnd::SingleInstance instance(c.folder);
+        foundation::SingleInstance instance(c.folder);
         EXPECT_FALSE(instance.tryLock());
         EXPECT_FALSE(instance.isHolder());
         EXPECT_EQ(instance.folderProblem().toStdString(), c.problem.toStdString());
@@ -206,9 +206,9 @@ TEST_F(SingleInstanceTest, AnUnusableHomeGetsItsOwnReasonNotAnotherCopy)
 // A folder that is fine but held: no reason, the other copy is asked to come forward.
 TEST_F(SingleInstanceTest, AHeldHomeHasNoFolderProblem)
 {
-    fnd::SingleInstance first(settingsFolder());
+    foundation::SingleInstance first(settingsFolder());
     ASSERT_TRUE(first.tryLock());
-    fnd::SingleInstance second(settingsFolder());
+    foundation::SingleInstance second(settingsFolder());
     EXPECT_FALSE(second.tryLock());
     EXPECT_TRUE(second.folderProblem().isEmpty());
 }

@@ -53,7 +53,7 @@ class OwnedRows : public ui::TableViewDataSource, public ui::TableViewDelegate {
 public:
     int rows = 40;
     bool dequeueHeaders = true;
-    rx::Subject<int> feed;
+    reactive::Subject<int> feed;
     QHash<int, int> fed;     // row -> values seen by its cell
     QHash<int, int> tapped;  // row -> taps
     int headerTaps = 0;
@@ -68,7 +68,7 @@ public:
         auto *cell = table->dequeueReusableCell<ButtonCell>(kCellId);
         const int row = path.row;
         cell->reuseDisposables() += feed.signal().subscribe([this, row](int) { ++fed[row]; });
-        cell->reuseDisposables() += cell->button->clicks().subscribe([this, row](rx::Unit) { ++tapped[row]; });
+        cell->reuseDisposables() += cell->button->clicks().subscribe([this, row](reactive::Unit) { ++tapped[row]; });
         return cell;
     }
     ui::View *viewForHeaderInSection(ui::TableView *table, int) override
@@ -79,10 +79,10 @@ public:
         }
         ++headersMade;
         auto *button = new ui::Button();
-        taps += button->clicks().subscribe([this](rx::Unit) { ++headerTaps; });
+        taps += button->clicks().subscribe([this](reactive::Unit) { ++headerTaps; });
         return button;
     }
-    rx::CompositeDisposable taps;
+    reactive::CompositeDisposable taps;
 };
 
 class TableOwnership : public ::testing::Test {

@@ -213,7 +213,7 @@ TEST_F(Table, AButtonInACellTakesTheTapFromTheRow)
     auto *button = table->cellForRowAtIndexPath({0, 1})->findChild<ui::Button *>("cellButton");
     ASSERT_NE(button, nullptr);
     int clicks = 0;
-    auto subscription = button->clicks().subscribe([&](const rx::Unit &) { ++clicks; });
+    auto subscription = button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(rows.selected.isEmpty());
@@ -250,7 +250,7 @@ TEST_F(Table, PullingDownPastTheHeaderRefreshesUntilEnded)
     auto *header = new ui::RefreshHeader(table.get());
     EXPECT_EQ(table->refreshHeader(), header);
     int requests = 0;
-    auto subscription = header->refreshRequests().subscribe([&](const rx::Unit &) { ++requests; });
+    auto subscription = header->refreshRequests().subscribe([&](const reactive::Unit &) { ++requests; });
 
     drag(table.get(), QPoint(100, 100), QPoint(100, 130));
     EXPECT_EQ(header->state(), ui::RefreshControl::State::Idle) << "30 points is not far enough";
@@ -285,7 +285,7 @@ TEST_F(Table, PullingUpPastTheEndLoadsMoreUntilNoMoreData)
     table->reloadData();
     auto *footer = new ui::RefreshFooter(table.get());
     int requests = 0;
-    auto subscription = footer->refreshRequests().subscribe([&](const rx::Unit &) { ++requests; });
+    auto subscription = footer->refreshRequests().subscribe([&](const reactive::Unit &) { ++requests; });
     EXPECT_EQ(footer->frame().y(), 20 * kRow);
 
     drag(table.get(), QPoint(100, 430), QPoint(100, 430 - (440 + 60)), 10);

@@ -29,9 +29,9 @@ struct FieldFixture : ::testing::Test {
         field->setFrame(10, 100, 200, 30);
         window.makeKeyAndVisible();
         disposable = field->editingEvents().subscribe([this](ui::TextField::Event e) { events.append(e); });
-        fnd::NotificationCenter::defaultCenter().addObserver(
+        foundation::NotificationCenter::defaultCenter().addObserver(
             QString::fromLatin1(ui::TextField::kTextDidChangeNotification), &owner,
-            [this](const fnd::Notification &n) { notified += n.object.value<QObject *>() == field ? 1 : 0; });
+            [this](const foundation::Notification &n) { notified += n.object.value<QObject *>() == field ? 1 : 0; });
     }
     void TearDown() override { disposable.dispose(); }
 
@@ -40,7 +40,7 @@ struct FieldFixture : ::testing::Test {
     QObject owner;
     QList<ui::TextField::Event> events;
     int notified = 0;
-    rx::Disposable disposable;
+    reactive::Disposable disposable;
 };
 
 using Event = ui::TextField::Event;

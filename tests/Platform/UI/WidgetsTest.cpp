@@ -121,7 +121,7 @@ TEST(Button, ClickSendsOnlyWhenEnabledAndReleasedInside)
     button.setFrame(0, 0, 80, 40);
     button.show();
     int clicks = 0;
-    auto subscription = button.clicks().subscribe([&](const rx::Unit &) { ++clicks; });
+    auto subscription = button.clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 20));
     EXPECT_EQ(clicks, 1);
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(40, 20));

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(GatewayAccountTest, ACodeIsSentToElevenDigitsOnlyAndLogsInOnce)
 {
-    using gw::AccountRoutes;
+    using gateway::AccountRoutes;
     QStringList handed;
     gateway().accounts().setCodeHandler([&](const QString &mobile, const QString &code) {
         handed.append(mobile + QLatin1Char(' ') + code);

@@ -21,7 +21,7 @@
 
 namespace {
 
-using gw::MarketCalendar;
+using gateway::MarketCalendar;
 
 const QTimeZone kBeijing(8 * 3600);
 
@@ -115,13 +115,13 @@ TEST(GatewayCalendar, TheSessionHoldsTheMinutesSoFarOrAllOfThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const gw::MarketData market(5, c.instant);
+        const gateway::MarketData market(5, c.instant);
         EXPECT_EQ(market.tradingDay(), c.day);
         EXPECT_EQ(market.sessionClosed(), c.closed);
         EXPECT_TRUE(market.timeText().startsWith(c.day.toString(Qt::ISODate))) << market.timeText().toStdString();
         for (const QString code : {"SH600000", "SZ300001", "SH000001"}) {
             SCOPED_TRACE(code.toStdString());
-            const gw::Security &s = *market.find(code);
+            const gateway::Security &s = *market.find(code);
             ASSERT_EQ(s.minutes.size(), c.bars);
             EXPECT_EQ(dayOfSeconds(s.minutes.first().time), c.day);
             EXPECT_EQ(timeOfSeconds(s.minutes.first().time), QTime(9, 30));
@@ -130,7 +130,7 @@ TEST(GatewayCalendar, TheSessionHoldsTheMinutesSoFarOrAllOfThem)
             qint64 volume = s.auction.volume;
             double high = s.open;
             double low = s.open;
-            for (const gw::MinuteBar &bar : s.minutes) {
+            for (const gateway::MinuteBar &bar : s.minutes) {
                 volume += bar.volume;
                 high = std::max(high, bar.high);
                 low = std::min(low, bar.low);
@@ -141,16 +141,16 @@ TEST(GatewayCalendar, TheSessionHoldsTheMinutesSoFarOrAllOfThem)
             EXPECT_DOUBLE_EQ(quote["ZuiDiJia"].toDouble(), low);
             EXPECT_DOUBLE_EQ(quote["ZuiXinJia"].toDouble(), s.minutes.last().close);
             if (c.bars > 1) {
-                ASSERT_EQ(s.tape.size(), gw::MarketData::kTapeLength);
+                ASSERT_EQ(s.tape.size(), gateway::MarketData::kTapeLength);
                 EXPECT_EQ(s.tape.last().volume, volume) << "the last trade's day volume";
                 EXPECT_EQ(dayOfSeconds(s.tape.last().time), c.day);
             }
         }
         // The suspended stock does not trade; the flat one stays at its previous close.
-        const gw::Security &suspended = *market.find(gw::MarketData::suspendedStockCode());
+        const gateway::Security &suspended = *market.find(gateway::MarketData::suspendedStockCode());
         EXPECT_EQ(suspended.minutes.size(), 1);
         EXPECT_EQ(market.fullRecord(suspended)["ChengJiaoLiang"].toInteger(), 0);
-        const QJsonObject flat = market.fullRecord(*market.find(gw::MarketData::flatStockCode()));
+        const QJsonObject flat = market.fullRecord(*market.find(gateway::MarketData::flatStockCode()));
         EXPECT_EQ(flat["ZhangDie"].toDouble(), 0);
         EXPECT_EQ(flat["ZuiGaoJia"].toDouble(), flat["ZuoShou"].toDouble());
     }
@@ -159,20 +159,20 @@ TEST(GatewayCalendar, TheSessionHoldsTheMinutesSoFarOrAllOfThem)
 TEST(GatewayCalendar, OneSeedAndOneInstantMakeOneMarket)
 {
     const QDateTime instant = beijing(kMonday, QTime(14, 0));
-    gw::MarketData one(9, instant);
-    gw::MarketData two(9, instant);
-    const gw::MarketData otherDay(9, instant.addDays(1));
+    gateway::MarketData one(9, instant);
+    gateway::MarketData two(9, instant);
+    const gateway::MarketData otherDay(9, instant.addDays(1));
     for (int i = 0; i < 10; ++i) {
         one.advance();
         two.advance();
     }
-    for (const gw::Security &s : one.securities()) {
+    for (const gateway::Security &s : one.securities()) {
         ASSERT_EQ(one.fullRecord(s), two.fullRecord(*two.find(s.code))) << s.code.toStdString();
         EXPECT_EQ(s.minutes.size(), two.find(s.code)->minutes.size());
     }
-    const auto closes = [](const gw::MarketData &market) {
+    const auto closes = [](const gateway::MarketData &market) {
         QList<double> out;
-        for (const gw::MinuteBar &bar : market.find("SH600000")->minutes)
+        for (const gateway::MinuteBar &bar : market.find("SH600000")->minutes)
             out.append(bar.close);
         return out;
     };
@@ -181,19 +181,19 @@ TEST(GatewayCalendar, OneSeedAndOneInstantMakeOneMarket)
 
 TEST(GatewayCalendar, TicksGoOnInTheCurrentMinuteAndAfterTheCloseInTheLast)
 {
-    gw::MarketData during(5, beijing(kMonday, QTime(10, 0, 30)));
+    gateway::MarketData during(5, beijing(kMonday, QTime(10, 0, 30)));
     const qsizetype before = during.find("SH600000")->minutes.size();
     for (int i = 0; i < 20; ++i)
         during.advance();
-    const gw::Security &moving = *during.find("SH600000");
+    const gateway::Security &moving = *during.find("SH600000");
     EXPECT_EQ(moving.minutes.size(), before + 1) << "twenty ticks of three seconds fill a minute";
     EXPECT_EQ(timeOfSeconds(moving.minutes.last().time), QTime(10, 1));
     EXPECT_DOUBLE_EQ(moving.minutes.last().close, moving.last);
 
-    gw::MarketData after(5, beijing(kMonday, QTime(20, 0)));
+    gateway::MarketData after(5, beijing(kMonday, QTime(20, 0)));
     for (int i = 0; i < 30; ++i)
         after.advance();
-    const gw::Security &late = *after.find("SH600000");
+    const gateway::Security &late = *after.find("SH600000");
     EXPECT_EQ(late.minutes.size(), MarketCalendar::kMinuteSlots);
     EXPECT_EQ(timeOfSeconds(late.minutes.last().time), QTime(15, 0));
     EXPECT_DOUBLE_EQ(late.minutes.last().close, late.last);
@@ -203,12 +203,12 @@ TEST(GatewayCalendar, TicksGoOnInTheCurrentMinuteAndAfterTheCloseInTheLast)
 
 TEST(GatewayCalendar, TodaysOneMinuteBarsAreTimedAsThePastDays)
 {
-    const gw::MarketData market(5, beijing(kMonday, QTime(20, 0)));
-    const gw::Security &s = *market.find("SH600000");
-    const QList<gw::MinuteBar> today = gw::ChartHistory::todayMinutes(s);
-    const QList<gw::MinuteBar> friday = market.history().pastMinutes(s, 1);
-    ASSERT_EQ(today.size(), gw::ChartHistory::kMinutesPerDay);
-    ASSERT_EQ(friday.size(), gw::ChartHistory::kMinutesPerDay);
+    const gateway::MarketData market(5, beijing(kMonday, QTime(20, 0)));
+    const gateway::Security &s = *market.find("SH600000");
+    const QList<gateway::MinuteBar> today = gateway::ChartHistory::todayMinutes(s);
+    const QList<gateway::MinuteBar> friday = market.history().pastMinutes(s, 1);
+    ASSERT_EQ(today.size(), gateway::ChartHistory::kMinutesPerDay);
+    ASSERT_EQ(friday.size(), gateway::ChartHistory::kMinutesPerDay);
     for (int i : {0, 119, 120, 239})
         EXPECT_EQ(timeOfSeconds(today.at(i).time), timeOfSeconds(friday.at(i).time)) << i;
     EXPECT_EQ(dayOfSeconds(friday.first().time), kFriday);
@@ -287,7 +287,7 @@ TEST_F(GatewayCalendarSeriesTest, EverySeriesEndsOnTheMarketDay)
         ASSERT_FALSE(five.isEmpty());
         EXPECT_EQ(dayOfSeconds(five.first()[0].toInteger()), first);
         EXPECT_EQ(dayOfSeconds(five.last()[0].toInteger()), c.day);
-        EXPECT_EQ(five.size(), 4 * gw::ChartHistory::kMinutesPerDay + std::max(1, c.todayMinutes - 1));
+        EXPECT_EQ(five.size(), 4 * gateway::ChartHistory::kMinutesPerDay + std::max(1, c.todayMinutes - 1));
 
         // Capital flow, daily and today's.
         const QJsonArray flow = seriesRows(
@@ -319,12 +319,12 @@ TEST_F(GatewayCalendarSeriesTest, EverySeriesEndsOnTheMarketDay)
         const QJsonArray dates = holders["Data"]["RepDataF10GdjcGdhsOutput"][0]["Data"].toArray();
         ASSERT_FALSE(dates.isEmpty());
         EXPECT_EQ(dates.last()["date"].toString(), QString::number(c.day.year()) + "-03-31 00:00:00");
-        EXPECT_EQ(gw::f10::reportYear(c.day), c.day.year());
+        EXPECT_EQ(gateway::f10::reportYear(c.day), c.day.year());
 
         // The IPO calendar's current week holds the market day.
         const QJsonArray week = gateway().worldLists().week(0);
         const QDate monday = c.day.addDays(1 - c.day.dayOfWeek());
-        EXPECT_EQ(week.at(0)["ipoPurchaseDate"].toString(), gw::WorldLists::stampOf(monday));
+        EXPECT_EQ(week.at(0)["ipoPurchaseDate"].toString(), gateway::WorldLists::stampOf(monday));
 
         // Headlines: day 0 on the market day, day 1 on the trading day before.
         const QList<QJsonArray> &headlineDays = gateway().headlines().days();
@@ -339,9 +339,9 @@ TEST_F(GatewayCalendarSeriesTest, EverySeriesEndsOnTheMarketDay)
 
 TEST(GatewayCalendar, TheReportYearTurnsWithTheNewestDividend)
 {
-    EXPECT_EQ(gw::f10::reportYear(QDate(2026, 5, 5)), 2025);
-    EXPECT_EQ(gw::f10::reportYear(QDate(2026, 5, 6)), 2026);
-    EXPECT_EQ(gw::f10::reportYear(QDate(2026, 1, 2)), 2025);
+    EXPECT_EQ(gateway::f10::reportYear(QDate(2026, 5, 5)), 2025);
+    EXPECT_EQ(gateway::f10::reportYear(QDate(2026, 5, 6)), 2026);
+    EXPECT_EQ(gateway::f10::reportYear(QDate(2026, 1, 2)), 2025);
 }
 
 } // namespace

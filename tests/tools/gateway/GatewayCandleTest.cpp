@@ -43,7 +43,7 @@ TEST_F(GatewayCandleTest, EveryPeriodServes160BarsEndingAtTheQuote)
 {
     for (int i = 0; i < 30; ++i)
         gateway().tick();
-    const gw::Security &s = *gateway().market().find("SH600000");
+    const gateway::Security &s = *gateway().market().find("SH600000");
     for (const char *period : {"1min", "5min", "15min", "30min", "60min", "120min", "1day", "week", "month"}) {
         SCOPED_TRACE(period);
         const QJsonArray rows = bars(period, "1");
@@ -59,14 +59,14 @@ TEST_F(GatewayCandleTest, EveryPeriodServes160BarsEndingAtTheQuote)
     }
     // Five-minute bars are timed at their closing minute, Beijing time.
     const QJsonArray five = bars("5min", "1");
-    const QTime last = QDateTime::fromSecsSinceEpoch(five.at(158)[0].toInteger(), gw::MarketData::beijing()).time();
+    const QTime last = QDateTime::fromSecsSinceEpoch(five.at(158)[0].toInteger(), gateway::MarketData::beijing()).time();
     EXPECT_EQ(last.minute() % 5, 0);
 }
 
 TEST_F(GatewayCandleTest, AdjustmentsShiftPricesByTheDividend)
 {
-    const gw::Security &s = *gateway().market().find("SH600000");
-    const gw::CandleSeries series(gateway().market(), s);
+    const gateway::Security &s = *gateway().market().find("SH600000");
+    const gateway::CandleSeries series(gateway().market(), s);
     const double dividend = series.dividend();
     const QJsonArray forward = bars("1day", "1");
     const QJsonArray backward = bars("1day", "2");

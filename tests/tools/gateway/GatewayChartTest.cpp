@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         MarketSocketTest::SetUp();
-        gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), gw::MarketData::beijing()));
+        gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), gateway::MarketData::beijing()));
     }
 
     // "JsonTbl" → "data"[0][0] → "data"[0].
@@ -35,7 +35,7 @@ protected:
 
     QJsonObject record(const QString &code)
     {
-        const gw::MarketData &market = gateway().market();
+        const gateway::MarketData &market = gateway().market();
         return market.fullRecord(*market.find(code));
     }
 
@@ -57,7 +57,7 @@ TEST_F(GatewayChartTest, MinutesTicksAndDailyBarsAgreeWithTheQuote)
         const QJsonArray minutes = seriesRows(min);
         // The auction row, then 09:30 up to the gateway's time (3 s per tick).
         EXPECT_EQ(minutes.size(), 1 + 1 + kTicks * 3 / 60);
-        const QDateTime first = QDateTime::fromSecsSinceEpoch(minutes.at(1)[0].toInteger(), gw::MarketData::beijing());
+        const QDateTime first = QDateTime::fromSecsSinceEpoch(minutes.at(1)[0].toInteger(), gateway::MarketData::beijing());
         EXPECT_EQ(first.time(), QTime(9, 30));
         EXPECT_EQ(minutes.last()[1].toDouble(), quote["ZuiXinJia"].toDouble());
 
@@ -71,7 +71,7 @@ TEST_F(GatewayChartTest, MinutesTicksAndDailyBarsAgreeWithTheQuote)
         EXPECT_EQ(days.at(3)[4].toDouble(), quote["ZuoShou"].toDouble());
         EXPECT_EQ(days.at(4)[4].toDouble(), quote["ZuiXinJia"].toDouble());
     }
-    EXPECT_LT(record(gw::MarketData::pennyStockCode())["ZuiXinJia"].toDouble(), 1.0);
+    EXPECT_LT(record(gateway::MarketData::pennyStockCode())["ZuiXinJia"].toDouble(), 1.0);
 }
 
 TEST_F(GatewayChartTest, PushesCarryTheCurrentMinuteAndTheNewestTick)
@@ -97,10 +97,10 @@ TEST_F(GatewayChartTest, OneMinuteBarsFromABeijingWallTimeHold240PerPastDay)
     const QJsonArray bars =
         seriesRows(ask("/quote/kline?obj=SH600000&period=1min&begin_time=20250226-150008-008-8&qid=41", "41"));
     const int todayBars = 1;
-    EXPECT_EQ(bars.size(), 2 * gw::ChartHistory::kMinutesPerDay + todayBars);
+    EXPECT_EQ(bars.size(), 2 * gateway::ChartHistory::kMinutesPerDay + todayBars);
     const QJsonArray fromMidnight =
         seriesRows(ask("/quote/kline?obj=SH600000&period=1min&begin_time=20250226-000008-008-8&qid=41", "41"));
-    EXPECT_EQ(fromMidnight.size(), 3 * gw::ChartHistory::kMinutesPerDay + todayBars);
+    EXPECT_EQ(fromMidnight.size(), 3 * gateway::ChartHistory::kMinutesPerDay + todayBars);
 }
 
 TEST_F(GatewayChartTest, NextMarketDataSwitchAnswersOnce)

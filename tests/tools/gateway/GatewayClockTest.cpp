@@ -12,7 +12,7 @@
 
 namespace {
 
-using gw::MarketData;
+using gateway::MarketData;
 
 const QTimeZone kClockZone(8 * 3600);
 const QDate kClockMonday(2026, 12, 14);
@@ -58,14 +58,14 @@ TEST(GatewayClock, TenMinutesOfSessionAddMinutesInOrderWithPlausibleSteps)
     MarketData market(1, clockAt(QTime(9, 30)));
     const int target = market.ticksAt(clockAt(QTime(9, 40)));
     QHash<QString, double> before;
-    for (const QList<gw::Security> *list : {&market.securities(), &market.registered()}) {
-        for (const gw::Security &s : *list)
+    for (const QList<gateway::Security> *list : {&market.securities(), &market.registered()}) {
+        for (const gateway::Security &s : *list)
             before.insert(s.code, s.last);
     }
     while (market.tickCount() < target) {
         market.advance();
-        for (const QList<gw::Security> *list : {&market.securities(), &market.registered()}) {
-            for (const gw::Security &s : *list) {
+        for (const QList<gateway::Security> *list : {&market.securities(), &market.registered()}) {
+            for (const gateway::Security &s : *list) {
                 const double step = std::abs(s.last - before.value(s.code));
                 // A stock moves at most three price ticks a step; a level at most 0.05 %.
                 const double most = s.index ? before.value(s.code) * 0.0005 + 0.01 : 0.03 + 1e-9;
@@ -78,7 +78,7 @@ TEST(GatewayClock, TenMinutesOfSessionAddMinutesInOrderWithPlausibleSteps)
     }
     for (const QString code : {"SH600000", "SZ300001", "SH000001", "B$991004", "B$1001", "HK00001"}) {
         SCOPED_TRACE(code.toStdString());
-        const gw::Security *s = market.find(code);
+        const gateway::Security *s = market.find(code);
         ASSERT_NE(s, nullptr);
         // 09:30 to 09:40, one bar a minute in order, the newest ending at the quote.
         ASSERT_EQ(s->minutes.size(), 11);
@@ -86,7 +86,7 @@ TEST(GatewayClock, TenMinutesOfSessionAddMinutesInOrderWithPlausibleSteps)
             EXPECT_EQ(s->minutes.at(i).time, MarketData::beijingSeconds(kClockMonday, MarketData::slotTime(int(i))));
         EXPECT_DOUBLE_EQ(s->minutes.constLast().close, s->last);
         // No minute swings more than the steps it held allow.
-        for (const gw::MinuteBar &bar : s->minutes)
+        for (const gateway::MinuteBar &bar : s->minutes)
             EXPECT_LE(bar.high - bar.low, s->prevClose * 0.02) << bar.time;
     }
 }

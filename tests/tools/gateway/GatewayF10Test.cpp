@@ -67,7 +67,7 @@ const PathCase kPaths[] = {
 
 TEST_F(GatewayF10Test, EveryPathAnswersOneElementForAStockAndNoneForAnIndexOrUnknownCode)
 {
-    ASSERT_EQ(gw::f10::paths().size(), std::size(kPaths));
+    ASSERT_EQ(gateway::f10::paths().size(), std::size(kPaths));
     for (const PathCase &c : kPaths) {
         SCOPED_TRACE(c.path);
         const QJsonArray known = elements(c.path, c.output);
@@ -133,9 +133,9 @@ TEST_F(GatewayF10Test, PeriodsComeOldestFirstWithServerDates)
 
 TEST_F(GatewayF10Test, AmountsCarryTheirUnitAndSomeAreNegative)
 {
-    for (const QString &code : {kStock, gw::f10::yuanStockCode()}) {
+    for (const QString &code : {kStock, gateway::f10::yuanStockCode()}) {
         SCOPED_TRACE(code.toStdString());
-        const QString unit = code == gw::f10::yuanStockCode() ? "元" : "万元";
+        const QString unit = code == gateway::f10::yuanStockCode() ? "元" : "万元";
         bool negative = false;
         for (const auto &[path, output] : {std::pair{"/f10/cwts/lrfpbzy", "RepDataF10CwtsLrfpbzyOutput"},
                                            std::pair{"/f10/cwts/zcfzbzy", "RepDataF10CwtsZcfzbzyOutput"},
@@ -155,7 +155,7 @@ TEST_F(GatewayF10Test, AmountsCarryTheirUnitAndSomeAreNegative)
 
 TEST_F(GatewayF10Test, HoldersComeLargestFirstAndOneStockHasTwelve)
 {
-    for (const QString &code : {kStock, gw::f10::twelveHoldersCode()}) {
+    for (const QString &code : {kStock, gateway::f10::twelveHoldersCode()}) {
         SCOPED_TRACE(code.toStdString());
         const QJsonArray holders =
             element("/f10/gdjc/sdgd", "RepDataF10GdjcSdgdOutput", code)["Data"].toArray().last()["Data"].toArray();
@@ -204,7 +204,7 @@ TEST_F(GatewayF10Test, AbnormalNewsOfAKnownStockAndNoPayloadForOtherTypes)
         {"news of a stock", kStock, "0", true},
         {"a source type of no medium", kStock, "7", false},
         {"an unknown code", "XX999999", "0", false},
-        {"the stock without posts", gw::monitor::noPayloadCode(), "0", false},
+        {"the stock without posts", gateway::monitor::noPayloadCode(), "0", false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

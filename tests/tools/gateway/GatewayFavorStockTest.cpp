@@ -24,7 +24,7 @@ protected:
         _bearer = {{"Authorization", "Bearer " + gateway().issueLoginToken().toUtf8()}};
     }
 
-    QUrl url() { return QUrl(gateway().baseUrl() + gw::FavorStocks::kPath); }
+    QUrl url() { return QUrl(gateway().baseUrl() + gateway::FavorStocks::kPath); }
     HttpResult list() { return _http.get(url(), _bearer); }
     HttpResult add(const QString &code) { return _http.post(url(), "associatedKey=" + code.toUtf8(), kForm, _bearer); }
     HttpResult remove(const QByteArray &body)
@@ -40,7 +40,7 @@ protected:
         return result;
     }
     static QJsonObject json(const HttpResult &result) { return QJsonDocument::fromJson(result.body).object(); }
-    gw::FavorStocks &favor() { return gateway().favorStocks(); }
+    gateway::FavorStocks &favor() { return gateway().favorStocks(); }
 
     gwtest::HttpProbe _http;
     QList<QPair<QByteArray, QByteArray>> _bearer;

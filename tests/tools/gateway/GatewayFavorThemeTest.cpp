@@ -35,7 +35,7 @@ protected:
     }
     HttpResult effects(const QList<QPair<QString, QString>> &items)
     {
-        QUrl u = url(gw::FavorThemes::kEffectsPath);
+        QUrl u = url(gateway::FavorThemes::kEffectsPath);
         QUrlQuery query;
         query.setQueryItems(items);
         u.setQuery(query);
@@ -50,33 +50,33 @@ TEST_F(GatewayFavorThemeTest, EachUserHasAListThatFollowsSetTopAndTheFollowCalls
     gateway().favorThemes().setSeed({"B$993001", "B$1001", "B$nothing"});
     const auto me = bearer();
     const auto other = bearer();
-    const HttpResult first = _http.get(url(gw::FavorThemes::kListPath), me);
+    const HttpResult first = _http.get(url(gateway::FavorThemes::kListPath), me);
     EXPECT_EQ(eCodes(first), (QStringList{"B$993001", "B$1001"}));
     const QJsonObject block = json(first)["payload"][0].toObject();
     EXPECT_EQ(block["theme"]["name"].toString(), "新能源车");
     EXPECT_EQ(block["theme"]["iCode"].toString(), "T993001");
     EXPECT_FALSE(block["stock"]["name"].toString().isEmpty());
 
-    EXPECT_EQ(json(_http.post(url(gw::FavorThemes::kSetTopPath), "associatedKey=B%241001", kThemeForm, me))["message"], "ok");
-    EXPECT_EQ(json(_http.post(url(gw::FavorThemes::kSetTopPath), "associatedKey=B%24404", kThemeForm, me))["message"],
+    EXPECT_EQ(json(_http.post(url(gateway::FavorThemes::kSetTopPath), "associatedKey=B%241001", kThemeForm, me))["message"], "ok");
+    EXPECT_EQ(json(_http.post(url(gateway::FavorThemes::kSetTopPath), "associatedKey=B%24404", kThemeForm, me))["message"],
               "themeNotFound");
     EXPECT_EQ(json(_http.post(QUrl(gateway().baseUrl() + "/main/users/favorTheme"), "associatedKey=B%24993002",
                               kThemeForm, me))["message"],
               "ok");
-    EXPECT_EQ(eCodes(_http.get(url(gw::FavorThemes::kListPath), me)), (QStringList{"B$993002", "B$1001", "B$993001"}));
-    EXPECT_EQ(eCodes(_http.get(url(gw::FavorThemes::kListPath), other)), (QStringList{"B$993001", "B$1001"}));
+    EXPECT_EQ(eCodes(_http.get(url(gateway::FavorThemes::kListPath), me)), (QStringList{"B$993002", "B$1001", "B$993001"}));
+    EXPECT_EQ(eCodes(_http.get(url(gateway::FavorThemes::kListPath), other)), (QStringList{"B$993001", "B$1001"}));
 }
 
 TEST_F(GatewayFavorThemeTest, LoginAndSwitches)
 {
-    EXPECT_EQ(_http.get(url(gw::FavorThemes::kListPath), {}).status, 401);
-    EXPECT_EQ(_http.post(url(gw::FavorThemes::kSetTopPath), "associatedKey=B%241001", kThemeForm, {}).status, 401);
+    EXPECT_EQ(_http.get(url(gateway::FavorThemes::kListPath), {}).status, 401);
+    EXPECT_EQ(_http.post(url(gateway::FavorThemes::kSetTopPath), "associatedKey=B%241001", kThemeForm, {}).status, 401);
     const auto me = bearer();
     gateway().favorThemes().setPayloadMissing(true);
-    EXPECT_EQ(json(_http.get(url(gw::FavorThemes::kListPath), me)), (QJsonObject{{"message", "ok"}}));
+    EXPECT_EQ(json(_http.get(url(gateway::FavorThemes::kListPath), me)), (QJsonObject{{"message", "ok"}}));
     gateway().favorThemes().setPayloadMissing(false);
     gateway().favorThemes().setFailStatus(500);
-    EXPECT_EQ(_http.get(url(gw::FavorThemes::kListPath), me).status, 500);
+    EXPECT_EQ(_http.get(url(gateway::FavorThemes::kListPath), me).status, 500);
     gateway().favorThemes().setEffectsFailStatus(503);
     EXPECT_EQ(effects({{"rids", "a,"}}).status, 503);
 }
@@ -86,7 +86,7 @@ TEST_F(GatewayFavorThemeTest, EffectsByIdsAndAsADailySeries)
     const QJsonArray latest = json(effects({{"rids", "B$993001.index,,B$1.index,"}}))["payload"].toArray();
     ASSERT_EQ(latest.size(), 2);
     EXPECT_EQ(latest.at(1)["rid"].toString(), "B$1.index");
-    EXPECT_DOUBLE_EQ(latest.at(1)["effect"].toDouble(), gw::FavorThemes::effectOf("B$1.index"));
+    EXPECT_DOUBLE_EQ(latest.at(1)["effect"].toDouble(), gateway::FavorThemes::effectOf("B$1.index"));
 
     const QJsonArray series = json(effects({{"rid", "B$993001.index"}, {"count", "50"}}))["payload"].toArray();
     ASSERT_EQ(series.size(), 50);

@@ -50,7 +50,7 @@ TEST_F(GatewayHeadlineArticleTest, BodiesNameTheirStocksAndCodesOneCodeInsideAPi
     EXPECT_GT(withStocks, 10);
     EXPECT_TRUE(noSmallPicture);
 
-    const QJsonObject markup = gateway().headlines().headline(gw::HeadlineArticles::markupHeadlineId());
+    const QJsonObject markup = gateway().headlines().headline(gateway::HeadlineArticles::markupHeadlineId());
     for (const char *field : {"title", "source", "author"}) {
         const QString text = markup[field].toString();
         EXPECT_TRUE(text.contains('<') && text.contains('&') && (text.contains('"') || text.contains('\'')))

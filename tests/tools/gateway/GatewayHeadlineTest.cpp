@@ -58,7 +58,7 @@ TEST_F(GatewayHeadlineTest, ListPagesHoldSevenDaysAndTheTotal)
     EXPECT_EQ(first["payload"][0], gateway().headlines().days().first());
     EXPECT_EQ(first["pageInfo"]["totalNum"].toInt(), gateway().headlines().headlineCount());
     const QJsonObject last = getJson("/main/infos/appTopInfos?days=7&page=5");
-    EXPECT_EQ(last["payload"].toArray().size(), gw::HeadlineRoutes::kDayCount - 4 * gw::HeadlineRoutes::kDaysPerPage);
+    EXPECT_EQ(last["payload"].toArray().size(), gateway::HeadlineRoutes::kDayCount - 4 * gateway::HeadlineRoutes::kDaysPerPage);
     EXPECT_TRUE(getJson("/main/infos/appTopInfos?days=7&page=6")["payload"].toArray().isEmpty());
     getJson("/main/infos/appTopInfos?days=3&page=1", 400);
 

@@ -46,8 +46,8 @@ TEST_F(GatewayHttpTest, TokenIsIssuedOnlyForTheConfiguredCredentials)
         bool accepted;
     };
     const Case cases[] = {
-        {"configured pair", gw::Gateway::kDefaultAppId, "changedSecret1", true},
-        {"former secret", gw::Gateway::kDefaultAppId, gw::Gateway::kDefaultSecretKey, false},
+        {"configured pair", gateway::Gateway::kDefaultAppId, "changedSecret1", true},
+        {"former secret", gateway::Gateway::kDefaultAppId, gateway::Gateway::kDefaultSecretKey, false},
         {"wrong app id", "00000000000000000000000000000000", "changedSecret1", false},
         {"empty values", "", "", false},
     };
@@ -111,7 +111,7 @@ TEST_F(GatewayHttpTest, ProfileNeedsAnIssuedBearerToken)
 TEST_F(GatewayHttpTest, UnauthorizedFaultAnswersEveryMakerCallButNothingElse)
 {
     const QByteArray bearer = "Bearer " + gateway().issueLoginToken().toUtf8();
-    gateway().setFault(gw::Fault::Unauthorized);
+    gateway().setFault(gateway::Fault::Unauthorized);
     for (const QString path : {"/main/users/me", "/influence/effects", "/analyst/analysts"}) {
         SCOPED_TRACE(path.toStdString());
         const HttpResult result = _http.get(url(path), {{"Authorization", bearer}});
@@ -141,7 +141,7 @@ TEST_F(GatewayHttpTest, MarketRequestsOverHttpNeedAnIssuedToken)
 
 TEST_F(GatewayHttpTest, GarbageFaultSpoilsJsonReplies)
 {
-    gateway().setFault(gw::Fault::Garbage);
+    gateway().setFault(gateway::Fault::Garbage);
     const HttpResult result =
         _http.get(url("/stkdata?obj=SH600000&field=ZuiXinJia&token=" + gateway().issueAccessToken()));
     EXPECT_EQ(result.status, 200);
@@ -160,14 +160,14 @@ TEST_F(GatewayHttpTest, WebPageShowsTheCookieItGotEscaped)
 
 TEST_F(GatewayHttpTest, LogKeepsEveryRequestWithItsDecodedForm)
 {
-    QSignalSpy spy(&gateway(), &gw::Gateway::requestReceived);
+    QSignalSpy spy(&gateway(), &gateway::Gateway::requestReceived);
     const HttpResult result =
         _http.post(url("/main/users/unservedList?x=1"), "codes%5B%5D=SH600000&codes%5B%5D=SZ000001&name=%E4%B8%AD+x",
                    "application/x-www-form-urlencoded", {{"X-QM-Agent", "ios/1/ABC"}});
     EXPECT_EQ(result.status, 404);
     ASSERT_EQ(gateway().requests().size(), 1);
     EXPECT_EQ(spy.count(), 1);
-    const gw::LoggedRequest logged = gateway().requests().at(0);
+    const gateway::LoggedRequest logged = gateway().requests().at(0);
     EXPECT_EQ(logged.method, "POST");
     EXPECT_EQ(logged.path, "/main/users/unservedList");
     EXPECT_EQ(logged.queryValue("x"), "1");
@@ -216,18 +216,18 @@ TEST_F(GatewayHttpTest, CannedReplyIsServedOnce)
 TEST_F(GatewayHttpTest, RoutesAddedLaterAreMatchedExactlyThenByLongestPrefix)
 {
     auto answer = [](QByteArray text) {
-        return [text](const gw::Request &) { return gw::Reply::text(text); };
+        return [text](const gateway::Request &) { return gateway::Reply::text(text); };
     };
     gateway().route("GET", "/main/themes*", answer("themes prefix"));
     gateway().route("GET", "/main/themes/hot*", answer("hot prefix"));
     gateway().route("GET", "/main/themes/list", answer("exact"));
     gateway().route("*", "/main/any", answer("any method"));
     gateway().route("GET", "/main/themes/list", answer("exact, replaced"));
-    gateway().wsRoute("/echo", [](const gw::WsRequest &r) {
+    gateway().wsRoute("/echo", [](const gateway::WsRequest &r) {
         return std::optional(QJsonObject{{"said", r.queryValue("say")}});
     });
-    gateway().wsRoute("/socketonly", [](const gw::WsRequest &) { return std::optional(QJsonObject()); },
-                      gw::Gateway::Serve::WebSocketOnly);
+    gateway().wsRoute("/socketonly", [](const gateway::WsRequest &) { return std::optional(QJsonObject()); },
+                      gateway::Gateway::Serve::WebSocketOnly);
 
     struct Case
     {

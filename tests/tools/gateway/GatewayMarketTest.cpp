@@ -11,7 +11,7 @@
 
 namespace {
 
-using gw::MarketData;
+using gateway::MarketData;
 
 // A Monday at the open in Beijing: the session has not begun.
 const QDateTime kOpening(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600));
@@ -19,7 +19,7 @@ const QDateTime kOpening(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600));
 QList<QJsonObject> everyRecord(const MarketData &market)
 {
     QList<QJsonObject> records;
-    for (const gw::Security &security : market.securities())
+    for (const gateway::Security &security : market.securities())
         records.append(market.fullRecord(security));
     return records;
 }
@@ -47,7 +47,7 @@ TEST(GatewayMarket, UniverseHoldsTheIndexesAndAboutTwoHundredNamedStocks)
     QSet<QString> codes;
     QSet<QString> names;
     int stocks = 0;
-    for (const gw::Security &security : market.securities()) {
+    for (const gateway::Security &security : market.securities()) {
         SCOPED_TRACE(security.code.toStdString());
         codes.insert(security.code);
         names.insert(security.name);
@@ -93,18 +93,18 @@ TEST(GatewayMarket, ExtraStocksLeaveTheUsualMarketAsItWas)
     EXPECT_EQ(codes.mid(0, MarketData::kBaseStocks), usual.stockCodes(MarketData::kBaseStocks));
     EXPECT_EQ(codes.last(), QStringLiteral("SH603299"));
     QSet<QString> names;
-    for (const gw::Security &security : larger.securities())
+    for (const gateway::Security &security : larger.securities())
         names.insert(security.name);
     EXPECT_EQ(names.size(), larger.securities().size());
     // The first extra stock is a stock under its own code.
-    const gw::Security *extra = larger.find(QStringLiteral("SH603000"));
+    const gateway::Security *extra = larger.find(QStringLiteral("SH603000"));
     ASSERT_NE(extra, nullptr);
     EXPECT_FALSE(extra->index);
 }
 
 TEST(GatewayMarket, StockCountSwitchOpensALargerMarketWithinItsBounds)
 {
-    gw::Gateway gateway;
+    gateway::Gateway gateway;
     gateway.setTickInterval(0);
     EXPECT_EQ(gateway.stockCount(), MarketData::kBaseStocks);
     gateway.setStockCount(500);
@@ -127,7 +127,7 @@ TEST(GatewayMarket, PricesWalkInsideTheDailyLimitsAndFiguresAgree)
         bool sawSuspended = false;
         for (int i = 0; i < kTicks; ++i)
             market.advance();
-        for (const gw::Security &security : market.securities()) {
+        for (const gateway::Security &security : market.securities()) {
             SCOPED_TRACE(security.code.toStdString());
             const QJsonObject r = market.fullRecord(security);
             const double last = r["ZuiXinJia"].toDouble();
@@ -158,8 +158,8 @@ TEST(GatewayMarket, PricesWalkInsideTheDailyLimitsAndFiguresAgree)
 
 TEST(GatewayMarket, GatewayTicksByItselfUnlessStopped)
 {
-    gw::Gateway gateway;
-    EXPECT_EQ(gateway.tickInterval(), gw::Gateway::kDefaultTickMs);
+    gateway::Gateway gateway;
+    EXPECT_EQ(gateway.tickInterval(), gateway::Gateway::kDefaultTickMs);
     gateway.setTickInterval(10);
     EXPECT_TRUE(qmtest::waitFor([&] { return gateway.market().tickCount() >= 3; }));
     gateway.setTickInterval(0);

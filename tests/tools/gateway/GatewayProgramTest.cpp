@@ -33,14 +33,14 @@ TEST(GatewayProgram, ListensWritesItsPortAndServesItsSeedsMarket)
 
     gwtest::HttpProbe http;
     const QString base = "http://127.0.0.1:" + QString::fromLatin1(port);
-    const gwtest::HttpResult token = http.get(QUrl(base + "/token/access?appid=" + gw::Gateway::kDefaultAppId
-                                                   + "&secret_key=" + gw::Gateway::kDefaultSecretKey));
+    const gwtest::HttpResult token = http.get(QUrl(base + "/token/access?appid=" + gateway::Gateway::kDefaultAppId
+                                                   + "&secret_key=" + gateway::Gateway::kDefaultSecretKey));
     ASSERT_EQ(token.status, 200);
     const QString accessToken = QJsonDocument::fromJson(token.body)["Data"]["RepDataToken"][0]["token"].toString();
     const gwtest::HttpResult quote =
         http.get(QUrl(base + "/stkdata?obj=SZ300001&field=ZhongWenJianCheng&token=" + accessToken));
     EXPECT_EQ(QJsonDocument::fromJson(quote.body)["Data"]["RepDataStkData"][0]["ZhongWenJianCheng"].toString(),
-              gw::MarketData(3, QDateTime::currentDateTimeUtc()).find("SZ300001")->name);
+              gateway::MarketData(3, QDateTime::currentDateTimeUtc()).find("SZ300001")->name);
 
     program.kill();
     EXPECT_TRUE(program.waitForFinished());

@@ -57,7 +57,7 @@ TEST_F(GatewaySearchTest, LookupMatchesCodesNamesAndInitialsAtMostTwenty)
     const QJsonObject first = lookup(QStringLiteral("600000")).first().toObject();
     const QString name = first["MingCheng"].toString();
     EXPECT_TRUE(codes(lookup(name)).contains(QStringLiteral("SH600000")));
-    const QString initials = gw::SearchRoutes::initialsOf(name);
+    const QString initials = gateway::SearchRoutes::initialsOf(name);
     EXPECT_TRUE(codes(lookup(initials.toUpper())).contains(QStringLiteral("SH600000")));
     EXPECT_FALSE(first["ShuXing"].toString().isEmpty());
 }
@@ -67,7 +67,7 @@ TEST_F(GatewaySearchTest, ThemesSomeWithoutALeadStockAndTheFailingSwitch)
     const HttpResult result = _http.get(QUrl(gateway().baseUrl() + QStringLiteral("/main/themes")));
     ASSERT_EQ(result.status, 200);
     const QJsonArray themes = QJsonDocument::fromJson(result.body).object()["payload"].toArray();
-    ASSERT_EQ(themes.size(), gw::SearchRoutes::kThemeCount);
+    ASSERT_EQ(themes.size(), gateway::SearchRoutes::kThemeCount);
     int withoutStock = 0;
     for (const QJsonValue &entry : themes) {
         EXPECT_TRUE(entry["theme"]["eCode"].toString().startsWith(QStringLiteral("B$")));
@@ -89,7 +89,7 @@ TEST_F(GatewaySearchTest, HeadlineSearchIsABareArrayAndAnalystsFilterByKeyword)
 
     QUrl analysts(gateway().baseUrl() + QStringLiteral("/analyst/analysts"));
     // The second analyst's full name, and its surname, which the made-up names share.
-    const QString name = gw::SearchRoutes::analystNames().at(1);
+    const QString name = gateway::SearchRoutes::analystNames().at(1);
     QUrlQuery byName;
     byName.addQueryItem(QStringLiteral("keyword"), name);
     analysts.setQuery(byName);
@@ -101,7 +101,7 @@ TEST_F(GatewaySearchTest, HeadlineSearchIsABareArrayAndAnalystsFilterByKeyword)
     bySurname.addQueryItem(QStringLiteral("keyword"), name.left(1));
     analysts.setQuery(bySurname);
     const QJsonArray sharing = QJsonDocument::fromJson(_http.get(analysts).body).object()["payload"].toArray();
-    const qsizetype expected = std::count_if(gw::SearchRoutes::analystNames().begin(), gw::SearchRoutes::analystNames().end(),
+    const qsizetype expected = std::count_if(gateway::SearchRoutes::analystNames().begin(), gateway::SearchRoutes::analystNames().end(),
                                              [&](const QString &n) { return n.contains(name.left(1)); });
     EXPECT_EQ(sharing.size(), expected);
     const QJsonArray words =

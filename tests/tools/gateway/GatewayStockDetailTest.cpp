@@ -27,7 +27,7 @@ QJsonObject recordOf(const QJsonObject &reply)
 
 class GatewayStockDetailTest : public MarketSocketTest {
 protected:
-    QJsonObject httpJson(const QString &pathAndQuery, int *status = nullptr, const gw::Gateway *host = nullptr)
+    QJsonObject httpJson(const QString &pathAndQuery, int *status = nullptr, const gateway::Gateway *host = nullptr)
     {
         const QString base = host ? host->baseUrl() : gateway().baseUrl();
         const gwtest::HttpResult result = _http.get(QUrl(base + pathAndQuery));
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(GatewayStockDetailTest, QuoteOfRequest17CarriesItsFieldsInWanAndIsPushedUntilCancelled)
 {
-    const gw::Security &s = *gateway().market().find("SZ000001");
+    const gateway::Security &s = *gateway().market().find("SZ000001");
     const QJsonObject first = recordOf(ask(kQuote17.arg(s.code), "17"));
     const QStringList expected = {"Obj", "ZuiXinJia", "KaiPanJia", "ZuiDiJia", "ZuiGaoJia", "ZuoShou", "JunJia",
                                   "ZhangDie", "ZhangFu", "ZhenFu", "ChengJiaoLiang", "XianShou", "HuanShou",
@@ -78,9 +78,9 @@ TEST_F(GatewayStockDetailTest, StocksKnownByCodeAreMarginableSuspendedAndFlat)
         int suspended;
     };
     const Case cases[] = {
-        {gw::MarketData::marginStockCode(), 1, 0},
-        {gw::MarketData::suspendedStockCode(), 0, 1},
-        {gw::MarketData::flatStockCode(), 0, 0},
+        {gateway::MarketData::marginStockCode(), 1, 0},
+        {gateway::MarketData::suspendedStockCode(), 0, 1},
+        {gateway::MarketData::flatStockCode(), 0, 0},
     };
     for (int i = 0; i < 30; ++i)
         gateway().tick();
@@ -89,7 +89,7 @@ TEST_F(GatewayStockDetailTest, StocksKnownByCodeAreMarginableSuspendedAndFlat)
         const QJsonObject r = recordOf(ask(kQuote17.arg(c.code), "17"));
         EXPECT_EQ(r["RongZiRongQuanBiaoJi"].toInt(), c.margin);
         EXPECT_EQ(r["ShiFouTingPai"].toInt(), c.suspended);
-        if (c.code == gw::MarketData::flatStockCode()) {
+        if (c.code == gateway::MarketData::flatStockCode()) {
             EXPECT_DOUBLE_EQ(r["ZuiXinJia"].toDouble(), r["ZuoShou"].toDouble());
             EXPECT_EQ(r["ZhangDie"].toDouble(), 0);
             EXPECT_EQ(r["ZhangFu"].toDouble(), 0);
@@ -97,10 +97,10 @@ TEST_F(GatewayStockDetailTest, StocksKnownByCodeAreMarginableSuspendedAndFlat)
         }
     }
     // The other seeds know them too.
-    const gw::MarketData other(7, QDateTime::currentDateTimeUtc());
-    EXPECT_TRUE(other.find(gw::MarketData::suspendedStockCode())->suspended);
-    EXPECT_TRUE(other.find(gw::MarketData::marginStockCode())->marginTrading);
-    EXPECT_FALSE(other.find(gw::MarketData::flatStockCode())->suspended);
+    const gateway::MarketData other(7, QDateTime::currentDateTimeUtc());
+    EXPECT_TRUE(other.find(gateway::MarketData::suspendedStockCode())->suspended);
+    EXPECT_TRUE(other.find(gateway::MarketData::marginStockCode())->marginTrading);
+    EXPECT_FALSE(other.find(gateway::MarketData::flatStockCode())->suspended);
 }
 
 struct ListCase {
@@ -128,7 +128,7 @@ void expectLatestTwentyNewestFirst(const QJsonObject &reply, const ListCase &c)
     ASSERT_EQ(blocks.size(), 1);
     const QJsonObject block = blocks.at(0).toObject();
     EXPECT_EQ(block["Obj"].toString(), "SH600000");
-    EXPECT_EQ(block["TotalCount"].toInt(), gw::kStockListTotal);
+    EXPECT_EQ(block["TotalCount"].toInt(), gateway::kStockListTotal);
     const QJsonArray items = block["Data"].toArray();
     ASSERT_EQ(items.size(), 20);
     QString previous;
@@ -197,7 +197,7 @@ TEST_F(GatewayStockDetailTest, UnknownCodesAndIndexesGiveEmptyLists)
 
 TEST_F(GatewayStockDetailTest, SecondHostTakesTheTokensOfTheHostItTrusts)
 {
-    gw::Gateway second(2); // another seed: the same seed would issue the same tokens
+    gateway::Gateway second(2); // another seed: the same seed would issue the same tokens
     ASSERT_TRUE(second.listen());
     second.setTickInterval(0);
     const QString token = gateway().issueAccessToken();

@@ -27,7 +27,7 @@ protected:
         QList<QPair<QByteArray, QByteArray>> headers;
         if (withBearer)
             headers = {{"Authorization", "Bearer " + _token.toUtf8()}};
-        return _http.get(QUrl(gateway().baseUrl() + gw::FavorStocks::kRelatedNewsPath), headers);
+        return _http.get(QUrl(gateway().baseUrl() + gateway::FavorStocks::kRelatedNewsPath), headers);
     }
 
     QString _token;
@@ -56,7 +56,7 @@ TEST_F(GatewayWatchListTest, RelatedHeadlinesAreABareArrayAboutTheCallersList)
 
 TEST_F(GatewayWatchListTest, TheStockPageEchoesItsCodeAndCookie)
 {
-    const HttpResult page = _http.get(QUrl(gateway().baseUrl() + gw::FavorStocks::kStockPagePath + "?stockId=SH600000"),
+    const HttpResult page = _http.get(QUrl(gateway().baseUrl() + gateway::FavorStocks::kStockPagePath + "?stockId=SH600000"),
                                       {{"Cookie", "token=\"abc<\""}});
     EXPECT_EQ(page.status, 200);
     EXPECT_TRUE(page.body.contains("<p id=\"stock\">SH600000</p>"));
@@ -74,7 +74,7 @@ TEST_F(GatewayWatchListTest, NewsOfAnEmptyListIsAnsweredWithNoGroups)
 
 TEST_F(GatewayWatchListTest, PriceAndSuspensionSwitchesShowInTheQuote)
 {
-    gw::MarketData &market = gateway().market();
+    gateway::MarketData &market = gateway().market();
     const double prevClose = market.find("SH600000")->prevClose;
     ASSERT_TRUE(market.setLast("SH600000", prevClose + 1));
     ASSERT_TRUE(market.setSuspended("SZ000001", true));

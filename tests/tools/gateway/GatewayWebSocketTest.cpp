@@ -53,8 +53,8 @@ TEST_F(GatewayWebSocketTest, SubscriptionPushesOnEachTickUntilCancelled)
 {
     gwtest::HttpProbe http;
     QUrlQuery credentials;
-    credentials.addQueryItem("appid", gw::Gateway::kDefaultAppId);
-    credentials.addQueryItem("secret_key", gw::Gateway::kDefaultSecretKey);
+    credentials.addQueryItem("appid", gateway::Gateway::kDefaultAppId);
+    credentials.addQueryItem("secret_key", gateway::Gateway::kDefaultSecretKey);
     QUrl tokenUrl(gateway().baseUrl() + "/token/access");
     tokenUrl.setQuery(credentials);
     const gwtest::HttpResult tokenReply = http.get(tokenUrl);
@@ -222,7 +222,7 @@ TEST_F(GatewayWebSocketTest, CloseSocketFaultDropsOpenConnectionsAndAnyThatSpeak
 {
     WsTestClient open;
     connectClient(open);
-    gateway().setFault(gw::Fault::CloseSocket);
+    gateway().setFault(gateway::Fault::CloseSocket);
     ASSERT_TRUE(open.waitDisconnected());
 
     WsTestClient late;
@@ -239,11 +239,11 @@ TEST_F(GatewayWebSocketTest, SilentFaultReadsFramesButNeitherAnswersNorPushes)
     connectClient(client);
     ASSERT_FALSE(ask(client, "/stkdata?obj=SH600000&field=ZuiXinJia&qid=1&sub=1", "1").isEmpty());
 
-    gateway().setFault(gw::Fault::Silent);
+    gateway().setFault(gateway::Fault::Silent);
     client.send("/stkdata?obj=SH600000&field=ZuiXinJia&qid=2");
     ASSERT_TRUE(gatewayRead("/stkdata?obj=SH600000&field=ZuiXinJia&qid=2"));
     gateway().tick();
-    gateway().setFault(gw::Fault::None);
+    gateway().setFault(gateway::Fault::None);
 
     ASSERT_FALSE(ask(client, "/stkdata?obj=SH600000&field=ZuiXinJia&qid=3", "3").isEmpty());
     EXPECT_TRUE(client.messagesFor("2").isEmpty());
@@ -255,7 +255,7 @@ TEST_F(GatewayWebSocketTest, GarbageFaultRepliesWithBytesThatAreNotJson)
 {
     WsTestClient client;
     connectClient(client);
-    gateway().setFault(gw::Fault::Garbage);
+    gateway().setFault(gateway::Fault::Garbage);
     client.send("/stkdata?obj=SH600000&field=ZuiXinJia&qid=1");
     ASSERT_TRUE(client.waitForMessages(1));
     QJsonParseError error;

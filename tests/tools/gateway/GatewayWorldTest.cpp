@@ -135,7 +135,7 @@ protected:
             kinds[kind].append({code, name, screen});
         };
         // The market page: every A-share, the index tiles, the sector ranking.
-        const auto answers = askAll({"/stkdata?gql=block=" + gw::MarketBlocks::allAShareBlock()
+        const auto answers = askAll({"/stkdata?gql=block=" + gateway::MarketBlocks::allAShareBlock()
                                          + "&orderby=ZhangFu&desc=&field=ZhongWenJianCheng",
                                      "/quote/dyna?obj=SH000001,SZ399001,SZ399006,SH000300,SH000016,SH000905"
                                      "&field=ZhongWenJianCheng",
@@ -146,7 +146,7 @@ protected:
             add("index tile", r["Obj"].toString(), r["Data"]["ZhongWenJianCheng"].toString(), Screen::Index);
         for (const QJsonValue r : answers.at(2).value_or(QJsonObject())["RepDataPaiXu"].toArray()) {
             const QString code = r["Obj"].toString();
-            const gw::Sector *sector = gw::MarketBlocks::findSector(code);
+            const gateway::Sector *sector = gateway::MarketBlocks::findSector(code);
             const QString kind = code.startsWith("B$991") ? "industry row"
                 : code.startsWith("B$993") || code.startsWith("B$994") ? "concept row" : "other block row";
             add(kind, code, sector ? sector->name : QString(), Screen::Theme);
@@ -207,7 +207,7 @@ protected:
     void indexAsks(const Code &c, int n, QList<Ask> &asks)
     {
         asks.append({"intraday", "/quote/min?obj=" + c.code + "&sub=0", false, [](const QJsonObject &d) { return hasChartRows(d); }});
-        const QString begin = gw::MarketCalendar::tradingDayBefore(kAfternoon.date(), 4).toString("yyyyMMdd") + "-093000-000-8";
+        const QString begin = gateway::MarketCalendar::tradingDayBefore(kAfternoon.date(), 4).toString("yyyyMMdd") + "-093000-000-8";
         asks.append({"five-day", "/quote/kline?obj=" + c.code + "&period=1min&begin_time=" + begin, false,
                      [](const QJsonObject &d) { return chartRows(d).size() > 4 * 240; }});
         // Every period but the five intraday ones of several minutes; of those, one per code
@@ -249,14 +249,14 @@ protected:
                          if (records.size() != 1 || records.at(0)["Obj"].toString() != code)
                              return false;
                          // Only a sector without members has no price.
-                         const gw::Sector *sector = gw::MarketBlocks::findSector(code);
+                         const gateway::Sector *sector = gateway::MarketBlocks::findSector(code);
                          return records.at(0)["ZuiXinJia"].isDouble() || (sector && sector->members.isEmpty());
                      }});
         switch (c.screen) {
         case Screen::Stock: {
             indexAsks(c, n, asks);
             // A suspended stock has no trades.
-            const gw::Security *security = gateway().market().find(c.code);
+            const gateway::Security *security = gateway().market().find(c.code);
             const bool suspended = security && security->suspended;
             asks.append({"ticks", "/quote/tick?obj=" + c.code + "&sub=0&start=-1&count=-16", false,
                          [suspended](const QJsonObject &d) { return suspended || hasChartRows(d); }});
@@ -306,7 +306,7 @@ protected:
                          }});
             break;
         case Screen::Theme: {
-            const gw::Sector *sector = gw::MarketBlocks::findSector(c.code);
+            const gateway::Sector *sector = gateway::MarketBlocks::findSector(c.code);
             const bool members = sector && !sector->members.isEmpty();
             asks.append({"theme index (题材指数)", "/quote/kline?obj=" + c.code + "&period=1day&start=-1&count=-50&sub=0", false,
                          [](const QJsonObject &d) { return chartRows(d).size() == 50; }});

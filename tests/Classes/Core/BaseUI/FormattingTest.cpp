@@ -70,19 +70,19 @@ TEST(AdaptFont, SizesFollowTheScreenHeightInSinglePrecision)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::qvnAdaptFontSize(c.size, c.height), c.want);
+        EXPECT_EQ(core::adaptiveFontSize(c.size, c.height), c.want);
     }
 }
 
 TEST(AdaptFont, AppFontReadsTheWindowHeight)
 {
     ui::Window small(QSize(320, 568));
-    EXPECT_EQ(core::qvnAdaptFontWithSize(14).pixelSize(), 11);
-    EXPECT_FALSE(core::qvnAdaptFontWithSize(14).bold());
-    EXPECT_TRUE(core::qvnAdaptBoldFontWithSize(14).bold());
+    EXPECT_EQ(core::adaptiveFont(14).pixelSize(), 11);
+    EXPECT_FALSE(core::adaptiveFont(14).bold());
+    EXPECT_TRUE(core::adaptiveBoldFont(14).bold());
 
     ui::Window large(QSize(414, 736));
-    EXPECT_EQ(core::qvnAdaptBoldFontWithSize(14).pixelSize(), 15);
+    EXPECT_EQ(core::adaptiveBoldFont(14).pixelSize(), 15);
 }
 
 TEST_F(SharedFormatterTest, ServerStampsAreShownEightHoursLater)

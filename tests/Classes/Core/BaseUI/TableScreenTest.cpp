@@ -76,7 +76,7 @@ public:
                                  endRefresh();
                                  hideLoadingView();
                              },
-                             [this](const rx::Error &) {
+                             [this](const reactive::Error &) {
                                  endRefresh();
                                  hideLoadingView();
                              }));
@@ -102,7 +102,7 @@ protected:
     }
 
 private:
-    rx::SerialDisposable _request;
+    reactive::SerialDisposable _request;
 };
 
 // A list that only counts its reloads.
@@ -121,7 +121,7 @@ protected:
 
 void post(const QString &name)
 {
-    fnd::NotificationCenter::defaultCenter().post(name);
+    foundation::NotificationCenter::defaultCenter().post(name);
 }
 
 class TableScreenTest : public ScreenTest {
@@ -129,12 +129,12 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        gateway().route("GET", QStringLiteral("/analyst/analysts"), [](const gw::Request &request) {
+        gateway().route("GET", QStringLiteral("/analyst/analysts"), [](const gateway::Request &request) {
             const int page = request.queryValue(QStringLiteral("page")).toInt();
             QJsonArray rows;
             for (int i = 1; i <= kPageSize; ++i)
                 rows.append(QJsonObject{{"name", QStringLiteral("分析师 %1-%2").arg(page).arg(i)}});
-            return gw::Reply::envelope(rows);
+            return gateway::Reply::envelope(rows);
         });
         first = new CountingList();
         second = new CountingList();

@@ -111,10 +111,10 @@ protected:
     static QString tokenCookie() { return QStringLiteral("token=\"%1\"").arg(kLoginToken); }
 
     // A page of the fixture's gateway showing `text` in <p id="id">.
-    void servePage(const QString &path, std::function<QString(const gw::Request &)> text)
+    void servePage(const QString &path, std::function<QString(const gateway::Request &)> text)
     {
-        gateway().route("GET", path, [text](const gw::Request &request) {
-            return gw::Reply::html(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+        gateway().route("GET", path, [text](const gateway::Request &request) {
+            return gateway::Reply::html(QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
                                                   "<title>doc</title></head><body>%1</body></html>")
                                        .arg(text(request))
                                        .toUtf8());
@@ -135,7 +135,7 @@ TEST_F(WebScreenTest, MakerPageGetsTheTokenCookieAndAThirdPartyDoesNot)
 
     // Another party on loopback, reached under another host name: cookies are per host,
     // not per port.
-    gw::Gateway other;
+    gateway::Gateway other;
     other.setTickInterval(0);
     ASSERT_TRUE(other.listen());
     const QString thirdParty = address(QStringLiteral("localhost"), other.port(), QStringLiteral("/m/page"));
@@ -147,7 +147,7 @@ TEST_F(WebScreenTest, MakerPageGetsTheTokenCookieAndAThirdPartyDoesNot)
 TEST_F(WebScreenTest, CookieIsBoundToThePagesPath)
 {
     core::SettingsStore::setLoginToken(kLoginToken);
-    servePage(QStringLiteral("/m/other"), [](const gw::Request &request) {
+    servePage(QStringLiteral("/m/other"), [](const gateway::Request &request) {
         return QStringLiteral("<p id=\"cookie\">%1</p>").arg(QString::fromUtf8(request.header("Cookie")).toHtmlEscaped());
     });
     EXPECT_EQ(cookieSeenBy(makerPage()), tokenCookie());
@@ -224,7 +224,7 @@ TEST_F(WebScreenTest, ScreenLooksAndHidesItsLoadingViewWhenThePageEnds)
 
 TEST_F(WebScreenTest, AddressIsPercentEncodedAsAQuery)
 {
-    servePage(QStringLiteral("/m/search"), [](const gw::Request &request) {
+    servePage(QStringLiteral("/m/search"), [](const gateway::Request &request) {
         return QStringLiteral("<p id=\"q\">%1</p>").arg(request.queryValue("q").toHtmlEscaped());
     });
     ASSERT_TRUE(load(makerPage(QStringLiteral("/m/search?q=青禾 银行"))));
@@ -235,7 +235,7 @@ TEST_F(WebScreenTest, AddressIsPercentEncodedAsAQuery)
 
 TEST_F(WebScreenTest, KeywordIsHighlightedAsText)
 {
-    servePage(QStringLiteral("/m/doc"), [](const gw::Request &) {
+    servePage(QStringLiteral("/m/doc"), [](const gateway::Request &) {
         return QStringLiteral("<p>青禾电气公告：青禾电气与O'Neil合作。</p>");
     });
     ASSERT_TRUE(load(makerPage(QStringLiteral("/m/doc"))));

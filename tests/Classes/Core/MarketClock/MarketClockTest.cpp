@@ -16,7 +16,7 @@ QDateTime utc(int year, int month, int day, int hour, int minute, int second = 0
 
 class MarketClockTest : public ::testing::TestWithParam<const char *> {
 protected:
-    void TearDown() override { fnd::Clock::setNow(std::nullopt); }
+    void TearDown() override { foundation::Clock::setNow(std::nullopt); }
 
     TimeZoneScope _zone{GetParam()};
 };
@@ -56,9 +56,9 @@ TEST_P(MarketClockTest, AMarketDayRunsFromBeijingMidnightToMidnight)
 TEST_P(MarketClockTest, TodayIsTheMarketDayOfTheAppsClock)
 {
     // 00:30 in Beijing is still the day before west of it.
-    fnd::Clock::setNow(utc(2026, 12, 13, 16, 30));
+    foundation::Clock::setNow(utc(2026, 12, 13, 16, 30));
     EXPECT_EQ(core::market_clock::today(), QDate(2026, 12, 14));
-    fnd::Clock::setNow(utc(2026, 12, 13, 15, 30));
+    foundation::Clock::setNow(utc(2026, 12, 13, 15, 30));
     EXPECT_EQ(core::market_clock::today(), QDate(2026, 12, 13));
 }
 

@@ -14,8 +14,8 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        gateway().route("GET", kListPath, [this](const gw::Request &) {
-            gw::Reply reply;
+        gateway().route("GET", kListPath, [this](const gateway::Request &) {
+            gateway::Reply reply;
             reply.body = _body;
             return reply;
         });
@@ -24,13 +24,13 @@ protected:
     // Everything an array request's subscriber sees.
     struct Seen {
         QList<QJsonArray> values;
-        QList<rx::Error> errors;
+        QList<reactive::Error> errors;
     };
     Seen getArray()
     {
         Seen seen;
-        rx::Disposable d = client().getArrayWithMethod(QStringLiteral("list"), {}).subscribe(
-            [&](const QJsonArray &a) { seen.values.append(a); }, [&](const rx::Error &e) { seen.errors.append(e); });
+        reactive::Disposable d = client().getArrayWithMethod(QStringLiteral("list"), {}).subscribe(
+            [&](const QJsonArray &a) { seen.values.append(a); }, [&](const reactive::Error &e) { seen.errors.append(e); });
         EXPECT_TRUE(qmtest::waitFor([&] { return !seen.values.isEmpty() || !seen.errors.isEmpty(); }, kWaitMs));
         return seen;
     }

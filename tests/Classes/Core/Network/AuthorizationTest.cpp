@@ -18,7 +18,7 @@ protected:
     {
         NetworkTest::SetUp();
         _forcedLogoutSubscription =
-            client().forcedLogouts().subscribe([this](const rx::Unit &) { ++forcedLogouts; });
+            client().forcedLogouts().subscribe([this](const reactive::Unit &) { ++forcedLogouts; });
     }
     void TearDown() override
     {
@@ -27,13 +27,13 @@ protected:
     }
 
     // Sends one request and waits for its result.
-    void finish(const rx::Signal<QJsonObject> &signal)
+    void finish(const reactive::Signal<QJsonObject> &signal)
     {
         SignalRecorder recorder(signal);
         EXPECT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
     }
 
-    rx::Error unauthorizedEcho(const QByteArray &body, int status = 401)
+    reactive::Error unauthorizedEcho(const QByteArray &body, int status = 401)
     {
         gateway().setNextReply(kAuthorizationEchoPath, status, "application/json", body);
         SignalRecorder recorder(client().getWithMethod(QStringLiteral("echo"), {}));
@@ -46,7 +46,7 @@ protected:
     int forcedLogouts = 0;
 
 private:
-    rx::Disposable _forcedLogoutSubscription;
+    reactive::Disposable _forcedLogoutSubscription;
 };
 
 } // namespace
@@ -61,11 +61,11 @@ TEST_F(AuthorizationTest, AgentHeaderIsTheSameUpperCaseUuidOnEveryRequestOfTheRu
     const QRegularExpression format(
         QStringLiteral("^ios/%1/[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
             .arg(QRegularExpression::escape(core::SettingsStore::getAppVersion())));
-    const QList<gw::LoggedRequest> requests = gateway().requests();
+    const QList<gateway::LoggedRequest> requests = gateway().requests();
     ASSERT_EQ(requests.size(), 4);
     const QByteArray agent = requests.first().header("X-QM-Agent");
     EXPECT_TRUE(format.match(QString::fromLatin1(agent)).hasMatch()) << agent.toStdString();
-    for (const gw::LoggedRequest &request : requests)
+    for (const gateway::LoggedRequest &request : requests)
         EXPECT_EQ(request.header("X-QM-Agent"), agent) << request.path.toStdString();
 }
 
@@ -77,7 +77,7 @@ TEST_F(AuthorizationTest, BearerHeaderGoesToTheApiOnlyWhileLoggedIn)
     core::SettingsStore::setLoginToken(kLoginToken);
     struct Case {
         const char *name;
-        std::function<rx::Signal<QJsonObject>()> send;
+        std::function<reactive::Signal<QJsonObject>()> send;
         QString path;
     };
     const QList<Case> cases{
@@ -110,7 +110,7 @@ TEST_F(AuthorizationTest, BearerHeaderGoesToTheApiOnlyWhileLoggedIn)
 TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedInLogsOutAndTellsTheShellOnce)
 {
     core::SettingsStore::setLoginToken(kLoginToken);
-    const rx::Error error = unauthorizedEcho(R"({"message":"unauthorized"})");
+    const reactive::Error error = unauthorizedEcho(R"({"message":"unauthorized"})");
     EXPECT_EQ(error.code, 401);
     EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty()) << "the token is removed";
     EXPECT_EQ(forcedLogouts, 1);
@@ -143,7 +143,7 @@ TEST_F(AuthorizationTest, OtherFailuresKeepTheLogin)
     core::SettingsStore::setLoginToken(kLoginToken);
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        const rx::Error error = unauthorizedEcho(c.body, c.status);
+        const reactive::Error error = unauthorizedEcho(c.body, c.status);
         EXPECT_EQ(error.code, c.status);
         EXPECT_EQ(forcedLogouts, 0);
         EXPECT_EQ(core::SettingsStore::getLoginToken(), kLoginToken);
@@ -170,9 +170,9 @@ TEST_F(AuthorizationTest, AbsoluteGetHasNoUnauthorizedHandling)
 
 TEST_F(AuthorizationTest, MessageReturnsTheReplyMessage)
 {
-    const rx::Error error{400, "http", "bad", {{"status", 400}, {"body", R"({"message":"paramsMissing"})"}}};
+    const reactive::Error error{400, "http", "bad", {{"status", 400}, {"body", R"({"message":"paramsMissing"})"}}};
     EXPECT_EQ(client().message(error), QStringLiteral("paramsMissing"));
-    const rx::Error noBody{0, "http", "down", {{"status", 0}, {"body", ""}}};
+    const reactive::Error noBody{0, "http", "down", {{"status", 0}, {"body", ""}}};
     EXPECT_TRUE(client().message(noBody).isNull());
 }
 
@@ -187,10 +187,10 @@ TEST_F(AuthorizationTest, TokenFetchSendsTheDecodedReply)
                               .at(0).toObject()
                               .value("token").toString();
     EXPECT_TRUE(gateway().isAccessToken(token)) << token.toStdString();
-    const gw::LoggedRequest seen = lastRequestFor(QStringLiteral("/token/access"));
+    const gateway::LoggedRequest seen = lastRequestFor(QStringLiteral("/token/access"));
     EXPECT_EQ(seen.method, "GET");
-    EXPECT_EQ(seen.queryValue(QStringLiteral("appid")), gw::Gateway::kDefaultAppId);
-    EXPECT_EQ(seen.queryValue(QStringLiteral("secret_key")), gw::Gateway::kDefaultSecretKey);
+    EXPECT_EQ(seen.queryValue(QStringLiteral("appid")), gateway::Gateway::kDefaultAppId);
+    EXPECT_EQ(seen.queryValue(QStringLiteral("secret_key")), gateway::Gateway::kDefaultSecretKey);
 }
 
 TEST_F(AuthorizationTest, TokenFetchUsesTheConfiguredCredentials)

@@ -17,9 +17,9 @@ void NetworkTest::SetUp()
     _window->setRootViewController(new ui::ViewController());
     _window->makeKeyAndVisible();
     for (const QString &base : {QStringLiteral("/main"), QStringLiteral("/influence"), QStringLiteral("/analyst")}) {
-        gateway().route("*", base + QStringLiteral("/echo"), [this](const gw::Request &request) {
+        gateway().route("*", base + QStringLiteral("/echo"), [this](const gateway::Request &request) {
             ++_echoCount;
-            return gw::Reply::json(QJsonObject{{QStringLiteral("method"), QString::fromLatin1(request.method)},
+            return gateway::Reply::json(QJsonObject{{QStringLiteral("method"), QString::fromLatin1(request.method)},
                                                {QStringLiteral("path"), request.path},
                                                {QStringLiteral("count"), _echoCount}});
         });
@@ -38,9 +38,9 @@ void NetworkTest::TearDown()
     AppTest::TearDown();
 }
 
-gw::LoggedRequest NetworkTest::lastRequestFor(const QString &path)
+gateway::LoggedRequest NetworkTest::lastRequestFor(const QString &path)
 {
-    const QList<gw::LoggedRequest> requests = gateway().requests();
+    const QList<gateway::LoggedRequest> requests = gateway().requests();
     for (auto it = requests.crbegin(); it != requests.crend(); ++it) {
         if (it->path == path)
             return *it;
@@ -51,9 +51,9 @@ gw::LoggedRequest NetworkTest::lastRequestFor(const QString &path)
 
 int NetworkTest::requestCountFor(const QString &path)
 {
-    const QList<gw::LoggedRequest> requests = gateway().requests();
+    const QList<gateway::LoggedRequest> requests = gateway().requests();
     return int(std::count_if(requests.cbegin(), requests.cend(),
-                             [&path](const gw::LoggedRequest &request) { return request.path == path; }));
+                             [&path](const gateway::LoggedRequest &request) { return request.path == path; }));
 }
 
 bool NetworkTest::waitUntilIdle()

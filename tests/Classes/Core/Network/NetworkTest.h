@@ -34,7 +34,7 @@ protected:
     // Absolute address of a gateway path ("/main/echo").
     QString gatewayUrl(const QString &path) { return gateway().baseUrl() + path; }
     // The last request the gateway received for `path`; fails the test when none.
-    gw::LoggedRequest lastRequestFor(const QString &path);
+    gateway::LoggedRequest lastRequestFor(const QString &path);
     int requestCountFor(const QString &path);
     // Waits until the client has no request running or waiting, so that every
     // completion, including those that send nothing, has been handled.

@@ -15,17 +15,17 @@ protected:
     void SetUp() override
     {
         NetworkTest::SetUp();
-        gateway().route("POST", kTokenPath, [](const gw::Request &request) {
+        gateway().route("POST", kTokenPath, [](const gateway::Request &request) {
             const bool refresh = request.formValue(QStringLiteral("grant_type")) == QStringLiteral("refresh_token");
-            return gw::Reply::json({{"access_token", refresh ? "open-access-2" : "open-access-1"},
+            return gateway::Reply::json({{"access_token", refresh ? "open-access-2" : "open-access-1"},
                                     {"token_type", "bearer"},
                                     {"expires_in", 7200},
                                     {"refresh_token", "open-refresh"}});
         });
-        gateway().route("*", kQuotePath, [](const gw::Request &) { return gw::Reply::json({{"ok", true}}); });
+        gateway().route("*", kQuotePath, [](const gateway::Request &) { return gateway::Reply::json({{"ok", true}}); });
     }
 
-    void finish(const rx::Signal<QJsonObject> &signal)
+    void finish(const reactive::Signal<QJsonObject> &signal)
     {
         SignalRecorder recorder(signal);
         ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
@@ -50,9 +50,9 @@ TEST_F(OpenPlatformClientTest, LoginSendsBasicCredentialsAndKeepsTheToken)
     qputenv("QUILLMERE_OPEN_PLATFORM_CLIENT_ID", "id-1");
     qputenv("QUILLMERE_OPEN_PLATFORM_CLIENT_SECRET", "secret-1");
     finish(client().hsLogin());
-    const gw::LoggedRequest login = lastRequestFor(kTokenPath);
+    const gateway::LoggedRequest login = lastRequestFor(kTokenPath);
     finish(client().hsRefreshToken());
-    const gw::LoggedRequest refresh = lastRequestFor(kTokenPath);
+    const gateway::LoggedRequest refresh = lastRequestFor(kTokenPath);
     qunsetenv("QUILLMERE_OPEN_PLATFORM_CLIENT_ID");
     qunsetenv("QUILLMERE_OPEN_PLATFORM_CLIENT_SECRET");
 
@@ -74,7 +74,7 @@ TEST_F(OpenPlatformClientTest, PlatformTokenGoesOnlyToThePlatform)
 {
     finish(client().hsLogin());
     finish(client().getHSWithMethod(QStringLiteral("quote/v1/real"), {{"en_prod_code", "600570.SS"}}));
-    const gw::LoggedRequest quote = lastRequestFor(kQuotePath);
+    const gateway::LoggedRequest quote = lastRequestFor(kQuotePath);
     EXPECT_EQ(quote.bearerToken(), QStringLiteral("open-access-1"));
     EXPECT_EQ(quote.queryValue(QStringLiteral("en_prod_code")), QStringLiteral("600570.SS"));
 

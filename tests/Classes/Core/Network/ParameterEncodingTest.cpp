@@ -55,10 +55,10 @@ class ParameterEncodingTest : public NetworkTest {
 protected:
     // Sends the parameters with `verb` to the echo route and returns what the
     // gateway received.
-    gw::LoggedRequest sendEcho(const QByteArray &verb, const QVariantMap &parameters)
+    gateway::LoggedRequest sendEcho(const QByteArray &verb, const QVariantMap &parameters)
     {
         const QString method = QStringLiteral("echo");
-        rx::Signal<QJsonObject> signal;
+        reactive::Signal<QJsonObject> signal;
         if (verb == "GET")
             signal = client().getWithMethod(method, parameters);
         else if (verb == "POST")
@@ -88,7 +88,7 @@ TEST_F(ParameterEncodingTest, GetCarriesParametersInTheQuery)
 {
     for (const EncodingCase &c : encodingCases()) {
         SCOPED_TRACE(c.name);
-        const gw::LoggedRequest seen = sendEcho("GET", c.parameters);
+        const gateway::LoggedRequest seen = sendEcho("GET", c.parameters);
         EXPECT_EQ(seen.method, "GET");
         EXPECT_EQ(seen.query.query(QUrl::FullyEncoded).toUtf8(), c.wire);
         EXPECT_TRUE(seen.body.isEmpty());
@@ -100,7 +100,7 @@ TEST_F(ParameterEncodingTest, PostPutAndDeleteCarryParametersInAFormBody)
     for (const QByteArray verb : {"POST", "PUT", "DELETE"}) {
         for (const EncodingCase &c : encodingCases()) {
             SCOPED_TRACE(verb.toStdString() + ": " + c.name);
-            const gw::LoggedRequest seen = sendEcho(verb, c.parameters);
+            const gateway::LoggedRequest seen = sendEcho(verb, c.parameters);
             EXPECT_EQ(seen.method, verb);
             EXPECT_EQ(seen.body, c.wire);
             EXPECT_TRUE(seen.query.isEmpty()) << "parameters leaked into the address";
@@ -112,9 +112,9 @@ TEST_F(ParameterEncodingTest, PostPutAndDeleteCarryParametersInAFormBody)
 TEST_F(ParameterEncodingTest, ServerDecodesChineseAndReservedValuesBack)
 {
     const QVariantMap parameters{{"keyword", QStringLiteral("平安 银行&x=1")}, {"a", QVariantList{"1", "2"}}};
-    const gw::LoggedRequest get = sendEcho("GET", parameters);
+    const gateway::LoggedRequest get = sendEcho("GET", parameters);
     EXPECT_EQ(get.queryValue(QStringLiteral("keyword")), QStringLiteral("平安 银行&x=1"));
-    const gw::LoggedRequest post = sendEcho("POST", parameters);
+    const gateway::LoggedRequest post = sendEcho("POST", parameters);
     EXPECT_EQ(post.formValue(QStringLiteral("keyword")), QStringLiteral("平安 银行&x=1"));
     EXPECT_EQ(post.formValues(QStringLiteral("a[]")), (QStringList{"1", "2"}));
 }
@@ -124,15 +124,15 @@ TEST_F(ParameterEncodingTest, ChineseTextInAGetPathQueryIsEscapedAndParametersFo
     SignalRecorder recorder(client().getWithMethod(QStringLiteral("echo?keyword=银行 A"), {{"page", 2}}));
     ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
     ASSERT_EQ(recorder.values.size(), 1);
-    const gw::LoggedRequest seen = lastRequestFor(QStringLiteral("/main/echo"));
+    const gateway::LoggedRequest seen = lastRequestFor(QStringLiteral("/main/echo"));
     EXPECT_EQ(seen.query.query(QUrl::FullyEncoded), QStringLiteral("keyword=%E9%93%B6%E8%A1%8C%20A&page=2"));
     EXPECT_EQ(seen.queryValue(QStringLiteral("keyword")), QStringLiteral("银行 A"));
 }
 
 TEST_F(ParameterEncodingTest, NoParametersLeaveTheAddressAndBodyBare)
 {
-    const gw::LoggedRequest get = sendEcho("GET", {});
+    const gateway::LoggedRequest get = sendEcho("GET", {});
     EXPECT_TRUE(get.query.isEmpty());
-    const gw::LoggedRequest del = sendEcho("DELETE", {});
+    const gateway::LoggedRequest del = sendEcho("DELETE", {});
     EXPECT_TRUE(del.body.isEmpty());
 }

@@ -20,7 +20,7 @@ constexpr int kDelayMs = 400;
 
 class RequestCancelTest : public NetworkTest {
 protected:
-    static rx::Signal<QJsonObject> echo(int i)
+    static reactive::Signal<QJsonObject> echo(int i)
     {
         return client().getWithMethod(QStringLiteral("echo"), {{QStringLiteral("i"), i}});
     }
@@ -28,7 +28,7 @@ protected:
     QStringList askedFor()
     {
         QStringList asked;
-        for (const gw::LoggedRequest &request : gateway().requests()) {
+        for (const gateway::LoggedRequest &request : gateway().requests()) {
             if (request.path == kCancelEchoPath)
                 asked.append(request.queryValue(QStringLiteral("i")));
         }
@@ -46,7 +46,7 @@ TEST_F(RequestCancelTest, AWaitingRequestLeavesTheQueueWhenItsLastSubscriberDisp
         running.push_back(std::make_unique<SignalRecorder>(echo(i)));
     ASSERT_EQ(queue().inFlightCount(), core::RequestQueue::kMaxInFlight);
 
-    const rx::Signal<QJsonObject> stale = echo(100);
+    const reactive::Signal<QJsonObject> stale = echo(100);
     auto first = std::make_unique<SignalRecorder>(stale);
     auto second = std::make_unique<SignalRecorder>(stale);
     ASSERT_EQ(queue().waitingCount(), 1);
@@ -80,7 +80,7 @@ TEST_F(RequestCancelTest, SearchAsYouTypeNeverQueuesStaleQueriesAheadOfTheFreshO
 {
     constexpr int kKeystrokes = 12;
     gateway().setDelay(kDelayMs);
-    rx::SerialDisposable search;
+    reactive::SerialDisposable search;
     QList<QJsonObject> results;
     int mostWaiting = 0;
     for (int i = 0; i < kKeystrokes; ++i) {
@@ -114,7 +114,7 @@ TEST_F(RequestCancelTest, RequestsThatChangeDataRunOnWithoutSubscribers)
 
 TEST_F(RequestCancelTest, AGetThatNobodySubscribedToRunsToItsEnd)
 {
-    const rx::Signal<QJsonObject> unobserved = echo(7);
+    const reactive::Signal<QJsonObject> unobserved = echo(7);
     ASSERT_TRUE(waitUntilIdle());
     SignalRecorder late(unobserved);
     ASSERT_EQ(late.values.size(), 1);
@@ -124,7 +124,7 @@ TEST_F(RequestCancelTest, AGetThatNobodySubscribedToRunsToItsEnd)
 TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
 {
     gateway().setDelay(kDelayMs);
-    QNetworkAccessManager *manager = fnd::NetworkAccess::manager();
+    QNetworkAccessManager *manager = foundation::NetworkAccess::manager();
     const auto replies = [manager] { return manager->findChildren<QNetworkReply *>().size(); };
     ASSERT_TRUE(qmtest::waitFor([&] { return replies() == 0; }, kWaitMs));
 
@@ -133,7 +133,7 @@ TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
     const int requests = core::RequestQueue::kMaxInFlight + 1;
     for (int i = 0; i < requests; ++i) {
         going->enqueue(QNetworkRequest(QUrl(gatewayUrl(kCancelEchoPath))), "GET", QByteArray(),
-                       [&completions](bool, const QJsonObject &, const rx::Error &) { ++completions; });
+                       [&completions](bool, const QJsonObject &, const reactive::Error &) { ++completions; });
     }
     ASSERT_EQ(going->inFlightCount(), core::RequestQueue::kMaxInFlight);
     ASSERT_EQ(going->waitingCount(), 1);
@@ -147,7 +147,7 @@ TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
     core::RequestQueue marker(nullptr);
     bool answered = false;
     marker.enqueue(QNetworkRequest(QUrl(gatewayUrl(kCancelEchoPath))), "GET", QByteArray(),
-                   [&answered](bool, const QJsonObject &, const rx::Error &) { answered = true; });
+                   [&answered](bool, const QJsonObject &, const reactive::Error &) { answered = true; });
     ASSERT_TRUE(qmtest::waitFor([&] { return answered; }, kWaitMs));
     EXPECT_EQ(completions, 0);
     EXPECT_EQ(requestCountFor(kCancelEchoPath), core::RequestQueue::kMaxInFlight + 1)

@@ -27,13 +27,13 @@ protected:
     {
         NetworkTest::SetUp();
         // A reply that changes with every call, so a stored copy and a fresh reply differ.
-        gateway().route("GET", kHeadlinesPath, [this](const gw::Request &) {
+        gateway().route("GET", kHeadlinesPath, [this](const gateway::Request &) {
             ++_headlineCalls;
-            return gw::Reply::envelope(QJsonArray{QStringLiteral("headline %1").arg(_headlineCalls)});
+            return gateway::Reply::envelope(QJsonArray{QStringLiteral("headline %1").arg(_headlineCalls)});
         });
     }
 
-    static rx::Signal<QJsonObject> headlines(const QVariantMap &parameters = {})
+    static reactive::Signal<QJsonObject> headlines(const QVariantMap &parameters = {})
     {
         return client().getWithMethod(QStringLiteral("infos/appTopInfos"), parameters, true);
     }
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(RequestDeliveryTest, RequestStartsWithoutASubscriberAndReplaysItsOneValueToALateOne)
 {
-    const rx::Signal<QJsonObject> signal = client().getWithMethod(QStringLiteral("echo"), {});
+    const reactive::Signal<QJsonObject> signal = client().getWithMethod(QStringLiteral("echo"), {});
     ASSERT_TRUE(qmtest::waitFor([&] { return requestCountFor(kEchoPath) == 1; }, kWaitMs));
 
     SignalRecorder early(signal);
@@ -68,14 +68,14 @@ TEST_F(RequestDeliveryTest, RequestStartsWithoutASubscriberAndReplaysItsOneValue
 TEST_F(RequestDeliveryTest, ErrorIsReplayedToALateSubscriberWithStatusAndBody)
 {
     gateway().setNextReply(kEchoPath, 500, "application/json", R"({"message":"systemError"})");
-    const rx::Signal<QJsonObject> signal = client().postWithMethod(QStringLiteral("echo"), {});
+    const reactive::Signal<QJsonObject> signal = client().postWithMethod(QStringLiteral("echo"), {});
     SignalRecorder early(signal);
     ASSERT_TRUE(qmtest::waitFor([&] { return early.gotAnything(); }, kWaitMs));
     SignalRecorder late(signal);
 
     ASSERT_EQ(early.errors.size(), 1);
     ASSERT_EQ(late.errors.size(), 1);
-    const rx::Error &error = late.errors.first();
+    const reactive::Error &error = late.errors.first();
     EXPECT_EQ(error.code, 500);
     EXPECT_EQ(error.domain, QStringLiteral("http"));
     EXPECT_EQ(error.userInfo.value("status").toInt(), 500);
@@ -123,11 +123,11 @@ TEST_F(RequestDeliveryTest, ArchivedGetWithoutACopySendsOneValueAndStoresIt)
     SignalRecorder recorder(headlines());
     ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.values.isEmpty(); }, kWaitMs));
     EXPECT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
+    ASSERT_TRUE(foundation::KeyedArchive::waitForPendingWrites(kWaitMs));
 
     ASSERT_EQ(recorder.values.size(), 1);
     EXPECT_FALSE(recorder.values.first().contains("IsArchiveData"));
-    const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
+    const QVariant stored = foundation::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
     ASSERT_EQ(stored.typeId(), QMetaType::QVariantMap);
     EXPECT_EQ(QJsonObject::fromVariantMap(stored.toMap()), recorder.values.first())
         << "the file holds the reply as it came, without the archive mark";
@@ -139,9 +139,9 @@ TEST_F(RequestDeliveryTest, ArchivedGetSendsTheStoredCopyFirstThenTheFreshReply)
         SignalRecorder first(headlines());
         ASSERT_TRUE(qmtest::waitFor([&] { return !first.values.isEmpty(); }, kWaitMs));
     }
-    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
+    ASSERT_TRUE(foundation::KeyedArchive::waitForPendingWrites(kWaitMs));
     // The copy is kept per address, whatever the parameters.
-    const rx::Signal<QJsonObject> signal = headlines({{"page", 1}, {"days", "7"}});
+    const reactive::Signal<QJsonObject> signal = headlines({{"page", 1}, {"days", "7"}});
     SignalRecorder recorder(signal);
     ASSERT_EQ(recorder.values.size(), 1) << "the stored copy is there before the reply";
     EXPECT_TRUE(recorder.values.first().value("IsArchiveData").toBool());
@@ -154,8 +154,8 @@ TEST_F(RequestDeliveryTest, ArchivedGetSendsTheStoredCopyFirstThenTheFreshReply)
 
     SignalRecorder late(signal);
     EXPECT_EQ(late.values, recorder.values) << "a late subscriber gets both";
-    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
-    const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
+    ASSERT_TRUE(foundation::KeyedArchive::waitForPendingWrites(kWaitMs));
+    const QVariant stored = foundation::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
     EXPECT_EQ(QJsonObject::fromVariantMap(stored.toMap()), fresh) << "the fresh reply replaces the copy";
 }
 
@@ -165,14 +165,14 @@ TEST_F(RequestDeliveryTest, ArchivedGetWhoseFreshRequestFailsSendsTheCopyThenThe
         SignalRecorder first(headlines());
         ASSERT_TRUE(qmtest::waitFor([&] { return !first.values.isEmpty(); }, kWaitMs));
     }
-    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
+    ASSERT_TRUE(foundation::KeyedArchive::waitForPendingWrites(kWaitMs));
     gateway().setNextReply(kHeadlinesPath, 503, "application/json", R"({"message":"systemError"})");
     SignalRecorder recorder(headlines());
     ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.errors.isEmpty(); }, kWaitMs));
     ASSERT_EQ(recorder.values.size(), 1);
     EXPECT_TRUE(recorder.values.first().value("IsArchiveData").toBool());
     EXPECT_EQ(recorder.errors.first().code, 503);
-    const QVariant stored = fnd::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
+    const QVariant stored = foundation::KeyedArchive::unarchiveObjectWithFile(headlinesArchivePath());
     EXPECT_EQ(QJsonObject::fromVariantMap(stored.toMap()).value("payload").toArray().first().toString(),
               QStringLiteral("headline 1"))
         << "a failure leaves the copy as it was";
@@ -187,7 +187,7 @@ TEST_F(RequestDeliveryTest, UnreadableCopyIsSkipped)
     SignalRecorder recorder(headlines());
     ASSERT_TRUE(qmtest::waitFor([&] { return !recorder.values.isEmpty(); }, kWaitMs));
     EXPECT_TRUE(waitUntilIdle());
-    ASSERT_TRUE(fnd::KeyedArchive::waitForPendingWrites(kWaitMs));
+    ASSERT_TRUE(foundation::KeyedArchive::waitForPendingWrites(kWaitMs));
     ASSERT_EQ(recorder.values.size(), 1);
     EXPECT_FALSE(recorder.values.first().contains("IsArchiveData"));
 }
@@ -204,7 +204,7 @@ TEST_F(RequestDeliveryTest, ArchiveFileIsNamedByAStableHashOfTheAddress)
     const QString path = client().cachePathForUrl(QStringLiteral("http://127.0.0.1:8765/main/infos/appTopInfos"));
     // Pinned: a per-run hash would lose every copy at the next start.
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("archiveFile_2584326746550324335"));
-    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(fnd::Config::cachesPath()).absoluteFilePath());
+    EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(foundation::Config::cachesPath()).absoluteFilePath());
     EXPECT_NE(client().cachePathForUrl(QStringLiteral("http://127.0.0.1:8765/main/themes")), path);
 }
 
@@ -256,7 +256,7 @@ TEST_F(RequestDeliveryTest, ConnectionFailureReachesTheSignalWithoutTheAddress)
         client().getWithUrlString(QStringLiteral("http://127.0.0.1:1/x?token=secret-token-value"), {}));
     ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
     ASSERT_EQ(recorder.errors.size(), 1);
-    const rx::Error &error = recorder.errors.first();
+    const reactive::Error &error = recorder.errors.first();
     EXPECT_EQ(error.code, int(QNetworkReply::ConnectionRefusedError));
     EXPECT_EQ(error.domain, QStringLiteral("http"));
     EXPECT_EQ(error.userInfo.value("status").toInt(), 0);

@@ -8,10 +8,10 @@
 // Everything one subscriber of a request's signal sees, in order.
 class SignalRecorder {
 public:
-    explicit SignalRecorder(const rx::Signal<QJsonObject> &signal)
+    explicit SignalRecorder(const reactive::Signal<QJsonObject> &signal)
     {
         _subscription = signal.subscribe([this](const QJsonObject &value) { values.append(value); },
-                                         [this](const rx::Error &error) { errors.append(error); },
+                                         [this](const reactive::Error &error) { errors.append(error); },
                                          [this] { ++completions; });
     }
     ~SignalRecorder() { _subscription.dispose(); }
@@ -21,9 +21,9 @@ public:
     [[nodiscard]] bool gotAnything() const { return !values.isEmpty() || !errors.isEmpty(); }
 
     QList<QJsonObject> values;
-    QList<rx::Error> errors;
+    QList<reactive::Error> errors;
     int completions = 0;
 
 private:
-    rx::Disposable _subscription;
+    reactive::Disposable _subscription;
 };

@@ -33,7 +33,7 @@ TEST_F(WebSocketManagerTest, ActivationFetchesTokenStoresItAndOpensTheSocket)
     EXPECT_TRUE(gateway().isAccessToken(token));
     EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kGatewayAccessTokenKey).toString(), token);
     bool fetched = false;
-    for (const gw::LoggedRequest &request : gateway().requests())
+    for (const gateway::LoggedRequest &request : gateway().requests())
         fetched = fetched || request.path == QLatin1String("/token/access");
     EXPECT_TRUE(fetched);
     EXPECT_EQ(client.webSocket()->requestUrl().toString(),
@@ -57,12 +57,12 @@ TEST_F(WebSocketManagerTest, TokenReplyWithoutTokenIsRetriedAfterABackOff)
     QElapsedTimer clock;
     clock.start();
     bool giveToken = false;
-    gateway().route("GET", QStringLiteral("/token/access"), [&](const gw::Request &) {
+    gateway().route("GET", QStringLiteral("/token/access"), [&](const gateway::Request &) {
         fetchTimes.append(clock.elapsed());
         QJsonArray tokens;
         if (giveToken)
             tokens.append(QJsonObject{{QStringLiteral("token"), gateway().issueAccessToken()}});
-        return gw::Reply::json(QJsonObject{
+        return gateway::Reply::json(QJsonObject{
             {QStringLiteral("Data"), QJsonObject{{QStringLiteral("RepDataToken"), tokens}}}});
     });
 
@@ -164,7 +164,7 @@ TEST_F(WebSocketManagerTest, AQuoteReplyReadFromItsBytesStillGivesEveryRouteItsV
 {
     const QJsonObject quotesOnly{{QStringLiteral("Id"), QStringLiteral("probe")},
                                  {QStringLiteral("RepDataStkData"), probeData().value(QStringLiteral("RepDataStkData"))}};
-    gateway().wsRoute(QStringLiteral("/quotes"), [quotesOnly](const gw::WsRequest &) { return quotesOnly; });
+    gateway().wsRoute(QStringLiteral("/quotes"), [quotesOnly](const gateway::WsRequest &) { return quotesOnly; });
     storeToken(gateway());
     recordAllSubjects();
     ASSERT_TRUE(waitOpen());
@@ -201,7 +201,7 @@ TEST_F(WebSocketManagerTest, AQuoteReplyReadFromItsBytesStillGivesEveryRouteItsV
 
 TEST_F(WebSocketManagerTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmptyMessage)
 {
-    gateway().wsRoute(QStringLiteral("/badrow"), [](const gw::WsRequest &) {
+    gateway().wsRoute(QStringLiteral("/badrow"), [](const gateway::WsRequest &) {
         QJsonObject data = probeData();
         data.insert(QStringLiteral("RepDataStkData"),
                     QJsonArray{QJsonObject{{QStringLiteral("ZuiXinJia"), QJsonObject{{QStringLiteral("x"), 1}}}}});
@@ -210,15 +210,15 @@ TEST_F(WebSocketManagerTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmpty
     struct Case {
         const char *name;
         const char *request;
-        gw::Fault fault;
+        gateway::Fault fault;
         QString expectedQid; // of the delivered message
         bool mapped;
     };
     const Case cases[] = {
-        {"a quote row that does not map, on a raw-table id", "/badrow?qid=27", gw::Fault::None, QString(), false},
-        {"a quote row that does not map, on a message id", "/badrow?qid=17", gw::Fault::None, QString(), false},
-        {"bytes that are not JSON", "/probe?qid=40", gw::Fault::Garbage, QString(), false},
-        {"an id that is no number", "/probe?qid=abc", gw::Fault::None, QStringLiteral("abc"), true},
+        {"a quote row that does not map, on a raw-table id", "/badrow?qid=27", gateway::Fault::None, QString(), false},
+        {"a quote row that does not map, on a message id", "/badrow?qid=17", gateway::Fault::None, QString(), false},
+        {"bytes that are not JSON", "/probe?qid=40", gateway::Fault::Garbage, QString(), false},
+        {"an id that is no number", "/probe?qid=abc", gateway::Fault::None, QStringLiteral("abc"), true},
     };
     storeToken(gateway());
     recordAllSubjects();
@@ -234,7 +234,7 @@ TEST_F(WebSocketManagerTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmpty
         EXPECT_EQ(message->Qid, c.expectedQid);
         EXPECT_EQ(message->Data.has_value(), c.mapped);
     }
-    gateway().setFault(gw::Fault::None);
+    gateway().setFault(gateway::Fault::None);
     // The gateway's error replies still go by their id; subscribers read "Err".
     ASSERT_TRUE(sendAndWait(QStringLiteral("/nosuchpath?qid=17")));
     ASSERT_EQ(_deliveries.size(), 1);
@@ -309,13 +309,13 @@ TEST_F(WebSocketManagerTest, WatchdogRemakesTheConnectionWhenNothingAnswersASend
 {
     struct Case {
         const char *name;
-        gw::Fault fault;
+        gateway::Fault fault;
         std::function<void(core::MarketDataStore &)> send;
     };
     const Case cases[] = {
-        {"silent gateway", gw::Fault::Silent,
+        {"silent gateway", gateway::Fault::Silent,
          [](core::MarketDataStore &client) { client.sendData(QStringLiteral("/probe?qid=0")); }},
-        {"unanswered cancel", gw::Fault::None,
+        {"unanswered cancel", gateway::Fault::None,
          [](core::MarketDataStore &client) { client.cancelWithQid(core::MarketRequestId::Kbspirit); }},
     };
     storeToken(gateway());
@@ -332,7 +332,7 @@ TEST_F(WebSocketManagerTest, WatchdogRemakesTheConnectionWhenNothingAnswersASend
         EXPECT_NE(manager().webSocket(), first);
         EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().webSocketCount() == 1; }, kWaitMs))
             << "the forgotten connection is closed";
-        gateway().setFault(gw::Fault::None);
+        gateway().setFault(gateway::Fault::None);
     }
     EXPECT_TRUE(gateway().wsFrames().contains(QStringLiteral("/cancel?qid=5")));
 }
@@ -351,7 +351,7 @@ TEST_F(WebSocketManagerTest, ASecondSendRestartsTheWatchdog)
 {
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
-    gateway().setFault(gw::Fault::Silent);
+    gateway().setFault(gateway::Fault::Silent);
     manager().sendData(QStringLiteral("/probe?qid=0"));
     EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kShort.watchdogMs * 2 / 3));
     manager().sendData(QStringLiteral("/probe?qid=1"));
@@ -439,7 +439,7 @@ TEST_F(WebSocketManagerTest, AFailureOtherThanNotConnectedIsNotReopened)
 TEST_F(WebSocketManagerTest, ReachabilityLostAndRegained)
 {
     // A gateway of this test's own, so that it can stop and start again on its port.
-    auto own = std::make_unique<gw::Gateway>();
+    auto own = std::make_unique<gateway::Gateway>();
     ASSERT_TRUE(own->listen());
     const quint16 port = own->port();
     qputenv("QUILLMERE_SERVER", own->hostPort().toUtf8());
@@ -455,7 +455,7 @@ TEST_F(WebSocketManagerTest, ReachabilityLostAndRegained)
         << "no retries while the host is away";
 
     // Same seed, so the same first token: the stored one is valid again.
-    own = std::make_unique<gw::Gateway>();
+    own = std::make_unique<gateway::Gateway>();
     ASSERT_TRUE(own->listen(port));
     own->issueAccessToken();
     ASSERT_TRUE(waitOpen(2)) << "the host came back: a new connection without any send or open()";
@@ -468,7 +468,7 @@ TEST_F(WebSocketManagerTest, EventsOfAConnectionThatIsNotCurrentAreIgnored)
     ASSERT_TRUE(waitOpen());
     core::MarketDataStore &client = manager();
     QWebSocket stranger;
-    const QByteArray reply = QJsonDocument(gw::Reply::marketEnvelope(QStringLiteral("17"), 0, 1, probeData()))
+    const QByteArray reply = QJsonDocument(gateway::Reply::marketEnvelope(QStringLiteral("17"), 0, 1, probeData()))
                                  .toJson(QJsonDocument::Compact);
     client.webSocketDidReceiveMessage(&stranger, reply);
     client.webSocketDidFailWithError(&stranger, core::MarketDataStore::kSocketNotConnected, QString());

@@ -76,10 +76,10 @@ protected:
         // Tests see the gateway come and go; a system monitor would not.
         core::MarketDataStore::setReachabilitySource(Reachability::Source::Probe);
         core::MarketDataStore::setApplicationActive(true);
-        auto &center = fnd::NotificationCenter::defaultCenter();
-        center.addObserver(kConnected, &_observer, [this](const fnd::Notification &) { ++_connected; });
-        center.addObserver(kFailed, &_observer, [this](const fnd::Notification &) { ++_failed; });
-        gateway().wsRoute(QStringLiteral("/probe"), [](const gw::WsRequest &) { return probeData(); });
+        auto &center = foundation::NotificationCenter::defaultCenter();
+        center.addObserver(kConnected, &_observer, [this](const foundation::Notification &) { ++_connected; });
+        center.addObserver(kFailed, &_observer, [this](const foundation::Notification &) { ++_failed; });
+        gateway().wsRoute(QStringLiteral("/probe"), [](const gateway::WsRequest &) { return probeData(); });
     }
 
     void TearDown() override
@@ -88,7 +88,7 @@ protected:
         core::MarketDataStore::resetShareManager();
         core::MarketDataStore::setTimings({});
         core::MarketDataStore::setReachabilitySource(Reachability::Source::Automatic);
-        fnd::NotificationCenter::defaultCenter().removeObserver(&_observer);
+        foundation::NotificationCenter::defaultCenter().removeObserver(&_observer);
         core::MarketDataStore::setApplicationActive(false);
         AppTest::TearDown();
     }
@@ -96,7 +96,7 @@ protected:
     core::MarketDataStore &manager() { return core::MarketDataStore::shareManager(); }
 
     // A valid token in settings key 1, so that the client connects at once.
-    QString storeToken(gw::Gateway &issuer)
+    QString storeToken(gateway::Gateway &issuer)
     {
         const QString token = issuer.issueAccessToken();
         core::SettingsStore::setValue(token, core::SettingsStore::kGatewayAccessTokenKey);
@@ -113,10 +113,10 @@ protected:
     }
 
     // The WebSocket handshakes the gateway has seen.
-    [[nodiscard]] QList<gw::LoggedRequest> handshakes()
+    [[nodiscard]] QList<gateway::LoggedRequest> handshakes()
     {
-        QList<gw::LoggedRequest> found;
-        for (const gw::LoggedRequest &request : gateway().requests()) {
+        QList<gateway::LoggedRequest> found;
+        for (const gateway::LoggedRequest &request : gateway().requests()) {
             if (request.path == QLatin1String("/ws"))
                 found.append(request);
         }
@@ -149,7 +149,7 @@ protected:
     int _connected = 0;
     int _failed = 0;
     QList<Delivery> _deliveries;
-    rx::CompositeDisposable _subscriptions;
+    reactive::CompositeDisposable _subscriptions;
 };
 
 inline void expectValue(const Delivery &delivery, Kind kind, int qid)

@@ -148,7 +148,7 @@ TEST(QuoteRecord, NumbersReadAsTheMapperWritesThem)
     for (const double number : numbers) {
         SCOPED_TRACE(number);
         QString expected;
-        ASSERT_TRUE(fnd::JsonConverter<QString>::read(QJsonValue(number), expected, 0));
+        ASSERT_TRUE(foundation::JsonConverter<QString>::read(QJsonValue(number), expected, 0));
         const auto record = core::StockQuoteRecord::fromJson(QJsonObject{{QStringLiteral("ZuiXinJia"), number}});
         ASSERT_TRUE(record);
         EXPECT_EQ(record->ZuiXinJia(), expected);
@@ -156,7 +156,7 @@ TEST(QuoteRecord, NumbersReadAsTheMapperWritesThem)
     // Integers beyond a double's exact range keep their digits.
     const auto big = core::StockQuoteRecord::fromJson(parse(R"({"ChengJiaoLiang":9007199254740993})"));
     QString expected;
-    ASSERT_TRUE(fnd::JsonConverter<QString>::read(parse(R"({"v":9007199254740993})").value(QStringLiteral("v")),
+    ASSERT_TRUE(foundation::JsonConverter<QString>::read(parse(R"({"v":9007199254740993})").value(QStringLiteral("v")),
                                                   expected, 0));
     EXPECT_EQ(big->ChengJiaoLiang(), expected);
 }

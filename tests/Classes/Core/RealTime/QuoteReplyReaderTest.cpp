@@ -18,7 +18,7 @@ std::optional<core::MarketReplyRecord> generalPath(const QByteArray &bytes)
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    return fnd::mapModel<core::MarketReplyRecord>(document.object());
+    return foundation::mapModel<core::MarketReplyRecord>(document.object());
 }
 
 // Everything a reply the reader takes can hold.
@@ -121,11 +121,11 @@ INSTANTIATE_TEST_SUITE_P(Replies, QuoteReplyReaderCases, testing::ValuesIn(kCase
 // Every field the gateway can send, for a whole market, compact and indented.
 TEST(QuoteReplyReader, ReadsTheGatewaysWholeMarketExactlyAsTheGeneralPath)
 {
-    const QDateTime closed(QDate(2026, 12, 14), QTime(20, 0), gw::MarketData::beijing());
-    gw::MarketData market(7, closed);
+    const QDateTime closed(QDate(2026, 12, 14), QTime(20, 0), gateway::MarketData::beijing());
+    gateway::MarketData market(7, closed);
     market.advance();
     QJsonArray rows;
-    for (const gw::Security &security : market.securities())
+    for (const gateway::Security &security : market.securities())
         rows.append(market.record(security, core::StockQuoteRecord::fieldNames()));
     ASSERT_GT(rows.size(), 100);
     const QJsonObject reply{{QStringLiteral("Qid"), QStringLiteral("11")},

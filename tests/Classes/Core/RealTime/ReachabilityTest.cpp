@@ -28,7 +28,7 @@ Reachability::Timings shortTimings()
 struct Watch {
     Reachability reachability;
     QList<Reachability::NetworkStatus> changes;
-    rx::Disposable subscription;
+    reactive::Disposable subscription;
 
     Watch(const QString &host, const Reachability::Timings &timings)
         : reachability(host)
@@ -53,7 +53,7 @@ struct Watch {
 // returns is seen within two seconds.
 TEST(Reachability, SeesTheHostGoAndComeBackWithinTwoSeconds)
 {
-    auto gateway = std::make_unique<gw::Gateway>();
+    auto gateway = std::make_unique<gateway::Gateway>();
     ASSERT_TRUE(gateway->listen());
     const quint16 port = gateway->port();
     Watch watch(gateway->hostPort(), Reachability::Timings{});
@@ -66,7 +66,7 @@ TEST(Reachability, SeesTheHostGoAndComeBackWithinTwoSeconds)
     EXPECT_EQ(watch.changes.last(), Reachability::NotReachable);
     EXPECT_EQ(watch.reachability.currentReachabilityStatus(), Reachability::NotReachable);
 
-    gateway = std::make_unique<gw::Gateway>();
+    gateway = std::make_unique<gateway::Gateway>();
     ASSERT_TRUE(gateway->listen(port));
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 2; }, 2000));
     EXPECT_NE(watch.changes.last(), Reachability::NotReachable);
@@ -77,7 +77,7 @@ TEST(Reachability, SeesTheHostGoAndComeBackWithinTwoSeconds)
 TEST(Reachability, AStalledAcceptShorterThanTheProbeTimeOutIsNoOutage)
 {
     constexpr int kStallMs = 2000;
-    gw::Gateway gateway;
+    gateway::Gateway gateway;
     ASSERT_TRUE(gateway.listen());
     Watch watch(gateway.hostPort(), Reachability::Timings{});
     ASSERT_TRUE(watch.reachability.startNotifier());
@@ -96,7 +96,7 @@ TEST(Reachability, AStalledAcceptShorterThanTheProbeTimeOutIsNoOutage)
 TEST(Reachability, AHostThatStallsPastTwoProbeTimeOutsIsAnOutageUntilItAcceptsAgain)
 {
     const Reachability::Timings timings = shortTimings();
-    gw::Gateway gateway;
+    gateway::Gateway gateway;
     ASSERT_TRUE(gateway.listen());
     Watch watch(gateway.hostPort(), timings);
     ASSERT_TRUE(watch.reachability.startNotifier());
@@ -119,7 +119,7 @@ TEST(Reachability, ReportedTrafficKeepsTheHostUpWithoutProbes)
     Reachability::Timings timings = shortTimings();
     // Far longer than the pauses between reports, even on a busy machine.
     timings.quietMs = 1500;
-    gw::Gateway gateway;
+    gateway::Gateway gateway;
     ASSERT_TRUE(gateway.listen());
     Watch watch(gateway.hostPort(), timings);
     ASSERT_TRUE(watch.reachability.startNotifier());

@@ -9,7 +9,7 @@ namespace {
 
 std::optional<core::MarketReplyRecord> mapReply(const char *json)
 {
-    return fnd::mapModel<core::MarketReplyRecord>(QByteArray(json));
+    return foundation::mapModel<core::MarketReplyRecord>(QByteArray(json));
 }
 
 } // namespace

@@ -49,7 +49,7 @@ protected:
     void settle()
     {
         bool answered = false;
-        const rx::Disposable probe = client().callBackSubject().subscribe([&](const core::MarketReplyRecord &m) {
+        const reactive::Disposable probe = client().callBackSubject().subscribe([&](const core::MarketReplyRecord &m) {
             answered = answered || m.Qid == QLatin1String("99");
         });
         client().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=99"));
@@ -65,7 +65,7 @@ protected:
         MarketClientTest::TearDown();
     }
 
-    rx::Disposable _quotes;
+    reactive::Disposable _quotes;
     int _count = 0;
 };
 

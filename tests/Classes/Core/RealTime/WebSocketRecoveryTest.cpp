@@ -6,11 +6,11 @@
 
 namespace {
 
-int countRequests(gw::Gateway &gateway, const QString &path)
+int countRequests(gateway::Gateway &gateway, const QString &path)
 {
-    const QList<gw::LoggedRequest> requests = gateway.requests();
+    const QList<gateway::LoggedRequest> requests = gateway.requests();
     return int(std::count_if(requests.begin(), requests.end(),
-                             [&path](const gw::LoggedRequest &request) { return request.path == path; }));
+                             [&path](const gateway::LoggedRequest &request) { return request.path == path; }));
 }
 
 const QString kTokenPath = QStringLiteral("/token/access");
@@ -32,7 +32,7 @@ TEST_F(WebSocketManagerTest, AHandshakeRefusedForAStaleTokenFetchesANewTokenAndR
     EXPECT_NE(fresh, stale);
     EXPECT_TRUE(gateway().isAccessToken(fresh));
     EXPECT_EQ(countRequests(gateway(), kTokenPath), 1);
-    const QList<gw::LoggedRequest> opened = handshakes();
+    const QList<gateway::LoggedRequest> opened = handshakes();
     ASSERT_EQ(opened.size(), 3) << "open, refused, open";
     EXPECT_EQ(opened.at(1).queryValue(QStringLiteral("token")), stale);
     EXPECT_EQ(opened.at(2).queryValue(QStringLiteral("token")), fresh);
@@ -45,12 +45,12 @@ TEST_F(WebSocketManagerTest, FailedTokenFetchesAreRetriedWithADoublingBackOff)
     QList<qint64> fetchTimes;
     QElapsedTimer clock;
     clock.start();
-    gateway().route("GET", kTokenPath, [&](const gw::Request &) {
+    gateway().route("GET", kTokenPath, [&](const gateway::Request &) {
         fetchTimes.append(clock.elapsed());
         if (fetchTimes.size() <= kFailures)
-            return gw::Reply::error(503, QStringLiteral("systemError"));
+            return gateway::Reply::error(503, QStringLiteral("systemError"));
         const QJsonObject token{{QStringLiteral("token"), gateway().issueAccessToken()}};
-        return gw::Reply::json(QJsonObject{
+        return gateway::Reply::json(QJsonObject{
             {QStringLiteral("Data"), QJsonObject{{QStringLiteral("RepDataToken"), QJsonArray{token}}}}});
     });
 
@@ -72,10 +72,10 @@ TEST_F(WebSocketManagerTest, RefusedFreshTokensAreFetchedAgainOnlyAfterTheBackOf
     QElapsedTimer clock;
     clock.start();
     // Every token it hands out is already stale.
-    gateway().route("GET", kTokenPath, [&](const gw::Request &) {
+    gateway().route("GET", kTokenPath, [&](const gateway::Request &) {
         fetchTimes.append(clock.elapsed());
         const QJsonObject token{{QStringLiteral("token"), QStringLiteral("never-valid-%1").arg(fetchTimes.size())}};
-        return gw::Reply::json(QJsonObject{
+        return gateway::Reply::json(QJsonObject{
             {QStringLiteral("Data"), QJsonObject{{QStringLiteral("RepDataToken"), QJsonArray{token}}}}});
     });
     gateway().revokeAccessTokens();
@@ -118,14 +118,14 @@ TEST_F(WebSocketManagerTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
     core::MarketDataStore::setTimings({});
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
-    gateway().setFault(gw::Fault::Silent);
+    gateway().setFault(gateway::Fault::Silent);
     QElapsedTimer clock;
     clock.start();
     manager().sendData(QStringLiteral("/probe?qid=0"));
     ASSERT_TRUE(waitOpen(2));
     // A coarse timer may fire up to 5% early.
     EXPECT_GE(clock.elapsed(), core::MarketDataStore::kWatchdogMs * 95 / 100);
-    gateway().setFault(gw::Fault::None);
+    gateway().setFault(gateway::Fault::None);
 }
 
 // The reopen delay at its real 2 s.

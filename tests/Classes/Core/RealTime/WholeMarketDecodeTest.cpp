@@ -36,7 +36,7 @@ protected:
     {
         WebSocketManagerTest::SetUp();
         gateway().wsRoute(QStringLiteral("/ranking"),
-                          [this](const gw::WsRequest &) {
+                          [this](const gateway::WsRequest &) {
                               return QJsonObject{{QStringLiteral("RepDataStkData"), rankingRows(_prices)}};
                           });
         storeToken(gateway());

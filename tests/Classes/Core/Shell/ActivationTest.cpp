@@ -27,16 +27,16 @@ constexpr int kQuietMs = 800;
 
 // The account layer's profile refresh, answering with a profile or an error.
 struct CountingProfileSource {
-    std::optional<rx::Error> failure;
+    std::optional<reactive::Error> failure;
     int asked = 0;
     core::AppServices services()
     {
         core::AppServices services;
-        services.refreshUserProfile = [this]() -> std::optional<rx::Signal<core::UserProfileRecord>> {
+        services.refreshUserProfile = [this]() -> std::optional<reactive::Signal<core::UserProfileRecord>> {
             ++asked;
             if (failure)
-                return rx::Signal<core::UserProfileRecord>::error(*failure);
-            return rx::Signal<core::UserProfileRecord>::just(core::UserProfileRecord());
+                return reactive::Signal<core::UserProfileRecord>::error(*failure);
+            return reactive::Signal<core::UserProfileRecord>::just(core::UserProfileRecord());
         };
         return services;
     }
@@ -47,7 +47,7 @@ bool socketIsOpen()
     return core::MarketDataStore::shareManager().readyState() == core::MarketDataStore::OPEN;
 }
 
-QString socketToken(const QList<gw::LoggedRequest> &upgrades)
+QString socketToken(const QList<gateway::LoggedRequest> &upgrades)
 {
     return upgrades.isEmpty() ? QString() : upgrades.last().queryValue(QStringLiteral("token"));
 }
@@ -230,7 +230,7 @@ TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
         SCOPED_TRACE(c.name);
         CountingProfileSource source;
         if (c.fails)
-            source.failure = rx::Error{500, QStringLiteral("http"), QStringLiteral("systemError"), {}};
+            source.failure = reactive::Error{500, QStringLiteral("http"), QStringLiteral("systemError"), {}};
         std::optional<qmtest::AppServicesScope> installed(source.services());
         if (c.loggedIn)
             core::SettingsStore::setLoginToken(gateway().issueLoginToken());
@@ -238,9 +238,9 @@ TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
             core::SettingsStore::removeLoginToken();
         int notices = 0;
         QObject owner;
-        fnd::NotificationCenter::defaultCenter().addObserver(
+        foundation::NotificationCenter::defaultCenter().addObserver(
             QString::fromLatin1(core::AppDelegate::kNotificationUpdateUserInfo), &owner,
-            [&](const fnd::Notification &) { ++notices; });
+            [&](const foundation::Notification &) { ++notices; });
 
         delegate().applicationDidBecomeActive();
         delegate().applicationDidEnterBackground();

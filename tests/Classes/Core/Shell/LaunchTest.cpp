@@ -118,17 +118,17 @@ TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
     EXPECT_TRUE(delegate().didFinishLaunchingWithOptions({}));
     EXPECT_EQ(gKeyboardCalls, 0) << "the keyboards wait for the first frame";
 
-    EXPECT_TRUE(svc::Analytics::shared().isStarted());
-    EXPECT_EQ(svc::Analytics::shared().appKey(), core::AppKeys::analyticsAppKey());
+    EXPECT_TRUE(services::Analytics::shared().isStarted());
+    EXPECT_EQ(services::Analytics::shared().appKey(), core::AppKeys::analyticsAppKey());
     EXPECT_FALSE(core::SettingsStore::boolForKey(core::SettingsStore::kHasRefreshHeadlineKey));
     // The database opens after the first frame: its file is made then, not at launch.
-    const QString database = QDir(fnd::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
+    const QString database = QDir(foundation::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
     EXPECT_FALSE(QFileInfo::exists(database)) << "opened before the first frame";
     EXPECT_TRUE(qobject_cast<core::WelcomeScreen *>(window().rootViewController()));
     EXPECT_EQ(delegate().visibleViewController(), nullptr);
 
-    EXPECT_EQ(svc::WeChatApi::registeredAppId(), core::AppKeys::weChatAppId());
-    EXPECT_EQ(svc::WeChatApi::registeredDescription(), QStringLiteral("quillmere"));
+    EXPECT_EQ(services::WeChatApi::registeredAppId(), core::AppKeys::weChatAppId());
+    EXPECT_EQ(services::WeChatApi::registeredDescription(), QStringLiteral("quillmere"));
 
     ASSERT_TRUE(qmtest::waitFor([&] { return QFileInfo::exists(database); })) << "never opened";
     EXPECT_EQ(core::DatabaseStore::shareManager().databasePath(), database);
@@ -191,7 +191,7 @@ TEST_F(LaunchTest, ShareKitGetsItsPlatformsLibrariesAndCredentials)
 {
     delegate().didFinishLaunchingWithOptions({});
 
-    using svc::ShareKit;
+    using services::ShareKit;
     const ShareKit &kit = ShareKit::shared();
     EXPECT_EQ(kit.appKey(), core::AppKeys::shareKitAppKey());
     EXPECT_EQ(kit.platforms(), (QList<int>{23, 997, 1, 24, 998, 2, 19}));
@@ -218,8 +218,8 @@ TEST_F(LaunchTest, ShareKitGetsItsPlatformsLibrariesAndCredentials)
     EXPECT_TRUE(weibo.value(ShareKit::kRedirectUriKey).toString().endsWith(QStringLiteral("/sina2/callback")));
     EXPECT_EQ(weibo.value(ShareKit::kAuthTypeKey).toString(), QStringLiteral("both"));
 
-    EXPECT_EQ(svc::QQApi::registeredId(), core::AppKeys::qqAppId());
-    EXPECT_EQ(svc::WeiboApi::registeredId(), core::AppKeys::weiboAppKey());
+    EXPECT_EQ(services::QQApi::registeredId(), core::AppKeys::qqAppId());
+    EXPECT_EQ(services::WeiboApi::registeredId(), core::AppKeys::weiboAppKey());
 }
 
 TEST_F(LaunchTest, KeysComeFromTheEnvironmentAndNeverReachTheLog)
@@ -248,10 +248,10 @@ TEST_F(LaunchTest, KeysComeFromTheEnvironmentAndNeverReachTheLog)
     for (const auto &[name, value] : settings)
         qunsetenv(name);
 
-    EXPECT_EQ(svc::Analytics::shared().appKey(), QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa"));
-    EXPECT_EQ(svc::ShareKit::shared().appKey(), QStringLiteral("bbbbbbbbbbbbb"));
-    EXPECT_EQ(svc::WeChatApi::registeredAppId(), QStringLiteral("wxcccccccccccccccc"));
-    EXPECT_EQ(svc::ShareKit::shared().configuration(998).value(svc::ShareKit::kAppKeyKey).toString(),
+    EXPECT_EQ(services::Analytics::shared().appKey(), QStringLiteral("aaaaaaaaaaaaaaaaaaaaaaaa"));
+    EXPECT_EQ(services::ShareKit::shared().appKey(), QStringLiteral("bbbbbbbbbbbbb"));
+    EXPECT_EQ(services::WeChatApi::registeredAppId(), QStringLiteral("wxcccccccccccccccc"));
+    EXPECT_EQ(services::ShareKit::shared().configuration(998).value(services::ShareKit::kAppKeyKey).toString(),
               QStringLiteral("eeeeeeeeeeeeeeeeeeeeeeeeeeeeeeee"));
     EXPECT_FALSE(log.isEmpty());
     for (const auto &[name, value] : settings) {
@@ -287,7 +287,7 @@ TEST_F(LaunchTest, WelcomePagesEnterTheTabShell)
     auto *start = qobject_cast<core::WelcomeScreen *>(window().rootViewController());
     ASSERT_TRUE(start);
 
-    start->goLogin();
+    start->enterApp();
 
     EXPECT_TRUE(qobject_cast<core::TabShellScreen *>(window().rootViewController()));
 }
@@ -316,7 +316,7 @@ static void launchOverAnUnreadableDatabase(core::AppDelegate &delegate, ui::Wind
     core::SettingsStore::setHasLaunch();
     if (loggedIn)
         core::SettingsStore::setLoginToken(QStringLiteral("token"));
-    const QString path = QDir(fnd::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
+    const QString path = QDir(foundation::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
     {
         QFile garbage(path);
         ASSERT_TRUE(garbage.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -20,9 +20,9 @@ namespace {
 struct LoginOutcome {
     int values = 0;
     int completions = 0;
-    rx::Disposable subscribe(const rx::Signal<rx::Unit> &signal)
+    reactive::Disposable subscribe(const reactive::Signal<reactive::Unit> &signal)
     {
-        return signal.subscribe([this](const rx::Unit &) { ++values; }, {}, [this] { ++completions; });
+        return signal.subscribe([this](const reactive::Unit &) { ++values; }, {}, [this] { ++completions; });
     }
 };
 
@@ -55,7 +55,7 @@ TEST_F(ShellTest, LoginEndsTheCurrentLoginAndCompletesOnceAfterTheFirstSuccess)
     core::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
     ASSERT_TRUE(delegate().isLogin());
 
-    const rx::Signal<rx::Unit> request = delegate().login();
+    const reactive::Signal<reactive::Unit> request = delegate().login();
     EXPECT_FALSE(delegate().isLogin());
     TestLoginScreen *screen = lastLoginScreen();
     ASSERT_TRUE(screen);
@@ -169,11 +169,11 @@ TEST_F(ShellTest, OrientationFollowsTheDocumentReaderOnView)
 TEST_F(ShellTest, WeChatUrlsGoToTheWeChatLibrary)
 {
     delegate().wxRegister();
-    const QString scheme = svc::WeChatApi::registeredAppId();
+    const QString scheme = services::WeChatApi::registeredAppId();
 
     EXPECT_TRUE(delegate().openURL(QUrl(scheme + QStringLiteral("://oauth?code=abc")), {}));
     EXPECT_FALSE(delegate().openURL(QUrl(QStringLiteral("https://example.org/x")), {}));
-    EXPECT_EQ(svc::WeChatApi::handledUrls().size(), 1);
+    EXPECT_EQ(services::WeChatApi::handledUrls().size(), 1);
 }
 
 TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
@@ -193,9 +193,9 @@ TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
         core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         gateway().setNextReply(QStringLiteral("/main/users/me"), 401, "application/json",
                                R"({"message":"unauthorized"})");
-        rx::Disposable request = core::HttpClient::shareRequest()
+        reactive::Disposable request = core::HttpClient::shareRequest()
                                      .getWithMethod(QStringLiteral("users/me"), {})
-                                     .subscribe([](const QJsonObject &) {}, [](const rx::Error &) {});
+                                     .subscribe([](const QJsonObject &) {}, [](const reactive::Error &) {});
         EXPECT_TRUE(qmtest::waitFor([] { return core::SettingsStore::getLoginToken().isEmpty(); }));
     };
 

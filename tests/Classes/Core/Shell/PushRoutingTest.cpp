@@ -25,8 +25,8 @@ constexpr char kAlertText[] = "青禾电气 股价上涨7%";
 int receive(core::AppDelegate &delegate, const QVariantMap &userInfo)
 {
     int completions = 0;
-    delegate.didReceiveRemoteNotification(userInfo, [&completions](svc::PushService::FetchResult result) {
-        EXPECT_EQ(result, svc::PushService::FetchResult::NewData);
+    delegate.didReceiveRemoteNotification(userInfo, [&completions](services::PushService::FetchResult result) {
+        EXPECT_EQ(result, services::PushService::FetchResult::NewData);
         ++completions;
     });
     return completions;
@@ -313,7 +313,7 @@ TEST_F(ShellTest, AFailedRegistrationChangesNothing)
     const QByteArray token = QByteArray::fromHex("00ff");
     core::SettingsStore::setValue(token, core::SettingsStore::kDeviceTokenKey);
 
-    delegate().didFailToRegisterForRemoteNotificationsWithError(rx::Error{1, QStringLiteral("push"), QStringLiteral("no"), {}});
+    delegate().didFailToRegisterForRemoteNotificationsWithError(reactive::Error{1, QStringLiteral("push"), QStringLiteral("no"), {}});
 
     EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray(), token);
 }

@@ -21,9 +21,9 @@ constexpr char kRegisterPath[] = "/push/register";
 
 // A push service with recording handlers.
 struct PushRecorder {
-    svc::PushService service;
+    services::PushService service;
     QList<QByteArray> tokens;
-    QList<rx::Error> failures;
+    QList<reactive::Error> failures;
     QList<QVariantMap> notifications;
 
     static constexpr int kBackoffMs = 100;
@@ -34,10 +34,10 @@ struct PushRecorder {
         service.setReconnectBackoff(kBackoffMs, kBackoffMaxMs);
         service.setHandlers({
             [this](const QByteArray &token) { tokens << token; },
-            [this](const rx::Error &error) { failures << error; },
-            [this](const QVariantMap &userInfo, const svc::PushService::CompletionHandler &completion) {
+            [this](const reactive::Error &error) { failures << error; },
+            [this](const QVariantMap &userInfo, const services::PushService::CompletionHandler &completion) {
                 notifications << userInfo;
-                completion(svc::PushService::FetchResult::NewData);
+                completion(services::PushService::FetchResult::NewData);
             },
         });
     }
@@ -64,7 +64,7 @@ TEST_F(PushServiceTest, RegistrationHandsOutTheTokenBytesAndNotificationsFollow)
     const QByteArray token = push.tokens.first();
     EXPECT_EQ(token.size(), 32) << "64 hexadecimal digits";
     const auto sockets = gateway().requests();
-    const bool channelForToken = std::any_of(sockets.begin(), sockets.end(), [&](const gw::LoggedRequest &r) {
+    const bool channelForToken = std::any_of(sockets.begin(), sockets.end(), [&](const gateway::LoggedRequest &r) {
         return r.path == QStringLiteral("/push/ws") && r.queryValue(QStringLiteral("device")) == QString::fromLatin1(token.toHex());
     });
     EXPECT_TRUE(channelForToken);
@@ -165,11 +165,11 @@ TEST_F(PushServiceTest, RegisteringAgainBacksOffWhileTheHostRefuses)
     QList<qint64> attempts;
     QElapsedTimer clock;
     clock.start();
-    gateway().route("POST", QString::fromLatin1(kRegisterPath), [&](const gw::Request &) {
+    gateway().route("POST", QString::fromLatin1(kRegisterPath), [&](const gateway::Request &) {
         attempts.append(clock.elapsed());
         if (attempts.size() <= kRefusals)
-            return gw::Reply::error(503, QStringLiteral("systemError"));
-        return gw::Reply::json(QJsonObject{{QStringLiteral("deviceToken"), gateway().registerPushDevice()}});
+            return gateway::Reply::error(503, QStringLiteral("systemError"));
+        return gateway::Reply::json(QJsonObject{{QStringLiteral("deviceToken"), gateway().registerPushDevice()}});
     });
     gateway().forgetPushDevices();
 
@@ -233,24 +233,24 @@ TEST(DataStatistics, ClickCountRecordsOneAttribute)
          {{QStringLiteral("a"), QStringLiteral("b")}}},
         {"no attributes", {}, {}},
     };
-    svc::Analytics &analytics = svc::Analytics::shared();
+    services::Analytics &analytics = services::Analytics::shared();
     analytics.reset();
     analytics.start(QStringLiteral("0123456789abcdef01234567"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         core::UsageStatistics::clickCount(QStringLiteral("tap"), c.attributes);
         ASSERT_FALSE(analytics.entries().isEmpty());
-        EXPECT_EQ(analytics.entries().last().kind, svc::Analytics::Kind::Event);
+        EXPECT_EQ(analytics.entries().last().kind, services::Analytics::Kind::Event);
         EXPECT_EQ(analytics.entries().last().name, QStringLiteral("tap"));
         EXPECT_EQ(analytics.entries().last().attributes, c.want);
     }
 
     core::UsageStatistics::logPageTheLength(QStringLiteral("page"));
-    EXPECT_EQ(analytics.entries().last().kind, svc::Analytics::Kind::PageView);
+    EXPECT_EQ(analytics.entries().last().kind, services::Analytics::Kind::PageView);
     EXPECT_EQ(analytics.entries().last().seconds, 1);
     core::UsageStatistics::beginStockClickCount(QStringLiteral("stock"));
     core::UsageStatistics::endStockClickCount(QStringLiteral("stock"));
-    EXPECT_EQ(analytics.entries().at(analytics.entries().size() - 2).kind, svc::Analytics::Kind::BeginPage);
-    EXPECT_EQ(analytics.entries().last().kind, svc::Analytics::Kind::EndPage);
+    EXPECT_EQ(analytics.entries().at(analytics.entries().size() - 2).kind, services::Analytics::Kind::BeginPage);
+    EXPECT_EQ(analytics.entries().last().kind, services::Analytics::Kind::EndPage);
     analytics.reset();
 }

@@ -29,13 +29,13 @@ void ShellTest::resetSharedState()
 {
     core::MarketDataStore::resetShareManager();
     core::DatabaseStore::resetShared();
-    fnd::UserDefaults::resetStandard();
-    svc::Analytics::shared().reset();
-    svc::ShareKit::shared().reset();
-    svc::WeChatApi::reset();
-    svc::QQApi::reset();
-    svc::TencentOAuth::reset();
-    svc::WeiboApi::reset();
+    foundation::UserDefaults::resetStandard();
+    services::Analytics::shared().reset();
+    services::ShareKit::shared().reset();
+    services::WeChatApi::reset();
+    services::QQApi::reset();
+    services::TencentOAuth::reset();
+    services::WeiboApi::reset();
 }
 
 void ShellTest::SetUp()
@@ -67,9 +67,9 @@ void ShellTest::SetUp()
     });
 
     _observer = std::make_unique<QObject>();
-    fnd::NotificationCenter::defaultCenter().addObserver(
+    foundation::NotificationCenter::defaultCenter().addObserver(
         QString::fromLatin1(core::AppDelegate::kNotificationReloadAlertMessage), _observer.get(),
-        [this](const fnd::Notification &) { ++_reloadNotices; });
+        [this](const foundation::Notification &) { ++_reloadNotices; });
 
     _window = std::make_unique<ui::Window>();
     _delegate = std::make_unique<core::AppDelegate>(_window.get());
@@ -149,10 +149,10 @@ QList<ui::AlertController *> ShellTest::alerts()
     return ui::AlertController::visibleAlerts();
 }
 
-QList<gw::LoggedRequest> ShellTest::requestsTo(const QString &pathEnd)
+QList<gateway::LoggedRequest> ShellTest::requestsTo(const QString &pathEnd)
 {
-    QList<gw::LoggedRequest> found;
-    for (const gw::LoggedRequest &request : gateway().requests()) {
+    QList<gateway::LoggedRequest> found;
+    for (const gateway::LoggedRequest &request : gateway().requests()) {
         if (request.path.endsWith(pathEnd))
             found.append(request);
     }

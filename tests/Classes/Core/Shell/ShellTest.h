@@ -52,7 +52,7 @@ protected:
     [[nodiscard]] int madeStocks() const { return int(_stocks.size()); }
 
     // Requests the gateway logged whose path ends with `pathEnd`.
-    [[nodiscard]] QList<gw::LoggedRequest> requestsTo(const QString &pathEnd);
+    [[nodiscard]] QList<gateway::LoggedRequest> requestsTo(const QString &pathEnd);
 
 private:
     static void resetSharedState();

@@ -373,7 +373,7 @@ TEST_F(TabShellTest, WelcomePagesLookAsDesigned)
     EXPECT_DOUBLE_EQ(enter->borderWidth(), 1);
     EXPECT_EQ(enter->borderColor(), QColor(255, 255, 255));
     EXPECT_EQ(enter->titleColor(), QColor(255, 255, 255));
-    EXPECT_EQ(enter->titleFont().pixelSize(), core::qvnAdaptFontSize(18, kH));
+    EXPECT_EQ(enter->titleFont().pixelSize(), core::adaptiveFontSize(18, kH));
 
     for (int i = 0; i < core::WelcomeScreen::kPageCount; ++i) {
         scroll->setContentOffset(QPointF(i * kW, 0));

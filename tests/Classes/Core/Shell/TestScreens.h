@@ -74,12 +74,12 @@ class TestLoginScreen : public ui::ViewController {
 public:
     using ui::ViewController::ViewController;
 
-    [[nodiscard]] rx::Signal<rx::Unit> loginSuccessSignal() const { return _success.signal(); }
+    [[nodiscard]] reactive::Signal<reactive::Unit> loginSuccessSignal() const { return _success.signal(); }
     // What the real screen does after a login by SMS code or WeChat.
-    void succeed() { _success.sendNext(rx::Unit()); }
+    void succeed() { _success.sendNext(reactive::Unit()); }
 
 private:
-    rx::Subject<rx::Unit> _success;
+    reactive::Subject<reactive::Unit> _success;
 };
 
 // The research tab's root: the tab shell asks for a login before showing it.

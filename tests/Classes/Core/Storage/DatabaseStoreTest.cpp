@@ -108,11 +108,11 @@ QStringList codes(const QList<core::WatchedStockRecord> &stocks)
 }
 
 template <typename T>
-std::vector<T> collect(const rx::Signal<T> &signal, bool *completed = nullptr)
+std::vector<T> collect(const reactive::Signal<T> &signal, bool *completed = nullptr)
 {
     std::vector<T> values;
     // What the signal sends while subscribing: nothing reaches `values` once it is gone.
-    const rx::Disposable subscription = signal.subscribe([&](const T &v) { values.push_back(v); }, {},
+    const reactive::Disposable subscription = signal.subscribe([&](const T &v) { values.push_back(v); }, {},
                                                          [completed] {
                                                              if (completed)
                                                                  *completed = true;
@@ -732,11 +732,11 @@ TEST_F(SqlManagerTest, ProfileValuesLiveInTheSettingsStore)
     manager.updateAccount(QStringLiteral("13800000000"));
     manager.updateHeadImageUrl(QStringLiteral("http://127.0.0.1/head.png"));
     manager.setSecodeUpdateTime(QStringLiteral("2016-05-03"));
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     EXPECT_EQ(manager.getAccount(), QStringLiteral("13800000000"));
     EXPECT_EQ(manager.getHeadImageUrl(), QStringLiteral("http://127.0.0.1/head.png"));
     EXPECT_EQ(manager.getSecodeUpdateTime(), QStringLiteral("2016-05-03"));
-    EXPECT_EQ(fnd::UserDefaults::standard().value(QStringLiteral("account")).toString(),
+    EXPECT_EQ(foundation::UserDefaults::standard().value(QStringLiteral("account")).toString(),
               QStringLiteral("13800000000"));
 }
 

@@ -22,21 +22,21 @@ template <typename M>
 std::function<void(const QByteArray &)> maps(std::function<void(const M &)> check)
 {
     return [check](const QByteArray &json) {
-        const auto model = fnd::mapModel<M>(json);
+        const auto model = foundation::mapModel<M>(json);
         ASSERT_TRUE(model.has_value());
         EXPECT_EQ(model->statusCode, 0);
         check(*model);
         // Written back and mapped again, it is the same model.
-        const auto again = fnd::mapModel<M>(fnd::toJson(*model));
+        const auto again = foundation::mapModel<M>(foundation::toJson(*model));
         ASSERT_TRUE(again.has_value());
-        EXPECT_EQ(fnd::toJson(*again), fnd::toJson(*model));
+        EXPECT_EQ(foundation::toJson(*again), foundation::toJson(*model));
     };
 }
 
 template <typename M>
 std::function<void(const QByteArray &)> fails()
 {
-    return [](const QByteArray &json) { EXPECT_FALSE(fnd::mapModel<M>(json).has_value()); };
+    return [](const QByteArray &json) { EXPECT_FALSE(foundation::mapModel<M>(json).has_value()); };
 }
 
 } // namespace

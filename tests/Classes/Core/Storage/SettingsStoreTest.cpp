@@ -23,7 +23,7 @@ struct FakeProfile {
         core::AppServices services;
         services.userProfile = [this] { return model; };
         services.setUserProfile = [this](const core::UserProfileRecord &m) { model = m; };
-        services.refreshUserProfile = [this]() -> std::optional<rx::Signal<core::UserProfileRecord>> {
+        services.refreshUserProfile = [this]() -> std::optional<reactive::Signal<core::UserProfileRecord>> {
             ++refreshes;
             return refresh.signal();
         };
@@ -31,19 +31,19 @@ struct FakeProfile {
     }
 
     std::optional<core::UserProfileRecord> model;
-    rx::ReplaySubject<core::UserProfileRecord> refresh;
+    reactive::ReplaySubject<core::UserProfileRecord> refresh;
     int refreshes = 0;
 };
 
 QVariant raw(const char *key)
 {
-    return fnd::UserDefaults::standard().value(QString::fromLatin1(key));
+    return foundation::UserDefaults::standard().value(QString::fromLatin1(key));
 }
 
 // Reopens the settings store from its file, as a new launch would.
 void relaunch()
 {
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
 }
 
 } // namespace
@@ -272,7 +272,7 @@ TEST_F(CustomUserDefaultTest, ProfileRefreshGoesThroughTheInstalledServices)
     ASSERT_TRUE(refresh.has_value());
     EXPECT_EQ(source.refreshes, 1);
     QString mobile;
-    const rx::Disposable subscription =
+    const reactive::Disposable subscription =
         refresh->subscribe([&](const core::UserProfileRecord &m) { mobile = m.mobile; });
     core::UserProfileRecord answer;
     answer.mobile = QStringLiteral("13800000000");
@@ -292,10 +292,10 @@ TEST(CustomUserDefaultVersion, AppVersionIsTheApplicationsElseTheBuilds)
 
 TEST_F(CustomUserDefaultTest, TokensAreOnDiskBeforeTheSetterReturnsOtherSettingsAtTheEndOfThePass)
 {
-    const QString file = fnd::UserDefaults::standard().filePath();
+    const QString file = foundation::UserDefaults::standard().filePath();
     // What a crash right now would leave: the file as it is on disk.
     const auto onDisk = [&file](int key) {
-        return fnd::UserDefaults(file).value(core::SettingsStore::getRealKeyForKey(key));
+        return foundation::UserDefaults(file).value(core::SettingsStore::getRealKeyForKey(key));
     };
     struct Case {
         const char *name;
@@ -324,6 +324,6 @@ TEST_F(CustomUserDefaultTest, TokensAreOnDiskBeforeTheSetterReturnsOtherSettings
     core::SettingsStore::setInteger(7, core::SettingsStore::kGlobalMarketVersionKey);
     EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), 7) << "read back at once";
     EXPECT_FALSE(onDisk(core::SettingsStore::kGlobalMarketVersionKey).isValid()) << "written with the pass";
-    ASSERT_TRUE(qmtest::waitFor([] { return !fnd::UserDefaults::standard().hasPendingChanges(); }));
+    ASSERT_TRUE(qmtest::waitFor([] { return !foundation::UserDefaults::standard().hasPendingChanges(); }));
     EXPECT_EQ(onDisk(core::SettingsStore::kGlobalMarketVersionKey), QVariant(qint64(7)));
 }

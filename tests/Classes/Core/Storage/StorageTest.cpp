@@ -62,7 +62,7 @@ void StorageTest::SetUp()
         capturedLogs().clear();
     }
     previousHandler() = qInstallMessageHandler(captureMessage);
-    fnd::UserDefaults::resetStandard();
+    foundation::UserDefaults::resetStandard();
     core::DatabaseStore::resetShared();
     core::DatabaseStore::setClock([this] { return _now; });
 }
@@ -77,7 +77,7 @@ void StorageTest::TearDown()
 
 QString StorageTest::databasePath() const
 {
-    return QDir(fnd::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
+    return QDir(foundation::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
 }
 
 QStringList StorageTest::logs() const

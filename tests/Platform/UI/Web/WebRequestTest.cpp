@@ -26,7 +26,7 @@ protected:
     static std::optional<bool> waitForEnd(ui::WebView &view, const std::function<void()> &start)
     {
         std::optional<bool> finished;
-        rx::CompositeDisposable subscriptions;
+        reactive::CompositeDisposable subscriptions;
         subscriptions += view.loadFinishes().subscribe([&](bool ok) { finished = ok; });
         start();
         if (!QTest::qWaitFor([&] { return finished.has_value(); }, kRequestLoadTimeoutMs))

@@ -34,7 +34,7 @@ protected:
     static std::optional<bool> load(ui::WebView &view, const QUrl &url)
     {
         std::optional<bool> finished;
-        rx::CompositeDisposable subscriptions;
+        reactive::CompositeDisposable subscriptions;
         subscriptions += view.loadFinishes().subscribe([&](bool ok) { finished = ok; });
         view.load(url);
         if (!QTest::qWaitFor([&] { return finished.has_value(); }, kLoadTimeoutMs))
@@ -226,8 +226,8 @@ TEST_F(WebViewTest, failedLoadFinishesWithFalse)
 
     ui::WebView view(nullptr, ui::WebView::Store::Private);
     int starts = 0;
-    rx::CompositeDisposable subscriptions;
-    subscriptions += view.loadStarts().subscribe([&](const rx::Unit &) { ++starts; });
+    reactive::CompositeDisposable subscriptions;
+    subscriptions += view.loadStarts().subscribe([&](const reactive::Unit &) { ++starts; });
     const auto ok = load(view, url);
     ASSERT_TRUE(ok.has_value());
     EXPECT_FALSE(*ok);

@@ -1,7 +1,7 @@
 // The card-flip page view: resting transforms of the four cards, the drag table
 // (flip, return, sideways, tap, downwards), its touch notices, and a flip that a new
 // drag interrupts.
-#include "Classes/Headlines/CardFlipView.h"
+#include "Classes/Headlines/FlipCardDeckView.h"
 #include "Classes/Headlines/FlipCardView.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/UI/Animation.h"
@@ -32,12 +32,12 @@ protected:
         auto *root = new ui::ViewController();
         _window->setRootViewController(root);
         _window->makeKeyAndVisible();
-        _views = new headlines::CardFlipView(QRectF(0, 40, 375, 520), {}, root->view());
+        _views = new headlines::FlipCardDeckView(QRectF(0, 40, 375, 520), {}, root->view());
         _window->layoutIfNeeded();
-        auto &center = fnd::NotificationCenter::defaultCenter();
+        auto &center = foundation::NotificationCenter::defaultCenter();
         for (const char *name : {"PageViewsBeginTouch", "PageViewsEndTouch"}) {
             const QString notice = QString::fromLatin1(name);
-            _observers.append(center.addObserver(notice, nullptr, [this, notice](const fnd::Notification &) {
+            _observers.append(center.addObserver(notice, nullptr, [this, notice](const foundation::Notification &) {
                 _notices.append(notice);
             }));
         }
@@ -45,7 +45,7 @@ protected:
     void TearDown() override
     {
         for (auto id : _observers)
-            fnd::NotificationCenter::defaultCenter().removeObserver(id);
+            foundation::NotificationCenter::defaultCenter().removeObserver(id);
         ui::Animation::setInstant(true);
         _window.reset();
     }
@@ -65,9 +65,9 @@ protected:
     static qreal shiftOf(const QTransform &t) { return t.dx(); }
 
     std::unique_ptr<ui::Window> _window;
-    headlines::CardFlipView *_views = nullptr;
+    headlines::FlipCardDeckView *_views = nullptr;
     QStringList _notices;
-    QList<fnd::NotificationCenter::ObserverId> _observers;
+    QList<foundation::NotificationCenter::ObserverId> _observers;
 };
 
 TEST_F(PageViewsTest, CardsRestSqueezedAndShiftedBackToFront)

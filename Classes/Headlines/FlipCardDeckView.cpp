@@ -1,4 +1,4 @@
-#include "Classes/Headlines/CardFlipView.h"
+#include "Classes/Headlines/FlipCardDeckView.h"
 
 #include "Classes/Headlines/FlipCardView.h"
 #include "Platform/Foundation/NotificationCenter.h"
@@ -21,7 +21,7 @@ constexpr qreal kFlipScale = 0.3;
 
 } // namespace
 
-CardFlipView::CardFlipView(const QRectF &frame, const QVariantList &items, ui::View *parent)
+FlipCardDeckView::FlipCardDeckView(const QRectF &frame, const QVariantList &items, ui::View *parent)
     : ui::View(parent)
 {
     Q_UNUSED(items);
@@ -40,28 +40,28 @@ CardFlipView::CardFlipView(const QRectF &frame, const QVariantList &items, ui::V
     layoutSubviews();
 }
 
-CardFlipView::~CardFlipView() = default;
+FlipCardDeckView::~FlipCardDeckView() = default;
 
-void CardFlipView::configureViewItemsWithDatas(const QVariantList &datas)
+void FlipCardDeckView::configureViewItemsWithDatas(const QVariantList &datas)
 {
     Q_UNUSED(datas);
 }
 
-QTransform CardFlipView::restingTransform(int position)
+QTransform FlipCardDeckView::restingTransform(int position)
 {
     const qreal scale = 1 - 0.05 * (kItemCount - position);
     const qreal shift = position == 0 ? 0 : 10.0 * position;
     return QTransform().translate(shift, 0).scale(1, scale);
 }
 
-void CardFlipView::layoutSubviews()
+void FlipCardDeckView::layoutSubviews()
 {
     ui::View::layoutSubviews();
     reLayoutSubViews();
     _arrSubViews.first()->setTransform(restingTransform(0));
 }
 
-void CardFlipView::reLayoutSubViews()
+void FlipCardDeckView::reLayoutSubViews()
 {
     for (int i = 1; i < _arrSubViews.size(); ++i) {
         _arrSubViews.at(i)->setHidden(false);
@@ -69,9 +69,9 @@ void CardFlipView::reLayoutSubViews()
     }
 }
 
-void CardFlipView::handleTouch(const ui::Touch &touch)
+void FlipCardDeckView::handleTouch(const ui::Touch &touch)
 {
-    auto &center = fnd::NotificationCenter::defaultCenter();
+    auto &center = foundation::NotificationCenter::defaultCenter();
     switch (touch.phase) {
     case ui::Touch::Phase::Began:
         _beginTouchPoint = touch.point;
@@ -112,7 +112,7 @@ void CardFlipView::handleTouch(const ui::Touch &touch)
     }
 }
 
-void CardFlipView::nextPage()
+void FlipCardDeckView::nextPage()
 {
     FlipCardView *item = frontItem();
     if (!item)
@@ -121,12 +121,12 @@ void CardFlipView::nextPage()
     const QTransform away = QTransform().scale(kFlipScale, kFlipScale).translate(ui::Screen::width(), -frame().height());
     QPointer<FlipCardView> card(item);
     ui::Animation::animate(this, kFlipSeconds, [item, away] { item->setTransform(away); },
-                           rx::guard(card, [this, card, generation] {
+                           reactive::guard(card, [this, card, generation] {
                                flipDidStop(card, generation == _transformGeneration);
                            }));
 }
 
-void CardFlipView::flipDidStop(FlipCardView *item, bool finished)
+void FlipCardDeckView::flipDidStop(FlipCardView *item, bool finished)
 {
     if (!finished || frontItem() != item)
         return;
@@ -139,7 +139,7 @@ void CardFlipView::flipDidStop(FlipCardView *item, bool finished)
                                item->lower();
                                reLayoutSubViews();
                            },
-                           rx::guard(card, [card] {
+                           reactive::guard(card, [card] {
                                card->setTransform(restingTransform(0));
                            }));
 }

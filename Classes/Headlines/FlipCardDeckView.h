@@ -24,7 +24,7 @@ class FlipCardView; // namespace ui
 // right and the next one comes forward. It posts "PageViewsBeginTouch" when a touch
 // begins and "PageViewsEndTouch" when it ends, so a scrolling container can hold still
 // meanwhile.
-class CardFlipView : public ui::View {
+class FlipCardDeckView : public ui::View {
     Q_OBJECT
 public:
     static inline const QString kBeginTouchNotification = QStringLiteral("PageViewsBeginTouch");
@@ -36,8 +36,8 @@ public:
     static constexpr qreal kRestackSeconds = 0.3;
 
     // `items` is not used: the cards show placeholders.
-    CardFlipView(const QRectF &frame, const QVariantList &items, ui::View *parent = nullptr);
-    ~CardFlipView() override;
+    FlipCardDeckView(const QRectF &frame, const QVariantList &items, ui::View *parent = nullptr);
+    ~FlipCardDeckView() override;
 
     // Does nothing: the hook for real data on the cards.
     void configureViewItemsWithDatas(const QVariantList &datas);
@@ -71,7 +71,7 @@ private:
     // Bumped whenever a touch moves the front card, so a flip that a later drag
     // interrupted knows it did not finish.
     int _transformGeneration = 0;
-    rx::CompositeDisposable _disposables; // keep last
+    reactive::CompositeDisposable _disposables; // keep last
 };
 
 } // namespace headlines
