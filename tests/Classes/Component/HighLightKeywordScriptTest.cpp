@@ -64,14 +64,14 @@ protected:
 
 TEST_F(HighLightKeywordScriptTest, CountsAndWrapsEveryOccurrenceInTheText)
 {
-    load(QStringLiteral("<p>嘉穗控股公告：嘉穗控股发布年报。</p><div>另见<b>嘉穗控股</b>与 Ping An</div>"
+    load(QStringLiteral("<p>嘉穗控股公告：嘉穗控股发布年报。</p><div>另见<b>嘉穗控股</b>与 Jia Sui</div>"
                         "<script>var note = '嘉穗控股';</script>"));
     const QString before = bodyText();
     EXPECT_EQ(highlight(QStringLiteral("嘉穗控股")), 3);
     EXPECT_EQ(highlightCount(), 3);
     EXPECT_EQ(bodyText(), before) << "highlighting must not change the text";
     // Case is ignored.
-    EXPECT_EQ(highlight(QStringLiteral("ping an")), 1);
+    EXPECT_EQ(highlight(QStringLiteral("jia sui")), 1);
 }
 
 TEST_F(HighLightKeywordScriptTest, KeywordIsMatchedAsTextNeverRunAsMarkup)

@@ -167,18 +167,18 @@ TEST(HeadLinePageText, AReplyCannotMakeThePageGrowWithoutBound)
 {
     // A body of one word repeated, and a reply naming thousands of stocks: the marks stop
     // at their bound (the rest stays as it came) and the words past theirs are not looked for.
-    const QString body = QString(QStringLiteral("浦发 ")).repeated(50000);
-    const QString once = mark(QStringLiteral("浦发"));
-    const QString marked = headlines::ArticlePageText::highlightedInText({QStringLiteral("浦发")}, body);
+    const QString body = QString(QStringLiteral("云岭 ")).repeated(50000);
+    const QString once = mark(QStringLiteral("云岭"));
+    const QString marked = headlines::ArticlePageText::highlightedInText({QStringLiteral("云岭")}, body);
     EXPECT_EQ(marked.count(once), 2000);
-    EXPECT_TRUE(marked.endsWith(QStringLiteral("浦发 浦发 "))) << "the rest of the body is unmarked";
+    EXPECT_TRUE(marked.endsWith(QStringLiteral("云岭 云岭 "))) << "the rest of the body is unmarked";
 
     QStringList many;
     for (int i = 0; i < 100000; ++i)
         many.append(QStringLiteral("w%1x").arg(i)); // no word is a part of another
-    many.append(QStringLiteral("浦发"));
-    const QString manyMarked = headlines::ArticlePageText::highlightedInText(many, QStringLiteral("浦发 w1x w99999x"));
-    EXPECT_EQ(manyMarked, QStringLiteral("浦发 ") + mark(QStringLiteral("w1x")) + QStringLiteral(" w99999x"));
+    many.append(QStringLiteral("云岭"));
+    const QString manyMarked = headlines::ArticlePageText::highlightedInText(many, QStringLiteral("云岭 w1x w99999x"));
+    EXPECT_EQ(manyMarked, QStringLiteral("云岭 ") + mark(QStringLiteral("w1x")) + QStringLiteral(" w99999x"));
 }
 
 } // namespace

@@ -111,11 +111,11 @@ TEST_F(ParameterEncodingTest, PostPutAndDeleteCarryParametersInAFormBody)
 
 TEST_F(ParameterEncodingTest, ServerDecodesChineseAndReservedValuesBack)
 {
-    const QVariantMap parameters{{"keyword", QStringLiteral("平安 银行&x=1")}, {"a", QVariantList{"1", "2"}}};
+    const QVariantMap parameters{{"keyword", QStringLiteral("汀岚 银行&x=1")}, {"a", QVariantList{"1", "2"}}};
     const gateway::LoggedRequest get = sendEcho("GET", parameters);
-    EXPECT_EQ(get.queryValue(QStringLiteral("keyword")), QStringLiteral("平安 银行&x=1"));
+    EXPECT_EQ(get.queryValue(QStringLiteral("keyword")), QStringLiteral("汀岚 银行&x=1"));
     const gateway::LoggedRequest post = sendEcho("POST", parameters);
-    EXPECT_EQ(post.formValue(QStringLiteral("keyword")), QStringLiteral("平安 银行&x=1"));
+    EXPECT_EQ(post.formValue(QStringLiteral("keyword")), QStringLiteral("汀岚 银行&x=1"));
     EXPECT_EQ(post.formValues(QStringLiteral("a[]")), (QStringList{"1", "2"}));
 }
 
