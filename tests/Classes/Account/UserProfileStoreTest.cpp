@@ -23,7 +23,7 @@ namespace {
 
 using qmtest::kWaitMs;
 
-class MineViewModelTest : public qmtest::AppTest {
+class UserProfileStoreTest : public qmtest::AppTest {
 protected:
     // The settings store reaches the store through the services, as the program wires them.
     qmtest::AppServicesScope _services{qmtest::withAccountProfile()};
@@ -53,7 +53,7 @@ protected:
     }
 };
 
-TEST_F(MineViewModelTest, LoggedOutRefreshSendsNothingAndReturnsNone)
+TEST_F(UserProfileStoreTest, LoggedOutRefreshSendsNothingAndReturnsNone)
 {
     model();
     EXPECT_FALSE(model().getUserInfo().has_value());
@@ -61,7 +61,7 @@ TEST_F(MineViewModelTest, LoggedOutRefreshSendsNothingAndReturnsNone)
     expectNoRequestUnderWay();
 }
 
-TEST_F(MineViewModelTest, RefreshKeepsTheProfileAndCachesThePayloadUnchanged)
+TEST_F(UserProfileStoreTest, RefreshKeepsTheProfileAndCachesThePayloadUnchanged)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     auto signal = core::SettingsStore::updateUserInfo(); // reaches the shared view model
@@ -82,7 +82,7 @@ TEST_F(MineViewModelTest, RefreshKeepsTheProfileAndCachesThePayloadUnchanged)
     EXPECT_EQ(stored->mobile, outcome.model->mobile);
 }
 
-TEST_F(MineViewModelTest, FailedRefreshKeepsTheEarlierProfileAndCache)
+TEST_F(UserProfileStoreTest, FailedRefreshKeepsTheEarlierProfileAndCache)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     core::UserProfileRecord earlier;
@@ -100,7 +100,7 @@ TEST_F(MineViewModelTest, FailedRefreshKeepsTheEarlierProfileAndCache)
     EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kUserInfoKey).toMap(), cached);
 }
 
-TEST_F(MineViewModelTest, CollectionAndListQuestionsHaveFixedAnswersAndSendNothing)
+TEST_F(UserProfileStoreTest, CollectionAndListQuestionsHaveFixedAnswersAndSendNothing)
 {
     model();
     const QJsonObject news{{"id", "n1"}, {"title", "t"}};
@@ -114,7 +114,7 @@ TEST_F(MineViewModelTest, CollectionAndListQuestionsHaveFixedAnswersAndSendNothi
     expectNoRequestUnderWay();
 }
 
-TEST_F(MineViewModelTest, SettingsAndFlagsStartEmptyAndAskNothing)
+TEST_F(UserProfileStoreTest, SettingsAndFlagsStartEmptyAndAskNothing)
 {
     EXPECT_FALSE(model().userSetting().has_value());
     EXPECT_FALSE(model().netPowerStockSellFlag.has_value());
@@ -124,7 +124,7 @@ TEST_F(MineViewModelTest, SettingsAndFlagsStartEmptyAndAskNothing)
     expectNoRequestUnderWay();
 }
 
-TEST_F(MineViewModelTest, FeedbackPostsItsFormAndReportsAFailure)
+TEST_F(UserProfileStoreTest, FeedbackPostsItsFormAndReportsAFailure)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     QList<gateway::Request> received;
@@ -149,7 +149,7 @@ TEST_F(MineViewModelTest, FeedbackPostsItsFormAndReportsAFailure)
     EXPECT_TRUE(failed);
 }
 
-TEST_F(MineViewModelTest, SavedHeadlinesReadABareListOrAPayloadList)
+TEST_F(UserProfileStoreTest, SavedHeadlinesReadABareListOrAPayloadList)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     const QJsonArray list{QJsonObject{{"_id", "n1"}, {"title", "第一条"}}, QJsonValue(7),
@@ -182,7 +182,7 @@ TEST_F(MineViewModelTest, SavedHeadlinesReadABareListOrAPayloadList)
     EXPECT_TRUE(failed);
 }
 
-TEST_F(MineViewModelTest, TheProfileOfAnSmsAccountIsItsOwn)
+TEST_F(UserProfileStoreTest, TheProfileOfAnSmsAccountIsItsOwn)
 {
     const QString token = gateway().accounts().addAccount(QStringLiteral("13700000001"));
     core::SettingsStore::setLoginToken(token);

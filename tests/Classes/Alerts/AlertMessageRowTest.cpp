@@ -176,7 +176,7 @@ TEST(AlertMessageRow, RuleShortNames)
         EXPECT_EQ(alerts::MessageRowTexts::keyStringByPolicyType(rule), names.at(rule)) << rule;
 }
 
-TEST(AlertMessageBgView, BubbleOutlineHasATabAtTheArrow)
+TEST(AlertMessageRowCases, BubbleOutlineHasATabAtTheArrow)
 {
     const QPolygonF path = alerts::MessageBubbleView::bubblePath(QRectF(0, 0, 300, 150), 30);
     const QPolygonF expected{{{0, 8}, {30, 8}, {38, 0}, {46, 8}, {300, 8}, {300, 150}, {0, 150}, {0, 8}}};

@@ -23,7 +23,7 @@ namespace {
 const QColor kGrey{160, 160, 160};
 const QColor kYellow{255, 255, 0};
 
-TEST(DynMonitorCells, KeywordColouring)
+TEST(EventMonitorCells, KeywordColouring)
 {
     struct Case {
         const char *name;
@@ -58,7 +58,7 @@ TEST(DynMonitorCells, KeywordColouring)
     }
 }
 
-TEST(DynMonitorCells, HoursAgoTodayAndMonthDayBefore)
+TEST(EventMonitorCells, HoursAgoTodayAndMonthDayBefore)
 {
     const QTimeZone beijing(8 * 3600);
     // 2016-02-18 13:11:00 in Beijing.
@@ -82,7 +82,7 @@ TEST(DynMonitorCells, HoursAgoTodayAndMonthDayBefore)
     EXPECT_EQ(alerts::MonitorMicroblogCell::timeTextOf("2016-02-18 09:41:00", now.toUTC()), "3小时前");
 }
 
-TEST(DynMonitorCells, IconOfTheMedium)
+TEST(EventMonitorCells, IconOfTheMedium)
 {
     const QList<QPair<QString, QString>> cases{
         {"腾讯微博", "dyn_tencent.png"}, {"新浪微博", "dyn_sina.png"}, {"新浪腾讯", "dyn_tencent.png"},
@@ -92,7 +92,7 @@ TEST(DynMonitorCells, IconOfTheMedium)
         EXPECT_EQ(alerts::MonitorMicroblogCell::iconNameOfMedia(c.first), c.second) << c.first.toStdString();
 }
 
-TEST(DynMonitorCells, KeywordsAreColouredAsTheCellIsConfiguredAndAReusedCellShowsOnlyItsNewPost)
+TEST(EventMonitorCells, KeywordsAreColouredAsTheCellIsConfiguredAndAReusedCellShowsOnlyItsNewPost)
 {
     qmres::init();
     alerts::MonitorMicroblogCell cell;
@@ -117,7 +117,7 @@ TEST(DynMonitorCells, KeywordsAreColouredAsTheCellIsConfiguredAndAReusedCellShow
     EXPECT_TRUE(cell.contentLabel()->textRanges().isEmpty()) << "no keywords, no colours";
 }
 
-TEST(DynMonitorCells, ACellDeletedRightAfterItsConfigurationLeavesNothingBehind)
+TEST(EventMonitorCells, ACellDeletedRightAfterItsConfigurationLeavesNothingBehind)
 {
     qmres::init();
     alerts::MonitorPostRecord post;
@@ -140,7 +140,7 @@ TEST(DynMonitorCells, ACellDeletedRightAfterItsConfigurationLeavesNothingBehind)
     EXPECT_TRUE(text.isNull()) << "its views went with it";
 }
 
-TEST(DynMonitorHeader, HeightLegendsAndPalette)
+TEST(EventMonitorHeader, HeightLegendsAndPalette)
 {
     EXPECT_FLOAT_EQ(alerts::EventMonitorScreen::headViewHeightOf(375), 125.0f + 560.0f);
     // Four entries: two lines of two.
@@ -153,7 +153,7 @@ TEST(DynMonitorHeader, HeightLegendsAndPalette)
     EXPECT_EQ(palette.at(7), QColor(98, 185, 0));
 }
 
-TEST(DynMonitorHeader, MoreSlicesThanColoursTakeThePaletteInTurn)
+TEST(EventMonitorHeader, MoreSlicesThanColoursTakeThePaletteInTurn)
 {
     alerts::EventMonitorScreen monitor;
     EXPECT_EQ(monitor.colorForSliceAtIndex(8), monitor.colorForSliceAtIndex(0));
@@ -162,7 +162,7 @@ TEST(DynMonitorHeader, MoreSlicesThanColoursTakeThePaletteInTurn)
     EXPECT_EQ(monitor.heightForHeadView(), qreal(alerts::EventMonitorScreen::headViewHeightOf(ui::Screen::width())));
 }
 
-TEST(DynMonitorHeader, TouchDirection)
+TEST(EventMonitorHeader, TouchDirection)
 {
     alerts::DragDirectionView view(QRectF(0, 0, 100, 100));
     QList<bool> ups;

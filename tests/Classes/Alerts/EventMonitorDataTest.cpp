@@ -29,7 +29,7 @@ using namespace qmtest;
 
 const QString kStock = QStringLiteral("SH600000");
 
-class DynMonitorDataTest : public MarketClientTest {
+class EventMonitorDataTest : public MarketClientTest {
 protected:
     void TearDown() override
     {
@@ -58,7 +58,7 @@ protected:
     }
 };
 
-TEST_F(DynMonitorDataTest, PostsOfEachMediumAndNewsComeFromTheGateway)
+TEST_F(EventMonitorDataTest, PostsOfEachMediumAndNewsComeFromTheGateway)
 {
     stockdetail::EventMonitorRequests model;
     for (int type : {4, 11, 3, 1, 2}) {
@@ -75,7 +75,7 @@ TEST_F(DynMonitorDataTest, PostsOfEachMediumAndNewsComeFromTheGateway)
     EXPECT_FALSE((*news)["payload"].toArray().first()["context"].toString().isEmpty());
 }
 
-TEST_F(DynMonitorDataTest, InfluenceOfTheStockRecordAndItsShares)
+TEST_F(EventMonitorDataTest, InfluenceOfTheStockRecordAndItsShares)
 {
     stockdetail::EventMonitorRequests model;
     EXPECT_EQ(stockdetail::EventMonitorRequests::ridOfCode(kStock), "SH600000.stk");
@@ -118,7 +118,7 @@ TEST_F(DynMonitorDataTest, InfluenceOfTheStockRecordAndItsShares)
     gateway().influence().setPayloadMissing(false);
 }
 
-TEST_F(DynMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
+TEST_F(EventMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
 {
     stockdetail::EventMonitorRequests model;
     std::optional<std::optional<stockdetail::EventMonitorRequests::CapitalMap>> capital;
@@ -164,7 +164,7 @@ TEST_F(DynMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
     EXPECT_EQ(gateway().wsFrames().mid(0, 3), (QStringList{"/cancel?qid=44", "/cancel?qid=45", "/cancel?qid=46"}));
 }
 
-TEST(DynMonitorTables, CapitalTableNesting)
+TEST(EventMonitorTables, CapitalTableNesting)
 {
     const auto table = [](const QJsonValue &rows) {
         return QJsonObject{{"data", QJsonArray{QJsonArray{QJsonObject{
@@ -204,7 +204,7 @@ TEST(DynMonitorTables, CapitalTableNesting)
         EXPECT_FALSE(stockdetail::EventMonitorRequests::rowsOfTable(value)) << QJsonDocument(value.toObject()).toJson().toStdString();
 }
 
-TEST_F(DynMonitorDataTest, RefreshWithoutACodeSendsNothing)
+TEST_F(EventMonitorDataTest, RefreshWithoutACodeSendsNothing)
 {
     alerts::EventMonitorScreen monitor;
     monitor.refreshView();
@@ -223,7 +223,7 @@ TEST_F(DynMonitorDataTest, RefreshWithoutACodeSendsNothing)
         EXPECT_TRUE(frame.startsWith("/cancel?") || frame.contains("obj=" + kStock)) << frame.toStdString();
 }
 
-TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMedium)
+TEST_F(EventMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMedium)
 {
     std::unique_ptr<alerts::EventMonitorScreen> monitor = refreshed();
     ui::TableView table;
@@ -267,7 +267,7 @@ TEST_F(DynMonitorDataTest, MediaAreFetchedOncePerRefreshAndFiledUnderTheirOwnMed
     EXPECT_EQ(askedSourceTypes(), QStringList{"11"});
 }
 
-TEST_F(DynMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
+TEST_F(EventMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
 {
     ui::TableView table;
     struct Case {
@@ -307,7 +307,7 @@ TEST_F(DynMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain)
     }
 }
 
-TEST(DynMonitorRules, PostsSortNewestFirstKeepingTiesAndUnreadableLast)
+TEST(EventMonitorRules, PostsSortNewestFirstKeepingTiesAndUnreadableLast)
 {
     const auto post = [](const QString &title, const QString &time) {
         alerts::MonitorPostRecord m;
@@ -337,7 +337,7 @@ TEST(DynMonitorRules, PostsSortNewestFirstKeepingTiesAndUnreadableLast)
     EXPECT_EQ(news.first().title, "b");
 }
 
-TEST(DynMonitorRules, KeywordsOfAStock)
+TEST(EventMonitorRules, KeywordsOfAStock)
 {
     const QStringList words{"涨停", "放量"};
     struct Case {
@@ -362,7 +362,7 @@ TEST(DynMonitorRules, KeywordsOfAStock)
     EXPECT_EQ(alerts::EventMonitorScreen::loadAbnormalKeywords(file.fileName()), (QStringList{"涨停", "放量"}));
 }
 
-TEST(DynMonitorRules, RowsAndHeights)
+TEST(EventMonitorRules, RowsAndHeights)
 {
     struct Case {
         bool capital;

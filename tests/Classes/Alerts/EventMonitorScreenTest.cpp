@@ -58,7 +58,7 @@ const QDateTime kNow(QDate(2026, 12, 15), QTime(2, 45), QTimeZone(8 * 3600));
 
 // Each case runs on a device in Beijing and on one far west of it, the app and the
 // gateway on one clock.
-class DynMonitorScreenTest : public MonitorScreenTest, public ::testing::WithParamInterface<const char *> {
+class EventMonitorScreenTest : public MonitorScreenTest, public ::testing::WithParamInterface<const char *> {
 protected:
     static constexpr int kScreenWaitMs = kMarketWaitMs;
 
@@ -160,7 +160,7 @@ protected:
     std::optional<qmtest::AppServicesScope> _services;
 };
 
-TEST_P(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
+TEST_P(EventMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
 {
     alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -225,7 +225,7 @@ TEST_P(DynMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
     saveScreenshot(columns, QStringLiteral("monitor_capital_bars_") + GetParam());
 }
 
-TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
+TEST_P(EventMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
 {
     alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -265,7 +265,7 @@ TEST_P(DynMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
     saveScreenshot(_window.get(), "monitor_weibo_posts");
 }
 
-TEST_P(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPosts)
+TEST_P(EventMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPosts)
 {
     alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -299,7 +299,7 @@ TEST_P(DynMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPo
     EXPECT_EQ(rows(), 1 + gateway::abnormal::kPostCount);
 }
 
-TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
+TEST_P(EventMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
 {
     alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -364,7 +364,7 @@ TEST_P(DynMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
         20000));
 }
 
-TEST_P(DynMonitorScreenTest, CrosshairHoldsTheScreenStill)
+TEST_P(EventMonitorScreenTest, CrosshairHoldsTheScreenStill)
 {
     alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
@@ -377,7 +377,7 @@ TEST_P(DynMonitorScreenTest, CrosshairHoldsTheScreenStill)
     EXPECT_TRUE(_screen->tableView()->isScrollEnabled());
 }
 
-TEST_P(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken)
+TEST_P(EventMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken)
 {
     // A token the gateway knows: an unknown one is answered 401, which logs out.
     const QString token = gateway().issueLoginToken();
@@ -428,6 +428,6 @@ TEST_P(DynMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheToken
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, DynMonitorScreenTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
+INSTANTIATE_TEST_SUITE_P(Zones, EventMonitorScreenTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
 
 } // namespace

@@ -27,7 +27,7 @@ const QStringList kFiveTitles{"新闻", "公告", "研报", "F10", "异动"};
 const QColor kBarBlue(90, 150, 255);
 const QColor kBarGrey(160, 160, 160);
 
-class SegmentViewTest : public ::testing::Test {
+class SegmentedBarViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -54,7 +54,7 @@ protected:
     ui::View host;
 };
 
-TEST_F(SegmentViewTest, FiveItemsOnAPhoneWideBarAre71PointsFrom10To365)
+TEST_F(SegmentedBarViewTest, FiveItemsOnAPhoneWideBarAre71PointsFrom10To365)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 2);
     ASSERT_EQ(bar->arrButtons().size(), 5);
@@ -75,7 +75,7 @@ TEST_F(SegmentViewTest, FiveItemsOnAPhoneWideBarAre71PointsFrom10To365)
     EXPECT_EQ(bar->iSelectIndex(), 2);
 }
 
-TEST_F(SegmentViewTest, ItemWidthsKeepTheirFractionWhenTheWidthDoesNotDivide)
+TEST_F(SegmentedBarViewTest, ItemWidthsKeepTheirFractionWhenTheWidthDoesNotDivide)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStylePlain, 0, {"分时", "五日", "日K", "周K"});
     EXPECT_DOUBLE_EQ(bar->fItemWidth(), 88.75);
@@ -85,7 +85,7 @@ TEST_F(SegmentViewTest, ItemWidthsKeepTheirFractionWhenTheWidthDoesNotDivide)
         EXPECT_EQ(bar->arrButtons().at(i)->geometry().right() + 1, bar->arrButtons().at(i + 1)->geometry().left());
 }
 
-TEST_F(SegmentViewTest, PlainBarHasSeparatorsBetweenItemsAndNoIndicator)
+TEST_F(SegmentedBarViewTest, PlainBarHasSeparatorsBetweenItemsAndNoIndicator)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStylePlain);
     EXPECT_EQ(bar->indicatorView(), nullptr);
@@ -107,7 +107,7 @@ TEST_F(SegmentViewTest, PlainBarHasSeparatorsBetweenItemsAndNoIndicator)
     }
 }
 
-TEST_F(SegmentViewTest, IndicatorCallsChangeNothingOnAPlainBar)
+TEST_F(SegmentedBarViewTest, IndicatorCallsChangeNothingOnAPlainBar)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStylePlain);
     const QImage before = bar->grab().toImage();
@@ -120,7 +120,7 @@ TEST_F(SegmentViewTest, IndicatorCallsChangeNothingOnAPlainBar)
     EXPECT_EQ(bar->grab().toImage(), before);
 }
 
-TEST_F(SegmentViewTest, TapReportsTheItemAndSlidesTheIndicatorButKeepsTheSelection)
+TEST_F(SegmentedBarViewTest, TapReportsTheItemAndSlidesTheIndicatorButKeepsTheSelection)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 0);
     QList<int> tapped;
@@ -139,7 +139,7 @@ TEST_F(SegmentViewTest, TapReportsTheItemAndSlidesTheIndicatorButKeepsTheSelecti
     subscription.dispose();
 }
 
-TEST_F(SegmentViewTest, TappingTheSelectedItemReportsItButLeavesTheIndicator)
+TEST_F(SegmentedBarViewTest, TappingTheSelectedItemReportsItButLeavesTheIndicator)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 1);
     int reports = 0;
@@ -158,7 +158,7 @@ TEST_F(SegmentViewTest, TappingTheSelectedItemReportsItButLeavesTheIndicator)
     subscription.dispose();
 }
 
-TEST_F(SegmentViewTest, ReleaseOutsideTheItemIsNotATap)
+TEST_F(SegmentedBarViewTest, ReleaseOutsideTheItemIsNotATap)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine);
     int reports = 0;
@@ -168,7 +168,7 @@ TEST_F(SegmentViewTest, ReleaseOutsideTheItemIsNotATap)
     subscription.dispose();
 }
 
-TEST_F(SegmentViewTest, NarrowIndicatorImageIsCentredByTapsButNotBySetPosition)
+TEST_F(SegmentedBarViewTest, NarrowIndicatorImageIsCentredByTapsButNotBySetPosition)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 0);
     QImage picture(21, 6, QImage::Format_ARGB32);
@@ -185,14 +185,14 @@ TEST_F(SegmentViewTest, NarrowIndicatorImageIsCentredByTapsButNotBySetPosition)
     EXPECT_EQ(bar->selectedIndex(), 0);
 }
 
-TEST_F(SegmentViewTest, UnderlinePaddingInsetsTheLineFromBothEdges)
+TEST_F(SegmentedBarViewTest, UnderlinePaddingInsetsTheLineFromBothEdges)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine);
     bar->setUnderlinePadding(15);
     EXPECT_EQ(bar->underLineView()->frame(), QRectF(15, kBarHeight - 1, kBarWidth - 30, 1));
 }
 
-TEST_F(SegmentViewTest, PerItemAppearanceAndOutOfRangeIndexes)
+TEST_F(SegmentedBarViewTest, PerItemAppearanceAndOutOfRangeIndexes)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine);
     bar->setTextColor(kBarGrey);
@@ -215,7 +215,7 @@ TEST_F(SegmentViewTest, PerItemAppearanceAndOutOfRangeIndexes)
     EXPECT_DOUBLE_EQ(bar->indicatorView()->frame().x(), 10);
 }
 
-TEST_F(SegmentViewTest, ScreenshotsOfTheThreeVariants)
+TEST_F(SegmentedBarViewTest, ScreenshotsOfTheThreeVariants)
 {
     auto *plain = makeBar(component::SegmentedBarView::SegmentStylePlain, 0, {"1分", "5分", "15分", "30分", "60分"});
     plain->setTextColor(kBarGrey);
@@ -248,12 +248,12 @@ void PrintTo(const LayoutCase &c, std::ostream *out)
     *out << c.name << " (alignment " << c.alignment << (c.withImage ? ", with image)" : ", without image)");
 }
 
-class SegmentButtonLayoutTest : public ::testing::TestWithParam<LayoutCase> {
+class SegmentedBarLayoutTest : public ::testing::TestWithParam<LayoutCase> {
 protected:
     void SetUp() override { qmres::init(); }
 };
 
-TEST_P(SegmentButtonLayoutTest, TitleAndImageArePlacedByAlignment)
+TEST_P(SegmentedBarLayoutTest, TitleAndImageArePlacedByAlignment)
 {
     const LayoutCase c = GetParam();
     ui::View host;
@@ -279,7 +279,7 @@ TEST_P(SegmentButtonLayoutTest, TitleAndImageArePlacedByAlignment)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Alignments, SegmentButtonLayoutTest,
+INSTANTIATE_TEST_SUITE_P(Alignments, SegmentedBarLayoutTest,
                          ::testing::Values(LayoutCase{"left_with_image", 0, true},
                                            LayoutCase{"centred_with_image", 1, true},
                                            LayoutCase{"right_with_image", 2, true},
@@ -287,7 +287,7 @@ INSTANTIATE_TEST_SUITE_P(Alignments, SegmentButtonLayoutTest,
                                            LayoutCase{"right_without_image", 2, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST_F(SegmentViewTest, ChangedTitleReCentresTheGroup)
+TEST_F(SegmentedBarViewTest, ChangedTitleReCentresTheGroup)
 {
     auto *bar = new component::SegmentedBarView(QRectF(0, 0, kBarWidth, kBarHeight), 0, {"短", "短"},
                                    QStringList{"back.png", ""}, &host);

@@ -55,7 +55,7 @@ headlines::HeadlineRecord twoStocks()
     return h;
 }
 
-TEST(HeadLinePageText, ThePageOfAHeadlineWithTwoStocksMarksThemInTextOnly)
+TEST(ArticlePageTextCases, ThePageOfAHeadlineWithTwoStocksMarksThemInTextOnly)
 {
     const headlines::HeadlineRecord h = twoStocks();
     const QString body = "<p>" + mark("青禾电气") + "（" + mark("600000") + "）与" + mark("嘉穗控股") + "（" +
@@ -66,7 +66,7 @@ TEST(HeadLinePageText, ThePageOfAHeadlineWithTwoStocksMarksThemInTextOnly)
                    QStringLiteral("2026-03-06 07:30"), h.author, body));
 }
 
-TEST(HeadLinePageText, WithoutStocksTheBodyIsUnmarked)
+TEST(ArticlePageTextCases, WithoutStocksTheBodyIsUnmarked)
 {
     headlines::HeadlineRecord h = twoStocks();
     h.stocks.clear();
@@ -76,7 +76,7 @@ TEST(HeadLinePageText, WithoutStocksTheBodyIsUnmarked)
     EXPECT_FALSE(text.contains(QStringLiteral("background-color:#ff0")));
 }
 
-TEST(HeadLinePageText, MarkupCharactersAreEscapedAndMissingFieldsLeaveEmptySlots)
+TEST(ArticlePageTextCases, MarkupCharactersAreEscapedAndMissingFieldsLeaveEmptySlots)
 {
     headlines::HeadlineRecord h;
     h.title = QStringLiteral("<b>\"A&B\"</b> 'q'");
@@ -102,7 +102,7 @@ TEST(HeadLinePageText, MarkupCharactersAreEscapedAndMissingFieldsLeaveEmptySlots
               page(QStringLiteral("http://img.test/img/"), QStringLiteral("%1 %2"), {}, {}, {}, QStringLiteral("%6")));
 }
 
-TEST(HeadLinePageText, TheTimeIsBeijingTimeAsOnTheCardInEveryZone)
+TEST(ArticlePageTextCases, TheTimeIsBeijingTimeAsOnTheCardInEveryZone)
 {
     struct Case {
         const char *publishedAt;
@@ -126,7 +126,7 @@ TEST(HeadLinePageText, TheTimeIsBeijingTimeAsOnTheCardInEveryZone)
     }
 }
 
-TEST(HeadLinePageText, HighlightsGoIntoTextNeverIntoMarkup)
+TEST(ArticlePageTextCases, HighlightsGoIntoTextNeverIntoMarkup)
 {
     const QStringList words{QStringLiteral("600000"), QStringLiteral("A&B")};
     struct Case {
@@ -149,7 +149,7 @@ TEST(HeadLinePageText, HighlightsGoIntoTextNeverIntoMarkup)
         EXPECT_EQ(headlines::ArticlePageText::highlightedInText(words, c.html), c.marked) << c.name;
 }
 
-TEST(HeadLinePageText, OnTextWithoutMarkupTheMarksAreTheCoresOwn)
+TEST(ArticlePageTextCases, OnTextWithoutMarkupTheMarksAreTheCoresOwn)
 {
     // A later word found inside an earlier mark is marked there too, as the core does.
     const QStringList words{QStringLiteral("青禾电气"), QStringLiteral("青禾"), QString()};
@@ -163,7 +163,7 @@ TEST(HeadLinePageText, OnTextWithoutMarkupTheMarksAreTheCoresOwn)
               (QStringList{QStringLiteral("青禾电气"), QStringLiteral("600000"), QString(), QString()}));
 }
 
-TEST(HeadLinePageText, AReplyCannotMakeThePageGrowWithoutBound)
+TEST(ArticlePageTextCases, AReplyCannotMakeThePageGrowWithoutBound)
 {
     // A body of one word repeated, and a reply naming thousands of stocks: the marks stop
     // at their bound (the rest stays as it came) and the words past theirs are not looked for.

@@ -36,7 +36,7 @@ namespace {
 constexpr int kLoadTimeoutMs = 30000;
 constexpr int kScriptTimeoutMs = 10000;
 
-class HeadLineWebVCTest : public qmtest::AppTest {
+class ArticlePagerScreenTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {
@@ -172,7 +172,7 @@ protected:
     std::optional<qmtest::AppServicesScope> _services;
 };
 
-TEST_F(HeadLineWebVCTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeighboursAndMoveOnPaging)
+TEST_F(ArticlePagerScreenTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeighboursAndMoveOnPaging)
 {
     const qreal w = ui::Screen::width();
     const QList<headlines::HeadlineRecord> ten = headlines(10);
@@ -234,7 +234,7 @@ TEST_F(HeadLineWebVCTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeighbours
     EXPECT_TRUE(_sheetFrames.isEmpty());
 }
 
-TEST_F(HeadLineWebVCTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndRunNoPageScript)
+TEST_F(ArticlePagerScreenTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndRunNoPageScript)
 {
     // The headline with markup characters, then one with stocks.
     headlines::HeadlineRecord markup = byId(gateway::HeadlineArticles::markupHeadlineId());
@@ -279,7 +279,7 @@ TEST_F(HeadLineWebVCTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndRunNoP
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines-article-page"));
 }
 
-TEST_F(HeadLineWebVCTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)
+TEST_F(ArticlePagerScreenTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)
 {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
@@ -309,7 +309,7 @@ TEST_F(HeadLineWebVCTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
 }
 
-TEST_F(HeadLineWebVCTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressAndPicture)
+TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressAndPicture)
 {
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height();
@@ -370,7 +370,7 @@ TEST_F(HeadLineWebVCTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressA
     EXPECT_EQ(pager->baseView(), nullptr);
 }
 
-TEST_F(HeadLineWebVCTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
+TEST_F(ArticlePagerScreenTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
 {
     headlines::ArticlePagerScreen *pager = open(headlines(3), 0);
     pager->titleBtn()->sendActionsForTap();
@@ -388,7 +388,7 @@ TEST_F(HeadLineWebVCTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
 }
 
-TEST_F(HeadLineWebVCTest, WithoutTheSharingServicesTheButtonsShowNothing)
+TEST_F(ArticlePagerScreenTest, WithoutTheSharingServicesTheButtonsShowNothing)
 {
     headlines::ArticlePagerScreen *pager = open(headlines(2), 0);
     QPointer<ui::View> strayMade;
@@ -417,7 +417,7 @@ TEST_F(HeadLineWebVCTest, WithoutTheSharingServicesTheButtonsShowNothing)
     EXPECT_TRUE(strayMade.isNull()) << "a view that is no share sheet is deleted, not leaked";
 }
 
-TEST_F(HeadLineWebVCTest, WebModeLoadsTheWeChatPageWithTheTokenOnlyWhenLoggedIn)
+TEST_F(ArticlePagerScreenTest, WebModeLoadsTheWeChatPageWithTheTokenOnlyWhenLoggedIn)
 {
     const QList<headlines::HeadlineRecord> three = headlines(3);
     struct Case {

@@ -11,7 +11,7 @@ namespace {
 using Move = headlines::ArticlePagerWindow::Move;
 using Pages = QList<qint64>;
 
-TEST(HeadLinePagerWindow, FirstPagesKeepANeighbourOnEachSideWhereOneExists)
+TEST(ArticlePagerWindowCases, FirstPagesKeepANeighbourOnEachSideWhereOneExists)
 {
     struct Case {
         qint64 count;
@@ -46,7 +46,7 @@ TEST(HeadLinePagerWindow, FirstPagesKeepANeighbourOnEachSideWhereOneExists)
     EXPECT_EQ(headlines::ArticlePagerWindow(10, -3).currentPage(), 0);
 }
 
-TEST(HeadLinePagerWindow, PagingRecyclesTheViewTwoPagesBehindOrAhead)
+TEST(ArticlePagerWindowCases, PagingRecyclesTheViewTwoPagesBehindOrAhead)
 {
     struct Step {
         qint64 page;
@@ -88,7 +88,7 @@ TEST(HeadLinePagerWindow, PagingRecyclesTheViewTwoPagesBehindOrAhead)
     }
 }
 
-TEST(HeadLinePagerWindow, TheNearestPageTurnsAtHalfAPage)
+TEST(ArticlePagerWindowCases, TheNearestPageTurnsAtHalfAPage)
 {
     struct Case {
         qreal offset;

@@ -61,7 +61,7 @@ void expectInvariants(const headlines::CardDeckState &s)
     EXPECT_EQ(s.slotCards().size(), qMin(3, s.count() - s.currentIndex()));
 }
 
-TEST(SlideDeckState, AReloadShowsTheHeadlinesFromItsIndexInTheSlots)
+TEST(CardDeckStateCases, AReloadShowsTheHeadlinesFromItsIndexInTheSlots)
 {
     struct Case {
         int count;
@@ -91,7 +91,7 @@ TEST(SlideDeckState, AReloadShowsTheHeadlinesFromItsIndexInTheSlots)
     }
 }
 
-TEST(SlideDeckState, SwipeUpFromTheFirstOfFiveBringsTheFourthBehindAndParksTheFlyingCard)
+TEST(CardDeckStateCases, SwipeUpFromTheFirstOfFiveBringsTheFourthBehindAndParksTheFlyingCard)
 {
     Deck deck;
     deck.state.reload(0, 5);
@@ -109,7 +109,7 @@ TEST(SlideDeckState, SwipeUpFromTheFirstOfFiveBringsTheFourthBehindAndParksTheFl
     expectInvariants(deck.state);
 }
 
-TEST(SlideDeckState, TheEndsOfTheDay)
+TEST(CardDeckStateCases, TheEndsOfTheDay)
 {
     Deck deck;
     deck.state.reload(0, 1);
@@ -135,7 +135,7 @@ TEST(SlideDeckState, TheEndsOfTheDay)
     EXPECT_FALSE(deck.state.swipeDown().moved);
 }
 
-TEST(SlideDeckState, SwipeDownBringsThePreviousHeadlineBackOnTop)
+TEST(CardDeckStateCases, SwipeDownBringsThePreviousHeadlineBackOnTop)
 {
     Deck deck;
     deck.state.reload(1, 5);
@@ -147,7 +147,7 @@ TEST(SlideDeckState, SwipeDownBringsThePreviousHeadlineBackOnTop)
     expectInvariants(deck.state);
 }
 
-TEST(SlideDeckState, RandomSwipeSequencesKeepTheInvariants)
+TEST(CardDeckStateCases, RandomSwipeSequencesKeepTheInvariants)
 {
     for (const int count : {2, 3, 4, 5, 8}) {
         for (quint32 seed = 1; seed <= 20; ++seed) {
@@ -177,7 +177,7 @@ TEST(SlideDeckState, RandomSwipeSequencesKeepTheInvariants)
     }
 }
 
-TEST(SlideDeckState, ASwipeDuringAFlyOutFinishesItFirst)
+TEST(CardDeckStateCases, ASwipeDuringAFlyOutFinishesItFirst)
 {
     Deck deck;
     deck.state.reload(0, 6);
@@ -196,7 +196,7 @@ TEST(SlideDeckState, ASwipeDuringAFlyOutFinishesItFirst)
     expectInvariants(deck.state);
 }
 
-TEST(SlideDeckState, SlotGeometry)
+TEST(CardDeckStateCases, SlotGeometry)
 {
     const QSizeF size(375, 500);
     EXPECT_EQ(headlines::CardDeckState::slotFrame(0, size), QRectF(20, 15, 340, 470));

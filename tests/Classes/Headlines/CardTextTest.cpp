@@ -24,7 +24,7 @@ core::InfluenceMap mapWith(const QString &rid, double effect)
     return {{rid, record}};
 }
 
-TEST(SlideCardText, TheFirstDisplayScalesOnceAndTheSecondShowsTheSameValue)
+TEST(CardTextCases, TheFirstDisplayScalesOnceAndTheSecondShowsTheSameValue)
 {
     core::InfluenceMap map = mapWith(QStringLiteral("a"), 0.0123456789);
     EXPECT_EQ(headlines::card_text::configureInfluence(map, QStringLiteral("a")), QStringLiteral("1.11111110%"));
@@ -34,7 +34,7 @@ TEST(SlideCardText, TheFirstDisplayScalesOnceAndTheSecondShowsTheSameValue)
     EXPECT_NEAR(map.value(QStringLiteral("a")).effect, 0.01111111101, 1e-15);
 }
 
-TEST(SlideCardText, ValuesTooSmallOrAbsentReadDashesAndDoNotTick)
+TEST(CardTextCases, ValuesTooSmallOrAbsentReadDashesAndDoNotTick)
 {
     struct Case {
         const char *name;
@@ -56,7 +56,7 @@ TEST(SlideCardText, ValuesTooSmallOrAbsentReadDashesAndDoNotTick)
     }
 }
 
-TEST(SlideCardText, ATickRaisesTheEighthDecimalByItsNumber)
+TEST(CardTextCases, ATickRaisesTheEighthDecimalByItsNumber)
 {
     core::InfluenceMap map = mapWith(QStringLiteral("a"), 0.0123456789);
     (void)headlines::card_text::configureInfluence(map, QStringLiteral("a"));
@@ -65,7 +65,7 @@ TEST(SlideCardText, ATickRaisesTheEighthDecimalByItsNumber)
     EXPECT_NEAR(map.value(QStringLiteral("a")).effect, 0.01111111101 + 7e-10, 1e-16);
 }
 
-TEST(SlideCardText, TimesAreChinaTimeWhateverTheZoneAndTodayReadsToday)
+TEST(CardTextCases, TimesAreChinaTimeWhateverTheZoneAndTodayReadsToday)
 {
     for (const char *zone : {"Asia/Shanghai", "UTC", "America/New_York", "America/Los_Angeles"}) {
         SCOPED_TRACE(zone);
@@ -93,7 +93,7 @@ TEST(SlideCardText, TimesAreChinaTimeWhateverTheZoneAndTodayReadsToday)
     }
 }
 
-TEST(SlideCardText, StockCodes)
+TEST(CardTextCases, StockCodes)
 {
     const std::pair<const char *, const char *> cases[] = {
         {"SH600000", "600000"}, {"SZ000001", "000001"}, {"HKHSI", "HKHSI"}, {"XSH1", "1"}, {"", ""},
@@ -102,7 +102,7 @@ TEST(SlideCardText, StockCodes)
         EXPECT_EQ(headlines::card_text::stockCodeOf(QString::fromLatin1(code)), QString::fromLatin1(shown)) << code;
 }
 
-TEST(SlideCardText, TheLeadingDigitsTwoDecimalsAndThePointAreLarger)
+TEST(CardTextCases, TheLeadingDigitsTwoDecimalsAndThePointAreLarger)
 {
     QFont big;
     big.setPixelSize(20);

@@ -251,7 +251,7 @@ TEST_F(DayPageTest, TheSummaryIsCutOnTheLastLineThatFits)
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
 }
 
-TEST(HeadLineDepth, APageRecedesWithItsDistanceFromTheCentre)
+TEST(DayPageDepth, APageRecedesWithItsDistanceFromTheCentre)
 {
     constexpr qreal W = 375;
     const struct {
@@ -267,7 +267,7 @@ TEST(HeadLineDepth, APageRecedesWithItsDistanceFromTheCentre)
     EXPECT_TRUE(headlines::CarouselDepth::transform(0).isIdentity());
 }
 
-TEST(HeadLineDepth, TheMainPageIsTheOneSeenAloneBefore)
+TEST(DayPageDepth, TheMainPageIsTheOneSeenAloneBefore)
 {
     using ui::IndexPath;
     headlines::CarouselDepth depth;

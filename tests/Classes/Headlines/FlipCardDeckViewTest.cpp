@@ -23,7 +23,7 @@ namespace {
 
 using Phase = ui::Touch::Phase;
 
-class PageViewsTest : public ::testing::Test {
+class FlipCardDeckViewTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -70,7 +70,7 @@ protected:
     QList<foundation::NotificationCenter::ObserverId> _observers;
 };
 
-TEST_F(PageViewsTest, CardsRestSqueezedAndShiftedBackToFront)
+TEST_F(FlipCardDeckViewTest, CardsRestSqueezedAndShiftedBackToFront)
 {
     const QList<headlines::FlipCardView *> &items = _views->arrSubViews();
     ASSERT_EQ(items.size(), 4);
@@ -94,7 +94,7 @@ TEST_F(PageViewsTest, CardsRestSqueezedAndShiftedBackToFront)
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_card_flip"));
 }
 
-TEST_F(PageViewsTest, DragTable)
+TEST_F(FlipCardDeckViewTest, DragTable)
 {
     struct Case {
         const char *name;
@@ -131,7 +131,7 @@ TEST_F(PageViewsTest, DragTable)
     }
 }
 
-TEST_F(PageViewsTest, AVerticalDragTiltsAndMovesTheFrontCardWhileASidewaysOneDoesNot)
+TEST_F(FlipCardDeckViewTest, AVerticalDragTiltsAndMovesTheFrontCardWhileASidewaysOneDoesNot)
 {
     ui::TouchTracker *tracker = _views->touchTracker();
     headlines::FlipCardView *front = _views->frontItem();
@@ -154,7 +154,7 @@ TEST_F(PageViewsTest, AVerticalDragTiltsAndMovesTheFrontCardWhileASidewaysOneDoe
     EXPECT_EQ(front->transform(), rest);
 }
 
-TEST_F(PageViewsTest, AFlipInterruptedByANewDragChangesNothing)
+TEST_F(FlipCardDeckViewTest, AFlipInterruptedByANewDragChangesNothing)
 {
     ui::Animation::setInstant(false);
     headlines::FlipCardView *front = _views->frontItem();

@@ -83,7 +83,7 @@ void PrintTo(const Match &m, std::ostream *os)
     *os << m.code.toStdString() << " " << m.name.toStdString();
 }
 
-class FloatingTableViewTest : public qmtest::AppTest {
+class FloatingSearchViewTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {
@@ -191,7 +191,7 @@ protected:
     reactive::CompositeDisposable _subscriptions;
 };
 
-TEST_F(FloatingTableViewTest, freshListLooksUpSixAndShowsTheMatches)
+TEST_F(FloatingSearchViewTest, freshListLooksUpSixAndShowsTheMatches)
 {
     auto *list = makeList();
     EXPECT_EQ(lookupFrames(), (QStringList{QStringLiteral("/cancel?qid=5"), lookupRequest(QStringLiteral("6"))}));
@@ -205,7 +205,7 @@ TEST_F(FloatingTableViewTest, freshListLooksUpSixAndShowsTheMatches)
     qmtest::saveScreenshot(_host.get(), QStringLiteral("floating-list-6"));
 }
 
-TEST_F(FloatingTableViewTest, eachKeyCancelsTheLookupBeforeAndShowsItsOwnReply)
+TEST_F(FloatingSearchViewTest, eachKeyCancelsTheLookupBeforeAndShowsItsOwnReply)
 {
     auto *list = makeList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->dataSource().isEmpty(); }, kWaitMs));
@@ -221,7 +221,7 @@ TEST_F(FloatingTableViewTest, eachKeyCancelsTheLookupBeforeAndShowsItsOwnReply)
     EXPECT_FALSE(list->dataSource().isEmpty());
 }
 
-TEST_F(FloatingTableViewTest, textGoesOutAsTyped)
+TEST_F(FloatingSearchViewTest, textGoesOutAsTyped)
 {
     auto *list = makeList();
     ASSERT_EQ(lookupFrames().size(), 2);
@@ -232,7 +232,7 @@ TEST_F(FloatingTableViewTest, textGoesOutAsTyped)
     EXPECT_EQ(lookupFrames(), (QStringList{QStringLiteral("/cancel?qid=5"), lookupRequest(QStringLiteral("云峰 %251"))}));
 }
 
-TEST_F(FloatingTableViewTest, replyWithoutMatchesEmptiesTheList)
+TEST_F(FloatingSearchViewTest, replyWithoutMatchesEmptiesTheList)
 {
     struct Case {
         const char *name;
@@ -270,7 +270,7 @@ TEST_F(FloatingTableViewTest, replyWithoutMatchesEmptiesTheList)
     }
 }
 
-TEST_F(FloatingTableViewTest, onlyTheFirstGroupOfTheFirstLookupIsShown)
+TEST_F(FloatingSearchViewTest, onlyTheFirstGroupOfTheFirstLookupIsShown)
 {
     auto *list = makeList();
     const QJsonObject first{{QStringLiteral("ShuJu"), QJsonArray{match(QStringLiteral("SH600000"), QStringLiteral("甲"))}}};
@@ -287,7 +287,7 @@ TEST_F(FloatingTableViewTest, onlyTheFirstGroupOfTheFirstLookupIsShown)
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownRows(list) == expected; }, kWaitMs));
 }
 
-TEST_F(FloatingTableViewTest, tableHeightIsCappedAndTheBackdropFillsTheList)
+TEST_F(FloatingSearchViewTest, tableHeightIsCappedAndTheBackdropFillsTheList)
 {
     auto *list = makeList();
     struct Case {
@@ -303,7 +303,7 @@ TEST_F(FloatingTableViewTest, tableHeightIsCappedAndTheBackdropFillsTheList)
     }
 }
 
-TEST_F(FloatingTableViewTest, tapOnARowPicksItsStockAndATapBesideTheRowsClosesTheList)
+TEST_F(FloatingSearchViewTest, tapOnARowPicksItsStockAndATapBesideTheRowsClosesTheList)
 {
     auto *list = makeList();
     // Two matches, so that the table has empty room below its rows.
@@ -344,7 +344,7 @@ TEST_F(FloatingTableViewTest, tapOnARowPicksItsStockAndATapBesideTheRowsClosesTh
     }
 }
 
-TEST_F(FloatingTableViewTest, rowsShowNameAndCodeOnTheRowColour)
+TEST_F(FloatingSearchViewTest, rowsShowNameAndCodeOnTheRowColour)
 {
     auto *list = makeList();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !list->tableView()->visibleCells().isEmpty(); }, kWaitMs));

@@ -27,7 +27,7 @@ QJsonObject reply(const QString &tag, int days, int perDay, int total, bool stor
     return object;
 }
 
-TEST(HeadLinesFeed, AStoredCopyThenTheFreshReplyCountAsPageOne)
+TEST(HeadlineFeedCases, AStoredCopyThenTheFreshReplyCountAsPageOne)
 {
     headlines::HeadlineFeed feed;
     const auto load = feed.beginLoad();
@@ -57,7 +57,7 @@ TEST(HeadLinesFeed, AStoredCopyThenTheFreshReplyCountAsPageOne)
     EXPECT_EQ(feed.indexInAll(QStringLiteral("p2d0n0")), 21);
 }
 
-TEST(HeadLinesFeed, LoadMoreOnlyAtRestOnTheLastDayWhileHeadlinesRemain)
+TEST(HeadlineFeedCases, LoadMoreOnlyAtRestOnTheLastDayWhileHeadlinesRemain)
 {
     constexpr qreal W = 375;
     struct Case {
@@ -87,7 +87,7 @@ TEST(HeadLinesFeed, LoadMoreOnlyAtRestOnTheLastDayWhileHeadlinesRemain)
     }
 }
 
-TEST(HeadLinesFeed, OnlyAPullPastThirtyPointsReloadsAndNotDuringALoad)
+TEST(HeadlineFeedCases, OnlyAPullPastThirtyPointsReloadsAndNotDuringALoad)
 {
     headlines::HeadlineFeed feed;
     feed.applyReply(feed.beginLoad(), reply(QStringLiteral("a"), 3, 1, 10));
@@ -97,7 +97,7 @@ TEST(HeadLinesFeed, OnlyAPullPastThirtyPointsReloadsAndNotDuringALoad)
     EXPECT_FALSE(feed.shouldPullReload(-31));
 }
 
-TEST(HeadLinesFeed, TheReadOutCountsTheFrontCardOfTheDay)
+TEST(HeadlineFeedCases, TheReadOutCountsTheFrontCardOfTheDay)
 {
     headlines::HeadlineFeed feed;
     feed.applyReply(feed.beginLoad(), reply(QStringLiteral("a"), 2, 5, 10));
@@ -107,7 +107,7 @@ TEST(HeadLinesFeed, TheReadOutCountsTheFrontCardOfTheDay)
     EXPECT_EQ(headlines::HeadlineFeed::dayAt(375 * 1.9, 375), 1);
 }
 
-TEST(HeadLinesFeed, ALateReplyOfAnOlderLoadIsDroppedOnceANewerFirstPageBegan)
+TEST(HeadlineFeedCases, ALateReplyOfAnOlderLoadIsDroppedOnceANewerFirstPageBegan)
 {
     headlines::HeadlineFeed feed;
     feed.applyReply(feed.beginLoad(), reply(QStringLiteral("p1"), 7, 1, 100));
@@ -125,7 +125,7 @@ TEST(HeadLinesFeed, ALateReplyOfAnOlderLoadIsDroppedOnceANewerFirstPageBegan)
     EXPECT_EQ(feed.iPageNum, 2);
 }
 
-TEST(HeadLinesFeed, AnErrorShowsTheOverlayOnlyWithNothingLoaded)
+TEST(HeadlineFeedCases, AnErrorShowsTheOverlayOnlyWithNothingLoaded)
 {
     headlines::HeadlineFeed feed;
     const auto first = feed.beginLoad();
@@ -136,7 +136,7 @@ TEST(HeadLinesFeed, AnErrorShowsTheOverlayOnlyWithNothingLoaded)
     EXPECT_FALSE(feed.applyError(feed.beginLoad()));
 }
 
-TEST(HeadLinesFeed, AnElementThatIsNoListOfHeadlinesAddsNoDay)
+TEST(HeadlineFeedCases, AnElementThatIsNoListOfHeadlinesAddsNoDay)
 {
     QJsonObject bad = reply(QStringLiteral("a"), 2, 2, 10);
     QJsonArray payload = bad.value(QStringLiteral("payload")).toArray();
@@ -156,7 +156,7 @@ TEST(HeadLinesFeed, AnElementThatIsNoListOfHeadlinesAddsNoDay)
 
 namespace {
 
-TEST(HeadLineDayNews, TheFirstKeyIsTheDateAndItsListTheHeadlines)
+TEST(HeadlineDayNews, TheFirstKeyIsTheDateAndItsListTheHeadlines)
 {
     const QJsonObject dictionary{{QStringLiteral("2016-03-05"),
                                   QJsonArray{QJsonObject{{QStringLiteral("_id"), QStringLiteral("a")}},

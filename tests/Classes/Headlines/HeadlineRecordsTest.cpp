@@ -16,7 +16,7 @@ QJsonObject parse(const char *json)
     return QJsonDocument::fromJson(QByteArray(json)).object();
 }
 
-TEST(HeadLineRecords, AFullHeadlineMapsItsTextsAndItsRelatedRecordsInOrder)
+TEST(HeadlineRecords, AFullHeadlineMapsItsTextsAndItsRelatedRecordsInOrder)
 {
     const auto model = foundation::mapModel<headlines::HeadlineRecord>(parse(R"({
         "_id": "h1", "title": "标题", "content": "<p>x</p>", "summary": "s", "imgKey": "k",
@@ -44,7 +44,7 @@ TEST(HeadLineRecords, AFullHeadlineMapsItsTextsAndItsRelatedRecordsInOrder)
     EXPECT_FALSE(model->stocks[0].selected);
 }
 
-TEST(HeadLineRecords, MissingKeysLeaveEmptyFieldsAndSelectedIsNeverMapped)
+TEST(HeadlineRecords, MissingKeysLeaveEmptyFieldsAndSelectedIsNeverMapped)
 {
     const auto empty = foundation::mapModel<headlines::HeadlineRecord>(QJsonObject{});
     ASSERT_TRUE(empty);
@@ -59,7 +59,7 @@ TEST(HeadLineRecords, MissingKeysLeaveEmptyFieldsAndSelectedIsNeverMapped)
     EXPECT_TRUE(stock->eCode.isNull());
 }
 
-TEST(HeadLineRecords, AReplyArrayKeepsItsGoodHeadlinesWhenOneEntryIsMalformed)
+TEST(HeadlineRecords, AReplyArrayKeepsItsGoodHeadlinesWhenOneEntryIsMalformed)
 {
     const QJsonArray array = QJsonDocument::fromJson(R"([
         {"_id": "a", "title": "A"},

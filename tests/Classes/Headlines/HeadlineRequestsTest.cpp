@@ -17,7 +17,7 @@ namespace {
 using qmtest::kWaitMs;
 const QString kPowerPath = QStringLiteral("/influence/effects/topInfo");
 
-class HeadLineRequestsTest : public qmtest::AppTest {
+class HeadlineRequestsTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {
@@ -65,7 +65,7 @@ protected:
     }
 };
 
-TEST_F(HeadLineRequestsTest, AListPageAsksSevenDaysOfThatPage)
+TEST_F(HeadlineRequestsTest, AListPageAsksSevenDaysOfThatPage)
 {
     const QList<QJsonObject> replies = collect(model().getNewsListWithPage(1, false), 1);
     ASSERT_EQ(replies.size(), 1);
@@ -78,7 +78,7 @@ TEST_F(HeadLineRequestsTest, AListPageAsksSevenDaysOfThatPage)
     EXPECT_FALSE(replies.first().contains(QString::fromLatin1(core::HttpClient::kArchiveFlagKey)));
 }
 
-TEST_F(HeadLineRequestsTest, TheStoredCopyComesFirstOnlyOnceOneIsStored)
+TEST_F(HeadlineRequestsTest, TheStoredCopyComesFirstOnlyOnceOneIsStored)
 {
     // No copy yet: only the fresh reply.
     QList<QJsonObject> first = collect(model().getNewsListWithPage(1, true), 1);
@@ -95,7 +95,7 @@ TEST_F(HeadLineRequestsTest, TheStoredCopyComesFirstOnlyOnceOneIsStored)
     EXPECT_EQ(second.at(0).value(QStringLiteral("payload")), second.at(1).value(QStringLiteral("payload")));
 }
 
-TEST_F(HeadLineRequestsTest, OneHeadlineByIdAndTheFavouriteCalls)
+TEST_F(HeadlineRequestsTest, OneHeadlineByIdAndTheFavouriteCalls)
 {
     const QString id = gateway().headlines().days().at(1).at(2).toObject().value(QStringLiteral("_id")).toString();
     const QList<QJsonObject> replies = collect(model().getNewsInfoById(id), 1);
@@ -109,7 +109,7 @@ TEST_F(HeadLineRequestsTest, OneHeadlineByIdAndTheFavouriteCalls)
     EXPECT_EQ(gateway().headlines().collectLog(), (QStringList{QLatin1Char('+') + id, QLatin1Char('-') + id}));
 }
 
-TEST_F(HeadLineRequestsTest, TheInfluenceRidsListEveryIdWithATrailingComma)
+TEST_F(HeadlineRequestsTest, TheInfluenceRidsListEveryIdWithATrailingComma)
 {
     const QJsonArray days{QJsonArray{QJsonObject{{QStringLiteral("_id"), QStringLiteral("a")}},
                                      QJsonObject{{QStringLiteral("_id"), QStringLiteral("b")}}},
@@ -122,7 +122,7 @@ TEST_F(HeadLineRequestsTest, TheInfluenceRidsListEveryIdWithATrailingComma)
                                               kPowerPath + QStringLiteral("?rids=")}));
 }
 
-TEST_F(HeadLineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecordsWithoutRidAreSkipped)
+TEST_F(HeadlineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecordsWithoutRidAreSkipped)
 {
     core::InfluenceRecord shown;
     shown.rid = QStringLiteral("a");
@@ -141,7 +141,7 @@ TEST_F(HeadLineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecor
     EXPECT_DOUBLE_EQ(model().powerMap.value(QStringLiteral("b")).effect, 0.3);
 }
 
-TEST_F(HeadLineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeepsTheMap)
+TEST_F(HeadlineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeepsTheMap)
 {
     const QJsonArray page = collect(model().getNewsListWithPage(1, false), 1).first().value(QStringLiteral("payload")).toArray();
     const QList<core::InfluenceMap *> maps = collect(model().getNewsPower(page), 1);
@@ -158,7 +158,7 @@ TEST_F(HeadLineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeeps
     EXPECT_EQ(model().powerMap.keys(), before.keys());
 }
 
-TEST_F(HeadLineRequestsTest, TheMergeHappensOnceHoweverManySubscribe)
+TEST_F(HeadlineRequestsTest, TheMergeHappensOnceHoweverManySubscribe)
 {
     const reactive::Signal<core::InfluenceMap *> signal = model().getNewsPower(QList{record("t00n0")});
     ASSERT_EQ(collect(signal, 1).size(), 1);

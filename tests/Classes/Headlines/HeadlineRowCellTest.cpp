@@ -26,7 +26,7 @@ namespace {
 
 using qmtest::kWaitMs;
 
-class HeadLineRowTest : public qmtest::AppTest {
+class HeadlineRowCellTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {
@@ -66,7 +66,7 @@ protected:
     QList<headlines::HeadlineRecord> _headlines;
 };
 
-TEST_F(HeadLineRowTest, FieldsShareTheRowWidthInThirds)
+TEST_F(HeadlineRowCellTest, FieldsShareTheRowWidthInThirds)
 {
     struct Case {
         qreal rowWidth;
@@ -91,7 +91,7 @@ TEST_F(HeadLineRowTest, FieldsShareTheRowWidthInThirds)
     }
 }
 
-TEST_F(HeadLineRowTest, ShowsFirstStockAndThemeAndNoneAgainAfterReuse)
+TEST_F(HeadlineRowCellTest, ShowsFirstStockAndThemeAndNoneAgainAfterReuse)
 {
     const auto both = first([](const auto &h) { return h.stocks.size() >= 1 && !h.themes.isEmpty(); });
     const auto neither = first([](const auto &h) { return h.stocks.isEmpty() && h.themes.isEmpty(); });
@@ -110,7 +110,7 @@ TEST_F(HeadLineRowTest, ShowsFirstStockAndThemeAndNoneAgainAfterReuse)
     EXPECT_EQ(cell.sectorLabel()->text(), QStringLiteral("无"));
 }
 
-TEST_F(HeadLineRowTest, TimeIsShownCharacterForCharacter)
+TEST_F(HeadlineRowCellTest, TimeIsShownCharacterForCharacter)
 {
     headlines::HeadlineRowCell cell;
     const auto sent = _headlines.first();
@@ -124,7 +124,7 @@ TEST_F(HeadLineRowTest, TimeIsShownCharacterForCharacter)
     EXPECT_EQ(cell.timeLabel()->text(), odd.publishTime);
 }
 
-TEST_F(HeadLineRowTest, InfluenceComesFromTheSharedMapOrShowsDashes)
+TEST_F(HeadlineRowCellTest, InfluenceComesFromTheSharedMapOrShowsDashes)
 {
     const auto valued = first([this](const auto &h) { return !gateway().headlines().effectOf(h._id).isEmpty(); });
     const auto unvalued = first([this](const auto &h) { return gateway().headlines().effectOf(h._id).isEmpty(); });
@@ -146,7 +146,7 @@ TEST_F(HeadLineRowTest, InfluenceComesFromTheSharedMapOrShowsDashes)
     EXPECT_EQ(model().powerMap.count(unvalued._id), 0) << "the row only reads the map";
 }
 
-TEST_F(HeadLineRowTest, EarlierSubscriptionGetsNothingAfterReuse)
+TEST_F(HeadlineRowCellTest, EarlierSubscriptionGetsNothingAfterReuse)
 {
     headlines::HeadlineRowCell cell;
     cell.configureCell(_headlines.at(0));
@@ -184,7 +184,7 @@ private:
     QList<headlines::HeadlineRecord> _rows;
 };
 
-TEST_F(HeadLineRowTest, ScreenshotOfATableOfRows)
+TEST_F(HeadlineRowCellTest, ScreenshotOfATableOfRows)
 {
     ui::Window window;
     auto *root = new ui::ViewController();

@@ -26,7 +26,7 @@ namespace {
 using qmtest::kWaitMs;
 const QString kSearchPath = QStringLiteral("/main/api/news/search/");
 
-class HeadLineSearchTest : public qmtest::AppTest {
+class HeadlineSearchScreenTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {
@@ -53,7 +53,7 @@ protected:
     QStringList searched() const
     {
         QStringList keywords;
-        for (const auto &request : const_cast<HeadLineSearchTest *>(this)->gateway().requests()) {
+        for (const auto &request : const_cast<HeadlineSearchScreenTest *>(this)->gateway().requests()) {
             if (request.path.startsWith(kSearchPath))
                 keywords.append(request.path.mid(kSearchPath.size()));
         }
@@ -74,7 +74,7 @@ protected:
     headlines::HeadlineSearchScreen *_search = nullptr;
 };
 
-TEST_F(HeadLineSearchTest, TypingSendsNothingAndReturnSearchesTheKeyword)
+TEST_F(HeadlineSearchScreenTest, TypingSendsNothingAndReturnSearchesTheKeyword)
 {
     EXPECT_EQ(_search->title(), QStringLiteral("头条"));
     EXPECT_EQ(_search->searchBar()->searchTextField()->placeholder(), QStringLiteral("搜索"));
@@ -94,7 +94,7 @@ TEST_F(HeadLineSearchTest, TypingSendsNothingAndReturnSearchesTheKeyword)
     EXPECT_TRUE(_search->results().first().title.startsWith(QStringLiteral("芯片")));
 }
 
-TEST_F(HeadLineSearchTest, TheKeywordIsOnePathSegment)
+TEST_F(HeadlineSearchScreenTest, TheKeywordIsOnePathSegment)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     for (const QString &keyword : {QStringLiteral("a/b?c"), QStringLiteral("x#y%z"), QStringLiteral("a.b"),
@@ -109,7 +109,7 @@ TEST_F(HeadLineSearchTest, TheKeywordIsOnePathSegment)
     }
 }
 
-TEST_F(HeadLineSearchTest, ADotSegmentAsksNothingAndFindsNothing)
+TEST_F(HeadlineSearchScreenTest, ADotSegmentAsksNothingAndFindsNothing)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     searchFor(QStringLiteral("储能"));
@@ -128,7 +128,7 @@ TEST_F(HeadLineSearchTest, ADotSegmentAsksNothingAndFindsNothing)
     }
 }
 
-TEST_F(HeadLineSearchTest, AnEmptyArrayEmptiesTheListAndAnErrorKeepsIt)
+TEST_F(HeadlineSearchScreenTest, AnEmptyArrayEmptiesTheListAndAnErrorKeepsIt)
 {
     searchFor(QStringLiteral("储能"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _search->results().size() == 6; }, kWaitMs));
@@ -143,7 +143,7 @@ TEST_F(HeadLineSearchTest, AnEmptyArrayEmptiesTheListAndAnErrorKeepsIt)
     EXPECT_EQ(_search->tableView()->numberOfRowsInSection(0), 0);
 }
 
-TEST_F(HeadLineSearchTest, ANewConnectionRepeatsTheLastKeywordButNothingBeforeTheFirst)
+TEST_F(HeadlineSearchScreenTest, ANewConnectionRepeatsTheLastKeywordButNothingBeforeTheFirst)
 {
     auto &center = foundation::NotificationCenter::defaultCenter();
     center.post(QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected));
@@ -155,7 +155,7 @@ TEST_F(HeadLineSearchTest, ANewConnectionRepeatsTheLastKeywordButNothingBeforeTh
     EXPECT_EQ(searched(), (QStringList{QStringLiteral("医药"), QStringLiteral("医药")}));
 }
 
-TEST_F(HeadLineSearchTest, RowsOpenThePagerOnTheResultsAndTheInfluencePage)
+TEST_F(HeadlineSearchScreenTest, RowsOpenThePagerOnTheResultsAndTheInfluencePage)
 {
     searchFor(QStringLiteral("军工"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _search->results().size() == 6; }, kWaitMs));

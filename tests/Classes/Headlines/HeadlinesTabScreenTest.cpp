@@ -46,7 +46,7 @@ struct Opened {
     core::ScreenFactory::HeadlinePower power;
 };
 
-class HeadLinesTabTest : public qmtest::AppTest {
+class HeadlinesTabScreenTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {
@@ -172,7 +172,7 @@ public:
     int reloads = 0;
 };
 
-TEST_F(HeadLinesTabTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesOntoTheCardsInPlace)
+TEST_F(HeadlinesTabScreenTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesOntoTheCardsInPlace)
 {
     core::SettingsStore::setHasLaunch();
     auto *tab = new ReloadCountingTab();
@@ -199,7 +199,7 @@ TEST_F(HeadLinesTabTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesO
     EXPECT_NE(card->percentCountLabel()->text(), QStringLiteral("stale"));
 }
 
-TEST_F(HeadLinesTabTest, AReloadOfTheCarouselKeepsTheCardPicturesOnScreen)
+TEST_F(HeadlinesTabScreenTest, AReloadOfTheCarouselKeepsTheCardPicturesOnScreen)
 {
     core::SettingsStore::setHasLaunch();
     launch();
@@ -228,7 +228,7 @@ TEST_F(HeadLinesTabTest, AReloadOfTheCarouselKeepsTheCardPicturesOnScreen)
     EXPECT_EQ(asked(QStringLiteral("/img/") + card->model()->imgKey).size(), fetched) << "nothing fetched again";
 }
 
-TEST_F(HeadLinesTabTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPictures)
+TEST_F(HeadlinesTabScreenTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPictures)
 {
     core::SettingsStore::setHasLaunch();
     launch();
@@ -253,7 +253,7 @@ TEST_F(HeadLinesTabTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPictures)
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_carousel_pictures"));
 }
 
-TEST_F(HeadLinesTabTest, TheFirstStartShowsTheGuidanceOnceAndRemembersIt)
+TEST_F(HeadlinesTabScreenTest, TheFirstStartShowsTheGuidanceOnceAndRemembersIt)
 {
     ASSERT_TRUE(core::SettingsStore::isFirstLaunch());
     launch(false);
@@ -271,7 +271,7 @@ TEST_F(HeadLinesTabTest, TheFirstStartShowsTheGuidanceOnceAndRemembersIt)
     EXPECT_TRUE(_tab->pageLabel()->isHidden());
 }
 
-TEST_F(HeadLinesTabTest, AStoredCopyThenTheFreshFirstPage)
+TEST_F(HeadlinesTabScreenTest, AStoredCopyThenTheFreshFirstPage)
 {
     launch();
     // The copy is written in the background by the first launch.
@@ -286,7 +286,7 @@ TEST_F(HeadLinesTabTest, AStoredCopyThenTheFreshFirstPage)
     EXPECT_EQ(guidanceCount(), 0);
 }
 
-TEST_F(HeadLinesTabTest, LoadMoreOnlyAtRestOnTheLastDayWhileHeadlinesRemain)
+TEST_F(HeadlinesTabScreenTest, LoadMoreOnlyAtRestOnTheLastDayWhileHeadlinesRemain)
 {
     launch();
     restAt(6);
@@ -326,7 +326,7 @@ TEST_F(HeadLinesTabTest, LoadMoreOnlyAtRestOnTheLastDayWhileHeadlinesRemain)
     EXPECT_TRUE(asked(kListPath).isEmpty());
 }
 
-TEST_F(HeadLinesTabTest, WithOneDayLoadedTheEndAsksNothing)
+TEST_F(HeadlinesTabScreenTest, WithOneDayLoadedTheEndAsksNothing)
 {
     const QJsonObject one{{QStringLiteral("payload"), QJsonArray{gateway().headlines().days().first()}},
                           {QStringLiteral("pageInfo"), QJsonObject{{QStringLiteral("totalNum"), 100}}}};
@@ -341,7 +341,7 @@ TEST_F(HeadLinesTabTest, WithOneDayLoadedTheEndAsksNothing)
     EXPECT_TRUE(asked(kListPath).isEmpty());
 }
 
-TEST_F(HeadLinesTabTest, OnlyAPullOfMoreThanThirtyPointsReloadsTheFirstPage)
+TEST_F(HeadlinesTabScreenTest, OnlyAPullOfMoreThanThirtyPointsReloadsTheFirstPage)
 {
     launch();
     for (const qreal pull : {-30.0, -31.0}) {
@@ -354,7 +354,7 @@ TEST_F(HeadLinesTabTest, OnlyAPullOfMoreThanThirtyPointsReloadsTheFirstPage)
     }
 }
 
-TEST_F(HeadLinesTabTest, RefreshOnAppearingOnlyAfterLaunchOrTheBackground)
+TEST_F(HeadlinesTabScreenTest, RefreshOnAppearingOnlyAfterLaunchOrTheBackground)
 {
     launch();
     restAt(3);
@@ -372,7 +372,7 @@ TEST_F(HeadLinesTabTest, RefreshOnAppearingOnlyAfterLaunchOrTheBackground)
     EXPECT_EQ(_tab->collectionView()->contentOffset().x(), 0);
 }
 
-TEST_F(HeadLinesTabTest, ALateReplyOfAnOlderLoadDoesNotUndoTheNewFirstPage)
+TEST_F(HeadlinesTabScreenTest, ALateReplyOfAnOlderLoadDoesNotUndoTheNewFirstPage)
 {
     launch();
     gateway().clearLog();
@@ -391,7 +391,7 @@ TEST_F(HeadLinesTabTest, ALateReplyOfAnOlderLoadDoesNotUndoTheNewFirstPage)
     EXPECT_EQ(_tab->feed().iPageNum, 2);
 }
 
-TEST_F(HeadLinesTabTest, AFailedLoadShowsOneOverlayWhoseButtonLoadsAgain)
+TEST_F(HeadlinesTabScreenTest, AFailedLoadShowsOneOverlayWhoseButtonLoadsAgain)
 {
     gateway().headlines().setFailingPath(kListPath);
     launch();
@@ -420,7 +420,7 @@ TEST_F(HeadLinesTabTest, AFailedLoadShowsOneOverlayWhoseButtonLoadsAgain)
     EXPECT_EQ(_tab->loadFailedView(), nullptr);
 }
 
-TEST_F(HeadLinesTabTest, AReplyWithDaysTakesALeftOverlayAway)
+TEST_F(HeadlinesTabScreenTest, AReplyWithDaysTakesALeftOverlayAway)
 {
     gateway().headlines().setFailingPath(kListPath);
     launch();
@@ -431,7 +431,7 @@ TEST_F(HeadLinesTabTest, AReplyWithDaysTakesALeftOverlayAway)
     ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->loadFailedView() == nullptr; }, kWaitMs));
 }
 
-TEST_F(HeadLinesTabTest, TheReadOutShowsTheFrontCardAndFadesAfterTwoSeconds)
+TEST_F(HeadlinesTabScreenTest, TheReadOutShowsTheFrontCardAndFadesAfterTwoSeconds)
 {
     launch();
     ASSERT_TRUE(_tab->dragHintImageView());
@@ -459,7 +459,7 @@ TEST_F(HeadLinesTabTest, TheReadOutShowsTheFrontCardAndFadesAfterTwoSeconds)
     EXPECT_TRUE(_tab->dragHintImageView());
 }
 
-TEST_F(HeadLinesTabTest, ASwipeEndsOnlyTheDecksOwnFlightNotAPushRunningMeanwhile)
+TEST_F(HeadlinesTabScreenTest, ASwipeEndsOnlyTheDecksOwnFlightNotAPushRunningMeanwhile)
 {
     launch();
     qmtest::ManualAnimationClock clock;
@@ -483,7 +483,7 @@ TEST_F(HeadLinesTabTest, ASwipeEndsOnlyTheDecksOwnFlightNotAPushRunningMeanwhile
     EXPECT_FALSE(deck(0)->state().isFlying());
 }
 
-TEST_F(HeadLinesTabTest, TheDragHintGoesAfterTwoForwardSwipesAcrossLaunches)
+TEST_F(HeadlinesTabScreenTest, TheDragHintGoesAfterTwoForwardSwipesAcrossLaunches)
 {
     launch();
     ASSERT_TRUE(_tab->dragHintImageView());
@@ -502,7 +502,7 @@ TEST_F(HeadLinesTabTest, TheDragHintGoesAfterTwoForwardSwipesAcrossLaunches)
     EXPECT_FALSE(_tab->dragHintImageView());
 }
 
-TEST_F(HeadLinesTabTest, TheSwipePastTheLastCardMovesToTheNextDay)
+TEST_F(HeadlinesTabScreenTest, TheSwipePastTheLastCardMovesToTheNextDay)
 {
     launch();
     const int cards = int(_tab->feed().dataSource.at(0).size());
@@ -513,7 +513,7 @@ TEST_F(HeadLinesTabTest, TheSwipePastTheLastCardMovesToTheNextDay)
     EXPECT_EQ(_tab->pageLabel()->text(), QStringLiteral("1/%1").arg(_tab->feed().dataSource.at(1).size()));
 }
 
-TEST_F(HeadLinesTabTest, EveryTenMinutesTheInfluenceOfEveryLoadedHeadlineIsAsked)
+TEST_F(HeadlinesTabScreenTest, EveryTenMinutesTheInfluenceOfEveryLoadedHeadlineIsAsked)
 {
     launch();
     EXPECT_TRUE(_tab->powerTimer()->isActive());
@@ -525,7 +525,7 @@ TEST_F(HeadLinesTabTest, EveryTenMinutesTheInfluenceOfEveryLoadedHeadlineIsAsked
               QStringLiteral("rids=") + headlines::HeadlineStore::ridsOf(_tab->feed().arrAllNewsModel));
 }
 
-TEST_F(HeadLinesTabTest, TheInfluenceRefreshAsksForAtMostAHundredIdsPerRequest)
+TEST_F(HeadlinesTabScreenTest, TheInfluenceRefreshAsksForAtMostAHundredIdsPerRequest)
 {
     launch();
     for (const int lastDay : {6, 13, 20}) {
@@ -560,7 +560,7 @@ TEST_F(HeadLinesTabTest, TheInfluenceRefreshAsksForAtMostAHundredIdsPerRequest)
     EXPECT_DOUBLE_EQ(headlines::HeadlineStore::shared().powerMap.value(last).effect, 0.4321);
 }
 
-TEST_F(HeadLinesTabTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
+TEST_F(HeadlinesTabScreenTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
 {
     launch();
     auto &center = foundation::NotificationCenter::defaultCenter();
@@ -570,7 +570,7 @@ TEST_F(HeadLinesTabTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
     EXPECT_TRUE(_tab->collectionView()->isScrollEnabled());
 }
 
-TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
+TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
 {
     launch();
     core::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap;
@@ -641,7 +641,7 @@ TEST_F(HeadLinesTabTest, EachCardActionOpensItsScreen)
     EXPECT_EQ(help->title(), QStringLiteral("头条内参说明"));
 }
 
-TEST_F(HeadLinesTabTest, TheMessageButtonAsksForALoginFirst)
+TEST_F(HeadlinesTabScreenTest, TheMessageButtonAsksForALoginFirst)
 {
     launch();
     _tab->leftButtonClick(nullptr);
@@ -654,7 +654,7 @@ TEST_F(HeadLinesTabTest, TheMessageButtonAsksForALoginFirst)
     EXPECT_EQ(_opened.last().role, QStringLiteral("search"));
 }
 
-TEST_F(HeadLinesTabTest, ScreenshotsOfTheDeckAndOfTheCarouselBetweenTwoDays)
+TEST_F(HeadlinesTabScreenTest, ScreenshotsOfTheDeckAndOfTheCarouselBetweenTwoDays)
 {
     core::SettingsStore::setHasLaunch(); // no guidance over the pictures
     launch();

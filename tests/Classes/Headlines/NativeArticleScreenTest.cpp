@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kArticleWaitMs = 5000;
 
-class HeadLineNewsContentTest : public qmtest::AppTest {
+class NativeArticleScreenTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {
@@ -50,7 +50,7 @@ protected:
     std::unique_ptr<ui::Window> _window;
 };
 
-TEST_F(HeadLineNewsContentTest, ShowsTitleSourceLineAndBodyInTheirFontsAndPlaces)
+TEST_F(NativeArticleScreenTest, ShowsTitleSourceLineAndBodyInTheirFontsAndPlaces)
 {
     headlines::NativeArticleScreen *vc = show(_headline);
     const qreal w = ui::Screen::width();
@@ -80,7 +80,7 @@ TEST_F(HeadLineNewsContentTest, ShowsTitleSourceLineAndBodyInTheirFontsAndPlaces
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_native_article"));
 }
 
-TEST_F(HeadLineNewsContentTest, ContentHeightMeasuresBothTextsWithTheTitleFontAndCapsThem)
+TEST_F(NativeArticleScreenTest, ContentHeightMeasuresBothTextsWithTheTitleFontAndCapsThem)
 {
     struct Case {
         const char *name;
@@ -107,7 +107,7 @@ TEST_F(HeadLineNewsContentTest, ContentHeightMeasuresBothTextsWithTheTitleFontAn
     }
 }
 
-TEST_F(HeadLineNewsContentTest, MissingFieldsLeaveEmptySlotsAndLoadNewsInfoAsksById)
+TEST_F(NativeArticleScreenTest, MissingFieldsLeaveEmptySlotsAndLoadNewsInfoAsksById)
 {
     headlines::HeadlineRecord bare;
     bare._id = _headline._id;

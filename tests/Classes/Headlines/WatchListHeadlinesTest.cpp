@@ -29,7 +29,7 @@ headlines::HeadlineRecord headline(const char *json)
     return *foundation::mapModel<headlines::HeadlineRecord>(QByteArray(json));
 }
 
-TEST(HeadLineSearchCell, ShowsTheFirstRelatedStockAndThemeAndNoneWhenThereIsNone)
+TEST(WatchListHeadlinesCell, ShowsTheFirstRelatedStockAndThemeAndNoneWhenThereIsNone)
 {
     headlines::HeadlineRowCell cell;
     cell.resize(375, 120);
@@ -49,7 +49,7 @@ TEST(HeadLineSearchCell, ShowsTheFirstRelatedStockAndThemeAndNoneWhenThereIsNone
     EXPECT_EQ(cell.sectorLabel()->text(), QStringLiteral("无"));
 }
 
-TEST(HeadLineSearchCell, FieldsShareTheWidthAndFollowIt)
+TEST(WatchListHeadlinesCell, FieldsShareTheWidthAndFollowIt)
 {
     struct Case {
         qreal width;
@@ -69,7 +69,7 @@ TEST(HeadLineSearchCell, FieldsShareTheWidthAndFollowIt)
     }
 }
 
-TEST(HeadLineSearchCell, ATapReachesOnlyTheSubscriptionOfTheHeadlineShown)
+TEST(WatchListHeadlinesCell, ATapReachesOnlyTheSubscriptionOfTheHeadlineShown)
 {
     // A list subscribes per row in the cell's own bag, which the table empties each time
     // it hands the cell out again (for another row, or the same row reloaded).

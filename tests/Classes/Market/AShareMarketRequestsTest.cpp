@@ -68,20 +68,20 @@ TEST(MarketSectorChoice, TakesTheBestThreeAndWorstThreeOfEachKind)
     }
 }
 
-class MarketViewModelTest : public qmtest::MarketTest {
+class AShareMarketRequestsTest : public qmtest::MarketTest {
 protected:
     QObject _vmOwner; // the page that asks
     market::AShareMarketRequests _vm{&_vmOwner};
 };
 
-TEST_F(MarketViewModelTest, CancelAllSendsEightCancelsInItsOrder)
+TEST_F(AShareMarketRequestsTest, CancelAllSendsEightCancelsInItsOrder)
 {
     _vm.cancelAllSubscribe();
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(1), cancel(3), cancel(2), cancel(8), cancel(9), cancel(6),
                                           cancel(7), cancel(10)}));
 }
 
-TEST_F(MarketViewModelTest, RequestTextsAsTheGatewayReadsThem)
+TEST_F(AShareMarketRequestsTest, RequestTextsAsTheGatewayReadsThem)
 {
     const QString block = QStringLiteral("股票\\\\市场分类\\\\全部A股");
     _vm.getIndexInfo();
@@ -104,7 +104,7 @@ TEST_F(MarketViewModelTest, RequestTextsAsTheGatewayReadsThem)
     }));
 }
 
-TEST_F(MarketViewModelTest, RankingRowsReachTheirSignalsInTheOrderReceived)
+TEST_F(AShareMarketRequestsTest, RankingRowsReachTheirSignalsInTheOrderReceived)
 {
     // The gateway sorts; the page shows the rows as they come (the gateway's own tests
     // check its sorting).
@@ -134,7 +134,7 @@ TEST_F(MarketViewModelTest, RankingRowsReachTheirSignalsInTheOrderReceived)
     EXPECT_EQ(gainers.size(), 1);
 }
 
-TEST_F(MarketViewModelTest, EachRankingPushCancelsTheSectorQuotesAndChoosesFromTheGatewaysRanking)
+TEST_F(AShareMarketRequestsTest, EachRankingPushCancelsTheSectorQuotesAndChoosesFromTheGatewaysRanking)
 {
     QList<Choice> choices;
     reactive::CompositeDisposable bag;
@@ -156,7 +156,7 @@ TEST_F(MarketViewModelTest, EachRankingPushCancelsTheSectorQuotesAndChoosesFromT
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(8), cancel(9)}));
 }
 
-TEST_F(MarketViewModelTest, SectorQuotesReachTheirSignalWithTheirLeadingStock)
+TEST_F(AShareMarketRequestsTest, SectorQuotesReachTheirSignalWithTheirLeadingStock)
 {
     QList<core::MarketReplyRecord> replies;
     reactive::CompositeDisposable bag;

@@ -26,7 +26,7 @@ const QString kAhCodes = QStringLiteral("HK00101,HK00102,HK00103,HK00101,");
 const QString kHsiCodes = QStringLiteral(
     "HK00001,HK00012,HK00023,HK00034,HK00045,HK00056,HK00101,HK00102,HK00103,HK00104,HK00105,HK00106,");
 
-class MarketBaseViewModelTest : public qmtest::MarketTest {
+class MarketPageViewModelTest : public qmtest::MarketTest {
 protected:
     // Runs one "quotes" request to its end; the list dictionary, or nothing on error.
     std::optional<QVariantMap> fetch(market::MarketPageViewModel &model, const QString &market, qint64 version)
@@ -53,7 +53,7 @@ protected:
     static QVariantMap stale() { return {{"OLD", QVariantList{QVariantMap{{"obj", "HK99999"}}}}}; }
 };
 
-TEST_F(MarketBaseViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
+TEST_F(MarketPageViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
 {
     constexpr qint64 V = gateway::WorldLists::kDefaultVersion;
     const int hk = core::SettingsStore::kGlobalMarketOtherKey;
@@ -95,7 +95,7 @@ TEST_F(MarketBaseViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
     }
 }
 
-TEST_F(MarketBaseViewModelTest, SendsOneListRequestPerKeyInTableOrderAndNamesByCode)
+TEST_F(MarketPageViewModelTest, SendsOneListRequestPerKeyInTableOrderAndNamesByCode)
 {
     QObject modelOwner;
     market::MarketPageViewModel model(&modelOwner);
@@ -122,7 +122,7 @@ TEST_F(MarketBaseViewModelTest, SendsOneListRequestPerKeyInTableOrderAndNamesByC
         EXPECT_TRUE(global.at(i).endsWith(kFields + QString::number(qids[i]))) << global.at(i).toStdString();
 }
 
-TEST_F(MarketBaseViewModelTest, CodesGoOutEncodedExactlyWhateverTheyHold)
+TEST_F(MarketPageViewModelTest, CodesGoOutEncodedExactlyWhateverTheyHold)
 {
     // An encoded "+" is "%2B": a text built by placeholders after the codes went in would
     // read it as one.
@@ -142,7 +142,7 @@ TEST_F(MarketBaseViewModelTest, CodesGoOutEncodedExactlyWhateverTheyHold)
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(51), "/stkdata?obj=X%2BY,&field=ZhangFu,ZhangDie,ZuiXinJia&qid=51"}));
 }
 
-TEST_F(MarketBaseViewModelTest, FailedQuotesStoresAndSendsNothing)
+TEST_F(MarketPageViewModelTest, FailedQuotesStoresAndSendsNothing)
 {
     QObject modelOwner;
     market::MarketPageViewModel model(&modelOwner);
@@ -155,7 +155,7 @@ TEST_F(MarketBaseViewModelTest, FailedQuotesStoresAndSendsNothing)
     EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), 2);
 }
 
-TEST_F(MarketBaseViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBestFirst)
+TEST_F(MarketPageViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBestFirst)
 {
     QObject modelOwner;
     market::MarketPageViewModel model(&modelOwner);
@@ -176,7 +176,7 @@ TEST_F(MarketBaseViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBes
     d.dispose();
 }
 
-TEST_F(MarketBaseViewModelTest, IndexQuotesCancelFirstAndArriveOnTheIndexSignal)
+TEST_F(MarketPageViewModelTest, IndexQuotesCancelFirstAndArriveOnTheIndexSignal)
 {
     QObject modelOwner;
     market::MarketPageViewModel model(&modelOwner);

@@ -22,7 +22,7 @@ struct WindowCase {
     qint64 wantVolume;
 };
 
-TEST(BaseLineView, WindowEndsAtTheNewestRowAndGivesItsExtremes)
+TEST(BaseChartViewCases, WindowEndsAtTheNewestRowAndGivesItsExtremes)
 {
     // 60 points at 6 per bar: 10 bars fit. Row i has high 10 + i, low 5 + i, volume 100 i.
     const WindowCase cases[] = {
@@ -49,7 +49,7 @@ TEST(BaseLineView, WindowEndsAtTheNewestRowAndGivesItsExtremes)
     }
 }
 
-TEST(BaseLineView, ShortOrNullRowsReadZero)
+TEST(BaseChartViewCases, ShortOrNullRowsReadZero)
 {
     quotecharts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
     view.fKSize = 6;
@@ -61,7 +61,7 @@ TEST(BaseLineView, ShortOrNullRowsReadZero)
     EXPECT_EQ(e.maxVolume, 0);
 }
 
-TEST(BaseLineView, CandlesFillFallsOutlineRisesAndFollowTheMaximumOnly)
+TEST(BaseChartViewCases, CandlesFillFallsOutlineRisesAndFollowTheMaximumOnly)
 {
     quotecharts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
     view.fKSize = 6;
@@ -83,7 +83,7 @@ TEST(BaseLineView, CandlesFillFallsOutlineRisesAndFollowTheMaximumOnly)
     EXPECT_EQ(flat.lowerWick, QLineF(13, 40, 13, 50));
 }
 
-TEST(BaseLineView, DashedGridOfCountTwoHasOneMiddleLineAndCountOneNone)
+TEST(BaseChartViewCases, DashedGridOfCountTwoHasOneMiddleLineAndCountOneNone)
 {
     const QRectF rect(40.5, 40.25, 100, 61.5);
     const quotecharts::ChartAxis two = quotecharts::BaseChartView::axis(rect, 2, 2, quotecharts::style::kBorder);

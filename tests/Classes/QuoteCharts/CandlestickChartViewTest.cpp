@@ -15,7 +15,7 @@ using namespace qmtest;
 
 const QString kMa = QStringLiteral("P1=5,P2=10,P3=20,P4=30,P5=60,P6=120");
 
-class KLineViewTest : public ChartTest {
+class CandlestickChartViewTest : public ChartTest {
 protected:
     // The texts `operation` sends. Frames of earlier operations may still be on their
     // way when the log is cleared; they arrive first, so the newest frames are compared.
@@ -45,7 +45,7 @@ protected:
     }
 };
 
-TEST_F(KLineViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePaneRequest)
+TEST_F(CandlestickChartViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePaneRequest)
 {
     {
         SCOPED_TRACE("A-share daily with capital chosen");
@@ -96,7 +96,7 @@ TEST_F(KLineViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePaneRequest)
     }
 }
 
-TEST_F(KLineViewTest, RepliesOfOtherRequestIdsAreIgnored)
+TEST_F(CandlestickChartViewTest, RepliesOfOtherRequestIdsAreIgnored)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -144,7 +144,7 @@ TEST_F(KLineViewTest, RepliesOfOtherRequestIdsAreIgnored)
     d2.dispose();
 }
 
-TEST_F(KLineViewTest, MergingKeepsTheLastBarByTime)
+TEST_F(CandlestickChartViewTest, MergingKeepsTheLastBarByTime)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -180,7 +180,7 @@ TEST_F(KLineViewTest, MergingKeepsTheLastBarByTime)
     }
 }
 
-TEST_F(KLineViewTest, AveragesFollowTheBars)
+TEST_F(CandlestickChartViewTest, AveragesFollowTheBars)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -205,7 +205,7 @@ TEST_F(KLineViewTest, AveragesFollowTheBars)
     EXPECT_EQ(chart.maDataSource().size(), 3) << "several rows change nothing";
 }
 
-TEST_F(KLineViewTest, PushedRowsReachTheChartFromTheGateway)
+TEST_F(CandlestickChartViewTest, PushedRowsReachTheChartFromTheGateway)
 {
     // Other-market charts ask for pushed bars and averages.
     auto vc = marketScreen(1);
@@ -242,7 +242,7 @@ TEST_F(KLineViewTest, PushedRowsReachTheChartFromTheGateway)
     EXPECT_EQ(chart.turnoverLabel()->text(), "400元");
 }
 
-TEST_F(KLineViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
+TEST_F(CandlestickChartViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -265,7 +265,7 @@ TEST_F(KLineViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
     EXPECT_EQ(few.drawing().startTime, "20250102");
 }
 
-TEST_F(KLineViewTest, PriceLabelsStepFromTheHighestHighToTheLowestLow)
+TEST_F(CandlestickChartViewTest, PriceLabelsStepFromTheHighestHighToTheLowestLow)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -277,7 +277,7 @@ TEST_F(KLineViewTest, PriceLabelsStepFromTheHighestHighToTheLowestLow)
     EXPECT_EQ(chart.priceLabel(0)->tag(), 65535);
 }
 
-TEST_F(KLineViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatchingRows)
+TEST_F(CandlestickChartViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatchingRows)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -330,7 +330,7 @@ TEST_F(KLineViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatchingRows)
     EXPECT_NEAR(a[3].points.at(0).y(), y(13), 1e-3) << "averages outside the window are drawn outside";
 }
 
-TEST_F(KLineViewTest, FlatPricesDrawAFlatMiddleLine)
+TEST_F(CandlestickChartViewTest, FlatPricesDrawAFlatMiddleLine)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -343,7 +343,7 @@ TEST_F(KLineViewTest, FlatPricesDrawAFlatMiddleLine)
     EXPECT_TRUE(chart.techLineView()->drawing().bars.isEmpty()) << "no volume, no bars";
 }
 
-TEST_F(KLineViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
+TEST_F(CandlestickChartViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -365,7 +365,7 @@ TEST_F(KLineViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
     EXPECT_EQ(chart.maLabelView()->ma5Label()->text(), "MA5:--");
 }
 
-TEST_F(KLineViewTest, EndingCancelsWhatItAskedAndStillOwns)
+TEST_F(CandlestickChartViewTest, EndingCancelsWhatItAskedAndStillOwns)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);

@@ -19,7 +19,7 @@ namespace {
 using namespace qmtest;
 using Phase = ui::Touch::Phase;
 
-class KLineInteractionTest : public ChartTest {
+class CandlestickInteractionTest : public ChartTest {
 protected:
     void expectSends(const std::function<void()> &operation, const QStringList &want)
     {
@@ -31,7 +31,7 @@ protected:
     }
 };
 
-TEST_F(KLineInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
+TEST_F(CandlestickInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -97,7 +97,7 @@ TEST_F(KLineInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
     d2.dispose();
 }
 
-TEST_F(KLineInteractionTest, CrosshairFeedsBothReadoutBars)
+TEST_F(CandlestickInteractionTest, CrosshairFeedsBothReadoutBars)
 {
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
@@ -117,7 +117,7 @@ TEST_F(KLineInteractionTest, CrosshairFeedsBothReadoutBars)
     d.dispose();
 }
 
-TEST_F(KLineInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheCandles)
+TEST_F(CandlestickInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheCandles)
 {
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
@@ -152,7 +152,7 @@ TEST_F(KLineInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheCandles
     d.dispose();
 }
 
-TEST_F(KLineInteractionTest, PinchStepsThePitchOncePerThrottle)
+TEST_F(CandlestickInteractionTest, PinchStepsThePitchOncePerThrottle)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -196,7 +196,7 @@ TEST_F(KLineInteractionTest, PinchStepsThePitchOncePerThrottle)
     pinch->finish();
 }
 
-TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
+TEST_F(CandlestickInteractionTest, TappingThePaneWalksThroughTheIndicators)
 {
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
@@ -249,7 +249,7 @@ TEST_F(KLineInteractionTest, TappingThePaneWalksThroughTheIndicators)
     EXPECT_EQ(global.existingTechDropMenu(), nullptr);
 }
 
-TEST_F(KLineInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheChosenAdjustment)
+TEST_F(CandlestickInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheChosenAdjustment)
 {
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));
@@ -300,7 +300,7 @@ TEST_F(KLineInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheChosenAdj
     EXPECT_TRUE(framesSoFar(gateway()).isEmpty());
 }
 
-TEST_F(KLineInteractionTest, AChartScrolledAboveTheWindowOpensTheMenuBelowTheButton)
+TEST_F(CandlestickInteractionTest, AChartScrolledAboveTheWindowOpensTheMenuBelowTheButton)
 {
     auto vc = marketScreen(0);
     ui::Window window(QSize(375, 667));

@@ -11,9 +11,9 @@ namespace {
 
 using namespace qmtest;
 
-class KLineReadoutTest : public ChartTest {};
+class CandlestickReadoutTest : public ChartTest {};
 
-TEST_F(KLineReadoutTest, ScaleLabelsFollowTheScaleCount)
+TEST_F(CandlestickReadoutTest, ScaleLabelsFollowTheScaleCount)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -36,7 +36,7 @@ TEST_F(KLineReadoutTest, ScaleLabelsFollowTheScaleCount)
     EXPECT_EQ(chart.techScaleLabel(0)->tag(), 75535);
 }
 
-TEST_F(KLineReadoutTest, TheReadoutLineShowsTheChosenIndicator)
+TEST_F(CandlestickReadoutTest, TheReadoutLineShowsTheChosenIndicator)
 {
     auto vc = marketScreen(0);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
@@ -88,7 +88,7 @@ TEST_F(KLineReadoutTest, TheReadoutLineShowsTheChosenIndicator)
     EXPECT_EQ(chart.turnoverLabel()->text(), "MID:10.200 UP:11.000 LOW:9.400");
 }
 
-TEST_F(KLineReadoutTest, MovingAverageStripTexts)
+TEST_F(CandlestickReadoutTest, MovingAverageStripTexts)
 {
     quotecharts::MovingAverageBarView bar(QRectF(0, 0, 375, 32), nullptr);
     const QStringList first{"MA5:- -", "10:- -", "20:- -", "30:- -"};
@@ -107,7 +107,7 @@ TEST_F(KLineReadoutTest, MovingAverageStripTexts)
     EXPECT_EQ(bar.ma10Label()->textColor(), QColor(255, 148, 46));
 }
 
-TEST_F(KLineReadoutTest, TheAdjustmentButtonShowsOnlyOnAShareStockCharts)
+TEST_F(CandlestickReadoutTest, TheAdjustmentButtonShowsOnlyOnAShareStockCharts)
 {
     const struct {
         const char *name;
@@ -136,7 +136,7 @@ TEST_F(KLineReadoutTest, TheAdjustmentButtonShowsOnlyOnAShareStockCharts)
     }
 }
 
-TEST_F(KLineReadoutTest, CursorBarShowsTheBarAgainstItsReference)
+TEST_F(CandlestickReadoutTest, CursorBarShowsTheBarAgainstItsReference)
 {
     quotecharts::CandleReadoutView head(QRectF(0, 0, 375, 40), nullptr);
     EXPECT_EQ(head.amplitudeLabel()->text(), "幅 - -");

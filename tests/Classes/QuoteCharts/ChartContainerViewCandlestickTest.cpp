@@ -17,7 +17,7 @@ namespace {
 
 using namespace qmtest;
 
-class AllLineViewKLineTest : public ChartTest {
+class ChartContainerViewCandlestickTest : public ChartTest {
 protected:
     void SetUp() override
     {
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_F(AllLineViewKLineTest, DailyAndWeeklyTapsRefreshTheCandlestickChart)
+TEST_F(ChartContainerViewCandlestickTest, DailyAndWeeklyTapsRefreshTheCandlestickChart)
 {
     auto host = marketScreen(0);
     quotecharts::ChartContainerView container(QRectF(0, 0, 375, 442), host.get(), nullptr);

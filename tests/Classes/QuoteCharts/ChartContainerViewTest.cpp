@@ -29,7 +29,7 @@ using quotecharts::style::kLabel;
 
 const QRectF kFrame(0, 0, 375, 442);
 
-class AllLineViewTest : public ChartTest {
+class ChartContainerViewTest : public ChartTest {
 protected:
     void SetUp() override
     {
@@ -80,7 +80,7 @@ protected:
     std::unique_ptr<ui::ViewController> _host;
 };
 
-TEST_F(AllLineViewTest, AShareTapsAndMinutePicksSwitchChartsAndPeriods)
+TEST_F(ChartContainerViewTest, AShareTapsAndMinutePicksSwitchChartsAndPeriods)
 {
     auto c = make(0);
     EXPECT_EQ(c->periodTitles(), QStringList({"分时", "五日", "日K", "周K", "月K", "分钟"}));
@@ -136,7 +136,7 @@ TEST_F(AllLineViewTest, AShareTapsAndMinutePicksSwitchChartsAndPeriods)
     EXPECT_EQ(c->segmentView()->selectedIndex(), 0);
 }
 
-TEST_F(AllLineViewTest, ReopenedMenuMarksTheMinutePeriodShownAndAgainOnlyCloses)
+TEST_F(ChartContainerViewTest, ReopenedMenuMarksTheMinutePeriodShownAndAgainOnlyCloses)
 {
     auto c = make(0);
     c->refreshDataWithCode("SH600000");
@@ -152,7 +152,7 @@ TEST_F(AllLineViewTest, ReopenedMenuMarksTheMinutePeriodShownAndAgainOnlyCloses)
     EXPECT_EQ(title(*c, 5), "30分钟");
 }
 
-TEST_F(AllLineViewTest, OtherMarketsHaveFourItemsForTheirCandlePeriods)
+TEST_F(ChartContainerViewTest, OtherMarketsHaveFourItemsForTheirCandlePeriods)
 {
     auto c = make(1);
     EXPECT_EQ(c->periodTitles(), QStringList({"分时", "日K", "周K", "月K"}));
@@ -165,7 +165,7 @@ TEST_F(AllLineViewTest, OtherMarketsHaveFourItemsForTheirCandlePeriods)
     }
 }
 
-TEST_F(AllLineViewTest, EndRefreshDataEndsOnlyTheChartOnShow)
+TEST_F(ChartContainerViewTest, EndRefreshDataEndsOnlyTheChartOnShow)
 {
     auto c = make(0);
     c->refreshDataWithCode("SH600000");
@@ -180,7 +180,7 @@ TEST_F(AllLineViewTest, EndRefreshDataEndsOnlyTheChartOnShow)
     EXPECT_TRUE(c->candlestickChartView()->isIndex());
 }
 
-TEST_F(AllLineViewTest, CrosshairsSwapTheBarForTheirReadOut)
+TEST_F(ChartContainerViewTest, CrosshairsSwapTheBarForTheirReadOut)
 {
     // The session has just opened: the intraday chart holds the 09:30 minute alone.
     gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600)));

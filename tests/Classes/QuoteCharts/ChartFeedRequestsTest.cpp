@@ -34,9 +34,9 @@ struct SendCase {
     QStringList frames;
 };
 
-class LineViewViewModelTest : public ChartTest {};
+class ChartFeedRequestsTest : public ChartTest {};
 
-TEST_F(LineViewViewModelTest, EachOperationSendsItsTextAfterItsCancel)
+TEST_F(ChartFeedRequestsTest, EachOperationSendsItsTextAfterItsCancel)
 {
     const QString ma = QStringLiteral("P1=5,P2=10,P3=20,P4=30,P5=60,P6=120");
     const SendCase cases[] = {
@@ -104,7 +104,7 @@ TEST_F(LineViewViewModelTest, EachOperationSendsItsTextAfterItsCancel)
     }
 }
 
-TEST_F(LineViewViewModelTest, LookupsFallBackOutsideTheirTables)
+TEST_F(ChartFeedRequestsTest, LookupsFallBackOutsideTheirTables)
 {
     EXPECT_EQ(quotecharts::ChartFeedRequests::getKlineTypeByType(-1), "1day");
     EXPECT_EQ(quotecharts::ChartFeedRequests::getKlineTypeByType(2), "15min");
@@ -115,7 +115,7 @@ TEST_F(LineViewViewModelTest, LookupsFallBackOutsideTheirTables)
     EXPECT_EQ(quotecharts::ChartFeedRequests::getEncodeStringByString("a b=1,2"), "a%20b=1,2");
 }
 
-TEST_F(LineViewViewModelTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
+TEST_F(ChartFeedRequestsTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
 {
     QObject vmOwner;
     const quotecharts::ChartFeedRequests vm(&vmOwner);
@@ -138,7 +138,7 @@ TEST_F(LineViewViewModelTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
     d.dispose();
 }
 
-TEST_F(LineViewViewModelTest, MarginQueryCarriesCodeWindowAndTokenAndMapsTheDays)
+TEST_F(ChartFeedRequestsTest, MarginQueryCarriesCodeWindowAndTokenAndMapsTheDays)
 {
     QObject vmOwner;
     const quotecharts::ChartFeedRequests vm(&vmOwner);
@@ -164,7 +164,7 @@ TEST_F(LineViewViewModelTest, MarginQueryCarriesCodeWindowAndTokenAndMapsTheDays
     d.dispose();
 }
 
-TEST_F(LineViewViewModelTest, MarginReplyWithoutDaysIsNothing)
+TEST_F(ChartFeedRequestsTest, MarginReplyWithoutDaysIsNothing)
 {
     struct Case {
         const char *name;

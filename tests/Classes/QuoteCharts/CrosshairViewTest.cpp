@@ -18,7 +18,7 @@ using namespace qmtest;
 using Phase = ui::Touch::Phase;
 
 // The real chart, counting the runs of its own drawing.
-class CountingKLineView : public quotecharts::CandlestickChartView {
+class CountingCandlestickChartView : public quotecharts::CandlestickChartView {
 public:
     using quotecharts::CandlestickChartView::CandlestickChartView;
     int paints = 0;
@@ -38,7 +38,7 @@ TEST_F(CrosshairViewTest, MoveRepaintsNoCachedDrawingAndReadsOutTheBar)
     auto vc = marketScreen(0);
     ui::View window;
     window.setFrame(kChartFrame);
-    auto *chart = new CountingKLineView(kChartFrame, vc.get(), &window);
+    auto *chart = new CountingCandlestickChartView(kChartFrame, vc.get(), &window);
     QList<QJsonArray> rows;
     QList<QList<double>> averages;
     for (int i = 0; i < 20; ++i) {

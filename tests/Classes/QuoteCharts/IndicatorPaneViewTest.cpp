@@ -11,9 +11,9 @@ using namespace qmtest;
 
 constexpr QRectF kPane(0, 0, 120, 60);
 
-class TechLineViewTest : public ::testing::Test {
+class IndicatorPaneViewTest : public ::testing::Test {
 protected:
-    TechLineViewTest() { pane.setKSize(6); }
+    IndicatorPaneViewTest() { pane.setKSize(6); }
     quotecharts::IndicatorPaneView pane{kPane, nullptr};
 };
 
@@ -42,7 +42,7 @@ QList<QJsonArray> capitalRows(const QList<QPair<qint64, qint64>> &flows)
     return rows;
 }
 
-TEST_F(TechLineViewTest, EachModePublishesItsScale)
+TEST_F(IndicatorPaneViewTest, EachModePublishesItsScale)
 {
     pane.setDataSource({candle(1, 10, 11, 9, 10.5, 300), candle(2, 10, 11, 9, 10.5, 900)});
     pane.setArrCapital(capitalRows({{500, 200}, {100, 400}}));
@@ -77,7 +77,7 @@ TEST_F(TechLineViewTest, EachModePublishesItsScale)
     }
 }
 
-TEST_F(TechLineViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
+TEST_F(IndicatorPaneViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
 {
     pane.techLineType = quotecharts::IndicatorPaneView::Capital;
     const struct {
@@ -119,7 +119,7 @@ TEST_F(TechLineViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
     EXPECT_EQ(equal.segments[0].line, QLineF(6.5, 60, 11.5, 60));
 }
 
-TEST_F(TechLineViewTest, VolumeBarsCompareWithThePreviousCloseFromTheThirdBar)
+TEST_F(IndicatorPaneViewTest, VolumeBarsCompareWithThePreviousCloseFromTheThirdBar)
 {
     pane.setDataSource({candle(1, 10, 10, 9.9, 9.9, 100),   // below its own open: falling
                         candle(2, 9.0, 9.6, 9, 9.5, 200),   // above its own open: rising, though below 9.9
@@ -139,7 +139,7 @@ TEST_F(TechLineViewTest, VolumeBarsCompareWithThePreviousCloseFromTheThirdBar)
     EXPECT_TRUE(pane.computeDrawing().bars.isEmpty()) << "no volume, no bars";
 }
 
-TEST_F(TechLineViewTest, MacdLinesCentreOnTheMiddleValueAndBarsOnTheMiddleHeight)
+TEST_F(IndicatorPaneViewTest, MacdLinesCentreOnTheMiddleValueAndBarsOnTheMiddleHeight)
 {
     pane.techLineType = quotecharts::IndicatorPaneView::MACD;
     pane.setTechDataSource(indicatorRows({{0.4, 0.1, 0.2}, {-0.2, 0.0, -0.1}}));
@@ -155,7 +155,7 @@ TEST_F(TechLineViewTest, MacdLinesCentreOnTheMiddleValueAndBarsOnTheMiddleHeight
     EXPECT_EQ(d.segments[1].color, QColor(0, 255, 255));
 }
 
-TEST_F(TechLineViewTest, RsiKdjAndBollLines)
+TEST_F(IndicatorPaneViewTest, RsiKdjAndBollLines)
 {
     pane.setTechDataSource(indicatorRows({{100, 50, 0}, {25, 75, 50}}));
     pane.techLineType = quotecharts::IndicatorPaneView::RSI;
@@ -183,7 +183,7 @@ TEST_F(TechLineViewTest, RsiKdjAndBollLines)
     EXPECT_TRUE(d.candles[1].filled);
 }
 
-TEST_F(TechLineViewTest, EqualIndicatorExtremesDrawAFlatMiddleLine)
+TEST_F(IndicatorPaneViewTest, EqualIndicatorExtremesDrawAFlatMiddleLine)
 {
     for (int type : {int(quotecharts::IndicatorPaneView::MACD), int(quotecharts::IndicatorPaneView::KDJ), int(quotecharts::IndicatorPaneView::BOLL)}) {
         SCOPED_TRACE(type);
@@ -199,7 +199,7 @@ TEST_F(TechLineViewTest, EqualIndicatorExtremesDrawAFlatMiddleLine)
     }
 }
 
-TEST_F(TechLineViewTest, CapitalOutsideTheDailyChartShowsOnlyTheMessage)
+TEST_F(IndicatorPaneViewTest, CapitalOutsideTheDailyChartShowsOnlyTheMessage)
 {
     pane.techLineType = quotecharts::IndicatorPaneView::Capital;
     pane.shouldDrawCapital = false;
@@ -211,7 +211,7 @@ TEST_F(TechLineViewTest, CapitalOutsideTheDailyChartShowsOnlyTheMessage)
     EXPECT_FALSE(d.scale.has_value());
 }
 
-TEST_F(TechLineViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
+TEST_F(IndicatorPaneViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
 {
     const QMap<QString, qint64> map{
         {"2025-03-03", 300},
@@ -249,13 +249,13 @@ TEST_F(TechLineViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
     EXPECT_DOUBLE_EQ(other.scale->maxOut, -50);
 }
 
-class TechLineViewZoneTest : public ::testing::TestWithParam<const char *> {
+class IndicatorPaneZoneTest : public ::testing::TestWithParam<const char *> {
 protected:
     void TearDown() override { foundation::Clock::setNow(std::nullopt); }
     TimeZoneScope _zone{GetParam()};
 };
 
-TEST_P(TechLineViewZoneTest, GroupModeEndsOnTodaysMarketDay)
+TEST_P(IndicatorPaneZoneTest, GroupModeEndsOnTodaysMarketDay)
 {
     // 00:30 on 12-14 in Beijing, still 12-13 west of it.
     foundation::Clock::setNow(QDateTime(QDate(2026, 12, 13), QTime(16, 30), QTimeZone::utc()));
@@ -270,6 +270,6 @@ TEST_P(TechLineViewZoneTest, GroupModeEndsOnTodaysMarketDay)
     EXPECT_EQ(group.getGroupDataAtIndex(48), -100);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, TechLineViewZoneTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
+INSTANTIATE_TEST_SUITE_P(Zones, IndicatorPaneZoneTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);
 
 } // namespace

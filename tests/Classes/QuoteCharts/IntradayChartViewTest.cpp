@@ -41,7 +41,7 @@ QJsonArray rowsAt(std::initializer_list<qint64> minutes, double price = 10)
     return rows;
 }
 
-TEST(MLineView, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
+TEST(IntradayChartViewCases, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
 {
     struct Case {
         const char *name;
@@ -74,7 +74,7 @@ TEST(MLineView, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
     EXPECT_EQ(chart.dataSource().constLast().at(1).toDouble(), 11);
 }
 
-TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
+TEST(IntradayChartViewCases, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
 {
     struct Case {
         const char *name;
@@ -114,7 +114,7 @@ TEST(MLineView, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCountOn)
     }
 }
 
-TEST(MLineView, ScaleLabelsAndVolumeInLotsFollowTheLargestDeviation)
+TEST(IntradayChartViewCases, ScaleLabelsAndVolumeInLotsFollowTheLargestDeviation)
 {
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     // One auction row of 150 000 shares, then the day; the auction row's price is not scanned.
@@ -134,7 +134,7 @@ TEST(MLineView, ScaleLabelsAndVolumeInLotsFollowTheLargestDeviation)
     EXPECT_EQ(d.priceLine.points[1].y(), std::trunc(A / 2 + 0.5f * A / (2 * 0.5f)));
 }
 
-TEST(MLineView, FlatOrCloselessDaysDrawAFlatMiddleLineAndNoNumberlessTexts)
+TEST(IntradayChartViewCases, FlatOrCloselessDaysDrawAFlatMiddleLineAndNoNumberlessTexts)
 {
     struct Case {
         const char *name;
@@ -167,7 +167,7 @@ TEST(MLineView, FlatOrCloselessDaysDrawAFlatMiddleLineAndNoNumberlessTexts)
     }
 }
 
-TEST(MLineView, VolumeBarsAreRedAtOrAboveThePriceOfTheLastMinuteThatTraded)
+TEST(IntradayChartViewCases, VolumeBarsAreRedAtOrAboveThePriceOfTheLastMinuteThatTraded)
 {
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     const QJsonArray rows{minuteRow(kOpening, 10, 100), minuteRow(kOpening + 60, 10.1, 100),
@@ -180,7 +180,7 @@ TEST(MLineView, VolumeBarsAreRedAtOrAboveThePriceOfTheLastMinuteThatTraded)
     EXPECT_EQ(colors, QList<QColor>({kRise, kRise, kVolumeFall, kRise, kVolumeFall}));
 }
 
-TEST(MLineView, PricesUnderOneYuanArePrices)
+TEST(IntradayChartViewCases, PricesUnderOneYuanArePrices)
 {
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshView(minuteRecord(QJsonArray{minuteRow(kOpening, 0.80, 100, 0, 0.8), minuteRow(kOpening + 60, 0.9, 100, 0, 0.85)}, 0, 0.85));
@@ -189,7 +189,7 @@ TEST(MLineView, PricesUnderOneYuanArePrices)
     EXPECT_NEAR(chart.drawing().priceLine.points[0].y(), A, 1.0) << "0.80 lies on the bottom edge, not on the close";
 }
 
-TEST(MLineView, CrosshairPublishesTheTouchedMinuteWithItsRatio)
+TEST(IntradayChartViewCases, CrosshairPublishesTheTouchedMinuteWithItsRatio)
 {
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     QJsonArray rows{minuteRow(kOpening - 300, 10, 1000)};
@@ -226,7 +226,7 @@ TEST(MLineView, CrosshairPublishesTheTouchedMinuteWithItsRatio)
     EXPECT_EQ(cursor.size(), 3) << "a touch on the volume area raises no crosshair";
 }
 
-TEST(MLineView, TickListKeepsTheSixteenNewestTicks)
+TEST(IntradayChartViewCases, TickListKeepsTheSixteenNewestTicks)
 {
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     QJsonArray ticks;
@@ -239,9 +239,9 @@ TEST(MLineView, TickListKeepsTheSixteenNewestTicks)
     EXPECT_EQ(chart.tradeTicks().last().at(2).toInteger(), 17000);
 }
 
-class MLineViewGatewayTest : public ChartTest {};
+class IntradayChartViewGatewayTest : public ChartTest {};
 
-TEST_F(MLineViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
+TEST_F(IntradayChartViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
 {
     for (int i = 0; i < 60; ++i)
         gateway().tick();
@@ -285,7 +285,7 @@ TEST_F(MLineViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks)
     EXPECT_EQ(chart.dataSource().size(), minutes);
 }
 
-TEST_F(MLineViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
+TEST_F(IntradayChartViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
 {
     for (int i = 0; i < 20; ++i)
         gateway().tick();
@@ -309,7 +309,7 @@ TEST_F(MLineViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
     counting.dispose();
 }
 
-TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
+TEST_F(IntradayChartViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
 {
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
@@ -342,7 +342,7 @@ TEST_F(MLineViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
     counting.dispose();
 }
 
-TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWithoutDrawing)
+TEST_F(IntradayChartViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWithoutDrawing)
 {
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
@@ -392,7 +392,7 @@ TEST_F(MLineViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTheReplyWi
     counting.dispose();
 }
 
-TEST_F(MLineViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
+TEST_F(IntradayChartViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
 {
     auto host = hostScreen(1);
     quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);

@@ -11,7 +11,7 @@ namespace {
 
 using namespace qmtest;
 
-TEST(MLineHeadDetailView, ReadsIntradayAndFiveDayRows)
+TEST(IntradayReadoutViewCases, ReadsIntradayAndFiveDayRows)
 {
     struct Case {
         const char *name;

@@ -146,9 +146,9 @@ TEST(MarginChartView, OneRowOrOneValueGivesNoNumberlessDrawing)
     EXPECT_EQ(flat.labelWithTag(quotecharts::MarginChartView::kScaleLabelTag + 1)->text(), "7.00") << "labels keep their texts";
 }
 
-class MarginPopupViewTest : public ChartTest {};
+class MarginChartTest : public ChartTest {};
 
-TEST_F(MarginPopupViewTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
+TEST_F(MarginChartTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
 {
     ui::Animation::setInstant(true);
     const gateway::Security &s = *gateway().market().find("SH600000");

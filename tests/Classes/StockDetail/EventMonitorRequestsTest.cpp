@@ -16,7 +16,7 @@
 
 namespace {
 
-class DynMonitorViewModelTest : public qmtest::AppTest {
+class EventMonitorRequestsTest : public qmtest::AppTest {
 protected:
     struct Outcome {
         std::optional<QJsonObject> reply;
@@ -35,7 +35,7 @@ protected:
     }
 };
 
-TEST_F(DynMonitorViewModelTest, NewsPostsOfAStockComeUnderPayload)
+TEST_F(EventMonitorRequestsTest, NewsPostsOfAStockComeUnderPayload)
 {
     const Outcome outcome = ask("SH600003", stockdetail::EventMonitorRequests::kSourceNews);
     ASSERT_TRUE(outcome.reply);
@@ -49,7 +49,7 @@ TEST_F(DynMonitorViewModelTest, NewsPostsOfAStockComeUnderPayload)
     EXPECT_EQ(request.queryValue("sourceType"), "0");
 }
 
-TEST_F(DynMonitorViewModelTest, RepliesWithoutPayloadAndFailures)
+TEST_F(EventMonitorRequestsTest, RepliesWithoutPayloadAndFailures)
 {
     const Outcome otherType = ask("SH600003", 7);
     ASSERT_TRUE(otherType.reply);
@@ -65,7 +65,7 @@ TEST_F(DynMonitorViewModelTest, RepliesWithoutPayloadAndFailures)
     EXPECT_TRUE(refused.error);
 }
 
-TEST(DynamicMonitor, HasAnEmptyHeaderAndNoRowsYet)
+TEST(EventMonitorRequestTexts, HasAnEmptyHeaderAndNoRowsYet)
 {
     stockdetail::BaseEventMonitorScreen monitor;
     ui::TableView table;
@@ -86,7 +86,7 @@ public:
     qreal heightForHeadView() const override { return 120; }
 };
 
-TEST(DynamicMonitor, MakeTakesTheServicesMonitorElseTheLeastForm)
+TEST(EventMonitorRequestTexts, MakeTakesTheServicesMonitorElseTheLeastForm)
 {
     QPointer<ui::ViewController> strayMade;
     struct Case {

@@ -44,7 +44,7 @@ std::unique_ptr<ui::ViewController> ownerOfMarket(int marketType)
     return owner;
 }
 
-TEST(StockDetailHeadView, ChangeLineByDirection)
+TEST(QuoteHeaderViewCases, ChangeLineByDirection)
 {
     struct Case {
         const char *name;
@@ -82,7 +82,7 @@ TEST(StockDetailHeadView, ChangeLineByDirection)
     }
 }
 
-TEST(StockDetailHeadView, AShareGrid)
+TEST(QuoteHeaderViewCases, AShareGrid)
 {
     stockdetail::QuoteHeaderView head(kHeadFrame);
     EXPECT_EQ(head.arrItemTitles(),
@@ -108,7 +108,7 @@ TEST(StockDetailHeadView, AShareGrid)
     qmtest::saveScreenshot(&head, "stockdetail-quote-header");
 }
 
-TEST(StockDetailHeadView, GlobalSetShowsOtherFieldsWithoutMore)
+TEST(QuoteHeaderViewCases, GlobalSetShowsOtherFieldsWithoutMore)
 {
     const auto owner = ownerOfMarket(1);
     stockdetail::QuoteHeaderView head(kHeadFrame, owner.get());
@@ -127,7 +127,7 @@ TEST(StockDetailHeadView, GlobalSetShowsOtherFieldsWithoutMore)
     EXPECT_EQ(head.marketValueLabel()->text(), "3.60%");
 }
 
-TEST(StockDetailHeadView, OwnerOfMarketZeroAndNoOwnerShowMore)
+TEST(QuoteHeaderViewCases, OwnerOfMarketZeroAndNoOwnerShowMore)
 {
     const auto owner = ownerOfMarket(0);
     stockdetail::QuoteHeaderView withOwner(kHeadFrame, owner.get());
@@ -139,7 +139,7 @@ TEST(StockDetailHeadView, OwnerOfMarketZeroAndNoOwnerShowMore)
     }
 }
 
-TEST(StockDetailHeadView, ValueFontFollowsTheRawTextLength)
+TEST(QuoteHeaderViewCases, ValueFontFollowsTheRawTextLength)
 {
     struct Case {
         const char *name;
@@ -163,7 +163,7 @@ TEST(StockDetailHeadView, ValueFontFollowsTheRawTextLength)
     }
 }
 
-TEST(StockDetailHeadView, SuspendedStockShowsDashes)
+TEST(QuoteHeaderViewCases, SuspendedStockShowsDashes)
 {
     stockdetail::QuoteHeaderView head(kHeadFrame);
     head.configHeadView(quote(aShareQuote()));
@@ -179,7 +179,7 @@ TEST(StockDetailHeadView, SuspendedStockShowsDashes)
         EXPECT_EQ(label->text(), "--");
 }
 
-TEST(StockDetailHeadView, ClearingReturnsToDashes)
+TEST(QuoteHeaderViewCases, ClearingReturnsToDashes)
 {
     stockdetail::QuoteHeaderView head(kHeadFrame);
     head.configHeadView(quote(aShareQuote()));
@@ -194,7 +194,7 @@ TEST(StockDetailHeadView, ClearingReturnsToDashes)
         EXPECT_EQ(label->text(), "--");
 }
 
-TEST(StockDetailHeadView, GridPlacedAt375By667)
+TEST(QuoteHeaderViewCases, GridPlacedAt375By667)
 {
     stockdetail::QuoteHeaderView head(kHeadFrame);
     // 0.48 x 375 = 180 wide on the right; columns of 160 / 3 points; rows 13 points.
@@ -211,7 +211,7 @@ TEST(StockDetailHeadView, GridPlacedAt375By667)
     EXPECT_EQ(head.moreButton()->frame(), QRectF(345, 0, 30, 93));
 }
 
-TEST(StockDetailHeadView, MoreButtonTapsReachTheSignal)
+TEST(QuoteHeaderViewCases, MoreButtonTapsReachTheSignal)
 {
     stockdetail::QuoteHeaderView head(kHeadFrame);
     head.show();

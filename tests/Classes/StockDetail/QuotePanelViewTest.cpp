@@ -40,7 +40,7 @@ QJsonObject fullQuote()
     };
 }
 
-TEST(StockDetailMoreView, ShowsTwentyFields)
+TEST(QuotePanelViewCases, ShowsTwentyFields)
 {
     stockdetail::QuotePanelView panel(kPanelFrame);
     QStringList titles;
@@ -72,7 +72,7 @@ TEST(StockDetailMoreView, ShowsTwentyFields)
     qmtest::saveScreenshot(&panel, "stockdetail-quote-panel");
 }
 
-TEST(StockDetailMoreView, VolumeColoursBySign)
+TEST(QuotePanelViewCases, VolumeColoursBySign)
 {
     struct Case {
         const char *name;
@@ -99,7 +99,7 @@ TEST(StockDetailMoreView, VolumeColoursBySign)
     }
 }
 
-TEST(StockDetailMoreView, PricesAgainstPreviousClose)
+TEST(QuotePanelViewCases, PricesAgainstPreviousClose)
 {
     struct Case {
         const char *name;
@@ -121,7 +121,7 @@ TEST(StockDetailMoreView, PricesAgainstPreviousClose)
     }
 }
 
-TEST(StockDetailMoreView, CardAndColumnsPlacedAt375By667)
+TEST(QuotePanelViewCases, CardAndColumnsPlacedAt375By667)
 {
     stockdetail::QuotePanelView panel(kPanelFrame);
     EXPECT_EQ(panel.backgroundView()->frame(), QRectF(37.5, 154, 300, 359));
@@ -135,7 +135,7 @@ TEST(StockDetailMoreView, CardAndColumnsPlacedAt375By667)
     EXPECT_EQ(panel.titleLabels().at(3)->textAlignment(), Qt::AlignLeft);
 }
 
-TEST(StockDetailMoreView, CloseTakesThePanelOffItsSuperview)
+TEST(QuotePanelViewCases, CloseTakesThePanelOffItsSuperview)
 {
     ui::View screen;
     screen.setFrame(kPanelFrame);

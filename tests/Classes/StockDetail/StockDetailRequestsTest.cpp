@@ -26,7 +26,7 @@ const QString kQuoteText = QStringLiteral(
     "RongZiRongQuanBiaoJi&sub=1&qid=17");
 const QByteArray kSecondHostVariable = "QUILLMERE_GATEWAY_SECOND_HOST";
 
-class StockDetailViewModelTest : public StockDetailTest {
+class StockDetailRequestsTest : public StockDetailTest {
 protected:
     void SetUp() override
     {
@@ -68,7 +68,7 @@ protected:
     const stockdetail::StockDetailRequests _vm{&_vmOwner};
 };
 
-TEST_F(StockDetailViewModelTest, EachSocketOperationSendsItsText)
+TEST_F(StockDetailRequestsTest, EachSocketOperationSendsItsText)
 {
     struct Case {
         const char *name;
@@ -101,7 +101,7 @@ TEST_F(StockDetailViewModelTest, EachSocketOperationSendsItsText)
     }
 }
 
-TEST_F(StockDetailViewModelTest, SocketRepliesArriveOnTheirChannels)
+TEST_F(StockDetailRequestsTest, SocketRepliesArriveOnTheirChannels)
 {
     QList<core::MarketReplyRecord> quotes;
     QList<core::MarketReplyRecord> news;
@@ -149,7 +149,7 @@ const HttpCase kHttpCases[] = {
      "/f10/gdjc/sdgd", false},
 };
 
-TEST_F(StockDetailViewModelTest, EachHttpAddressNamesItsHostPathCodeAndTheStoredToken)
+TEST_F(StockDetailRequestsTest, EachHttpAddressNamesItsHostPathCodeAndTheStoredToken)
 {
     for (const bool withToken : {true, false}) {
         if (!withToken)
@@ -192,7 +192,7 @@ TEST_F(StockDetailViewModelTest, EachHttpAddressNamesItsHostPathCodeAndTheStored
     }
 }
 
-TEST_F(StockDetailViewModelTest, ListRepliesMapToMessagesAndAnUnfitReplyToNone)
+TEST_F(StockDetailRequestsTest, ListRepliesMapToMessagesAndAnUnfitReplyToNone)
 {
     const Outcome news = await(_vm.getStockNewsSignalByCode("SZ000001"));
     ASSERT_TRUE(news.value && *news.value);
@@ -213,7 +213,7 @@ TEST_F(StockDetailViewModelTest, ListRepliesMapToMessagesAndAnUnfitReplyToNone)
     EXPECT_FALSE(unfit.value->has_value());
 }
 
-TEST_F(StockDetailViewModelTest, AnnouncementsUseTheGatewayHostUnlessTheSecondHostIsSet)
+TEST_F(StockDetailRequestsTest, AnnouncementsUseTheGatewayHostUnlessTheSecondHostIsSet)
 {
     qunsetenv(kSecondHostVariable);
     EXPECT_EQ(stockdetail::StockDetailRequests::secondHost(), gateway().hostPort());
@@ -245,7 +245,7 @@ private:
     QtMessageHandler _previous = nullptr;
 };
 
-TEST_F(StockDetailViewModelTest, F10AddressIsLoggedWithoutItsToken)
+TEST_F(StockDetailRequestsTest, F10AddressIsLoggedWithoutItsToken)
 {
     const QString token = storedToken();
     ASSERT_FALSE(token.isEmpty());

@@ -20,7 +20,7 @@ namespace {
 using stockdetail_test::kCode;
 using stockdetail_test::kLoadTimeoutMs;
 
-class TxtFileReaderTest : public stockdetail_test::ReaderTest {
+class TextReaderScreenTest : public stockdetail_test::ReaderTest {
 protected:
     void TearDown() override
     {
@@ -49,7 +49,7 @@ protected:
     }
 };
 
-TEST_F(TxtFileReaderTest, ShowsGzipAndZlibFilesAsTheirText)
+TEST_F(TextReaderScreenTest, ShowsGzipAndZlibFilesAsTheirText)
 {
     const gateway::Security &stock = *gateway().market().find(kCode);
     const gateway::TextFileKind kinds[] = {gateway::TextFileKind::Gzip, gateway::TextFileKind::Zlib};
@@ -67,7 +67,7 @@ TEST_F(TxtFileReaderTest, ShowsGzipAndZlibFilesAsTheirText)
     }
 }
 
-TEST_F(TxtFileReaderTest, PageShowsTheTitleAsTextAndTheArticle)
+TEST_F(TextReaderScreenTest, PageShowsTheTitleAsTextAndTheArticle)
 {
     const QString address = gateway::textFileAddress(gateway(), gateway::TextFileKind::Gzip, kCode, 1);
     const auto reader = open(address, newsItem(address));
@@ -87,7 +87,7 @@ TEST_F(TxtFileReaderTest, PageShowsTheTitleAsTextAndTheArticle)
     qmtest::saveScreenshot(&window(), "stockdetail-text-reader");
 }
 
-TEST_F(TxtFileReaderTest, UnreadableFilesLeaveTitleSourceAndTime)
+TEST_F(TextReaderScreenTest, UnreadableFilesLeaveTitleSourceAndTime)
 {
     stockdetail::TextReaderScreen::setDownloadTimeoutMs(300);
     struct Case {
@@ -116,7 +116,7 @@ TEST_F(TxtFileReaderTest, UnreadableFilesLeaveTitleSourceAndTime)
     gateway::setDocumentDelay(gateway(), 0);
 }
 
-TEST_F(TxtFileReaderTest, ReaderThatIsGoneReceivesNothing)
+TEST_F(TextReaderScreenTest, ReaderThatIsGoneReceivesNothing)
 {
     gateway::setDocumentDelay(gateway(), 300);
     const QString address = gateway::textFileAddress(gateway(), gateway::TextFileKind::Gzip, kCode, 3);

@@ -28,7 +28,7 @@ using qmtest::kEffectsPath;
 using qmtest::kStockQuotes;
 using qmtest::kThemeQuotes;
 
-class HeadLinePowerDataTest : public qmtest::MarketClientTest {
+class HeadlineInfluenceDataTest : public qmtest::MarketClientTest {
 protected:
     template <typename T>
     static std::optional<T> one(const reactive::Signal<T> &signal, bool *failed = nullptr)
@@ -59,7 +59,7 @@ protected:
     themes::HeadlineInfluenceViewModel model{&modelOwner};
 };
 
-TEST_F(HeadLinePowerDataTest, SharesOfTheCountsComeFromTheReply)
+TEST_F(HeadlineInfluenceDataTest, SharesOfTheCountsComeFromTheReply)
 {
     struct Case {
         const char *name;
@@ -86,7 +86,7 @@ TEST_F(HeadLinePowerDataTest, SharesOfTheCountsComeFromTheReply)
     }
 }
 
-TEST_F(HeadLinePowerDataTest, CountsBySourceTypeAskOneEscapedSegment)
+TEST_F(HeadlineInfluenceDataTest, CountsBySourceTypeAskOneEscapedSegment)
 {
     const auto rows = one(model.getPowerGroupStatsByNewsId("t00n0"));
     ASSERT_TRUE(rows.has_value() && rows->has_value());
@@ -111,7 +111,7 @@ TEST_F(HeadLinePowerDataTest, CountsBySourceTypeAskOneEscapedSegment)
     EXPECT_EQ((*one(model.getPowerGroupStatsByNewsId("t00n0")))->size(), gateway::InfluenceRoutes::kManySourceTypes);
 }
 
-TEST_F(HeadLinePowerDataTest, ReplyWithoutPayloadGivesNoneAndAFailureAnError)
+TEST_F(HeadlineInfluenceDataTest, ReplyWithoutPayloadGivesNoneAndAFailureAnError)
 {
     gateway().influence().setPayloadMissing(true);
     const auto counts = one(model.getPowerGroupStatsByNewsId("t00n0"));
@@ -138,7 +138,7 @@ TEST_F(HeadLinePowerDataTest, ReplyWithoutPayloadGivesNoneAndAFailureAnError)
     EXPECT_TRUE(failed);
 }
 
-TEST_F(HeadLinePowerDataTest, SeriesAsksThirtyDaysOldestFirst)
+TEST_F(HeadlineInfluenceDataTest, SeriesAsksThirtyDaysOldestFirst)
 {
     const auto series = one(model.getAllPowerByNewsId("t00n1"));
     ASSERT_TRUE(series.has_value() && series->has_value());
@@ -149,7 +149,7 @@ TEST_F(HeadLinePowerDataTest, SeriesAsksThirtyDaysOldestFirst)
     EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?count=30&rid=t00n1"});
 }
 
-TEST_F(HeadLinePowerDataTest, LatestPointsMergeByRidAndSendTheIdsAsGiven)
+TEST_F(HeadlineInfluenceDataTest, LatestPointsMergeByRidAndSendTheIdsAsGiven)
 {
     core::InfluenceRecord older;
     older.rid = QStringLiteral("B$2.index");
@@ -181,7 +181,7 @@ TEST_F(HeadLinePowerDataTest, LatestPointsMergeByRidAndSendTheIdsAsGiven)
                                                 kEffectsPath + "?rids=B$1.index,", kEffectsPath + "?rids="}));
 }
 
-TEST_F(HeadLinePowerDataTest, ThemeQuotesMakeANewMapPerReply)
+TEST_F(HeadlineInfluenceDataTest, ThemeQuotesMakeANewMapPerReply)
 {
     QList<themes::HeadlineInfluenceViewModel::QuoteMap> maps;
     const reactive::Disposable d = model.getRealThemeSignal().subscribe([&](const auto &m) { maps.append(m); });
@@ -202,7 +202,7 @@ TEST_F(HeadLinePowerDataTest, ThemeQuotesMakeANewMapPerReply)
     d.dispose();
 }
 
-TEST_F(HeadLinePowerDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsAnswered)
+TEST_F(HeadlineInfluenceDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsAnswered)
 {
     QList<QList<core::StockQuoteRecord>> replies;
     const reactive::Disposable d = model.getRealStockInfoSignal().subscribe([&](const auto &r) { replies.append(r); });
@@ -221,7 +221,7 @@ TEST_F(HeadLinePowerDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsA
     d.dispose();
 }
 
-TEST_F(HeadLinePowerDataTest, CancellingStopsTwentyFiveThenZeroWhileTheOwnerOwnsThem)
+TEST_F(HeadlineInfluenceDataTest, CancellingStopsTwentyFiveThenZeroWhileTheOwnerOwnsThem)
 {
     QObject screen;
     themes::HeadlineInfluenceViewModel owned(&screen);
@@ -244,7 +244,7 @@ TEST_F(HeadLinePowerDataTest, CancellingStopsTwentyFiveThenZeroWhileTheOwnerOwns
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25", "/cancel?qid=99"}));
 }
 
-TEST_F(HeadLinePowerDataTest, SummaryReadsItsIdFromTheKeyId)
+TEST_F(HeadlineInfluenceDataTest, SummaryReadsItsIdFromTheKeyId)
 {
     const auto summary = foundation::mapModel<core::InfluenceSummaryRecord>(
         QJsonObject{{"id", "n9"}, {"_id", "ignored"}, {"power", "12"}, {"upPower", "3"}, {"date", "2024-05-06"}});

@@ -54,7 +54,7 @@ using qmtest::kEffectsPath;
 using qmtest::kStockQuotes;
 using qmtest::kThemeQuotes;
 
-class HeadLinePowerScreenTest : public qmtest::MarketClientTest {
+class HeadlineInfluenceScreenTest : public qmtest::MarketClientTest {
 protected:
     void SetUp() override
     {
@@ -168,7 +168,7 @@ protected:
     ui::NavigationController *_nav = nullptr;
 };
 
-TEST_F(HeadLinePowerScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWithItsLegend)
+TEST_F(HeadlineInfluenceScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWithItsLegend)
 {
     themes::HeadlineInfluenceScreen *screen = open(0, {}, 0.0123);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView() && screen->powerColumnarView()->dataSource().size() == 30
@@ -224,7 +224,7 @@ TEST_F(HeadLinePowerScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWithItsL
     EXPECT_EQ(screen->pieChartView()->slices().size(), 4);
 }
 
-TEST_F(HeadLinePowerScreenTest, PageBarSwitchesBetweenColumnsAndPie)
+TEST_F(HeadlineInfluenceScreenTest, PageBarSwitchesBetweenColumnsAndPie)
 {
     themes::HeadlineInfluenceScreen *screen = open(0);
     EXPECT_EQ(screen->influenceLabel()->text(), "今日影响力数值0.00000000%");
@@ -254,7 +254,7 @@ TEST_F(HeadLinePowerScreenTest, PageBarSwitchesBetweenColumnsAndPie)
     EXPECT_FALSE(screen->influenceLabel()->isHidden());
 }
 
-TEST_F(HeadLinePowerScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
+TEST_F(HeadlineInfluenceScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
 {
     gateway().influence().setPayloadMissing(true);
     gateway().setNextReply(kEffectsPath, 500, "application/json", R"({"message":"serverError"})");
@@ -268,7 +268,7 @@ TEST_F(HeadLinePowerScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
     EXPECT_EQ(screen->powerColumnarView()->powerAxisLabels().first()->text(), "--");
 }
 
-TEST_F(HeadLinePowerScreenTest, AnInfluenceReplyWithoutAPayloadListEmptiesTheColumnsAndThePie)
+TEST_F(HeadlineInfluenceScreenTest, AnInfluenceReplyWithoutAPayloadListEmptiesTheColumnsAndThePie)
 {
     themes::HeadlineInfluenceScreen *screen = open(0);
     const auto filled = [&] {
@@ -310,7 +310,7 @@ TEST_F(HeadLinePowerScreenTest, AnInfluenceReplyWithoutAPayloadListEmptiesTheCol
     qmtest::saveScreenshot(_window.get(), "headline_power_without_payload");
 }
 
-TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
+TEST_F(HeadlineInfluenceScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
 {
     const QJsonArray themes = quotedThemes();
     const QString c0 = themes.at(0)["eCode"].toString();
@@ -353,7 +353,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesShowQuoteInfluenceAndFollowState)
     EXPECT_EQ(_opened, QStringList{"theme " + themes.at(1)["name"].toString() + ' ' + c1});
 }
 
-TEST_F(HeadLinePowerScreenTest, AChangeOfZeroShowsPlusInRed)
+TEST_F(HeadlineInfluenceScreenTest, AChangeOfZeroShowsPlusInRed)
 {
     themes::RelatedThemeCell cell;
     cell.setRealTimeChange(QStringLiteral("0.00"), std::nullopt);
@@ -365,7 +365,7 @@ TEST_F(HeadLinePowerScreenTest, AChangeOfZeroShowsPlusInRed)
     EXPECT_EQ(cell.priceRateLabel()->textColor(), QColor(0, 238, 48));
 }
 
-TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
+TEST_F(HeadlineInfluenceScreenTest, FollowButtonByStateLoginAndReply)
 {
     enum class Reply { None, Ok, Other, Error };
     struct Case {
@@ -445,7 +445,7 @@ TEST_F(HeadLinePowerScreenTest, FollowButtonByStateLoginAndReply)
     }
 }
 
-TEST_F(HeadLinePowerScreenTest, AThemeWithoutICodeIsNeverFollowed)
+TEST_F(HeadlineInfluenceScreenTest, AThemeWithoutICodeIsNeverFollowed)
 {
     const QJsonArray themes = quotedThemes();
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
@@ -465,7 +465,7 @@ TEST_F(HeadLinePowerScreenTest, AThemeWithoutICodeIsNeverFollowed)
     EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
 }
 
-TEST_F(HeadLinePowerScreenTest, RelatedThemesWithAnEmptyFollowMapAskTheStoreToLoad)
+TEST_F(HeadlineInfluenceScreenTest, RelatedThemesWithAnEmptyFollowMapAskTheStoreToLoad)
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     gateway().favorThemes().setSeed({gateway::InfluenceRoutes::quotedTheme(0)["eCode"].toString()});
@@ -478,7 +478,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedThemesWithAnEmptyFollowMapAskTheStoreToLo
     }, kWaitMs));
 }
 
-TEST_F(HeadLinePowerScreenTest, AGatewayHeadlinesThemesShowTheirQuotes)
+TEST_F(HeadlineInfluenceScreenTest, AGatewayHeadlinesThemesShowTheirQuotes)
 {
     // The first headline whose related themes include one without an iCode.
     QJsonArray themes;
@@ -506,7 +506,7 @@ TEST_F(HeadLinePowerScreenTest, AGatewayHeadlinesThemesShowTheirQuotes)
     EXPECT_EQ(themeCell(screen, 1)->addImageName(), "search_add.png");
 }
 
-TEST_F(HeadLinePowerScreenTest, RelatedStocksKeepTheHeadlineOrder)
+TEST_F(HeadlineInfluenceScreenTest, RelatedStocksKeepTheHeadlineOrder)
 {
     const QString second = gateway().market().find("SZ000001")->name;
     const QString first = gateway().market().find("SH600000")->name;
@@ -534,7 +534,7 @@ TEST_F(HeadLinePowerScreenTest, RelatedStocksKeepTheHeadlineOrder)
     EXPECT_EQ(_opened, QStringList{"stock " + first + " SH600000"});
 }
 
-TEST_F(HeadLinePowerScreenTest, EmptyListsStillSendTheirRequests)
+TEST_F(HeadlineInfluenceScreenTest, EmptyListsStillSendTheirRequests)
 {
     themes::HeadlineInfluenceScreen *themes = open(1);
     EXPECT_TRUE(waitForFrame(kThemeQuotes.arg(QString())));
@@ -550,7 +550,7 @@ TEST_F(HeadLinePowerScreenTest, EmptyListsStillSendTheirRequests)
     EXPECT_EQ(stocks->numberOfRowsInSection(stocks->tableView(), 0), 0);
 }
 
-TEST_F(HeadLinePowerScreenTest, LeavingCancelsWhatItAskedAndComingBackSendsNothing)
+TEST_F(HeadlineInfluenceScreenTest, LeavingCancelsWhatItAskedAndComingBackSendsNothing)
 {
     themes::HeadlineInfluenceScreen *screen = open(1, quotedThemes());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->viewModel()->codeToModelMap().isEmpty(); }, kWaitMs));
@@ -570,7 +570,7 @@ TEST_F(HeadLinePowerScreenTest, LeavingCancelsWhatItAskedAndComingBackSendsNothi
 
 namespace {
 
-TEST_F(HeadLinePowerScreenTest, AScreenWithRowsGoesAwayWithoutAWindow)
+TEST_F(HeadlineInfluenceScreenTest, AScreenWithRowsGoesAwayWithoutAWindow)
 {
     auto *screen = new themes::HeadlineInfluenceScreen();
     screen->powerType = 1;

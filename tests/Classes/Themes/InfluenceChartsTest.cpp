@@ -29,7 +29,7 @@ const QDate kToday(2024, 5, 6);
 
 // Each case runs on a device in Beijing and on one far west of it, where the app's
 // clock (00:30 in Beijing) still reads Sunday.
-class PowerChartsTest : public ::testing::TestWithParam<const char *> {
+class InfluenceChartsTest : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override { foundation::Clock::setNow(QDateTime(kToday, QTime(0, 30), QTimeZone(8 * 3600))); }
     void TearDown() override { foundation::Clock::setNow(std::nullopt); }
@@ -67,7 +67,7 @@ protected:
     qmtest::TimeZoneScope _zone{GetParam()};
 };
 
-TEST_P(PowerChartsTest, AxisTopIsTheNextWholeTenPercent)
+TEST_P(InfluenceChartsTest, AxisTopIsTheNextWholeTenPercent)
 {
     struct Case {
         const char *name;
@@ -88,7 +88,7 @@ TEST_P(PowerChartsTest, AxisTopIsTheNextWholeTenPercent)
     }
 }
 
-TEST_P(PowerChartsTest, ColumnsScaleToTheAxisAndSitInTheirSlots)
+TEST_P(InfluenceChartsTest, ColumnsScaleToTheAxisAndSitInTheirSlots)
 {
     themes::InfluenceColumnsView view(QRectF(0, 0, 375, 200), 0);
     EXPECT_EQ(view.getPowerRect(), QRectF(50, 20, 315, 160));
@@ -126,7 +126,7 @@ TEST_P(PowerChartsTest, ColumnsScaleToTheAxisAndSitInTheirSlots)
     EXPECT_EQ(view.powerAxisLabels().last()->text(), "0.00%");
 }
 
-TEST_P(PowerChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
+TEST_P(InfluenceChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
 {
     themes::InfluenceColumnsView view(QRectF(0, 0, 375, 300), 1);
     // u = (300 - 80) / 5 = 44.
@@ -171,7 +171,7 @@ TEST_P(PowerChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
     EXPECT_EQ(view.mainTitleLabel()->text(), "个股全网影响力与资金流向对比");
 }
 
-TEST_P(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
+TEST_P(InfluenceChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
 {
     themes::InfluenceColumnsView view(QRectF(0, 0, 375, 300), 1);
     view.refreshViewWithDatas(thirtyDays());
@@ -246,7 +246,7 @@ TEST_P(PowerChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
     d.dispose();
 }
 
-TEST_P(PowerChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
+TEST_P(InfluenceChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
 {
     themes::InfluenceColumnsView view(QRectF(0, 0, 375, 200), 0);
     view.refreshViewWithDatas(thirtyDays());
@@ -264,7 +264,7 @@ TEST_P(PowerChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
     EXPECT_EQ(QColor(typeOne.grab().toImage().pixel(2, 2)), QColor(40, 40, 40));
 }
 
-TEST_P(PowerChartsTest, LegendRowShowsNameCountAndShare)
+TEST_P(InfluenceChartsTest, LegendRowShowsNameCountAndShare)
 {
     themes::PieLegendRowView row(QRectF(0, 0, 187.5, 20));
     core::InfluenceSourceCountRecord model;
@@ -291,7 +291,7 @@ public:
     QColor colorForSliceAtIndex(int index) override { return QColor::fromHsv(index * 40, 200, 200); }
 };
 
-TEST_P(PowerChartsTest, PieSlicesTakeTheirPartOfTheCounts)
+TEST_P(InfluenceChartsTest, PieSlicesTakeTheirPartOfTheCounts)
 {
     Counts counts;
     ui::PieChartView pie;
@@ -328,7 +328,7 @@ QJsonArray ringRow(qint64 r1, qint64 r2, qint64 r3, qint64 r4, qint64 r5, qint64
     return QJsonArray{930, r1, r2, r3, r4, r5, r6, r7, r8, r9, r10};
 }
 
-TEST_P(PowerChartsTest, RingSplitsEachSideIntoItsOrderSizes)
+TEST_P(InfluenceChartsTest, RingSplitsEachSideIntoItsOrderSizes)
 {
     themes::CapitalFlowRingView ring(QRectF(0, 0, 375, 380));
     ring.refreshCapitalFlowWithDatas(ringRow(1000, 2000, 700, 300, 50, 600, 250, 100, 5000, 3000));
@@ -378,7 +378,7 @@ TEST_P(PowerChartsTest, RingSplitsEachSideIntoItsOrderSizes)
     EXPECT_EQ(ring.drawing().orderValues, QStringList(8, "0"));
 }
 
-TEST_P(PowerChartsTest, RingNetFlowTextAndColour)
+TEST_P(InfluenceChartsTest, RingNetFlowTextAndColour)
 {
     struct Case {
         const char *name;
@@ -405,7 +405,7 @@ TEST_P(PowerChartsTest, RingNetFlowTextAndColour)
     }
 }
 
-TEST_P(PowerChartsTest, RingEmptyShortAndBadRows)
+TEST_P(InfluenceChartsTest, RingEmptyShortAndBadRows)
 {
     themes::CapitalFlowRingView ring(QRectF(0, 0, 375, 380));
     auto d = ring.drawing();
@@ -443,6 +443,6 @@ TEST_P(PowerChartsTest, RingEmptyShortAndBadRows)
     EXPECT_EQ(ring.drawing().netText, "--");
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, PowerChartsTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);
+INSTANTIATE_TEST_SUITE_P(Zones, InfluenceChartsTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);
 
 } // namespace

@@ -80,7 +80,7 @@ double closeAt(const themes::ThemeChartLayout &layout, int slot)
     return layout.indexDrawDataSource().at(slot).at(4).toDouble();
 }
 
-TEST(ThemePowerLayout, PanesFollowTheWidthAndHeight)
+TEST(ThemeChartLayoutCases, PanesFollowTheWidthAndHeight)
 {
     struct Case {
         QSizeF size;
@@ -99,7 +99,7 @@ TEST(ThemePowerLayout, PanesFollowTheWidthAndHeight)
     EXPECT_EQ(layout.timeAxisTexts(), (QStringList{"2024-03-22", "2024-04-15", "2024-05-10"}));
 }
 
-TEST(ThemePowerLayout, InfluenceAxisHasHeadroomAndTwoDecimalSteps)
+TEST(ThemeChartLayoutCases, InfluenceAxisHasHeadroomAndTwoDecimalSteps)
 {
     themes::ThemeChartLayout layout(kPhone, kFriday);
     EXPECT_EQ(layout.powerScaleTexts(), (QStringList{"--%", "--%", "--%", "--%"}));
@@ -116,7 +116,7 @@ TEST(ThemePowerLayout, InfluenceAxisHasHeadroomAndTwoDecimalSteps)
     EXPECT_EQ(layout.arrDataSource().size(), 3) << "a short series leaves the drawn one";
 }
 
-TEST(ThemePowerLayout, TheDayWalkCarriesWeekendsAndStartsFromAnEarlierRow)
+TEST(ThemeChartLayoutCases, TheDayWalkCarriesWeekendsAndStartsFromAnEarlierRow)
 {
     // Today a Sunday: the window opens on Sunday 2024-03-24, whose nearest row is the
     // Friday before the window.
@@ -140,7 +140,7 @@ TEST(ThemePowerLayout, TheDayWalkCarriesWeekendsAndStartsFromAnEarlierRow)
     EXPECT_EQ(layout.indexArea().size(), 53);
 }
 
-TEST(ThemePowerLayout, DaysBeforeAnyRowAreZero)
+TEST(ThemeChartLayoutCases, DaysBeforeAnyRowAreZero)
 {
     themes::ThemeChartLayout layout(kPhone, kFriday);
     const QJsonArray rows = weekdayRows(kFriday, 20);
@@ -152,7 +152,7 @@ TEST(ThemePowerLayout, DaysBeforeAnyRowAreZero)
     EXPECT_GT(layout.indexPoints().at(0).y(), layout.indexRect().bottom()) << "drawn below the pane, clipped by it";
 }
 
-TEST(ThemePowerLayout, IndexAxisSkipsTheFirstRowsOnlyWhenThereAreEnough)
+TEST(ThemeChartLayoutCases, IndexAxisSkipsTheFirstRowsOnlyWhenThereAreEnough)
 {
     struct Case {
         const char *name;
@@ -179,7 +179,7 @@ TEST(ThemePowerLayout, IndexAxisSkipsTheFirstRowsOnlyWhenThereAreEnough)
     }
 }
 
-TEST(ThemePowerLayout, AFlatIndexRunsAlongTheMiddle)
+TEST(ThemeChartLayoutCases, AFlatIndexRunsAlongTheMiddle)
 {
     themes::ThemeChartLayout layout(kPhone, kFriday);
     QJsonArray rows;
@@ -193,7 +193,7 @@ TEST(ThemePowerLayout, AFlatIndexRunsAlongTheMiddle)
     EXPECT_EQ(layout.indexScaleTexts(), (QStringList{"1000", "1000", "1000", "1000"}));
 }
 
-TEST(ThemePowerLayout, ALaterReplyReplacesTheLastRowOnlyWhenItHasOne)
+TEST(ThemeChartLayoutCases, ALaterReplyReplacesTheLastRowOnlyWhenItHasOne)
 {
     themes::ThemeChartLayout layout(kPhone, kFriday);
     layout.takeIndexReply(replyElement(weekdayRows(kFriday, 5)));
@@ -206,7 +206,7 @@ TEST(ThemePowerLayout, ALaterReplyReplacesTheLastRowOnlyWhenItHasOne)
     EXPECT_EQ(layout.indexDataSource().size(), 5) << "rows that cannot be found change nothing";
 }
 
-TEST(ThemePowerLayout, EveryReadoutFollowsTheTouchedSlot)
+TEST(ThemeChartLayoutCases, EveryReadoutFollowsTheTouchedSlot)
 {
     themes::ThemeChartLayout layout(kPhone, kFriday);
     const QJsonArray rows = weekdayRows(kFriday, 50);
@@ -239,7 +239,7 @@ TEST(ThemePowerLayout, EveryReadoutFollowsTheTouchedSlot)
 }
 
 // Each case runs on a device in Beijing and on one far west of it.
-class ThemePowerLineViewTest : public ::testing::TestWithParam<const char *> {
+class ThemeChartViewTest : public ::testing::TestWithParam<const char *> {
 protected:
     void SetUp() override
     {
@@ -274,7 +274,7 @@ protected:
     std::shared_ptr<themes::ThemeDetailViewModel> _holder = std::make_shared<themes::ThemeDetailViewModel>();
 };
 
-TEST_P(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinus)
+TEST_P(ThemeChartViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinus)
 {
     themes::ThemeChartView chart(QRectF(0, 0, 375, 530), _holder);
     EXPECT_EQ(chart.titleLabel()->text(), "该题材全网影响力与题材指数对比");
@@ -287,7 +287,7 @@ TEST_P(ThemePowerLineViewTest, LabelsShowTheAxesAndTheCapitalScaleCarriesOneMinu
     qmtest::saveScreenshot(&chart, "theme_chart");
 }
 
-TEST_P(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHidesFiveSecondsAfterLifting)
+TEST_P(ThemeChartViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHidesFiveSecondsAfterLifting)
 {
     themes::ThemeChartView chart(QRectF(0, 0, 375, 530), _holder);
     fill(chart);
@@ -333,7 +333,7 @@ TEST_P(ThemePowerLineViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHides
     EXPECT_FALSE(chart.crossHiddenTimer()->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, ThemePowerLineViewTest, ::testing::ValuesIn(qmtest::kMarketTestZones),
+INSTANTIATE_TEST_SUITE_P(Zones, ThemeChartViewTest, ::testing::ValuesIn(qmtest::kMarketTestZones),
                          qmtest::zoneTestName);
 
 } // namespace

@@ -67,7 +67,7 @@ QList<core::NetworkLoadingView *> loadingViewsOn(ui::View *view)
     return shown;
 }
 
-class BaseVCTest : public ScreenTest {
+class BaseScreenTest : public ScreenTest {
 protected:
     void SetUp() override
     {
@@ -84,7 +84,7 @@ protected:
 
 } // namespace
 
-TEST_F(BaseVCTest, BarItemInsetsFollowTheSideAndTitleLength)
+TEST_F(BaseScreenTest, BarItemInsetsFollowTheSideAndTitleLength)
 {
     struct Case {
         const char *name;
@@ -141,7 +141,7 @@ TEST_F(BaseVCTest, BarItemInsetsFollowTheSideAndTitleLength)
     }
 }
 
-TEST_F(BaseVCTest, BackItemPopsAPushedScreenAndDismissesARoot)
+TEST_F(BaseScreenTest, BackItemPopsAPushedScreenAndDismissesARoot)
 {
     auto *pushed = new RecordingScreen();
     navigation->pushViewController(pushed, false);
@@ -167,7 +167,7 @@ TEST_F(BaseVCTest, BackItemPopsAPushedScreenAndDismissesARoot)
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->presentedViewController() == nullptr; }));
 }
 
-TEST_F(BaseVCTest, RightItemTapReachesTheScreenWithTheButton)
+TEST_F(BaseScreenTest, RightItemTapReachesTheScreenWithTheButton)
 {
     screen->setRightNavigationItemBarTitle(QStringLiteral("编辑"), Qt::white);
     settle();
@@ -178,7 +178,7 @@ TEST_F(BaseVCTest, RightItemTapReachesTheScreenWithTheButton)
     EXPECT_EQ(screen->rightSenders.first(), edit);
 }
 
-TEST_F(BaseVCTest, TapAfterTheScreenIsGoneDoesNothing)
+TEST_F(BaseScreenTest, TapAfterTheScreenIsGoneDoesNothing)
 {
     // Counts outside the screen, so a tap that still reached it would show.
     class CountingScreen : public core::BaseScreen {
@@ -200,7 +200,7 @@ TEST_F(BaseVCTest, TapAfterTheScreenIsGoneDoesNothing)
     EXPECT_EQ(taps, 1);
 }
 
-TEST_F(BaseVCTest, TitleImageControlIsMadeOnceThenOnlyUpdated)
+TEST_F(BaseScreenTest, TitleImageControlIsMadeOnceThenOnlyUpdated)
 {
     const ui::Image add = ui::Image::named("message.png");
     const ui::Image remove = ui::Image::named("message_unread.png");
@@ -234,7 +234,7 @@ TEST_F(BaseVCTest, TitleImageControlIsMadeOnceThenOnlyUpdated)
     EXPECT_EQ(screen->rightSenders.first(), control);
 }
 
-TEST_F(BaseVCTest, LoadingViewIsShownOnceAndGoneAfterHide)
+TEST_F(BaseScreenTest, LoadingViewIsShownOnceAndGoneAfterHide)
 {
     ui::View *root = screen->view();
     auto *before = new ui::View(root);
@@ -277,7 +277,7 @@ TEST_F(BaseVCTest, LoadingViewIsShownOnceAndGoneAfterHide)
     screen->hideLoadingView(); // twice is harmless
 }
 
-TEST_F(BaseVCTest, LoadingMessageIsShownBelowTheAnimation)
+TEST_F(BaseScreenTest, LoadingMessageIsShownBelowTheAnimation)
 {
     screen->showLoadingViewWithMessage(QStringLiteral("正在提交中..."));
     settle();
@@ -296,7 +296,7 @@ TEST_F(BaseVCTest, LoadingMessageIsShownBelowTheAnimation)
     EXPECT_EQ(loadingViewsOn(screen->view()).size(), 1);
 }
 
-TEST_F(BaseVCTest, NavigationBarTakesTheDarkLook)
+TEST_F(BaseScreenTest, NavigationBarTakesTheDarkLook)
 {
     ui::NavigationBar *bar = navigation->navigationBar();
     EXPECT_EQ(bar->titleTextColor(), QColor(255, 255, 255));
@@ -309,7 +309,7 @@ TEST_F(BaseVCTest, NavigationBarTakesTheDarkLook)
     EXPECT_EQ(screen->preferredStatusBarStyle(), 1);
 }
 
-TEST_F(BaseVCTest, LabelFactoryLeavesTheLabelToTheCaller)
+TEST_F(BaseScreenTest, LabelFactoryLeavesTheLabelToTheCaller)
 {
     std::unique_ptr<ui::Label> label(
         screen->createLabelWithFont(ui::Font::systemFontOfSize(13), Qt::red, Qt::AlignHCenter));
@@ -319,7 +319,7 @@ TEST_F(BaseVCTest, LabelFactoryLeavesTheLabelToTheCaller)
     EXPECT_EQ(label->textAlignment(), Qt::AlignHCenter);
 }
 
-TEST_F(BaseVCTest, ScreensInATabStayPortrait)
+TEST_F(BaseScreenTest, ScreensInATabStayPortrait)
 {
     EXPECT_FALSE(screen->shouldAutorotate());
     EXPECT_EQ(screen->supportedInterfaceOrientations(), 30);
@@ -339,7 +339,7 @@ TEST_F(BaseVCTest, ScreensInATabStayPortrait)
     }
 }
 
-TEST_F(BaseVCTest, MemoryWarningRebindsOnTheMainThreadLater)
+TEST_F(BaseScreenTest, MemoryWarningRebindsOnTheMainThreadLater)
 {
     ui::Application::sharedApplication().sendMemoryWarning();
     settle();

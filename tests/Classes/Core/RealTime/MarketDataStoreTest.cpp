@@ -13,7 +13,7 @@ void captureLog(QtMsgType, const QMessageLogContext &, const QString &message)
         capturedLog->append(message);
 }
 
-TEST_F(WebSocketManagerTest, ActivationFetchesTokenStoresItAndOpensTheSocket)
+TEST_F(MarketDataSocketTest, ActivationFetchesTokenStoresItAndOpensTheSocket)
 {
     QStringList log;
     capturedLog = &log;
@@ -51,7 +51,7 @@ TEST_F(WebSocketManagerTest, ActivationFetchesTokenStoresItAndOpensTheSocket)
         EXPECT_FALSE(line.contains(token)) << "logged the token: " << line.toStdString();
 }
 
-TEST_F(WebSocketManagerTest, TokenReplyWithoutTokenIsRetriedAfterABackOff)
+TEST_F(MarketDataSocketTest, TokenReplyWithoutTokenIsRetriedAfterABackOff)
 {
     QList<qint64> fetchTimes;
     QElapsedTimer clock;
@@ -78,7 +78,7 @@ TEST_F(WebSocketManagerTest, TokenReplyWithoutTokenIsRetriedAfterABackOff)
     EXPECT_GE(fetchTimes[2] - fetchTimes[1], 2 * kShort.tokenRetryInitialMs * 95 / 100);
 }
 
-TEST_F(WebSocketManagerTest, EachRequestIdReachesExactlyOneSubjectWithItsValueKind)
+TEST_F(MarketDataSocketTest, EachRequestIdReachesExactlyOneSubjectWithItsValueKind)
 {
     struct Row {
         int first;
@@ -160,7 +160,7 @@ TEST_F(WebSocketManagerTest, EachRequestIdReachesExactlyOneSubjectWithItsValueKi
 
 // A quote reply is read straight from its bytes; the routes that hand on the raw reply,
 // its "Data" or one of its parts still get them whole.
-TEST_F(WebSocketManagerTest, AQuoteReplyReadFromItsBytesStillGivesEveryRouteItsValue)
+TEST_F(MarketDataSocketTest, AQuoteReplyReadFromItsBytesStillGivesEveryRouteItsValue)
 {
     const QJsonObject quotesOnly{{QStringLiteral("Id"), QStringLiteral("probe")},
                                  {QStringLiteral("RepDataStkData"), probeData().value(QStringLiteral("RepDataStkData"))}};
@@ -199,7 +199,7 @@ TEST_F(WebSocketManagerTest, AQuoteReplyReadFromItsBytesStillGivesEveryRouteItsV
     }
 }
 
-TEST_F(WebSocketManagerTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmptyMessage)
+TEST_F(MarketDataSocketTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmptyMessage)
 {
     gateway().wsRoute(QStringLiteral("/badrow"), [](const gateway::WsRequest &) {
         QJsonObject data = probeData();
@@ -242,7 +242,7 @@ TEST_F(WebSocketManagerTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmpty
     EXPECT_EQ(std::get<core::MarketReplyRecord>(_deliveries.first().value).Err, -1.0);
 }
 
-TEST_F(WebSocketManagerTest, HooksRunBeforeTheirSubjectWithTheSameValue)
+TEST_F(MarketDataSocketTest, HooksRunBeforeTheirSubjectWithTheSameValue)
 {
     QStringList order;
     QList<Value> hookValues;
@@ -305,7 +305,7 @@ TEST_F(WebSocketManagerTest, HooksRunBeforeTheirSubjectWithTheSameValue)
     EXPECT_EQ(order, QStringList{QStringLiteral("callBackAllBanKuai")});
 }
 
-TEST_F(WebSocketManagerTest, WatchdogRemakesTheConnectionWhenNothingAnswersASend)
+TEST_F(MarketDataSocketTest, WatchdogRemakesTheConnectionWhenNothingAnswersASend)
 {
     struct Case {
         const char *name;
@@ -337,7 +337,7 @@ TEST_F(WebSocketManagerTest, WatchdogRemakesTheConnectionWhenNothingAnswersASend
     EXPECT_TRUE(gateway().wsFrames().contains(QStringLiteral("/cancel?qid=5")));
 }
 
-TEST_F(WebSocketManagerTest, AnyReplyStopsTheWatchdog)
+TEST_F(MarketDataSocketTest, AnyReplyStopsTheWatchdog)
 {
     storeToken(gateway());
     recordAllSubjects();
@@ -347,7 +347,7 @@ TEST_F(WebSocketManagerTest, AnyReplyStopsTheWatchdog)
     EXPECT_EQ(handshakes().size(), 1);
 }
 
-TEST_F(WebSocketManagerTest, ASecondSendRestartsTheWatchdog)
+TEST_F(MarketDataSocketTest, ASecondSendRestartsTheWatchdog)
 {
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
@@ -361,7 +361,7 @@ TEST_F(WebSocketManagerTest, ASecondSendRestartsTheWatchdog)
     EXPECT_EQ(handshakes().size(), 2);
 }
 
-TEST_F(WebSocketManagerTest, ASendWhileConnectingIsDroppedAndTheWatchdogReconnects)
+TEST_F(MarketDataSocketTest, ASendWhileConnectingIsDroppedAndTheWatchdogReconnects)
 {
     storeToken(gateway());
     core::MarketDataStore &client = manager();
@@ -372,7 +372,7 @@ TEST_F(WebSocketManagerTest, ASendWhileConnectingIsDroppedAndTheWatchdogReconnec
     EXPECT_FALSE(gateway().wsFrames().contains(QStringLiteral("/probe?qid=1")));
 }
 
-TEST_F(WebSocketManagerTest, OpenOnAnOpenConnectionRemakesIt2sAfterTheClose)
+TEST_F(MarketDataSocketTest, OpenOnAnOpenConnectionRemakesIt2sAfterTheClose)
 {
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
@@ -383,7 +383,7 @@ TEST_F(WebSocketManagerTest, OpenOnAnOpenConnectionRemakesIt2sAfterTheClose)
     EXPECT_EQ(handshakes().size(), 2);
 }
 
-TEST_F(WebSocketManagerTest, ACloseWhileNotActiveSchedulesNothing)
+TEST_F(MarketDataSocketTest, ACloseWhileNotActiveSchedulesNothing)
 {
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
@@ -394,7 +394,7 @@ TEST_F(WebSocketManagerTest, ACloseWhileNotActiveSchedulesNothing)
     EXPECT_EQ(handshakes().size(), 1);
 }
 
-TEST_F(WebSocketManagerTest, AConnectionTheGatewayDropsFailsAsNotConnectedAndReopensAfter2s)
+TEST_F(MarketDataSocketTest, AConnectionTheGatewayDropsFailsAsNotConnectedAndReopensAfter2s)
 {
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
@@ -407,7 +407,7 @@ TEST_F(WebSocketManagerTest, AConnectionTheGatewayDropsFailsAsNotConnectedAndReo
     ASSERT_TRUE(waitOpen(2));
 }
 
-TEST_F(WebSocketManagerTest, ACloseByTheGatewayWhileActiveIsReopenedAfter2s)
+TEST_F(MarketDataSocketTest, ACloseByTheGatewayWhileActiveIsReopenedAfter2s)
 {
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
@@ -418,7 +418,7 @@ TEST_F(WebSocketManagerTest, ACloseByTheGatewayWhileActiveIsReopenedAfter2s)
     ASSERT_TRUE(waitOpen(2));
 }
 
-TEST_F(WebSocketManagerTest, AFailureOtherThanNotConnectedIsNotReopened)
+TEST_F(MarketDataSocketTest, AFailureOtherThanNotConnectedIsNotReopened)
 {
     // Refused, but not for the token: nothing the client could mend by itself.
     gateway().setMarketHandshakeStatus(503);
@@ -436,7 +436,7 @@ TEST_F(WebSocketManagerTest, AFailureOtherThanNotConnectedIsNotReopened)
     ASSERT_TRUE(waitOpen());
 }
 
-TEST_F(WebSocketManagerTest, ReachabilityLostAndRegained)
+TEST_F(MarketDataSocketTest, ReachabilityLostAndRegained)
 {
     // A gateway of this test's own, so that it can stop and start again on its port.
     auto own = std::make_unique<gateway::Gateway>();
@@ -461,7 +461,7 @@ TEST_F(WebSocketManagerTest, ReachabilityLostAndRegained)
     ASSERT_TRUE(waitOpen(2)) << "the host came back: a new connection without any send or open()";
 }
 
-TEST_F(WebSocketManagerTest, EventsOfAConnectionThatIsNotCurrentAreIgnored)
+TEST_F(MarketDataSocketTest, EventsOfAConnectionThatIsNotCurrentAreIgnored)
 {
     storeToken(gateway());
     recordAllSubjects();
@@ -496,7 +496,7 @@ struct RedirectReceiver : core::MarketSocketDelegate {
 
 } // namespace
 
-TEST_F(WebSocketManagerTest, ARedirectedConnectionWaitsForOpenAndReportsToItsReceiver)
+TEST_F(MarketDataSocketTest, ARedirectedConnectionWaitsForOpenAndReportsToItsReceiver)
 {
     const QString token = storeToken(gateway());
     core::MarketDataStore &client = manager();

@@ -67,7 +67,7 @@ struct Delivery {
 
 enum class Kind { M, D, J, Z, R };
 
-class WebSocketManagerTest : public qmtest::AppTest {
+class MarketDataSocketTest : public qmtest::AppTest {
 protected:
     void SetUp() override
     {

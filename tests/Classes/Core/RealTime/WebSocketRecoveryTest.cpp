@@ -17,7 +17,7 @@ const QString kTokenPath = QStringLiteral("/token/access");
 
 } // namespace
 
-TEST_F(WebSocketManagerTest, AHandshakeRefusedForAStaleTokenFetchesANewTokenAndReopens)
+TEST_F(MarketDataSocketTest, AHandshakeRefusedForAStaleTokenFetchesANewTokenAndReopens)
 {
     const QString stale = storeToken(gateway());
     ASSERT_TRUE(waitOpen());
@@ -39,7 +39,7 @@ TEST_F(WebSocketManagerTest, AHandshakeRefusedForAStaleTokenFetchesANewTokenAndR
     EXPECT_EQ(_failed, 1);
 }
 
-TEST_F(WebSocketManagerTest, FailedTokenFetchesAreRetriedWithADoublingBackOff)
+TEST_F(MarketDataSocketTest, FailedTokenFetchesAreRetriedWithADoublingBackOff)
 {
     constexpr int kFailures = 3;
     QList<qint64> fetchTimes;
@@ -64,7 +64,7 @@ TEST_F(WebSocketManagerTest, FailedTokenFetchesAreRetriedWithADoublingBackOff)
     }
 }
 
-TEST_F(WebSocketManagerTest, RefusedFreshTokensAreFetchedAgainOnlyAfterTheBackOff)
+TEST_F(MarketDataSocketTest, RefusedFreshTokensAreFetchedAgainOnlyAfterTheBackOff)
 {
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
@@ -87,7 +87,7 @@ TEST_F(WebSocketManagerTest, RefusedFreshTokensAreFetchedAgainOnlyAfterTheBackOf
     EXPECT_EQ(_connected, 1);
 }
 
-TEST_F(WebSocketManagerTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatStallsNewConnections)
+TEST_F(MarketDataSocketTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatStallsNewConnections)
 {
     gateway().setTickInterval(50);
     storeToken(gateway());
@@ -113,7 +113,7 @@ TEST_F(WebSocketManagerTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
 }
 
 // The watchdog at its real 3 s.
-TEST_F(WebSocketManagerTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
+TEST_F(MarketDataSocketTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
 {
     core::MarketDataStore::setTimings({});
     storeToken(gateway());
@@ -129,7 +129,7 @@ TEST_F(WebSocketManagerTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
 }
 
 // The reopen delay at its real 2 s.
-TEST_F(WebSocketManagerTest, AClosedConnectionIsReopenedTwoSecondsLater)
+TEST_F(MarketDataSocketTest, AClosedConnectionIsReopenedTwoSecondsLater)
 {
     core::MarketDataStore::setTimings({});
     storeToken(gateway());
@@ -143,7 +143,7 @@ TEST_F(WebSocketManagerTest, AClosedConnectionIsReopenedTwoSecondsLater)
     EXPECT_GE(clock.elapsed(), core::MarketDataStore::kReopenDelayMs * 95 / 100);
 }
 
-TEST_F(WebSocketManagerTest, ItsLogLinesAreOffUntilTheirCategoryIsSwitchedOn)
+TEST_F(MarketDataSocketTest, ItsLogLinesAreOffUntilTheirCategoryIsSwitchedOn)
 {
     static QStringList *lines = nullptr;
     QStringList captured;
@@ -179,7 +179,7 @@ TEST_F(WebSocketManagerTest, ItsLogLinesAreOffUntilTheirCategoryIsSwitchedOn)
     EXPECT_TRUE(captured.isEmpty()) << captured.join(u'|').toStdString();
 }
 
-TEST_F(WebSocketManagerTest, ATokenArrivingAfterAnotherOpenedTheConnectionLeavesItOpen)
+TEST_F(MarketDataSocketTest, ATokenArrivingAfterAnotherOpenedTheConnectionLeavesItOpen)
 {
     constexpr int kTokenDelayMs = 400;
     // No token yet: the client asks for one, and the reply is slow.

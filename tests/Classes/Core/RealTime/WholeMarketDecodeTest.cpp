@@ -30,11 +30,11 @@ QByteArray frame(const QString &qid, const QJsonValue &rows)
     return QJsonDocument(reply).toJson(QJsonDocument::Compact);
 }
 
-class WholeMarketDecodeTest : public WebSocketManagerTest {
+class WholeMarketDecodeTest : public MarketDataSocketTest {
 protected:
     void SetUp() override
     {
-        WebSocketManagerTest::SetUp();
+        MarketDataSocketTest::SetUp();
         gateway().wsRoute(QStringLiteral("/ranking"),
                           [this](const gateway::WsRequest &) {
                               return QJsonObject{{QStringLiteral("RepDataStkData"), rankingRows(_prices)}};

@@ -125,9 +125,9 @@ using qmtest::TimeZoneScope;
 
 } // namespace
 
-using SqlManagerTest = StorageTest;
+using DatabaseStoreTest = StorageTest;
 
-TEST_F(SqlManagerTest, CreatesTheFourTablesAsWrittenInTheDocumentsFolder)
+TEST_F(DatabaseStoreTest, CreatesTheFourTablesAsWrittenInTheDocumentsFolder)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_EQ(manager.databasePath(), databasePath());
@@ -141,7 +141,7 @@ TEST_F(SqlManagerTest, CreatesTheFourTablesAsWrittenInTheDocumentsFolder)
     EXPECT_EQ(logCount(QStringLiteral("database path:") + databasePath()), 1);
 }
 
-TEST_F(SqlManagerTest, SchemaUpgradeFollowsTheStoredVersion)
+TEST_F(DatabaseStoreTest, SchemaUpgradeFollowsTheStoredVersion)
 {
     struct Case {
         const char *name;
@@ -180,7 +180,7 @@ TEST_F(SqlManagerTest, SchemaUpgradeFollowsTheStoredVersion)
     }
 }
 
-TEST_F(SqlManagerTest, UpgradedInboxReadsEveryFieldByName)
+TEST_F(DatabaseStoreTest, UpgradedInboxReadsEveryFieldByName)
 {
     execute(kOldAlertSchema);
     execute(
@@ -210,7 +210,7 @@ TEST_F(SqlManagerTest, UpgradedInboxReadsEveryFieldByName)
     EXPECT_EQ(messages[1].insertTime, 50.0);
 }
 
-TEST_F(SqlManagerTest, QuotesInValuesAreStoredUnchanged)
+TEST_F(DatabaseStoreTest, QuotesInValuesAreStoredUnchanged)
 {
     const QStringList names = {QStringLiteral("O'Neil"), QStringLiteral("\"双引号\""),
                                QStringLiteral("x'); DROP TABLE PortifolioStocks; --"),
@@ -241,7 +241,7 @@ TEST_F(SqlManagerTest, QuotesInValuesAreStoredUnchanged)
     EXPECT_TRUE(manager.getPortfolioThemesArray().isEmpty());
 }
 
-TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
+TEST_F(DatabaseStoreTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty());
@@ -296,7 +296,7 @@ TEST_F(SqlManagerTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
               QStringLiteral("0"));
 }
 
-TEST_F(SqlManagerTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
+TEST_F(DatabaseStoreTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     manager.savePortfolioThemes(theme("991001", "B$991001", "锂电池", QStringLiteral("天齐锂业")));
@@ -338,7 +338,7 @@ TEST_F(SqlManagerTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
     EXPECT_TRUE(manager.getPortfolioThemesArray().isEmpty());
 }
 
-TEST_F(SqlManagerTest, InboxIsNewestFirstPerTypeAndCountsUnread)
+TEST_F(DatabaseStoreTest, InboxIsNewestFirstPerTypeAndCountsUnread)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_EQ(manager.getUnreadMessageCount(), 0);
@@ -379,7 +379,7 @@ TEST_F(SqlManagerTest, InboxIsNewestFirstPerTypeAndCountsUnread)
               QStringLiteral("4"));
 }
 
-TEST_F(SqlManagerTest, MessageDeletedByTheTimeItWasReadBackWith)
+TEST_F(DatabaseStoreTest, MessageDeletedByTheTimeItWasReadBackWith)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     setNow(1700000000.75);
@@ -399,7 +399,7 @@ TEST_F(SqlManagerTest, MessageDeletedByTheTimeItWasReadBackWith)
     EXPECT_TRUE(manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice).isEmpty());
 }
 
-TEST_F(SqlManagerTest, MessagesStoredAtTheSameInstantAreAllKept)
+TEST_F(DatabaseStoreTest, MessagesStoredAtTheSameInstantAreAllKept)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     setNow(1700000000.5);
@@ -414,7 +414,7 @@ TEST_F(SqlManagerTest, MessagesStoredAtTheSameInstantAreAllKept)
     EXPECT_EQ(manager.getUnreadMessageCount(), 3);
 }
 
-TEST_F(SqlManagerTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
+TEST_F(DatabaseStoreTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
@@ -436,7 +436,7 @@ TEST_F(SqlManagerTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
     EXPECT_TRUE(manager.didHasNewStocksAddToCalendar());
 }
 
-TEST_F(SqlManagerTest, IpoBatchIsStoredWholeOrNotAtAll)
+TEST_F(DatabaseStoreTest, IpoBatchIsStoredWholeOrNotAtAll)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     // The third record of the batch is refused by the database itself.
@@ -457,7 +457,7 @@ TEST_F(SqlManagerTest, IpoBatchIsStoredWholeOrNotAtAll)
               (QList<QStringList>{{"SH732001"}, {"SZ300001"}, {"SZ300002"}, {"SZ300003"}}));
 }
 
-TEST_F(SqlManagerTest, AWriteWaitsForAnotherConnectionsLock)
+TEST_F(DatabaseStoreTest, AWriteWaitsForAnotherConnectionsLock)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     constexpr auto kHeldFor = std::chrono::milliseconds(400);
@@ -484,7 +484,7 @@ TEST_F(SqlManagerTest, AWriteWaitsForAnotherConnectionsLock)
     EXPECT_EQ(logCount(QStringLiteral("failed")), 0);
 }
 
-TEST_F(SqlManagerTest, IpoPurchaseDateIsStoredInSeconds)
+TEST_F(DatabaseStoreTest, IpoPurchaseDateIsStoredInSeconds)
 {
     // The server's UTC stamp at its true instant, whatever the device's zone.
     struct Case {
@@ -522,7 +522,7 @@ TEST_F(SqlManagerTest, IpoPurchaseDateIsStoredInSeconds)
               QStringLiteral("6"));
 }
 
-TEST_F(SqlManagerTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
+TEST_F(DatabaseStoreTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
 {
     struct Case {
         const char *name;
@@ -610,7 +610,7 @@ TEST_F(SqlManagerTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
 
 // A read error at opening may pass: the file is kept where it is, nothing is rebuilt, the
 // database stays closed for the run (its writes say so), and the next start reads it whole.
-TEST_F(SqlManagerTest, AReadErrorAtOpeningLeavesTheFileAlone)
+TEST_F(DatabaseStoreTest, AReadErrorAtOpeningLeavesTheFileAlone)
 {
     qmtest::FullDiskScope disk;
     ASSERT_TRUE(core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
@@ -629,7 +629,7 @@ TEST_F(SqlManagerTest, AReadErrorAtOpeningLeavesTheFileAlone)
     EXPECT_EQ(codes(core::DatabaseStore::shareManager().getPortfolioStocksArray()), QStringList{QStringLiteral("SH600000")});
 }
 
-TEST_F(SqlManagerTest, TheDatabaseFileIsReadableByItsOwnerOnly)
+TEST_F(DatabaseStoreTest, TheDatabaseFileIsReadableByItsOwnerOnly)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     ASSERT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
@@ -642,7 +642,7 @@ TEST_F(SqlManagerTest, TheDatabaseFileIsReadableByItsOwnerOnly)
     EXPECT_EQ(QFileInfo(databasePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
-TEST_F(SqlManagerTest, EveryWriteOnAFullDiskReportsItsFailureAndKeepsWhatWasStored)
+TEST_F(DatabaseStoreTest, EveryWriteOnAFullDiskReportsItsFailureAndKeepsWhatWasStored)
 {
     qmtest::FullDiskScope disk;
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
@@ -704,7 +704,7 @@ TEST_F(SqlManagerTest, EveryWriteOnAFullDiskReportsItsFailureAndKeepsWhatWasStor
               QStringLiteral("ok"));
 }
 
-TEST_F(SqlManagerTest, SavesFromSeveralThreadsAllLand)
+TEST_F(DatabaseStoreTest, SavesFromSeveralThreadsAllLand)
 {
     constexpr int kThreads = 4;
     constexpr int kPerThread = 40;
@@ -725,7 +725,7 @@ TEST_F(SqlManagerTest, SavesFromSeveralThreadsAllLand)
     EXPECT_EQ(manager.getPortfolioStocksArray().size(), kThreads * kPerThread);
 }
 
-TEST_F(SqlManagerTest, ProfileValuesLiveInTheSettingsStore)
+TEST_F(DatabaseStoreTest, ProfileValuesLiveInTheSettingsStore)
 {
     core::DatabaseStore &manager = core::DatabaseStore::shareManager();
     EXPECT_TRUE(manager.getAccount().isEmpty());
@@ -740,7 +740,7 @@ TEST_F(SqlManagerTest, ProfileValuesLiveInTheSettingsStore)
               QStringLiteral("13800000000"));
 }
 
-TEST(SqlManagerText, CharToStringGivesEmptyTextForNone)
+TEST(DatabaseStoreText, CharToStringGivesEmptyTextForNone)
 {
     EXPECT_EQ(core::DatabaseStore::charToString(nullptr), QStringLiteral(""));
     EXPECT_FALSE(core::DatabaseStore::charToString(nullptr).isNull());

@@ -48,9 +48,9 @@ void relaunch()
 
 } // namespace
 
-using CustomUserDefaultTest = StorageTest;
+using SettingsStoreTest = StorageTest;
 
-TEST_F(CustomUserDefaultTest, NumberedKeysAreStoredUnderTheirText)
+TEST_F(SettingsStoreTest, NumberedKeysAreStoredUnderTheirText)
 {
     EXPECT_EQ(core::SettingsStore::getRealKeyForKey(0), QStringLiteral("QM_USER_DEFAULTS_0"));
     EXPECT_EQ(core::SettingsStore::getRealKeyForKey(13), QStringLiteral("QM_USER_DEFAULTS_13"));
@@ -66,7 +66,7 @@ TEST_F(CustomUserDefaultTest, NumberedKeysAreStoredUnderTheirText)
     EXPECT_EQ(core::SettingsStore::getGatewayAccessToken(), QStringLiteral("gw-token"));
 }
 
-TEST_F(CustomUserDefaultTest, UnsetKeysReadAsNothingAndNoneRemoves)
+TEST_F(SettingsStoreTest, UnsetKeysReadAsNothingAndNoneRemoves)
 {
     EXPECT_FALSE(core::SettingsStore::valueForKey(5).isValid());
     EXPECT_FALSE(core::SettingsStore::boolForKey(5));
@@ -85,7 +85,7 @@ TEST_F(CustomUserDefaultTest, UnsetKeysReadAsNothingAndNoneRemoves)
     EXPECT_FALSE(core::SettingsStore::valueForKey(4).isValid());
 }
 
-TEST_F(CustomUserDefaultTest, HeadlineDragCountStartsAtTwoAndStopsAtZero)
+TEST_F(SettingsStoreTest, HeadlineDragCountStartsAtTwoAndStopsAtZero)
 {
     EXPECT_FALSE(
         core::SettingsStore::valueForKey(core::SettingsStore::kHeadlineDragCountKey).isValid());
@@ -104,7 +104,7 @@ TEST_F(CustomUserDefaultTest, HeadlineDragCountStartsAtTwoAndStopsAtZero)
     EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), 1);
 }
 
-TEST_F(CustomUserDefaultTest, LaunchAndRefreshFlagsHoldAcrossLaunches)
+TEST_F(SettingsStoreTest, LaunchAndRefreshFlagsHoldAcrossLaunches)
 {
     for (int launch = 0; launch < 3; ++launch) {
         relaunch();
@@ -122,7 +122,7 @@ TEST_F(CustomUserDefaultTest, LaunchAndRefreshFlagsHoldAcrossLaunches)
     EXPECT_TRUE(core::SettingsStore::shouldRefreshHeadline());
 }
 
-TEST_F(CustomUserDefaultTest, LoginTokenIsNeverLogged)
+TEST_F(SettingsStoreTest, LoginTokenIsNeverLogged)
 {
     const QString token = QStringLiteral("eyJsecret.token.value");
     core::SettingsStore::setLoginToken(token);
@@ -137,7 +137,7 @@ TEST_F(CustomUserDefaultTest, LoginTokenIsNeverLogged)
     EXPECT_EQ(logCount(token), 0);
 }
 
-TEST_F(CustomUserDefaultTest, DeviceTokenBytesComeBackExactly)
+TEST_F(SettingsStoreTest, DeviceTokenBytesComeBackExactly)
 {
     const QByteArray token = QByteArray::fromHex("00ff10a0b1c2d3e4f5060708090a0b0c0d0e0f10ff00ee");
     core::SettingsStore::setValue(token, core::SettingsStore::kDeviceTokenKey);
@@ -147,7 +147,7 @@ TEST_F(CustomUserDefaultTest, DeviceTokenBytesComeBackExactly)
     EXPECT_EQ(stored.toByteArray(), token);
 }
 
-TEST_F(CustomUserDefaultTest, GlobalMarketListsShareOneVersion)
+TEST_F(SettingsStoreTest, GlobalMarketListsShareOneVersion)
 {
     const QVariantMap us = {{"DJ", QVariantList{QVariantMap{{"obj", "IXDJIA"}, {"name", "道琼斯"}}}}};
     const QVariantMap hq = {{"HSI", QVariantList{QVariantMap{{"obj", "HKHSI"}}, QVariantMap{{"obj", "HKHSCEI"}}}}};
@@ -164,7 +164,7 @@ TEST_F(CustomUserDefaultTest, GlobalMarketListsShareOneVersion)
     EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), 4);
 }
 
-TEST_F(CustomUserDefaultTest, DatabaseVersionIsKeySeven)
+TEST_F(SettingsStoreTest, DatabaseVersionIsKeySeven)
 {
     EXPECT_EQ(core::SettingsStore::getOldDBVersion(), 0);
     core::SettingsStore::setNewDBVersion(1);
@@ -172,7 +172,7 @@ TEST_F(CustomUserDefaultTest, DatabaseVersionIsKeySeven)
     EXPECT_EQ(core::SettingsStore::getOldDBVersion(), 1);
 }
 
-TEST(CustomUserDefaultFormat, LargeNumberTextInSinglePrecision)
+TEST(SettingsStoreFormat, LargeNumberTextInSinglePrecision)
 {
     struct Case {
         qint64 value;
@@ -208,7 +208,7 @@ TEST(CustomUserDefaultFormat, LargeNumberTextInSinglePrecision)
     }
 }
 
-TEST(CustomUserDefaultFormat, NumberPartKeepsFourFigures)
+TEST(SettingsStoreFormat, NumberPartKeepsFourFigures)
 {
     struct Case {
         float value;
@@ -225,7 +225,7 @@ TEST(CustomUserDefaultFormat, NumberPartKeepsFourFigures)
     }
 }
 
-TEST_F(CustomUserDefaultTest, ProfilePrefersMemoryThenTheCachedCopy)
+TEST_F(SettingsStoreTest, ProfilePrefersMemoryThenTheCachedCopy)
 {
     // No profile anywhere.
     EXPECT_FALSE(core::SettingsStore::getUserInfoModel().has_value());
@@ -261,7 +261,7 @@ TEST_F(CustomUserDefaultTest, ProfilePrefersMemoryThenTheCachedCopy)
               QStringLiteral("13800000000"));
 }
 
-TEST_F(CustomUserDefaultTest, ProfileRefreshGoesThroughTheInstalledServices)
+TEST_F(SettingsStoreTest, ProfileRefreshGoesThroughTheInstalledServices)
 {
     EXPECT_FALSE(core::SettingsStore::updateUserInfo().has_value());
     core::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", "1"}});
@@ -280,7 +280,7 @@ TEST_F(CustomUserDefaultTest, ProfileRefreshGoesThroughTheInstalledServices)
     EXPECT_EQ(mobile, QStringLiteral("13800000000"));
 }
 
-TEST(CustomUserDefaultVersion, AppVersionIsTheApplicationsElseTheBuilds)
+TEST(SettingsStoreVersion, AppVersionIsTheApplicationsElseTheBuilds)
 {
     const QString before = QCoreApplication::applicationVersion();
     QCoreApplication::setApplicationVersion(QString());
@@ -290,7 +290,7 @@ TEST(CustomUserDefaultVersion, AppVersionIsTheApplicationsElseTheBuilds)
     QCoreApplication::setApplicationVersion(before);
 }
 
-TEST_F(CustomUserDefaultTest, TokensAreOnDiskBeforeTheSetterReturnsOtherSettingsAtTheEndOfThePass)
+TEST_F(SettingsStoreTest, TokensAreOnDiskBeforeTheSetterReturnsOtherSettingsAtTheEndOfThePass)
 {
     const QString file = foundation::UserDefaults::standard().filePath();
     // What a crash right now would leave: the file as it is on disk.
