@@ -54,7 +54,7 @@ public:
     // bare JSON array; its completion gets the array under kArrayReplyKey of an object.
     // Every other request takes objects only.
     static constexpr auto kAcceptsArrayAttribute = QNetworkRequest::Attribute(QNetworkRequest::User + 1);
-    static constexpr char kArrayReplyKey[] = "QVNArrayReply";
+    static constexpr char kArrayReplyKey[] = "arrayReply";
 
     static constexpr int kMaxInFlight = 4;
     static constexpr std::chrono::milliseconds kTimeout{10000};
