@@ -3,7 +3,6 @@
 #include "Classes/Component/DashedBorderButton.h"
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
-#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -216,16 +215,7 @@ void FollowedThemesScreen::rightButtonClick(ui::View *)
 
 void FollowedThemesScreen::leftButtonClick(ui::View *)
 {
-    if (!core::SettingsStore::getLoginToken().isEmpty()) {
-        push(core::ScreenFactory::shared().makeMessageCenter());
-        return;
-    }
-    const auto &login = core::AppServices::shared().login;
-    if (!login)
-        return;
-    _loginRequest.set(login().subscribe({}, {}, reactive::guard(this, [this] {
-        push(core::ScreenFactory::shared().makeMessageCenter());
-    })));
+    core::openMessageCentre(this, _loginRequest);
 }
 
 void FollowedThemesScreen::push(ui::ViewController *screen)
