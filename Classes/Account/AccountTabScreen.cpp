@@ -319,11 +319,7 @@ void AccountTabScreen::copyWeChatId()
 
 void AccountTabScreen::leftButtonClick(ui::View *)
 {
-    if (!core::SettingsStore::getLoginToken().isEmpty()) {
-        push(core::ScreenFactory::shared().makeMessageCenter());
-        return;
-    }
-    loginThen([](AccountTabScreen *self) { self->push(core::ScreenFactory::shared().makeMessageCenter()); });
+    core::openMessageCentre(this, _login);
 }
 
 void AccountTabScreen::rightButtonClick(ui::View *)

@@ -163,6 +163,15 @@ void SegmentedBarView::setImage(const ui::Image &image, int index)
         button->setImage(image);
 }
 
+void SegmentedBarView::showSortState(int selectIndex, const QStringList &images)
+{
+    setSelectedIndex(selectIndex);
+    for (int i = 0; i < _arrButtons.size(); ++i) {
+        const QString name = images.value(i);
+        setImage(name.isEmpty() ? ui::Image() : ui::Image::named(name), i);
+    }
+}
+
 void SegmentedBarView::setBackGroundColor(const QColor &color, int index)
 {
     if (auto *button = buttonAt(index))

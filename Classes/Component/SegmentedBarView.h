@@ -51,6 +51,10 @@ public:
     // Plain storage: setting it moves and recolours nothing.
     [[nodiscard]] int selectedIndex() const { return _selectedIndex; }
     void setSelectedIndex(int index) { _selectedIndex = index; }
+    // A sortable header kept across its table's reloads shows the sort state again: the
+    // selected index (stored, as above) and item i's image named `images` at i ("" or a
+    // missing entry: none).
+    void showSortState(int selectIndex, const QStringList &images);
 
     // Appearance, applied at once. An index outside the items is ignored.
     void setTextColor(const QColor &color);

@@ -461,16 +461,7 @@ void HeadlinesTabScreen::openExplanation()
 
 void HeadlinesTabScreen::leftButtonClick(ui::View *)
 {
-    if (!core::SettingsStore::getLoginToken().isEmpty()) {
-        push(core::ScreenFactory::shared().makeMessageCenter());
-        return;
-    }
-    const auto &login = core::AppServices::shared().login;
-    if (!login)
-        return;
-    _loginRequest.set(login().subscribe({}, {}, reactive::guard(this, [this] {
-        push(core::ScreenFactory::shared().makeMessageCenter());
-    })));
+    core::openMessageCentre(this, _loginRequest);
 }
 
 void HeadlinesTabScreen::rightButtonClick(ui::View *)

@@ -239,7 +239,7 @@ void AShareMarketScreen::didReceiveMemoryWarning()
 
 void AShareMarketScreen::leftButtonClick(ui::View *)
 {
-    MarketTabScreen::openMessageCenter(this);
+    core::openMessageCentre(this, _loginRequest);
 }
 
 void AShareMarketScreen::rightButtonClick(ui::View *)

@@ -79,6 +79,7 @@ private:
     // The tiles', the IPO button's and the section headers' taps.
     reactive::CompositeDisposable _viewDisposables;
     reactive::SerialDisposable _newStocks;
+    reactive::SerialDisposable _loginRequest;
     reactive::CompositeDisposable _subscriptions; // keep last
 };
 

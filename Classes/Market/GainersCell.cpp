@@ -8,19 +8,6 @@
 
 namespace market {
 
-namespace {
-
-ui::Label *makeGainersLabel(ui::View *parent, const QFont &font, Qt::Alignment alignment)
-{
-    auto *label = new ui::Label(parent);
-    label->setFont(font);
-    label->setTextColor(Qt::white);
-    label->setTextAlignment(alignment);
-    return label;
-}
-
-} // namespace
-
 GainersCell::GainersCell(const QString &reuseIdentifier, QWidget *parent)
     : core::BaseListCell(reuseIdentifier, parent)
 {
@@ -31,10 +18,10 @@ GainersCell::GainersCell(const QString &reuseIdentifier, QWidget *parent)
 void GainersCell::createSubViews()
 {
     ui::View *content = contentView();
-    _nameLabel = makeGainersLabel(content, core::adaptiveFont(15), Qt::AlignLeft);
-    _newestLabel = makeGainersLabel(content, core::adaptiveBoldFont(18), Qt::AlignHCenter);
-    _priceChangeLabel = makeGainersLabel(content, core::adaptiveBoldFont(18), Qt::AlignHCenter);
-    _priceRateLabel = makeGainersLabel(content, core::adaptiveBoldFont(18), Qt::AlignHCenter);
+    _nameLabel = createLabelWithFont(content, core::adaptiveFont(15), Qt::white, Qt::AlignLeft);
+    _newestLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignHCenter);
+    _priceChangeLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignHCenter);
+    _priceRateLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();

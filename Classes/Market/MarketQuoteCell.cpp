@@ -9,29 +9,17 @@
 
 namespace market {
 
-namespace {
-
-ui::Label *makeQuoteLabel(ui::View *parent, const QFont &font, const QColor &colour, Qt::Alignment alignment)
-{
-    auto *label = new ui::Label(parent);
-    label->setFont(font);
-    label->setTextColor(colour);
-    label->setTextAlignment(alignment);
-    label->setText(QStringLiteral("--"));
-    return label;
-}
-
-} // namespace
-
 MarketQuoteCell::MarketQuoteCell(const QString &reuseIdentifier, QWidget *parent)
     : core::BaseListCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::black);
     _iconImageView = new ui::ImageView(this);
     ui::View *content = contentView();
-    _nameLabel = makeQuoteLabel(content, core::adaptiveBoldFont(15), Qt::white, Qt::AlignLeft);
-    _priceLabel = makeQuoteLabel(content, core::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignRight);
-    _priceRateLabel = makeQuoteLabel(content, core::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignHCenter);
+    const QString none = QStringLiteral("--");
+    _nameLabel = createLabelWithFont(content, core::adaptiveBoldFont(15), Qt::white, Qt::AlignLeft, none);
+    _priceLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignRight, none);
+    _priceRateLabel =
+        createLabelWithFont(content, core::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignHCenter, none);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();

@@ -2,7 +2,6 @@
 
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Market/AShareMarketScreen.h"
@@ -32,26 +31,6 @@ QString MarketTabScreen::messageImageName()
     const bool unread = !core::SettingsStore::getLoginToken().isEmpty()
         && core::DatabaseStore::shareManager().getUnreadMessageCount() != 0;
     return unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png");
-}
-
-void MarketTabScreen::openMessageCenter(ui::ViewController *from)
-{
-    if (!core::SettingsStore::getLoginToken().isEmpty()) {
-        core::pushHidingBottomBar(from, core::ScreenFactory::shared().makeMessageCenter());
-        return;
-    }
-    const auto &login = core::AppServices::shared().login;
-    if (!login)
-        return;
-    QPointer<ui::ViewController> weak(from);
-    // The subscription lives until the login completes; a login closed without
-    // success never completes and opens nothing.
-    auto held = std::make_shared<reactive::Disposable>();
-    *held = login().subscribe({}, {}, [weak, held] {
-        if (weak)
-            core::pushHidingBottomBar(weak, core::ScreenFactory::shared().makeMessageCenter());
-        held->dispose();
-    });
 }
 
 void MarketTabScreen::viewDidLoad()
@@ -198,7 +177,7 @@ void MarketTabScreen::loadDataSource()
 
 void MarketTabScreen::leftButtonClick(ui::View *)
 {
-    openMessageCenter(this);
+    core::openMessageCentre(this, _loginRequest);
 }
 
 void MarketTabScreen::rightButtonClick(ui::View *)

@@ -25,9 +25,6 @@ public:
 
     // "message_unread.png" when logged in with unread alert messages, else "message.png".
     [[nodiscard]] static QString messageImageName();
-    // The message centre, pushed from `from`'s navigation stack; logs in first when
-    // logged out (AppServices::login; without it, a logged-out tap opens nothing).
-    static void openMessageCenter(ui::ViewController *from);
 
     component::SegmentedBarView *segmentView();
     [[nodiscard]] QList<ui::ViewController *> viewControllers() const;
@@ -52,6 +49,7 @@ private:
     QPointer<component::SegmentedBarView> _segmentView;
     QList<QPointer<ui::ViewController>> _viewControllers;
     int _selectedIndex = 0;
+    reactive::SerialDisposable _loginRequest;
     reactive::CompositeDisposable _disposables; // keep last
 };
 

@@ -31,28 +31,19 @@ const QColor kRise(255, 0, 0);
 const QColor kFall(0, 238, 48);
 const QString kNone = QStringLiteral("--");
 
-ui::Label *makeRowLabel(ui::View *parent, const QFont &font, const QColor &colour, Qt::Alignment alignment)
-{
-    auto *label = new ui::Label(parent);
-    label->setFont(font);
-    label->setTextColor(colour);
-    label->setTextAlignment(alignment);
-    label->setText(kNone);
-    return label;
-}
-
 } // namespace
 
 FollowedThemeCell::FollowedThemeCell(const QString &reuseIdentifier, QWidget *parent)
     : core::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
-    _nameLabel = makeRowLabel(content, ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
-    _codeLabel = makeRowLabel(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(content, ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft, kNone);
+    _codeLabel = createLabelWithFont(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft, kNone);
     _codeLabel->setText(QString());
-    _influenceLabel = makeRowLabel(content, core::adaptiveBoldFont(18), kInfluenceColour, Qt::AlignHCenter);
-    _priceRateLabel = makeRowLabel(content, core::adaptiveBoldFont(18), kTextGrey, Qt::AlignHCenter);
-    _leadStockLabel = makeRowLabel(content, core::adaptiveFont(15), Qt::white, Qt::AlignRight);
+    _influenceLabel =
+        createLabelWithFont(content, core::adaptiveBoldFont(18), kInfluenceColour, Qt::AlignHCenter, kNone);
+    _priceRateLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), kTextGrey, Qt::AlignHCenter, kNone);
+    _leadStockLabel = createLabelWithFont(content, core::adaptiveFont(15), Qt::white, Qt::AlignRight, kNone);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(kLineColour);
     setBackgroundColor(Qt::black);

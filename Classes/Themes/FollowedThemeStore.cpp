@@ -143,6 +143,19 @@ reactive::Signal<QJsonObject> FollowedThemeStore::delPortfolioTopicWithCode(cons
                                                               {{QStringLiteral("associatedKey"), eCode}});
 }
 
+watchlist::FollowWrites FollowedThemeStore::followWrites(const core::FollowedThemeRecord &entry)
+{
+    const core::ThemeRecord theme = entry.theme.value_or(core::ThemeRecord());
+    watchlist::FollowWrites writes;
+    writes.saveLocally = [entry] { return core::DatabaseStore::shareManager().savePortfolioThemes(entry); };
+    writes.deleteLocally = [iCode = theme.iCode] {
+        return core::DatabaseStore::shareManager().deletePortfolioTheme(iCode);
+    };
+    writes.add = [eCode = theme.eCode] { return shared().addPortfolioTopicWithCode(eCode); };
+    writes.remove = [eCode = theme.eCode] { return shared().deletePortfolioTopicWithCode({eCode}); };
+    return writes;
+}
+
 reactive::Signal<QJsonObject> FollowedThemeStore::settopThemeWithCode(const QString &eCode, int index) const
 {
     Q_UNUSED(index);

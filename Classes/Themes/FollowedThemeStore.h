@@ -4,6 +4,7 @@
 #include "Classes/Core/Models/InfluenceRecord.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/WatchList/FollowSwitch.h"
 #include "Platform/Reactive/Signal.h"
 
 #include <QHash>
@@ -59,6 +60,9 @@ public:
     [[nodiscard]] reactive::Signal<QJsonObject> addPortfolioTopicWithCode(const QString &eCode) const;
     [[nodiscard]] reactive::Signal<QJsonObject> deletePortfolioTopicWithCode(const QStringList &eCodes) const;
     [[nodiscard]] reactive::Signal<QJsonObject> delPortfolioTopicWithCode(const QString &eCode) const;
+    // Following and unfollowing `entry`'s theme (see watchlist::switchFollow): its row of
+    // the local table (by iCode), and "users/favorTheme" (by eCode).
+    [[nodiscard]] static watchlist::FollowWrites followWrites(const core::FollowedThemeRecord &entry);
     // Puts the theme at the top: "users/favorTheme/setTop" logged in, the local row's
     // time logged out ({"message":"ok"} even without a row). The list here is unchanged.
     [[nodiscard]] reactive::Signal<QJsonObject> settopThemeWithCode(const QString &eCode, int index = 0) const;

@@ -3,7 +3,6 @@
 #include "Classes/Component/DashedBorderButton.h"
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
-#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/BaseUI/PushScreen.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -216,16 +215,7 @@ void FollowedThemesScreen::rightButtonClick(ui::View *)
 
 void FollowedThemesScreen::leftButtonClick(ui::View *)
 {
-    if (!core::SettingsStore::getLoginToken().isEmpty()) {
-        push(core::ScreenFactory::shared().makeMessageCenter());
-        return;
-    }
-    const auto &login = core::AppServices::shared().login;
-    if (!login)
-        return;
-    _loginRequest.set(login().subscribe({}, {}, reactive::guard(this, [this] {
-        push(core::ScreenFactory::shared().makeMessageCenter());
-    })));
+    core::openMessageCentre(this, _loginRequest);
 }
 
 void FollowedThemesScreen::push(ui::ViewController *screen)
@@ -269,17 +259,13 @@ ui::View *FollowedThemesScreen::viewForHeaderInSection(ui::TableView *, int)
 {
     // One bar for the screen's life: the list reloads on every quote, and a press on the
     // bar must survive that. Each reload shows the sort state on it again.
-    if (_segmentView) {
-        _segmentView->setSelectedIndex(_sort.selectedIndex());
-        for (int i = 0; i < ThemeSortState::kItemCount; ++i) {
-            const QString image = _sort.imageOf(i);
-            _segmentView->setImage(image.isEmpty() ? ui::Image() : ui::Image::named(image), i);
-        }
-        return _segmentView;
-    }
     QStringList images;
     for (int i = 0; i < ThemeSortState::kItemCount; ++i)
         images.append(_sort.imageOf(i));
+    if (_segmentView) {
+        _segmentView->showSortState(_sort.selectedIndex(), images);
+        return _segmentView;
+    }
     auto *bar = new component::SegmentedBarView(QRectF(0, 0, ui::Screen::width(), kHeaderHeight), _sort.selectedIndex(),
                                    {QStringLiteral("编辑"), QStringLiteral("全网影响力"), QStringLiteral("涨幅"),
                                     QStringLiteral("龙头股")},

@@ -4,8 +4,6 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Models/FollowedThemeRecord.h"
-#include "Classes/Core/Storage/DatabaseStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/Themes/InfluenceColumnsView.h"
 #include "Classes/Themes/PieLegendRowView.h"
@@ -19,7 +17,6 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 
-#include <QTimer>
 
 namespace themes {
 
@@ -29,11 +26,6 @@ const QColor kBlue(90, 150, 255);
 constexpr qreal kHeaderHeight = 30;
 constexpr qreal kBarHeight = 31;
 const QString kStockCellId = QStringLiteral("portifolioCell");
-
-bool isOk(const QJsonObject &reply)
-{
-    return reply.value(QStringLiteral("message")).toString() == QLatin1String("ok");
-}
 
 } // namespace
 
@@ -384,39 +376,16 @@ void HeadlineInfluenceScreen::follow(int row)
 {
     if (row < 0 || row >= _themes.size())
         return;
-    const core::ThemeRecord &theme = _themes.at(row);
-    if (theme.iCode.isEmpty())
+    core::FollowedThemeRecord entry;
+    entry.theme = _themes.at(row);
+    const QString iCode = entry.theme->iCode;
+    if (iCode.isEmpty())
         return;
-    FollowedThemeStore &store = FollowedThemeStore::shared();
-    const auto map = store.getFollowedCodeMap();
-    const bool followed = map && map->contains(theme.iCode);
-    if (core::SettingsStore::getLoginToken().isEmpty()) {
-        core::DatabaseStore &database = core::DatabaseStore::shareManager();
-        bool written = false;
-        if (followed) {
-            written = database.deletePortfolioTheme(theme.iCode);
-        } else {
-            core::FollowedThemeRecord entry;
-            entry.theme = theme;
-            written = database.savePortfolioThemes(entry);
-        }
-        // A change the local table refused is not shown as made: the row keeps its state.
-        if (!written) {
-            showWriteFailed(view());
-            return;
-        }
-        setFollowed(row, !followed);
-        return;
-    }
-    const auto request = followed ? store.deletePortfolioTopicWithCode({theme.eCode})
-                                  : store.addPortfolioTopicWithCode(theme.eCode);
-    _disposables += request.subscribe(
-        reactive::guard(this, [this, row, followed](const QJsonObject &reply) {
-            if (!isOk(reply))
-                return;
-            QTimer::singleShot(0, this, [this, row, followed] { setFollowed(row, !followed); });
-        }),
-        [](const reactive::Error &) {});
+    const auto map = FollowedThemeStore::shared().getFollowedCodeMap();
+    const bool followed = map && map->contains(iCode);
+    watchlist::switchFollowFromRow(
+        this, followed, FollowedThemeStore::followWrites(entry), [this, row](bool now) { setFollowed(row, now); },
+        _disposables);
 }
 
 void HeadlineInfluenceScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)

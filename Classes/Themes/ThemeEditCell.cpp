@@ -11,7 +11,6 @@ ThemeEditCell::ThemeEditCell(const QString &reuseIdentifier, QWidget *parent)
     : watchlist::StockEditCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
-    setSelectTapFlipsButton(false);
 }
 
 void ThemeEditCell::configureCell(const core::FollowedThemeRecord &entry)

@@ -5,8 +5,8 @@
 
 namespace themes {
 
-// One row of the theme edit screen: the watch-list edit row showing a theme. The screen,
-// not the row, flips the selection button; see StockEditCell for the signals.
+// One row of the theme edit screen: the watch-list edit row showing a theme; see
+// StockEditCell for the signals.
 class ThemeEditCell : public watchlist::StockEditCell {
     Q_OBJECT
 public:

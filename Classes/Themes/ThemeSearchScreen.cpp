@@ -1,14 +1,10 @@
 #include "Classes/Themes/ThemeSearchScreen.h"
 
 #include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/Storage/DatabaseStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Themes/FollowedThemeStore.h"
 #include "Classes/Themes/ThemeSearchCell.h"
-#include "Classes/WatchList/StockSearchRequests.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/NavigationController.h"
-
-#include <QTimer>
 
 namespace themes {
 
@@ -136,29 +132,10 @@ void ThemeSearchScreen::follow(int entry)
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return;
     const core::FollowedThemeRecord &item = _themes.at(entry);
-    const core::ThemeRecord &theme = *item.theme;
-    const bool followed = _followedCodeMap && _followedCodeMap->contains(theme.iCode);
-    if (core::SettingsStore::getLoginToken().isEmpty()) {
-        core::DatabaseStore &database = core::DatabaseStore::shareManager();
-        const bool written = followed ? database.deletePortfolioTheme(theme.iCode) : database.savePortfolioThemes(item);
-        // A change the local table refused is not shown as made: the row keeps its state.
-        if (!written) {
-            showWriteFailed(view());
-            return;
-        }
-        setFollowed(entry, !followed);
-        return;
-    }
-    FollowedThemeStore &store = FollowedThemeStore::shared();
-    const auto request = followed ? store.deletePortfolioTopicWithCode({theme.eCode})
-                                  : store.addPortfolioTopicWithCode(theme.eCode);
-    _disposables += request.subscribe(
-        reactive::guard(this, [this, entry, followed](const QJsonObject &reply) {
-            if (!watchlist::StockSearchRequests::isOk(reply))
-                return;
-            QTimer::singleShot(0, this, [this, entry, followed] { setFollowed(entry, !followed); });
-        }),
-        [](const reactive::Error &) {});
+    const bool followed = _followedCodeMap && _followedCodeMap->contains(item.theme->iCode);
+    watchlist::switchFollowFromRow(
+        this, followed, FollowedThemeStore::followWrites(item),
+        [this, entry](bool now) { setFollowed(entry, now); }, _disposables);
 }
 
 void ThemeSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)

@@ -45,8 +45,7 @@ StockEditCell::StockEditCell(const QString &reuseIdentifier, QWidget *parent)
     setBackgroundColor(Qt::black);
 
     _disposables.add(_selectButton->clicks().subscribe([this](reactive::Unit) {
-        if (_selectTapFlipsButton)
-            _selectButton->setSelected(!_selectButton->isSelected());
+        _selectButton->setSelected(!_selectButton->isSelected());
         _select.sendNext(_selectButton);
     }));
     _disposables.add(_setTopButton->clicks().subscribe([this](reactive::Unit) { _settop.sendNext(_setTopButton); }));

@@ -19,7 +19,8 @@ class View;
 namespace watchlist { // namespace ui
 
 // One row of the watch-list edit page: the pick button, name and shown code, and the
-// set-top button. Its two signals send the tapped button until the row is reused or
+// set-top button. A tap on the pick button flips it, then the select signal sends it.
+// Its two signals send the tapped button until the row is reused or
 // configured again (they complete then), so the page subscribes again for each entry
 // it shows.
 class StockEditCell : public core::BaseListCell {
@@ -46,15 +47,10 @@ public:
 protected:
     // Shows an entry's texts and pick state.
     void configureRow(const QString &name, const QString &shownCode, bool selected);
-    // Whether a tap on the pick button flips it before the signal sends it (a screen
-    // that keeps the selection itself flips it there).
-    void setSelectTapFlipsButton(bool flips) { _selectTapFlipsButton = flips; }
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     void layoutSubviewsForWidth(qreal width, qreal height);
-
-    bool _selectTapFlipsButton = true;
 
     QPointer<ui::Button> _selectButton;
     QPointer<ui::Label> _nameLabel;

@@ -9,27 +9,14 @@
 
 namespace watchlist {
 
-namespace {
-
-ui::Label *makeRowLabel(ui::View *parent, const QFont &font, Qt::Alignment alignment)
-{
-    auto *label = new ui::Label(parent);
-    label->setFont(font);
-    label->setTextColor(Qt::white);
-    label->setTextAlignment(alignment);
-    return label;
-}
-
-} // namespace
-
 StockListCell::StockListCell(const QString &reuseIdentifier, QWidget *parent)
     : core::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
-    _nameLabel = makeRowLabel(content, ui::Font::systemFontOfSize(15), Qt::AlignLeft);
-    _codeLabel = makeRowLabel(content, ui::Font::systemFontOfSize(12), Qt::AlignLeft);
-    _priceLabel = makeRowLabel(content, core::adaptiveBoldFont(18), Qt::AlignRight);
-    _priceRateLabel = makeRowLabel(content, core::adaptiveBoldFont(18), Qt::AlignHCenter);
+    _nameLabel = createLabelWithFont(content, ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
+    _codeLabel = createLabelWithFont(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignRight);
+    _priceRateLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     setBackgroundColor(Qt::black);

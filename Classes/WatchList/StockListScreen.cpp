@@ -253,10 +253,11 @@ ui::View *StockListScreen::viewForHeaderInSection(ui::TableView *, int)
 {
     // One bar for the screen's life: the list reloads once a second, and a press on the
     // bar must survive that. Each reload shows the sort state on it again.
+    const QStringList images{_sort.imageOf(0), _sort.imageOf(1), _sort.imageOf(2)};
     if (!_segmentView) {
         auto *bar = new component::SegmentedBarView(QRectF(0, 0, ui::Screen::width(), kSortBarHeight), _sort.selectedIndex(),
                                        {QStringLiteral("编辑"), QStringLiteral("报价"), QStringLiteral("涨跌幅")},
-                                       {_sort.imageOf(0), _sort.imageOf(1), _sort.imageOf(2)});
+                                       images);
         bar->setBackgroundColor(QColor(40, 40, 40));
         bar->setTextColor(QColor(90, 150, 255));
         bar->setTextAlignment(component::SegmentButton::AlignmentLeft, 0);
@@ -268,11 +269,7 @@ ui::View *StockListScreen::viewForHeaderInSection(ui::TableView *, int)
         _segmentView = bar;
         return bar;
     }
-    _segmentView->setSelectedIndex(_sort.selectedIndex());
-    for (int item = 0; item < 3; ++item) {
-        const QString image = _sort.imageOf(item);
-        _segmentView->setImage(image.isEmpty() ? ui::Image() : ui::Image::named(image), item);
-    }
+    _segmentView->showSortState(_sort.selectedIndex(), images);
     return _segmentView;
 }
 

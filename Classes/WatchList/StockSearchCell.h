@@ -1,22 +1,12 @@
 #pragma once
 
-#include "Classes/Core/BaseUI/BaseListCell.h"
-#include "Platform/Reactive/Signal.h"
-#include "Platform/Reactive/Subject.h"
+#include "Classes/WatchList/SearchResultCell.h"
 
-#include <QPointer>
-
-namespace ui {
-class Button;
-class Label;
-class View;
-}
-
-namespace watchlist { // namespace ui
+namespace watchlist {
 
 // One match of the stock search: name, code, "已加入" when followed, and the add or
 // remove button.
-class StockSearchCell : public core::BaseListCell {
+class StockSearchCell : public SearchResultCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 50;
@@ -29,23 +19,8 @@ public:
     // first "SZ", else the code whole.
     [[nodiscard]] static QString displayCode(const QString &daiMa);
 
-    // Taps on the add button; the list subscribes per row in the cell's reuseDisposables().
-    [[nodiscard]] reactive::Signal<reactive::Unit> addSignal() const;
-
-    [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
-    [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }
-    [[nodiscard]] ui::Label *hasAddedLabel() const { return _hasAddedLabel; }
-    [[nodiscard]] ui::Button *addButton() const { return _addButton; }
-
 protected:
-    void layoutSubviews() override;
-
-private:
-    QPointer<ui::Label> _nameLabel;
-    QPointer<ui::Label> _codeLabel;
-    QPointer<ui::Label> _hasAddedLabel;
-    QPointer<ui::Button> _addButton;
-    QPointer<ui::View> _underLineView;
+    void layoutTexts(qreal width, qreal height) override;
 };
 
 } // namespace watchlist

@@ -3,8 +3,6 @@
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Models/CodeMatchRecord.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
-#include "Classes/Core/Storage/DatabaseStore.h"
-#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/WatchList/LetterKeyboardView.h"
 #include "Classes/WatchList/SharedKeyboards.h"
 #include "Classes/WatchList/NumberPadView.h"
@@ -14,7 +12,6 @@
 #include "Platform/UI/Screen.h"
 
 #include <QDateTime>
-#include <QTimer>
 
 namespace watchlist {
 
@@ -243,6 +240,7 @@ void StockSearchScreen::setHasAdd(const QString &daiMa, bool hasAdd)
 void StockSearchScreen::addOrRemove(const QString &daiMa)
 {
     core::CodeMatchRecord row;
+    row.DaiMa = daiMa;
     for (const QVariant &value : dataSource()) {
         const auto stock = value.value<core::CodeMatchRecord>();
         if (stock.DaiMa == daiMa) {
@@ -250,29 +248,9 @@ void StockSearchScreen::addOrRemove(const QString &daiMa)
             break;
         }
     }
-    const bool loggedIn = !core::SettingsStore::getLoginToken().isEmpty();
-    if (!loggedIn) {
-        core::DatabaseStore &database = core::DatabaseStore::shareManager();
-        const bool written = row.hasAdd ? database.deletePortfolioStock(daiMa) : database.savePortfolioStocks(row);
-        // A change the local table refused is not shown as made: the row keeps its state.
-        if (!written) {
-            showWriteFailed(view());
-            return;
-        }
-        setHasAdd(daiMa, !row.hasAdd);
-        return;
-    }
-    const bool adding = !row.hasAdd;
-    const auto request = adding ? _viewModel.addPortfolioStockWithCode(daiMa)
-                                : _viewModel.delPortfolioStockWithCode(daiMa);
-    _disposables += request.subscribe(
-        reactive::guard(this, [this, daiMa, adding](const QJsonObject &reply) {
-            if (!StockSearchRequests::isOk(reply))
-                return;
-            // The table may be in the middle of its own delivery: change it on the next pass.
-            QTimer::singleShot(0, this, [this, daiMa, adding] { setHasAdd(daiMa, adding); });
-        }),
-        [](const reactive::Error &) {});
+    switchFollowFromRow(
+        this, row.hasAdd, WatchListStore::followWrites(row), [this, daiMa](bool hasAdd) { setHasAdd(daiMa, hasAdd); },
+        _disposables);
 }
 
 void StockSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)

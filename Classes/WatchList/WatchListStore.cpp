@@ -4,6 +4,7 @@
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/WatchList/FollowSwitch.h"
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Reactive/Subject.h"
@@ -115,47 +116,39 @@ reactive::Signal<WatchedStockList> WatchListStore::loadDataSource()
     return result.signal();
 }
 
+FollowWrites WatchListStore::followWrites(const core::CodeMatchRecord &stock)
+{
+    const QString code = stock.DaiMa;
+    FollowWrites writes;
+    writes.saveLocally = [stock] { return core::DatabaseStore::shareManager().savePortfolioStocks(stock); };
+    writes.deleteLocally = [code] { return core::DatabaseStore::shareManager().deletePortfolioStock(code); };
+    writes.add = [code] { return StockSearchRequests().addPortfolioStockWithCode(code); };
+    writes.remove = [code] { return StockSearchRequests().delPortfolioStockWithCode(code); };
+    return writes;
+}
+
 reactive::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const QString &name)
 {
     const bool followed = _followedCodeMap->contains(code);
-    if (!loggedIn()) {
-        core::DatabaseStore &database = core::DatabaseStore::shareManager();
-        core::CodeMatchRecord stock;
-        stock.DaiMa = code;
-        stock.MingCheng = name;
-        if (!(followed ? database.deletePortfolioStock(code) : database.savePortfolioStocks(stock)))
-            return reactive::Signal<bool>::error(
-                reactive::Error{0, QString::fromLatin1(kLocalTableErrorDomain),
-                          QString::fromUtf8(core::DatabaseStore::kWriteFailedText), {}});
-        if (followed)
-            _followedCodeMap->remove(code);
-        else
-            _followedCodeMap->insert(code, QString());
-        return reactive::Signal<bool>::just(!followed);
-    }
-
-    const StockSearchRequests search;
-    const reactive::Signal<QJsonObject> request =
-        followed ? search.delPortfolioStockWithCode(code) : search.addPortfolioStockWithCode(code);
+    core::CodeMatchRecord stock;
+    stock.DaiMa = code;
+    stock.MingCheng = name;
     reactive::ReplaySubject<bool> result;
     const std::weak_ptr<bool> alive = _alive;
-    request.startDetached(
-        "the store's map follows the server's answer even when whoever asked has gone",
-        [this, alive, code, followed, result](const QJsonObject &reply) {
-            if (!alive.lock())
-                return;
-            const bool ok = StockSearchRequests::isOk(reply);
-            if (ok && followed)
-                _followedCodeMap->remove(code);
-            else if (ok)
-                _followedCodeMap->insert(code, QString());
-            result.sendNext(ok ? !followed : followed);
-        },
-        [followed, result](const reactive::Error &) {
-            result.sendNext(followed);
-            result.sendCompleted();
-        },
-        [result] { result.sendCompleted(); });
+    switchFollow(followed, followWrites(stock))
+        .startDetached(
+            "the store's map follows the server's answer even when whoever asked has gone",
+            [this, alive, code, followed, result](bool now) {
+                if (!alive.lock())
+                    return;
+                if (now && !followed)
+                    _followedCodeMap->insert(code, QString());
+                else if (!now && followed)
+                    _followedCodeMap->remove(code);
+                result.sendNext(now);
+            },
+            [result](const reactive::Error &error) { result.sendError(error); },
+            [result] { result.sendCompleted(); });
     return result.signal();
 }
 

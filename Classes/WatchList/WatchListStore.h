@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Classes/Core/Models/CodeMatchRecord.h"
 #include "Classes/Core/Models/WatchedStockRecord.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/WatchList/FollowSwitch.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
 
@@ -68,10 +70,12 @@ public:
     // map changes only when the API answers {"message":"ok"}; an error or any other
     // message leaves it as it was. Logged out, the local table and the map change
     // at once; when the local table refuses the write, nothing changes and the signal
-    // fails with an error of kLocalTableErrorDomain instead. The map edited is the one
-    // current when the answer arrives.
+    // fails with an error of kLocalTableErrorDomain instead (watchlist::switchFollow).
+    // The map edited is the one current when the answer arrives.
     reactive::Signal<bool> switchFollowWithCode(const QString &code, const QString &name);
-    static constexpr char kLocalTableErrorDomain[] = "watchlist.localTable";
+    // Following and unfollowing `stock`: its row of the local table ("DaiMa" as the
+    // code), and "users/favorStock".
+    [[nodiscard]] static FollowWrites followWrites(const core::CodeMatchRecord &stock);
 
     // The latest-quote map object (never null).
     [[nodiscard]] std::shared_ptr<StockModelMap> getStockModelMap() const { return _stockModelMap; }

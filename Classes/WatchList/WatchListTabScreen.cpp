@@ -1,7 +1,6 @@
 #include "Classes/WatchList/WatchListTabScreen.h"
 
 #include "Classes/Core/BaseUI/PushScreen.h"
-#include "Classes/Core/AppServices/AppServices.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -168,16 +167,7 @@ void WatchListTabScreen::rightButtonClick(ui::View *)
 
 void WatchListTabScreen::leftButtonClick(ui::View *)
 {
-    if (!core::SettingsStore::getLoginToken().isEmpty()) {
-        push(core::ScreenFactory::shared().makeMessageCenter());
-        return;
-    }
-    const auto &login = core::AppServices::shared().login;
-    if (!login)
-        return;
-    _loginRequest.set(login().subscribe({}, {}, reactive::guard(this, [this] {
-        push(core::ScreenFactory::shared().makeMessageCenter());
-    })));
+    core::openMessageCentre(this, _loginRequest);
 }
 
 void WatchListTabScreen::push(ui::ViewController *screen)

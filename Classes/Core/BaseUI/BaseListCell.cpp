@@ -12,11 +12,17 @@ BaseListCell::BaseListCell(const QString &reuseIdentifier, QWidget *parent)
 ui::Label *BaseListCell::createLabelWithFont(const QFont &font, const QColor &textColor,
                                                      Qt::Alignment textAlignment)
 {
-    auto *label = new ui::Label(this);
+    return createLabelWithFont(this, font, textColor, textAlignment);
+}
+
+ui::Label *BaseListCell::createLabelWithFont(QWidget *parent, const QFont &font, const QColor &textColor,
+                                             Qt::Alignment textAlignment, const QString &text)
+{
+    auto *label = new ui::Label(parent);
     label->setFont(font);
     label->setTextColor(textColor);
     label->setTextAlignment(textAlignment);
-    label->setText(QString());
+    label->setText(text);
     return label;
 }
 

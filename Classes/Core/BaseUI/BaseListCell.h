@@ -25,6 +25,9 @@ public:
     virtual void createSubviews() {}
     // A label with an empty text, already added to the cell itself (not its content view).
     ui::Label *createLabelWithFont(const QFont &font, const QColor &textColor, Qt::Alignment textAlignment);
+    // A label showing `text`, added to `parent` (a cell's content view, say).
+    static ui::Label *createLabelWithFont(QWidget *parent, const QFont &font, const QColor &textColor,
+                                          Qt::Alignment textAlignment, const QString &text = {});
     // Shows the row's model; the base shows nothing.
     virtual void configureCell(const QVariant &model);
 };

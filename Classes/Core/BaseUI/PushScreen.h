@@ -1,5 +1,9 @@
 #pragma once
 
+namespace reactive {
+class SerialDisposable;
+}
+
 namespace ui {
 class ViewController;
 }
@@ -10,5 +14,12 @@ namespace core {
 // while it is there (the lists and tab roots open their screens so). Without a stack the
 // screen is deleted: the caller has handed it over. A null screen does nothing.
 void pushHidingBottomBar(ui::ViewController *from, ui::ViewController *screen);
+
+// The message button of the tab roots: pushes the message centre (ScreenFactory) on the
+// stack of `from` as pushHidingBottomBar does, asking for a login first when logged out.
+// Then it opens once the login succeeds, if `from` is still there; a login closed
+// without success, or no login service, opens nothing. `loginRequest` (the caller's)
+// holds the login's subscription; a new one replaces it.
+void openMessageCentre(ui::ViewController *from, reactive::SerialDisposable &loginRequest);
 
 } // namespace core
