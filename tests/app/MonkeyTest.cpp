@@ -122,6 +122,9 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
+#include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Services/PushService.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/AlertRoutes.h"
@@ -138,10 +141,13 @@
 #include <QFile>
 #include <QHash>
 #include <QMap>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QSet>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimeZone>
 #include <QTimer>
 #include <QWebSocket>
 #include <QWindow>
@@ -155,6 +161,11 @@
 #include <random>
 #include <tuple>
 
+#include <linux/sockios.h>
+#include <netinet/in.h>
+#include <linux/tcp.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_UNDEFINED__)
@@ -190,6 +201,8 @@ constexpr int kMaxSettleRounds = 20;
 constexpr int kReconnectWaitMs = 30000;
 constexpr int kReconnectStepMs = 100;
 const QString kMobile = QStringLiteral("13800138000");
+// The walk's moment: a trading day's morning session in Beijing.
+const QDateTime kWalkNow(QDate(2026, 3, 10), QTime(10, 30), QTimeZone(8 * 3600));
 
 // The last events, kept in plain memory so that a crash handler can print them with
 // nothing but write(2).
@@ -582,6 +595,10 @@ protected:
         timings.tokenRetryMaxMs = 1000;
         timings.handshakeTimeoutMs = 3000;
         core::MarketDataStore::setTimings(timings);
+        // One instant for the app and the gateway, whatever the day and hour of the run:
+        // the market's data, the headlines' times and every "today" follow it.
+        gateway().setNow(kWalkNow);
+        foundation::Clock::setNow(kWalkNow);
         core::MarketDataStore::resetShareManager();
         ASSERT_TRUE(reconnect());
         // Transitions and every other motion of the UI layer run on the walk's clock.
@@ -591,6 +608,8 @@ protected:
 
     void TearDown() override
     {
+        qmtest::WalkClock::instance()->setOutsideHeld(false);
+        foundation::Clock::setNow(std::nullopt);
         if (_fingerDown)
             QTest::mouseRelease(window()->windowHandle(), Qt::LeftButton, {}, _finger.toPoint(), kFrameMs);
         gateway().setFault(gateway::Fault::None);
@@ -709,6 +728,12 @@ private:
     // Whether the marker frame can be answered: the socket is open and the gateway answers.
     [[nodiscard]] bool socketAnswers();
     bool marketRoundTrip();
+    bool settleOutside();
+    // Runs what is posted (deferred deletions too) without reading any socket.
+    static void drainPosted();
+    [[nodiscard]] QList<QAbstractSocket *> socketsToWatch();
+    // Nothing is on its way between the app and the gateway (`busy` says what is).
+    [[nodiscard]] bool outsideQuiet(QString *busy = nullptr);
     // Until the market socket is open: the client's waits (a reopen, a token's retry) pass
     // on the walk's clock, a step at a time, each once the network is quiet.
     bool reconnect();
@@ -766,6 +791,15 @@ private:
     bool _failed = false;
     int _noWayBack = 0;  // tries in a row to go back from a pushed screen that offers no way
     QList<QPointer<ui::ViewController>> _linked;  // screens opened as links from outside
+
+    // QUILLMERE_MONKEY_TRACE: what reaches the app, when, and what it shows after each event.
+    void startTrace(const QString &path);
+    void trace(const QString &line);
+    void traceSockets();
+    void traceWindow();
+    QFile _traceFile;
+    QString _phase;
+    QSet<QObject *> _tracedSockets;
 };
 
 // ---------------------------------------------------------------------------------------
@@ -1120,23 +1154,20 @@ QString MonkeyTest::deepLink()
 
 QString MonkeyTest::backDuringLoad()
 {
-    // The gateway holds its answers back while a control is tapped and back is tapped
-    // right after: whatever the first tap started is still loading when back comes.
+    // The world outside waits until the walk settles: whatever the tap starts is still
+    // loading when back comes.
     const QList<QWidget *> controls = controlsOnShow();
     if (controls.isEmpty())
         return QStringLiteral("back during a load: no control");
     QWidget *control = controls.at(randomInt(0, int(controls.size()) - 1));
     const QPointF at = *reachablePoint(control);
     const QString name = QString::fromLatin1(control->metaObject()->className());
-    const int heldMs = gateway().delay();
-    gateway().setDelay(std::max(heldMs, 300));
     QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, at.toPoint(), kFrameMs);
-    (void)runQueued();
+    drainPosted();
     stepClock(0.1);
     QString back = pressBack();
     if (_fingerDown)
         release();
-    gateway().setDelay(heldMs);
     return QStringLiteral("tap %1 at %2,%3, then %4 during the load").arg(name).arg(at.x()).arg(at.y()).arg(back);
 }
 
@@ -1582,6 +1613,93 @@ void MonkeyTest::logOut()
     ++_logouts;
 }
 
+void MonkeyTest::startTrace(const QString &path)
+{
+    _traceFile.setFileName(path);
+    if (!_traceFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QObject::connect(&gateway(), &gateway::Gateway::requestReceived, &_traceFile,
+                     [this](const gateway::LoggedRequest &r) {
+                         trace(QStringLiteral("gateway http %1 %2?%3").arg(QString::fromLatin1(r.method), r.path, r.query.toString()));
+                     });
+    QObject::connect(&gateway(), &gateway::Gateway::wsFrameReceived, &_traceFile,
+                     [this](const QString &frame) { trace(QStringLiteral("gateway ws %1").arg(frame.left(120))); });
+    QObject::connect(foundation::NetworkAccess::manager(), &QNetworkAccessManager::finished, &_traceFile,
+                     [this](QNetworkReply *reply) {
+                         trace(QStringLiteral("app http done %1 %2").arg(reply->url().path()).arg(int(reply->error())));
+                     });
+    qmtest::WalkClock::instance()->setMachineTimerWatch([this](QObject *object, qint64 interval) {
+        trace(QStringLiteral("machine timer %1 %2 (%3)")
+                  .arg(QString::fromLatin1(object->metaObject()->className()), object->objectName())
+                  .arg(interval));
+    });
+}
+
+void MonkeyTest::trace(const QString &line)
+{
+    if (!_traceFile.isOpen())
+        return;
+    _traceFile.write(QStringLiteral("E%1 %2: %3\n").arg(_event).arg(_phase, line).toUtf8());
+}
+
+void MonkeyTest::traceSockets()
+{
+    if (!_traceFile.isOpen())
+        return;
+    QList<QWebSocket *> sockets = core::MarketDataStore::shareManager().findChildren<QWebSocket *>();
+    QObject *push = delegate() ? delegate()->pushService() : nullptr;
+    if (push)
+        sockets += push->findChildren<QWebSocket *>();
+    for (QWebSocket *socket : sockets) {
+        if (_tracedSockets.contains(socket))
+            continue;
+        _tracedSockets.insert(socket);
+        bool underPush = false;
+        for (QObject *o = socket; o && !underPush; o = o->parent())
+            underPush = o == push;
+        const QString name = underPush ? QStringLiteral("push") : QStringLiteral("market");
+        QObject::connect(socket, &QObject::destroyed, &_traceFile, [this, socket] { _tracedSockets.remove(socket); });
+        QObject::connect(socket, &QWebSocket::binaryMessageReceived, &_traceFile, [this, name](const QByteArray &m) {
+            trace(QStringLiteral("app %1 got %2").arg(name, QString::fromUtf8(m.left(60))));
+        });
+        QObject::connect(socket, &QWebSocket::textMessageReceived, &_traceFile, [this, name](const QString &m) {
+            trace(QStringLiteral("app %1 got text %2").arg(name, m.left(60)));
+        });
+        QObject::connect(socket, &QWebSocket::stateChanged, &_traceFile, [this, name](QAbstractSocket::SocketState st) {
+            trace(QStringLiteral("app %1 state %2").arg(name).arg(int(st)));
+        });
+    }
+}
+
+void MonkeyTest::traceWindow()
+{
+    if (!_traceFile.isOpen())
+        return;
+    QList<QWidget *> shown;
+    for (QWidget *w : window()->findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        const QRect at(w->mapTo(window(), QPoint()), w->size());
+        if (at.intersects(window()->rect()))
+            shown.append(w);
+    }
+    for (QWidget *w : byPlace(shown)) {
+        const QRect at(w->mapTo(window(), QPoint()), w->size());
+        QString text;
+        if (auto *label = qobject_cast<ui::Label *>(w))
+            text = label->text().left(40);
+        else if (auto *button = qobject_cast<ui::Button *>(w))
+            text = button->title(ui::Button::State::Normal).left(40);
+        trace(QStringLiteral("shows %1 %2,%3 %4x%5 %6")
+                  .arg(QString::fromLatin1(w->metaObject()->className()))
+                  .arg(at.x())
+                  .arg(at.y())
+                  .arg(at.width())
+                  .arg(at.height())
+                  .arg(text));
+    }
+}
+
 bool MonkeyTest::socketAnswers()
 {
     // In the background the app closes its socket.
@@ -1594,7 +1712,8 @@ bool MonkeyTest::socketAnswers()
 bool MonkeyTest::marketRoundTrip()
 {
     // An id no screen owns: its reply goes to the catch-all subject, behind every reply
-    // and push the gateway sent before it on the one connection.
+    // and push the gateway sent before it on the one connection, and behind those still
+    // being decoded off the main thread.
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
     const QString qid = QString::number(kMarkerQid);
     bool answered = false;
@@ -1608,47 +1727,173 @@ bool MonkeyTest::marketRoundTrip()
     return ok;
 }
 
+namespace {
+
+// Whether `socket` holds nothing: Qt's buffers and the kernel's queue of what came in
+// are empty, everything written has left, and a close by the other end has been seen.
+bool drained(QAbstractSocket *socket)
+{
+    switch (socket->state()) {
+    case QAbstractSocket::UnconnectedState:
+        return true;
+    case QAbstractSocket::ConnectedState:
+        break;
+    default:  // looking the host up, connecting, closing
+        return false;
+    }
+    if (socket->bytesToWrite() > 0 || socket->bytesAvailable() > 0)
+        return false;
+    const int fd = int(socket->socketDescriptor());
+    if (fd < 0)
+        return true;
+    int bytes = 0;
+    if (::ioctl(fd, FIONREAD, &bytes) == 0 && bytes > 0)
+        return false;
+    if (::ioctl(fd, SIOCOUTQNSD, &bytes) == 0 && bytes > 0)
+        return false;
+    pollfd closed{fd, POLLRDHUP, 0};
+    return !(::poll(&closed, 1, 0) > 0 && (closed.revents & (POLLRDHUP | POLLHUP | POLLERR)));
+}
+
+// What the kernel has sent (once) and received on `socket`'s connection.
+std::optional<std::pair<quint64, quint64>> sentAndReceived(QAbstractSocket *socket)
+{
+    tcp_info info{};
+    socklen_t size = sizeof info;
+    if (socket->socketDescriptor() < 0
+        || ::getsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_INFO, &info, &size) != 0)
+        return std::nullopt;
+    return std::make_pair(quint64(info.tcpi_bytes_sent - info.tcpi_bytes_retrans), quint64(info.tcpi_bytes_received));
+}
+
+// Replies of the app's own network manager (logins, the push registration, documents)
+// that have not ended: they go past the request queue.
+int unfinishedReplies()
+{
+    int count = 0;
+    for (const QNetworkReply *reply : foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>()) {
+        if (!reply->isFinished())
+            ++count;
+    }
+    return count;
+}
+
+} // namespace
+
+QList<QAbstractSocket *> MonkeyTest::socketsToWatch()
+{
+    // The gateway's ends, and the app's WebSockets (the market client's and its
+    // reachability probes, the push channel). The HTTP connections' app ends live on
+    // Qt's network thread: their replies are watched instead.
+    QList<QAbstractSocket *> sockets = gateway().findChildren<QAbstractSocket *>();
+    sockets += core::MarketDataStore::shareManager().findChildren<QAbstractSocket *>();
+    if (delegate() && delegate()->pushService())
+        sockets += delegate()->pushService()->findChildren<QAbstractSocket *>();
+    return sockets;
+}
+
+bool MonkeyTest::outsideQuiet(QString *busy)
+{
+    const auto say = [busy](const QString &what) {
+        if (busy)
+            *busy = what;
+        return false;
+    };
+    const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+    if (queue.inFlightCount() != 0 || queue.waitingCount() != 0)
+        return say(QStringLiteral("%1 requests in the queue").arg(queue.inFlightCount() + queue.waitingCount()));
+    if (const int replies = unfinishedReplies(); replies > 0)
+        return say(QStringLiteral("%1 replies of the app's network manager").arg(replies));
+    // Pictures arrive over their own connections and are decoded off the main thread:
+    // a row that shows one lays out again when it comes.
+    if (ui::ImageView::picturesPending() > 0)
+        return say(QStringLiteral("%1 pictures").arg(ui::ImageView::picturesPending()));
+    // Replies the gateway holds back (its delay) wait on its timers.
+    for (const QTimer *timer : gateway().findChildren<QTimer *>()) {
+        if (timer->isActive() && timer->interval() != gateway().tickInterval())
+            return say(QStringLiteral("a held reply of the gateway"));
+    }
+    // Both ends of the WebSockets are in this process: what one end's kernel sent, the
+    // other's has received (an unacknowledged byte may have been read long ago).
+    const QList<QAbstractSocket *> sockets = socketsToWatch();
+    QHash<QPair<quint16, quint16>, QAbstractSocket *> ends;
+    for (QAbstractSocket *socket : sockets) {
+        if (!drained(socket))
+            return say(QStringLiteral("a socket of %1 (state %2)")
+                           .arg(QString::fromLatin1(socket->parent() ? socket->parent()->metaObject()->className() : "?"))
+                           .arg(int(socket->state())));
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            ends.insert({socket->localPort(), socket->peerPort()}, socket);
+    }
+    for (auto it = ends.cbegin(); it != ends.cend(); ++it) {
+        QAbstractSocket *other = ends.value({it.key().second, it.key().first});
+        if (!other)
+            continue;
+        const auto mine = sentAndReceived(it.value());
+        const auto theirs = sentAndReceived(other);
+        if (mine && theirs && mine->first != theirs->second)
+            return say(QStringLiteral("bytes on their way to port %1").arg(it.key().second));
+    }
+    return true;
+}
+
 bool MonkeyTest::settle()
 {
-    for (QAbstractSocket *socket : gateway().findChildren<QAbstractSocket *>())
+    qmtest::WalkClock *clock = qmtest::WalkClock::instance();
+    // The world outside runs only here, until everything it was asked is answered and
+    // every answer has been taken in.
+    clock->setOutsideHeld(false);
+    const bool ok = settleOutside();
+    drainPosted();
+    clock->setOutsideHeld(true);
+    return ok;
+}
+
+void MonkeyTest::drainPosted()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::sendPostedEvents();
+}
+
+bool MonkeyTest::settleOutside()
+{
+    for (QAbstractSocket *socket : socketsToWatch())
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    for (QAbstractSocket *socket : core::MarketDataStore::shareManager().findChildren<QAbstractSocket *>())
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
     core::MarketDataStore &client = core::MarketDataStore::shareManager();
-    const bool marker = socketAnswers();
+    const bool needsSocket = socketAnswers();
     for (int round = 0; round < kMaxSettleRounds; ++round) {
+        _phase = QStringLiteral("settle%1").arg(round);
+        traceSockets();
         const qsizetype http = gateway().requests().size();
         const qsizetype frames = gateway().wsFrames().size();
         if (!runQueued())
             return false;
-        if (!waitUntil([&] { return queue.inFlightCount() == 0 && queue.waitingCount() == 0; }, kAppWaitMs)) {
-            ADD_FAILURE() << "HTTP requests never ended after event " << _event;
+        QString busy;
+        if (!waitUntil([&] { return outsideQuiet(&busy); }, kAppWaitMs)) {
+            ADD_FAILURE() << "the network never went quiet after event " << _event << ": " << busy.toStdString();
             return false;
         }
         QThreadPool::globalInstance()->waitForDone(kAppWaitMs);
-        // Pictures arrive over their own connections and are decoded off the main thread:
-        // a row that shows one lays out again when it comes.
-        (void)waitUntil([] { return ui::ImageView::picturesPending() == 0; }, kAppWaitMs);
-        if (marker) {
-            if (!reconnect()) {
-                ADD_FAILURE() << "the market socket never came back after event " << _event << " (state "
-                              << int(client.readyState()) << ", gateway token "
-                              << (core::SettingsStore::getGatewayAccessToken().isEmpty()
-                                      ? "none"
-                                      : "kept")
-                              << ", " << gateway().webSocketCount() << " sockets at the gateway)";
-                return false;
-            }
-            if (!marketRoundTrip()) {
-                ADD_FAILURE() << "the market socket did not answer the marker after event " << _event;
-                return false;
-            }
+        if (needsSocket && !reconnect()) {
+            ADD_FAILURE() << "the market socket never came back after event " << _event << " (state "
+                          << int(client.readyState()) << ", gateway token "
+                          << (core::SettingsStore::getGatewayAccessToken().isEmpty() ? "none" : "kept") << ", "
+                          << gateway().webSocketCount() << " sockets at the gateway)";
+            return false;
         }
-        flushEvents();
+        // The marker goes wherever the gateway answers an open socket (with the maker's
+        // API refused too): replies decoded off the main thread are behind it.
+        const bool answers = gateway().fault() == gateway::Fault::None || gateway().fault() == gateway::Fault::Unauthorized;
+        const bool marker = answers && client.readyState() == core::MarketDataStore::OPEN
+            && ui::Application::sharedApplication().applicationState() == ui::Application::State::Active;
+        if (marker && !marketRoundTrip()) {
+            ADD_FAILURE() << "the market socket did not answer the marker after event " << _event;
+            return false;
+        }
+        drainPosted();
         const bool quiet = gateway().requests().size() == http
-            && gateway().wsFrames().size() == frames + (marker ? 1 : 0) && queue.inFlightCount() == 0
-            && queue.waitingCount() == 0 && ui::ImageView::picturesPending() == 0;
+            && gateway().wsFrames().size() == frames + (marker ? 1 : 0) && outsideQuiet();
         if (quiet)
             return true;
         gateway().clearLog();
@@ -1718,17 +1963,24 @@ void MonkeyTest::afterEvent(const QString &done)
 {
     // The app reacts to the event, then time passes: to the end of what runs, or a bit
     // of it, so that the next event can come in the middle of a push or pop.
-    (void)runQueued();
+    _phase = QStringLiteral("react");
+    traceSockets();
+    drainPosted();
+    _phase = QStringLiteral("clock");
     const int step = randomInt(0, 9);
     if (step < 6)
         stepClock(1.0);
     else if (step < 9)
         stepClock(randomInt(10, 250) / 1000.0);
+    _phase = QStringLiteral("settle");
     if (!settle()) {
         _failed = true;
         log(done + QStringLiteral(" (the app never settled)"));
         return;
     }
+    _phase = QStringLiteral("after");
+    traceWindow();
+    trace(QStringLiteral("logged %1").arg(done));
     gateway().clearLog();
     // The login screen counts its code's minute down by itself: here it waits for the walk.
     if (auto *login = qobject_cast<account::LoginScreen *>(visibleScreen()); login && login->flow())
@@ -1793,7 +2045,11 @@ void MonkeyTest::walk(quint32 seed, int events)
         ASSERT_TRUE(_logFile.open(QIODevice::WriteOnly | QIODevice::Truncate)) << "cannot write " << logPath.toStdString();
     }
     const CrashReport crashReport;
+    if (const QString tracePath = qEnvironmentVariable("QUILLMERE_MONKEY_TRACE"); !tracePath.isEmpty())
+        startTrace(tracePath);
 
+    // From here on the network answers only while the walk waits for quiet.
+    qmtest::WalkClock::instance()->setOutsideHeld(true);
     // A new user: the welcome pages first.
     startApp(/*firstLaunch=*/true);
     afterEvent(QStringLiteral("launch as a new user"));
@@ -1837,6 +2093,7 @@ void MonkeyTest::walk(quint32 seed, int events)
             continue;
         }
 
+        _phase = QStringLiteral("do");
         // Recorded before it runs: a crash inside it still shows it.
         remember(QStringLiteral("#%1 on %2 (depth %3): ...").arg(_event).arg(screenName()).arg(depth()));
         QString done;
@@ -1863,6 +2120,7 @@ void MonkeyTest::walk(quint32 seed, int events)
     }
     faultsOff();
     _logFile.close();
+    _traceFile.close();
     if (HasFailure() || qEnvironmentVariableIsSet("QUILLMERE_MONKEY_DESCRIBE"))
         std::printf("monkey: the window at the end:\n%s\n", describeWindow().toUtf8().constData());
 

@@ -168,6 +168,8 @@ void WalkClock::fire(int timerId)
     if (!it->onWalk && it->due <= now)
         it->due = now + std::max<qint64>(1, it->interval);
     QObject *object = it->object;
+    if (!it->onWalk && _watch && !isOutside(object))
+        _watch(object, it->interval);
     QTimerEvent event(timerId);
     QCoreApplication::sendEvent(object, &event);
 }
@@ -216,12 +218,12 @@ void WalkClock::interrupt()
     wakeUp();
 }
 
-bool WalkClock::fireMachineTimers()
+bool WalkClock::fireMachineTimers(bool appOnly)
 {
     const qint64 now = machineNow();
     QList<int> due;
     for (const Timer &timer : std::as_const(_timers)) {
-        if (!timer.onWalk && timer.due <= now)
+        if (!timer.onWalk && timer.due <= now && !(appOnly && isOutside(timer.object)))
             due.append(timer.id);
     }
     for (const int id : due) {
@@ -294,6 +296,13 @@ bool WalkClock::processEvents(QEventLoop::ProcessEventsFlags flags)
         did = QWindowSystemInterface::sendWindowSystemEvents(flags) || did;
     if (_interrupted.loadRelaxed())
         return did;
+    if (_outsideHeld) {
+        // Only the wake-up's counter is read, and nothing waits.
+        did = activateNotifiers(0, false) || did;
+        if (!(flags & QEventLoop::X11ExcludeTimers))
+            did = fireMachineTimers(true) || did;
+        return did;
+    }
     int timeout = 0;
     if ((flags & QEventLoop::WaitForMoreEvents) && !did) {
         timeout = -1;
@@ -310,7 +319,7 @@ bool WalkClock::processEvents(QEventLoop::ProcessEventsFlags flags)
     }
     did = activateNotifiers(timeout, !(flags & QEventLoop::ExcludeSocketNotifiers)) || did;
     if (!(flags & QEventLoop::X11ExcludeTimers))
-        did = fireMachineTimers() || did;
+        did = fireMachineTimers(false) || did;
     return did;
 }
 

@@ -47,6 +47,17 @@ public:
     // Timers of the app waiting on the walk's clock; the moment the first of them is due.
     [[nodiscard]] int waitingCount() const;
     [[nodiscard]] qint64 nextDue() const;
+    // While held, the world outside waits: the loop delivers posted and window-system
+    // events and the app's own calls on the next turn, but reads no socket, fires no
+    // timer of the outside (the gateway's, those of Qt's sockets and replies) and never
+    // blocks. Nothing from the network can then reach the app, whatever the machine's
+    // clock does; the walk lets the outside run only while it waits for quiet.
+    void setOutsideHeld(bool held) { _outsideHeld = held; }
+    [[nodiscard]] bool isOutsideHeld() const { return _outsideHeld; }
+    // Told of every timer of the app that fires on the machine's clock (a zero-interval
+    // call, or one registered before the walk's clock was on): a trace of where the
+    // machine's time reaches the app.
+    void setMachineTimerWatch(std::function<void(QObject *object, qint64 interval)> watch) { _watch = std::move(watch); }
 
     bool processEvents(QEventLoop::ProcessEventsFlags flags) override;
     void registerSocketNotifier(QSocketNotifier *notifier) override;
@@ -72,7 +83,7 @@ private:
     static qint64 machineNow();
     [[nodiscard]] bool runsOnWalk(QObject *object, qint64 interval) const;
     void fire(int timerId);
-    bool fireMachineTimers();
+    bool fireMachineTimers(bool appOnly);
     bool activateNotifiers(int timeoutMs, bool withNotifiers);
 
     QList<Timer> _timers;
@@ -80,8 +91,10 @@ private:
     int _wakeFd = -1;
     QAtomicInt _interrupted;
     bool _virtual = false;
+    bool _outsideHeld = false;
     qint64 _virtualNow = 0;
     quint64 _registrations = 0;
+    std::function<void(QObject *, qint64)> _watch;
 };
 
 } // namespace qmtest
