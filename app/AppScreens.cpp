@@ -84,15 +84,15 @@ void installAppScreens()
         list->setAlertMessageType(alertMessageType);
         return list;
     });
-    screens.setStockDetailMaker([](const QString &sName, const QString &sCode, int marketType) {
+    screens.setStockDetailMaker([](const QString &sName, const QString &sCode, core::MarketType marketType) {
         auto *stock = new stockdetail::StockScreen();
         stock->setSName(sName);
         stock->setSCode(sCode);
         stock->setMarketType(marketType);
         return stock;
     });
-    screens.setStockPagerMaker([](const QVariantList &stockModels, qint64 currentIndex, int stockModelType,
-                                  int marketType) {
+    screens.setStockPagerMaker([](const QVariantList &stockModels, qint64 currentIndex,
+                                  core::StockModelType stockModelType, core::MarketType marketType) {
         auto *pager = new stockdetail::StockPagerScreen();
         pager->setArrStockModels(stockModels);
         pager->setCurrentIndex(currentIndex);

@@ -109,7 +109,7 @@ void RelatedThemesPush(benchmark::State &state)
                                   {"eCode", QStringLiteral("B$%1").arg(993001 + i)},
                                   {"iCode", QStringLiteral("T%1").arg(993001 + i)}});
     auto screen = std::make_unique<themes::HeadlineInfluenceScreen>();
-    screen->powerType = 1;
+    screen->powerType = core::HeadlinePowerType::RelatedThemes;
     screen->dataSource = themes;
     screen->view()->setFrame(0, 0, 375, 667 - 64);
     screen->tableView()->setFrame(0, 0, 375, 667 - 64);

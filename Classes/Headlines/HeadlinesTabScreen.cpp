@@ -328,14 +328,18 @@ void HeadlinesTabScreen::bindPage(DayPageCell *page, int section)
         on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->openArticle(m); })));
     bag->add(page->powerSignal().subscribe(on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
         if (!core::SettingsStore::getLoginToken().isEmpty())
-            self->goHeadlinePowerVCWithType(0, m);
+            self->goHeadlinePowerVCWithType(core::HeadlinePowerType::WebWideInfluence, m);
         else if (const auto &login = core::AppServices::shared().login)
             self->_loginRequest.set(login().subscribe([](reactive::Unit) {}));
     })));
     bag->add(page->relativeStock().subscribe(
-        on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->goHeadlinePowerVCWithType(2, m); })));
+        on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
+            self->goHeadlinePowerVCWithType(core::HeadlinePowerType::RelatedStocks, m);
+        })));
     bag->add(page->relativeTopic().subscribe(
-        on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->goHeadlinePowerVCWithType(1, m); })));
+        on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
+            self->goHeadlinePowerVCWithType(core::HeadlinePowerType::RelatedThemes, m);
+        })));
     bag->add(page->stockDetail().subscribe(on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
         if (!m.stocks.isEmpty())
             self->push(core::ScreenFactory::shared().makeStockDetail(m.stocks.first().name, m.stocks.first().eCode));
@@ -418,24 +422,27 @@ void HeadlinesTabScreen::updateHeadlinesPower()
     } while (from < all.size());
 }
 
-void HeadlinesTabScreen::goHeadlinePowerVCWithType(int type, const HeadlineRecord &model)
+void HeadlinesTabScreen::goHeadlinePowerVCWithType(core::HeadlinePowerType type, const HeadlineRecord &model)
 {
     core::ScreenFactory::HeadlinePower power;
     power.newsId = model._id;
     power.headlineTitle = model.title;
     power.time = model.publishedAt;
     power.powerType = type;
-    if (type == 2) {
+    switch (type) {
+    case core::HeadlinePowerType::RelatedStocks:
         power.dataSource = recordsAsJson(model.stocks);
         power.title = QStringLiteral("相关个股");
-    } else if (type == 1) {
+        break;
+    case core::HeadlinePowerType::RelatedThemes:
         power.dataSource = recordsAsJson(model.themes);
         power.title = QStringLiteral("相关题材");
-    } else {
+        break;
+    case core::HeadlinePowerType::WebWideInfluence:
         power.title = QStringLiteral("全网影响力");
-        const auto it = viewModel.powerMap.constFind(model._id);
-        if (it != viewModel.powerMap.cend())
+        if (const auto it = viewModel.powerMap.constFind(model._id); it != viewModel.powerMap.cend())
             power.effectSum = it->effect;
+        break;
     }
     push(core::ScreenFactory::shared().makeHeadlinePower(power));
 }

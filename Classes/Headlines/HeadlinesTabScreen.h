@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseScreen.h"
+#include "Classes/Core/BaseUI/HeadlinePowerType.h"
 #include "Classes/Headlines/DayPageCell.h"
 #include "Classes/Headlines/HeadlineFeed.h"
 #include "Classes/Headlines/HeadlineStore.h"
@@ -86,7 +87,7 @@ private:
     void restartPageNumTimer();
     void pageChanged(int section, int index);
     void nextDay(int section);
-    void goHeadlinePowerVCWithType(int type, const HeadlineRecord &model);
+    void goHeadlinePowerVCWithType(core::HeadlinePowerType type, const HeadlineRecord &model);
     void openArticle(const HeadlineRecord &model);
     void openExplanation();
     void setMessageImage(bool unread);

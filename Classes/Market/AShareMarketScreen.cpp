@@ -362,7 +362,7 @@ void AShareMarketScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const
     QVariantList models;
     for (const core::StockQuoteRecord &record : records)
         models.append(QVariant::fromValue(record));
-    push(core::ScreenFactory::shared().makeStockPager(models, row, 1));
+    push(core::ScreenFactory::shared().makeStockPager(models, row, core::StockModelType::StockQuotes));
 }
 
 void AShareMarketScreen::indexButtonClick(const QString &code, const QString &name)

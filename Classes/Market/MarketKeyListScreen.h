@@ -25,7 +25,7 @@ protected:
     void viewDidLoad() override;
     void sortChanged() override;
     void configureRow(ui::TableViewCell *cell, int row) override;
-    [[nodiscard]] int pagerMarketType() const override { return 1; }
+    [[nodiscard]] core::MarketType pagerMarketType() const override { return core::MarketType::Global; }
 
 private:
     QString _key;

@@ -147,7 +147,7 @@ void MarketPageScreen::updateIndexItemWithData(const core::StockQuoteRecord &rec
 
 void MarketPageScreen::indexButtonClick(const QString &code, const QString &name)
 {
-    push(core::ScreenFactory::shared().makeStockDetail(name, code, 1));
+    push(core::ScreenFactory::shared().makeStockDetail(name, code, core::MarketType::Global));
 }
 
 void MarketPageScreen::sectionViewMoreButtonClickAtIndex(int) {}
@@ -269,7 +269,7 @@ void MarketPageScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const u
     QString name;
     if (_viewModel->nameCodeMap())
         name = _viewModel->nameCodeMap()->value(code);
-    push(core::ScreenFactory::shared().makeStockDetail(name, code, 1));
+    push(core::ScreenFactory::shared().makeStockDetail(name, code, core::MarketType::Global));
 }
 
 qreal MarketPageScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)

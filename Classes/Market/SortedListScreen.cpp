@@ -117,7 +117,8 @@ void SortedListScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const u
     models.reserve(_rows.size());
     for (const core::StockQuoteRecord &record : std::as_const(_rows))
         models.append(QVariant::fromValue(record));
-    push(core::ScreenFactory::shared().makeStockPager(models, indexPath.row, 1, pagerMarketType()));
+    push(core::ScreenFactory::shared().makeStockPager(models, indexPath.row, core::StockModelType::StockQuotes,
+                                                       pagerMarketType()));
 }
 
 void SortedListScreen::push(ui::ViewController *screen)

@@ -2,6 +2,7 @@
 
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/BaseUI/MarketType.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Market/SortHeaderState.h"
@@ -54,8 +55,8 @@ protected:
     [[nodiscard]] QList<core::StockQuoteRecord> &mutableRows() { return _rows; }
     virtual ui::TableViewCell *makeCell(const QString &reuseIdentifier);
     virtual void configureRow(ui::TableViewCell *cell, int row);
-    // Form of the stock screens the pager shows (1: Hong Kong, US and global).
-    [[nodiscard]] virtual int pagerMarketType() const { return 0; }
+    // Form of the stock screens the pager shows.
+    [[nodiscard]] virtual core::MarketType pagerMarketType() const { return core::MarketType::AShare; }
     void push(ui::ViewController *screen);
 
     void viewWillLayoutSubviews() override;

@@ -10,21 +10,15 @@
 
 namespace quotecharts {
 
-namespace {
-
-constexpr char kMarketTypeProperty[] = "marketType";
-
-} // namespace
-
 BaseChartView::BaseChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
     : core::BaseView(frame, parent)
     , _stockDetailVC(parentVC)
 {
 }
 
-int BaseChartView::marketType() const
+core::MarketType BaseChartView::marketType() const
 {
-    return _stockDetailVC ? _stockDetailVC->property(kMarketTypeProperty).toInt() : 0;
+    return core::marketTypeOf(_stockDetailVC);
 }
 
 int BaseChartView::windowStart() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/Core/BaseUI/MarketType.h"
 #include "Classes/QuoteCharts/ChartDrawing.h"
 #include "Classes/QuoteCharts/ChartSeries.h"
 #include "Platform/UI/ViewController.h"
@@ -15,8 +16,8 @@ namespace quotecharts {
 // geometry (bar pitch, vertical scale, plotting rectangle), the rows, the hosting
 // stock screen, and the candle, window-extremes, border and dashed-grid arithmetic.
 //
-// The hosting screen is any controller with an integer "marketType" property
-// (0 A-share, 1 other markets); none reads as 0.
+// The hosting screen gives the market type (core::marketTypeOf); none, or a screen
+// without one, reads as A-share.
 class BaseChartView : public core::BaseView {
     Q_OBJECT
 public:
@@ -46,8 +47,8 @@ public:
 
     [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
     void setStockDetailVC(ui::ViewController *vc) { _stockDetailVC = vc; }
-    // The hosting screen's market type; 0 without one.
-    [[nodiscard]] int marketType() const;
+    // The hosting screen's market type; A-share without one.
+    [[nodiscard]] core::MarketType marketType() const;
 
     // Extremes of the visible window: (int)(clientRect.width / fKSize) rows ending
     // at the newest. With no rows: 0, 100000 and 0.

@@ -160,7 +160,7 @@ private:
     [[nodiscard]] static const QStringList &techTitles();
     [[nodiscard]] static QString volumeText(const Row &bar);
     [[nodiscard]] static QString capitalText(const Row &row);
-    [[nodiscard]] bool isAShare() const { return marketType() == 0; }
+    [[nodiscard]] bool isAShare() const { return marketType() == core::MarketType::AShare; }
     // The price at the price area's top edge and the points per price unit, for the candles,
     // the averages and the crosshair alike. Flat prices give no scale: every price then sits
     // on the area's middle line.

@@ -66,14 +66,14 @@ qreal ChartContainerView::barHeight() const
     return ui::Screen::height() * kBarDesignHeight / kDesignScreenHeight;
 }
 
-int ChartContainerView::marketType() const
+core::MarketType ChartContainerView::marketType() const
 {
-    return _stockDetailVC ? _stockDetailVC->property("marketType").toInt() : 0;
+    return core::marketTypeOf(_stockDetailVC);
 }
 
 QStringList ChartContainerView::periodTitles() const
 {
-    if (marketType() == 0)
+    if (marketType() == core::MarketType::AShare)
         return {QStringLiteral("分时"), QStringLiteral("五日"), QStringLiteral("日K"), QStringLiteral("周K"),
                 QStringLiteral("月K"), kMinuteTitle};
     return {QStringLiteral("分时"), QStringLiteral("日K"), QStringLiteral("周K"), QStringLiteral("月K")};
@@ -187,7 +187,7 @@ void ChartContainerView::tapItem(int t)
 {
     const int s = _segmentView->selectedIndex();
     const int m = iMinKLine;
-    const bool aShare = marketType() == 0;
+    const bool aShare = marketType() == core::MarketType::AShare;
     _segmentView->setTextFont(ui::Font::boldSystemFontOfSize(barHeight() / 2), t);
 
     if (s == m && t != m) {

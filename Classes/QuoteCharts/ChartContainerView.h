@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/Core/BaseUI/MarketType.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Variable.h"
 
@@ -23,8 +24,8 @@ namespace quotecharts {
 // that take the bar's place while a crosshair is shown. It decides which chart
 // shows with which period, hands the code on, and ends a chart before hiding it.
 //
-// The hosting screen is any controller with an integer "marketType" property
-// (0 A-share, the default; 1 other markets); the index screen passes none.
+// The hosting screen gives the market type (core::marketTypeOf); the index screen
+// passes none, which reads as A-share.
 class ChartContainerView : public core::BaseView {
     Q_OBJECT
 public:
@@ -49,7 +50,7 @@ public:
     [[nodiscard]] int currentKlineType() const { return _currentKlineType; }
     [[nodiscard]] QString sCode() const { return _sCode; }
     [[nodiscard]] QString sName() const { return _sName; }
-    [[nodiscard]] int marketType() const;
+    [[nodiscard]] core::MarketType marketType() const;
     [[nodiscard]] QStringList periodTitles() const;
     [[nodiscard]] static QStringList minuteTitles();
 

@@ -73,7 +73,7 @@ public:
     [[nodiscard]] IntradayDrawing computeDrawing() const;
     [[nodiscard]] const IntradayDrawing &drawing() const { return _drawing; }
 
-    [[nodiscard]] bool isAShare() const { return marketType() == 0; }
+    [[nodiscard]] bool isAShare() const { return marketType() == core::MarketType::AShare; }
     [[nodiscard]] int JiHeJingJiaDianShu() const { return _JiHeJingJiaDianShu; }
     [[nodiscard]] float fLastClosePrice() const { return _fLastClosePrice; }
     [[nodiscard]] const QList<Row> &tradeTicks() const { return _tradeTicks; }

@@ -12,7 +12,7 @@ constexpr qreal kPopupHeightInset = 10;
 } // namespace
 
 BaseStockScreen::BaseStockScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : QuoteScreen(parent)
 {
 }
 
@@ -20,7 +20,7 @@ BaseStockScreen::~BaseStockScreen() = default;
 
 void BaseStockScreen::showMarginDetailView()
 {
-    showMarginDetailView(_marginDetailView, view(), _sName, _sCode);
+    showMarginDetailView(_marginDetailView, view(), sName(), sCode());
 }
 
 void BaseStockScreen::showMarginDetailView(QPointer<quotecharts::MarginPopupView> &popup, ui::View *host,

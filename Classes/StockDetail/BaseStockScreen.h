@@ -1,7 +1,8 @@
 #pragma once
 
-#include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/BaseUI/MarketType.h"
 #include "Classes/QuoteCharts/MarginPopupView.h"
+#include "Classes/StockDetail/QuoteScreen.h"
 
 #include <QPointer>
 #include <QString>
@@ -12,27 +13,18 @@ class View;
 
 namespace stockdetail {
 
-// What every stock screen carries: the market-prefixed code, the name, the market
-// type (also read by the quote header and the charts, through the "marketType"
-// property) and the margin-trading popup.
-class BaseStockScreen : public core::BaseListScreen {
+// What every stock screen carries besides code, name and quote section: the market
+// type (also read by the quote header and the charts, through core::marketTypeOf)
+// and the margin-trading popup.
+class BaseStockScreen : public QuoteScreen, public core::HasMarketType {
     Q_OBJECT
-    Q_PROPERTY(int marketType READ marketType WRITE setMarketType)
 public:
-    static constexpr int kMarketTypeAShare = 0;
-    static constexpr int kMarketTypeGlobal = 1;
-
     explicit BaseStockScreen(QObject *parent = nullptr);
     ~BaseStockScreen() override;
 
-    // The market-prefixed code, such as "SH600000".
-    [[nodiscard]] QString sCode() const { return _sCode; }
-    void setSCode(const QString &code) { _sCode = code; }
-    [[nodiscard]] QString sName() const { return _sName; }
-    void setSName(const QString &name) { _sName = name; }
-    // 0 A-share (the default), 1 global markets.
-    [[nodiscard]] int marketType() const { return _marketType; }
-    void setMarketType(int marketType) { _marketType = marketType; }
+    // A-share unless the opener says otherwise, before the view loads.
+    [[nodiscard]] core::MarketType marketType() const override { return _marketType; }
+    void setMarketType(core::MarketType marketType) { _marketType = marketType; }
 
     // Made on first use; null until then.
     [[nodiscard]] quotecharts::MarginPopupView *marginDetailView() const { return _marginDetailView; }
@@ -45,9 +37,7 @@ public:
                                    const QString &sCode);
 
 private:
-    QString _sCode;
-    QString _sName;
-    int _marketType = kMarketTypeAShare;
+    core::MarketType _marketType = core::MarketType::AShare;
     QPointer<quotecharts::MarginPopupView> _marginDetailView;
 };
 

@@ -1,13 +1,9 @@
 #include "Classes/StockDetail/IndexScreen.h"
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
-#include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/QuoteCharts/ChartContainerView.h"
-#include "Classes/StockDetail/QuoteHeaderBlock.h"
 #include "Classes/StockDetail/QuoteHeaderView.h"
-#include "Classes/StockDetail/QuotePanelView.h"
-#include "Classes/StockDetail/StockDetailRequests.h"
-#include "Classes/StockDetail/StockScreenStyle.h"
+#include "Classes/StockDetail/QuoteSection.h"
 #include "Classes/StockDetail/StockTitleView.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Label.h"
@@ -25,41 +21,32 @@ const QColor kContainerColor{0, 0, 0};
 } // namespace
 
 IndexScreen::IndexScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : QuoteScreen(parent)
 {
 }
 
 IndexScreen::~IndexScreen()
 {
-    if (_viewModel)
-        _viewModel->cancelOwnedSubscribes();
-    dispose();
+    if (QuoteSection *quote = quoteSection())
+        quote->stopQuote();
     _disposables.dispose();
-    if (_chartContainerView)
-        _chartContainerView->endRefreshData();
-    if (_moreView) {
-        if (_moreView->parentWidget())
-            _moreView->removeFromSuperview();
-        else
-            delete _moreView.data();
-    }
+    endQuoteSection();
 }
 
 void IndexScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    QuoteScreen::viewDidLoad();
     setBackNavigationItem();
     setupTitleView();
-    _viewModel = std::make_unique<StockDetailRequests>(this);
     addHeadView();
 
-    _disposables += _chartContainerView->showCursorValue().subscribe(reactive::guard(this, [this](bool showCursor) {
-        tableView()->setScrollEnabled(!showCursor);
+    _disposables += chartContainerView()->showCursorValue().subscribe(
+        reactive::guard(this, [this](bool showCursor) {
+            tableView()->setScrollEnabled(!showCursor);
+        }));
+    _disposables += headView()->moreSignal().subscribe(reactive::guard(this, [this](const auto &) {
+        quoteSection()->showMoreView(navigationController());
     }));
-    _disposables += _headView->moreSignal().subscribe(reactive::guard(this, [this](const auto &) {
-        showMoreView();
-    }));
-    ensureMoreView()->setHidden(true);
 }
 
 void IndexScreen::setupTitleView()
@@ -74,14 +61,14 @@ void IndexScreen::setupTitleView()
     _nameLabel->setFont(core::adaptiveFont(StockTitleView::kNameFontSize));
     _nameLabel->setTextColor(StockTitleView::kNameColor);
     _nameLabel->setTextAlignment(Qt::AlignCenter);
-    _nameLabel->setText(_sName);
+    _nameLabel->setText(sName());
 
     _codeLabel = new ui::Label(title);
     _codeLabel->setFrame(0, StockTitleView::kRowHeight, width, StockTitleView::kRowHeight);
     _codeLabel->setFont(core::adaptiveFont(StockTitleView::kLineFontSize));
     _codeLabel->setTextColor(StockTitleView::kCodeColor);
     _codeLabel->setTextAlignment(Qt::AlignCenter);
-    _codeLabel->setText(StockTitleView::codeWithoutMarket(_sCode));
+    _codeLabel->setText(StockTitleView::codeWithoutMarket(sCode()));
 
     navigationItem()->setTitleView(title);
 }
@@ -89,94 +76,46 @@ void IndexScreen::setupTitleView()
 void IndexScreen::addHeadView()
 {
     // No owning stock screen: header and charts read as A-share whatever the index.
-    const QuoteHeaderBlock block = makeQuoteHeaderBlock(nullptr, kContainerColor, false);
-    _headView = block.headView;
-    _chartContainerView = block.chartContainerView;
-    _chartContainerView->setIsIndex(true);
-    tableView()->setTableHeaderView(block.container);
-}
-
-QuotePanelView *IndexScreen::ensureMoreView()
-{
-    // A closed panel is on its way out: the next one is new.
-    if (!_moreView || _moreView->isClosed()) {
-        _moreView = new QuotePanelView(QRectF(QPointF(), ui::Screen::bounds().size()), nullptr);
-        if (_lastQuote)
-            _moreView->configViewWithData(*_lastQuote);
-    }
-    return _moreView;
-}
-
-void IndexScreen::showMoreView()
-{
-    QuotePanelView *panel = ensureMoreView();
-    if (ui::NavigationController *navigation = navigationController())
-        navigation->addOverlayView(panel);
-    else
-        view()->addSubview(panel);
-    panel->setHidden(false);
+    ui::View *container = makeQuoteSection(nullptr, kContainerColor, false);
+    chartContainerView()->setIsIndex(true);
+    tableView()->setTableHeaderView(container);
 }
 
 void IndexScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    QuoteScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
 void IndexScreen::viewDidAppear(bool animated)
 {
-    core::BaseListScreen::viewDidAppear(animated);
-    if (!_allStockInfoDisposable)
-        bindSubscribers();
+    QuoteScreen::viewDidAppear(animated);
+    // Header and panel only: the title keeps the opener's name.
+    if (!isQuoteBound())
+        quoteSection()->bindQuote({});
     loadDataSource();
-}
-
-void IndexScreen::bindSubscribers()
-{
-    _allStockInfoDisposable = _viewModel->getAllStockInfoSignal().subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
-            showQuote(message);
-        }));
-}
-
-void IndexScreen::showQuote(const core::MarketReplyRecord &message)
-{
-    const std::optional<core::StockQuoteRecord> quote = StockDetailRequests::quoteOf(message, _sCode);
-    if (!quote)
-        return;
-    const core::StockQuoteRecord &record = *quote;
-    _lastQuote = record;
-    _headView->configHeadView(record);
-    if (_moreView)
-        _moreView->configViewWithData(record);
 }
 
 void IndexScreen::loadDataSource()
 {
-    if (!_viewModel)
+    QuoteSection *quote = quoteSection();
+    if (!quote)
         return;
     endRefresh();
-    _viewModel->cancelAllSubscribe();
-    _viewModel->getAllStockInfoByCode(_sCode);
     // With the name, so that an index chart's capital request carries it.
-    _chartContainerView->refreshDataWithCode(_sCode, _sName);
+    quote->load(sCode(), sName());
 }
 
 void IndexScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
-    if (_viewModel)
-        _viewModel->cancelOwnedSubscribes();
-    dispose();
-    _chartContainerView->endRefreshData();
-}
-
-void IndexScreen::dispose()
-{
-    if (_allStockInfoDisposable) {
-        _allStockInfoDisposable->dispose();
-        _allStockInfoDisposable.reset();
-    }
+    QuoteScreen::viewWillDisappear(animated);
+    QuoteSection *quote = quoteSection();
+    if (!quote)
+        return;
+    // Unlike a covered stock screen, the index screen ends its charts: back on view it
+    // binds and loads everything again.
+    quote->stopQuote();
+    quote->chartContainerView()->endRefreshData();
 }
 
 } // namespace stockdetail

@@ -16,7 +16,6 @@ namespace {
 
 namespace st = stockdetail::style;
 
-constexpr char kMarketTypeProperty[] = "marketType";
 const QString kDash = QStringLiteral("--");
 const QString kSuspended = QStringLiteral("停牌");
 const QString kSuspendedChange = QStringLiteral("--    --");
@@ -45,9 +44,9 @@ QFont fontForText(const QString &text)
 QuoteHeaderView::QuoteHeaderView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
     : core::BaseView(frame, parent)
     , _stockDetailVC(parentVC)
-    , _marketType(parentVC ? parentVC->property(kMarketTypeProperty).toInt() : 0)
+    , _marketType(core::marketTypeOf(parentVC))
 {
-    _arrItemTitles = _marketType == 0 ? kAShareTitles : kGlobalTitles;
+    _arrItemTitles = _marketType == core::MarketType::AShare ? kAShareTitles : kGlobalTitles;
     addPriceBackView();
     addOtherStockInfoView();
 }
@@ -137,7 +136,7 @@ void QuoteHeaderView::addOtherStockInfoView()
     _moreButton->setImage(ui::Image::named(QStringLiteral("more_hl.png")));
     _moreButton->setTitleFont(core::adaptiveFont(st::kHeadMoreFontSize));
     _moreButton->setTitleColor(st::kHeadMoreTitleColor);
-    _moreButton->setHidden(_marketType != 0);
+    _moreButton->setHidden(_marketType != core::MarketType::AShare);
 }
 
 void QuoteHeaderView::configHeadView(const core::StockQuoteRecord &model)
@@ -173,7 +172,7 @@ void QuoteHeaderView::configHeadView(const core::StockQuoteRecord &model)
     _openPriceLabel->setFont(fontForText(model.KaiPanJia()));
 
     const double previousClose = numberOfText(model.ZuoShou());
-    if (_marketType == 0)
+    if (_marketType == core::MarketType::AShare)
         configAShare(model, previousClose);
     else
         configGlobal(model, previousClose);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseView.h"
+#include "Classes/Core/BaseUI/MarketType.h"
 #include "Platform/Reactive/Error.h"
 #include "Platform/Reactive/Signal.h"
 
@@ -20,8 +21,8 @@ namespace stockdetail { // namespace ui
 // The strip at the top of the stock and index screens: latest price, change line, a
 // grid of six fields and the "more" button that opens the quote panel.
 //
-// The owning screen is any controller with an integer "marketType" property (0 A-share,
-// 1 global markets); none reads as 0. The field set is fixed when the header is made:
+// The owning screen gives the market type (core::marketTypeOf); none, or a screen
+// without one, reads as A-share. The field set is fixed when the header is made:
 // A-share 最高 最低 今开 / 昨收 换手率 流通市值 with "more"; global 最高 今开 均价 /
 // 最低 昨收 振幅 without it.
 class QuoteHeaderView : public core::BaseView {
@@ -39,7 +40,7 @@ public:
     [[nodiscard]] reactive::Signal<reactive::Unit> moreSignal() const;
 
     [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
-    [[nodiscard]] int marketType() const { return _marketType; }
+    [[nodiscard]] core::MarketType marketType() const { return _marketType; }
     [[nodiscard]] const QStringList &arrItemTitles() const { return _arrItemTitles; }
 
     [[nodiscard]] ui::Label *curPrice() const { return _curPrice; }
@@ -62,7 +63,7 @@ private:
     void configGlobal(const core::StockQuoteRecord &model, double previousClose);
 
     QPointer<ui::ViewController> _stockDetailVC;
-    int _marketType = 0;
+    core::MarketType _marketType = core::MarketType::AShare;
     QStringList _arrItemTitles;
     QPointer<ui::Label> _curPrice;
     QPointer<ui::Label> _priceChange;

@@ -22,23 +22,22 @@ namespace {
 
 constexpr qreal kNavigationBarHeight = 64;
 
-// Name and code of one list element, by the list's kind; none for another kind.
-std::pair<QString, QString> nameAndCode(const QVariant &model, int stockModelType)
+// Name and code of one list element, by the list's kind; none for an element of
+// another kind.
+std::pair<QString, QString> nameAndCode(const QVariant &model, core::StockModelType stockModelType)
 {
     switch (stockModelType) {
-    case StockPagerScreen::kStockModelPortfolio:
+    case core::StockModelType::WatchedStocks:
         if (model.canConvert<core::WatchedStockRecord>()) {
             const auto stock = model.value<core::WatchedStockRecord>();
             return {stock.name, stock.eCode};
         }
         break;
-    case StockPagerScreen::kStockModelQuote:
+    case core::StockModelType::StockQuotes:
         if (model.canConvert<core::StockQuoteRecord>()) {
             const auto stock = model.value<core::StockQuoteRecord>();
             return {stock.ZhongWenJianCheng(), stock.Obj()};
         }
-        break;
-    default:
         break;
     }
     return {};

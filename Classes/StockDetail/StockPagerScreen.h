@@ -1,6 +1,8 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/BaseUI/MarketType.h"
+#include "Classes/Core/BaseUI/StockModelType.h"
 #include "Classes/QuoteCharts/MarginPopupView.h"
 #include "Classes/StockDetail/StockScreen.h"
 #include "Classes/StockDetail/StockTitleView.h"
@@ -27,9 +29,6 @@ namespace stockdetail {
 class StockPagerScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
-    // The kinds of list element (stockModelType).
-    static constexpr int kStockModelPortfolio = 0; // WatchedStockRecord: name, eCode
-    static constexpr int kStockModelQuote = 1;      // StockQuoteRecord: ZhongWenJianCheng, Obj
     static constexpr int kPageTagBase = 123456;
     static constexpr int kMaxPages = 3;
 
@@ -41,10 +40,11 @@ public:
     void setArrStockModels(const QVariantList &models) { _arrStockModels = models; }
     [[nodiscard]] qint64 currentIndex() const { return _currentIndex; }
     void setCurrentIndex(qint64 index) { _currentIndex = index; }
-    [[nodiscard]] int stockModelType() const { return _stockModelType; }
-    void setStockModelType(int type) { _stockModelType = type; }
-    [[nodiscard]] int marketType() const { return _marketType; }
-    void setMarketType(int marketType) { _marketType = marketType; }
+    [[nodiscard]] core::StockModelType stockModelType() const { return _stockModelType; }
+    void setStockModelType(core::StockModelType type) { _stockModelType = type; }
+    // Given to every page.
+    [[nodiscard]] core::MarketType marketType() const { return _marketType; }
+    void setMarketType(core::MarketType marketType) { _marketType = marketType; }
 
     // Whether the pages may be swiped (off while a page's chart shows its crosshair).
     [[nodiscard]] bool canScroll() const { return _canScroll; }
@@ -89,8 +89,8 @@ private:
 
     QVariantList _arrStockModels;
     qint64 _currentIndex = 0;
-    int _stockModelType = kStockModelPortfolio;
-    int _marketType = 0;
+    core::StockModelType _stockModelType = core::StockModelType::WatchedStocks;
+    core::MarketType _marketType = core::MarketType::AShare;
     bool _canScroll = true;
     bool _shownBefore = false;
     qint64 _iCurrentPage = 0;

@@ -1,11 +1,8 @@
 #include "Classes/StockDetail/StockScreen.h"
 
-#include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/QuoteCharts/ChartContainerView.h"
-#include "Classes/StockDetail/QuoteHeaderBlock.h"
 #include "Classes/StockDetail/QuoteHeaderView.h"
-#include "Classes/StockDetail/QuotePanelView.h"
-#include "Classes/StockDetail/StockDetailRequests.h"
+#include "Classes/StockDetail/QuoteSection.h"
 #include "Classes/StockDetail/StockPagerScreen.h"
 #include "Classes/StockDetail/StockScreenStyle.h"
 #include "Classes/StockDetail/StockTabSection.h"
@@ -33,18 +30,12 @@ StockScreen::StockScreen(QObject *parent)
 
 StockScreen::~StockScreen()
 {
-    cancelQuoteIfOwned();
+    if (QuoteSection *quote = quoteSection())
+        quote->stopQuote();
     dispose();
     _disposables.dispose();
-    if (_chartContainerView)
-        _chartContainerView->endRefreshData();
-    // Laid over a navigation stack, the panel belongs to the stack's view; unplaced, to nobody.
-    if (_moreView) {
-        if (_moreView->parentWidget())
-            _moreView->removeFromSuperview();
-        else
-            delete _moreView.data();
-    }
+    // Charts and panel go before the tab section does.
+    endQuoteSection();
 }
 
 StockPagerScreen *StockScreen::myParentViewController() const
@@ -63,11 +54,9 @@ void StockScreen::viewDidLoad()
     setBackNavigationItem();
     setupTitleView();
     tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
-    _viewModel = std::make_unique<StockDetailRequests>(this);
     view()->setClipsToBounds(true);
     addHeaderRefreshView();
     addHeadStockInfoView();
-    ensureMoreView()->setHidden(true);
 
     _disposables += tableView()->didScroll().subscribe(
         reactive::guard(this, [this](const QPointF &offset) {
@@ -96,33 +85,20 @@ void StockScreen::setupTitleView()
 
 void StockScreen::addHeadStockInfoView()
 {
-    const QuoteHeaderBlock block = makeQuoteHeaderBlock(this, screen_style::kHeaderContainerColor, true);
-    _headView = block.headView;
-    _chartContainerView = block.chartContainerView;
+    ui::View *container = makeQuoteSection(this, screen_style::kHeaderContainerColor, true);
 
-    _disposables += _chartContainerView->showCursorValue().subscribe(
+    _disposables += chartContainerView()->showCursorValue().subscribe(
         reactive::guard(this, [this](bool showCursor) {
             tableView()->setScrollEnabled(!showCursor);
             if (myParentViewController())
                 myParentViewController()->setCanScroll(!showCursor);
         }));
 
-    tableView()->setTableHeaderView(block.container);
+    tableView()->setTableHeaderView(container);
 
-    _disposables += _headView->moreSignal().subscribe(reactive::guard(this, [this](const auto &) {
+    _disposables += headView()->moreSignal().subscribe(reactive::guard(this, [this](const auto &) {
         showMoreView();
     }));
-}
-
-QuotePanelView *StockScreen::ensureMoreView()
-{
-    // A closed panel is on its way out: the next one is new.
-    if (!_moreView || _moreView->isClosed()) {
-        _moreView = new QuotePanelView(QRectF(QPointF(), ui::Screen::bounds().size()), nullptr);
-        if (_lastQuote)
-            _moreView->configViewWithData(*_lastQuote);
-    }
-    return _moreView;
 }
 
 void StockScreen::viewDidAppear(bool animated)
@@ -150,7 +126,7 @@ void StockScreen::refreshSelf()
     bindSubscribers();
     setShouldShowMarginButton(false);
     _tabSection->refreshMonitor();
-    if (marketType() == kMarketTypeAShare) {
+    if (marketType() == core::MarketType::AShare) {
         setWatchListImage(kAddImage);
         getFollowedCodeMap();
     }
@@ -159,24 +135,19 @@ void StockScreen::refreshSelf()
 
 void StockScreen::bindSubscribers()
 {
-    if (!_viewModel)
-        return;
-    if (_allStockInfoDisposable)
-        dispose();
-    _allStockInfoDisposable = _viewModel->getAllStockInfoSignal().subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
-            showQuote(message);
-        }));
-}
-
-void StockScreen::showQuote(const core::MarketReplyRecord &message)
-{
-    const std::optional<core::StockQuoteRecord> quote = StockDetailRequests::quoteOf(message, sCode());
+    QuoteSection *quote = quoteSection();
     if (!quote)
         return;
-    const core::StockQuoteRecord &record = *quote;
-    _lastQuote = record;
+    if (quote->isQuoteBound())
+        dispose();
+    quote->bindQuote([this](const core::StockQuoteRecord &record) {
+        showQuote(record);
+    });
+}
 
+// The title's part of a quote; the section shows it in the header and the panel next.
+void StockScreen::showQuote(const core::StockQuoteRecord &record)
+{
     setSName(record.ZhongWenJianCheng());
     _titleView->setName(sName());
     if (myParentViewController())
@@ -201,10 +172,6 @@ void StockScreen::showQuote(const core::MarketReplyRecord &message)
     } else {
         setShouldShowMarginButton(record.RongZiRongQuanBiaoJi());
     }
-
-    _headView->configHeadView(record);
-    if (_moreView)
-        _moreView->configViewWithData(record);
 }
 
 void StockScreen::setShouldShowMarginButton(bool show)
@@ -215,13 +182,12 @@ void StockScreen::setShouldShowMarginButton(bool show)
 
 void StockScreen::loadDataSource()
 {
-    if (!_viewModel)
+    QuoteSection *quote = quoteSection();
+    if (!quote)
         return;
     endRefresh();
-    _viewModel->cancelAllSubscribe();
-    _viewModel->getAllStockInfoByCode(sCode());
-    _chartContainerView->refreshDataWithCode(sCode());
-    if (marketType() != kMarketTypeAShare)
+    quote->load(sCode());
+    if (marketType() != core::MarketType::AShare)
         return;
     _tabSection->loadDataSource();
 }
@@ -231,8 +197,9 @@ void StockScreen::viewWillDisappear(bool animated)
     BaseStockScreen::viewWillDisappear(animated);
     _refreshPending = false;
     ++_refreshWait;
-    cancelQuoteIfOwned();
     // A screen off view takes no quotes: they would belong to whoever asked last.
+    if (QuoteSection *quote = quoteSection())
+        quote->stopQuote();
     dispose();
     // Nor do its charts work while it is covered; what they show stays until it comes
     // back and asks again. On the next turn: the screen shown in its place has asked by
@@ -240,23 +207,15 @@ void StockScreen::viewWillDisappear(bool animated)
     // ending their ids as they go.
     const int appearance = _appearances;
     foundation::Dispatch::mainAsync(this, [this, appearance] {
-        if (_appearances == appearance && _chartContainerView)
-            _chartContainerView->stopRefreshData();
+        if (_appearances == appearance && chartContainerView())
+            chartContainerView()->stopRefreshData();
     });
-}
-
-void StockScreen::cancelQuoteIfOwned()
-{
-    if (_viewModel)
-        _viewModel->cancelOwnedSubscribes();
 }
 
 void StockScreen::dispose()
 {
-    if (_allStockInfoDisposable) {
-        _allStockInfoDisposable->dispose();
-        _allStockInfoDisposable.reset();
-    }
+    if (QuoteSection *quote = quoteSection())
+        quote->disposeQuote();
     if (_tabSection)
         _tabSection->dispose();
 }
@@ -266,10 +225,10 @@ void StockScreen::clearAllData()
     dispose();
     dataSource().clear();
     _tabSection->clearAllData();
-    if (_headView)
-        _headView->clearHeaderViewData();
-    if (_chartContainerView)
-        _chartContainerView->endRefreshData();
+    if (QuoteHeaderView *head = headView())
+        head->clearHeaderViewData();
+    if (quotecharts::ChartContainerView *charts = chartContainerView())
+        charts->endRefreshData();
     if (_titleView)
         _titleView->latestLabel()->setText(StockTitleView::kNoPriceLine);
     if (isViewLoaded())
@@ -293,14 +252,11 @@ void StockScreen::didReceiveMemoryWarning()
 
 void StockScreen::showMoreView()
 {
-    QuotePanelView *panel = ensureMoreView();
-    ui::NavigationController *navigation =
-        myParentViewController() ? myParentViewController()->navigationController() : navigationController();
-    if (navigation)
-        navigation->addOverlayView(panel);
-    else
-        view()->addSubview(panel);
-    panel->setHidden(false);
+    QuoteSection *quote = quoteSection();
+    if (!quote)
+        return;
+    quote->showMoreView(myParentViewController() ? myParentViewController()->navigationController()
+                                                  : navigationController());
 }
 
 void StockScreen::scrollViewDidScroll(const QPointF &offset)
@@ -358,7 +314,7 @@ void StockScreen::getFollowedCodeMap()
 
 void StockScreen::rightButtonClick(ui::View *)
 {
-    if (marketType() != kMarketTypeAShare || sCode().isEmpty())
+    if (marketType() != core::MarketType::AShare || sCode().isEmpty())
         return;
     // The shared store changes the followed codes (and, logged out, the local table);
     // a change the server refuses leaves them and the icon as they were.

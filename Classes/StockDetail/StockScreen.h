@@ -12,15 +12,11 @@
 #include <QString>
 
 #include <memory>
-#include <optional>
-
-namespace core { class MarketReplyRecord; }
 
 namespace stockdetail {
 
 class StockPagerScreen;
 class StockTabSection;
-class StockDetailRequests;
 
 // The screen of one stock: the live quote header over the chart container (the
 // table's header), a two-line title (name; code, or the price line once the header
@@ -63,11 +59,6 @@ public:
     void showMoreView();
 
     [[nodiscard]] StockTitleView *titleView() const { return _titleView; }
-    [[nodiscard]] QuoteHeaderView *headView() const { return _headView; }
-    [[nodiscard]] quotecharts::ChartContainerView *chartContainerView() const { return _chartContainerView; }
-    // Null until the screen is loaded (and again after the panel was closed for good).
-    [[nodiscard]] QuotePanelView *moreView() const { return _moreView; }
-    [[nodiscard]] bool isQuoteBound() const { return _allStockInfoDisposable.has_value(); }
     [[nodiscard]] bool isRefreshPending() const { return _refreshPending; }
 
     // The tab section below the charts (A-share screens): tab bar, lists, monitor, F10.
@@ -98,7 +89,7 @@ private:
     void addHeadStockInfoView();
     void setCanRefresh();
     void refreshSelf();
-    void showQuote(const core::MarketReplyRecord &message);
+    void showQuote(const core::StockQuoteRecord &record);
     void setShouldShowMarginButton(bool show);
     void scrollViewDidScroll(const QPointF &offset);
     void animateTitleTo(qreal offset);
@@ -106,20 +97,12 @@ private:
     void getFollowedCodeMap();
     void setWatchListImage(const QString &imageName);
     [[nodiscard]] bool isFollowed() const;
-    void cancelQuoteIfOwned();
-    QuotePanelView *ensureMoreView();
 
     QPointer<ui::ViewController> _pager; // a StockPagerScreen
-    std::unique_ptr<StockDetailRequests> _viewModel;
     QPointer<StockTitleView> _titleView;
-    QPointer<QuoteHeaderView> _headView;
-    QPointer<quotecharts::ChartContainerView> _chartContainerView;
-    QPointer<QuotePanelView> _moreView;
     bool _refreshPending = false;
     quint64 _refreshWait = 0; // the appearance being waited for; a wait of an earlier one does nothing
     int _appearances = 0; // a stop planned on leaving is dropped once the screen is back
-    std::optional<core::StockQuoteRecord> _lastQuote;
-    std::optional<reactive::Disposable> _allStockInfoDisposable;
     std::unique_ptr<StockTabSection> _tabSection;
     reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };

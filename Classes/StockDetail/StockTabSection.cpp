@@ -357,7 +357,7 @@ void StockTabSection::clearAllData()
 
 int StockTabSection::numberOfSections() const
 {
-    return _screen && _screen->marketType() == StockScreen::kMarketTypeAShare ? 1 : 0;
+    return _screen && _screen->marketType() == core::MarketType::AShare ? 1 : 0;
 }
 
 int StockTabSection::numberOfRows()

@@ -60,7 +60,7 @@ void HeadlineInfluenceScreen::viewDidLoad()
     _quoteCodes.clear();
     _powerCodes.clear();
 
-    if (powerType == 1) {
+    if (powerType == core::HeadlinePowerType::RelatedThemes) {
         FollowedThemeStore &store = FollowedThemeStore::shared();
         // Rows read the map again when drawn, so the load's answer needs no handler.
         if (store.getFollowedCodeMap()->isEmpty())
@@ -68,9 +68,9 @@ void HeadlineInfluenceScreen::viewDidLoad()
                                                  [](const QList<core::FollowedThemeRecord> &) {},
                                                  [](const reactive::Error &) {});
     }
-    if (powerType == 1 || powerType == 2) {
+    if (powerType != core::HeadlinePowerType::WebWideInfluence) {
         for (const QJsonValue value : std::as_const(dataSource)) {
-            if (powerType == 1) {
+            if (powerType == core::HeadlinePowerType::RelatedThemes) {
                 const auto theme = foundation::mapModel<core::ThemeRecord>(value);
                 _themes.append(theme.value_or(core::ThemeRecord()));
                 _quoteCodes += _themes.last().eCode + QLatin1Char(',');
@@ -83,7 +83,7 @@ void HeadlineInfluenceScreen::viewDidLoad()
         }
         bindSubscribers();
     }
-    if (powerType == 0)
+    if (powerType == core::HeadlinePowerType::WebWideInfluence)
         buildHead();
     loadDataSource();
 }
@@ -164,7 +164,8 @@ void HeadlineInfluenceScreen::loadDataSource()
 {
     if (!_viewModel)
         return;
-    if (powerType == 0) {
+    switch (powerType) {
+    case core::HeadlinePowerType::WebWideInfluence:
         _disposables += _viewModel->getAllPowerByNewsId(newsId).subscribe(
             // A reply without "payload" empties the columns.
             reactive::guard(this, [this](const std::optional<QList<core::InfluenceRecord>> &points) {
@@ -178,15 +179,18 @@ void HeadlineInfluenceScreen::loadDataSource()
                 takeCounts(counts.value_or(QList<core::InfluenceSourceCountRecord>()));
             }),
             [](const reactive::Error &) {});
-    } else if (powerType == 1) {
+        break;
+    case core::HeadlinePowerType::RelatedThemes:
         _viewModel->getRealThemeInfoWithCodes(_quoteCodes);
         _disposables += _viewModel->getThemesPower(_powerCodes).subscribe(
             reactive::guard(this, [this](const core::InfluenceMap &) {
                 tableView()->reloadData();
             }),
             [](const reactive::Error &) {});
-    } else if (powerType == 2) {
+        break;
+    case core::HeadlinePowerType::RelatedStocks:
         _viewModel->getRealStockInfoWithCodes(_quoteCodes);
+        break;
     }
 }
 
@@ -280,12 +284,20 @@ void HeadlineInfluenceScreen::viewWillLayoutSubviews()
 
 int HeadlineInfluenceScreen::numberOfSectionsInTableView(ui::TableView *)
 {
-    return powerType == 1 || powerType == 2 ? 1 : 0;
+    return powerType == core::HeadlinePowerType::WebWideInfluence ? 0 : 1;
 }
 
 int HeadlineInfluenceScreen::numberOfRowsInSection(ui::TableView *, int)
 {
-    return int(powerType == 1 ? _themes.size() : powerType == 2 ? _stocks.size() : 0);
+    switch (powerType) {
+    case core::HeadlinePowerType::RelatedThemes:
+        return int(_themes.size());
+    case core::HeadlinePowerType::RelatedStocks:
+        return int(_stocks.size());
+    case core::HeadlinePowerType::WebWideInfluence:
+        break;
+    }
+    return 0;
 }
 
 qreal HeadlineInfluenceScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
@@ -300,7 +312,7 @@ qreal HeadlineInfluenceScreen::heightForHeaderInSection(ui::TableView *, int)
 
 ui::View *HeadlineInfluenceScreen::viewForHeaderInSection(ui::TableView *, int)
 {
-    const QStringList titles = powerType == 1
+    const QStringList titles = powerType == core::HeadlinePowerType::RelatedThemes
         ? QStringList{QStringLiteral("名称"), QStringLiteral("全网影响力"), QStringLiteral("涨幅"), QStringLiteral("关注")}
         : QStringList{QStringLiteral("名称"), QStringLiteral("报价"), QStringLiteral("涨跌幅")};
     // One bar for the screen's life, kept across the reload of every quote push.
@@ -321,7 +333,7 @@ ui::View *HeadlineInfluenceScreen::viewForHeaderInSection(ui::TableView *, int)
 ui::TableViewCell *HeadlineInfluenceScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     const int row = indexPath.row;
-    if (powerType == 2) {
+    if (powerType == core::HeadlinePowerType::RelatedStocks) {
         auto *cell = table->dequeueReusableCell<watchlist::StockListCell>(kStockCellId);
         cell->setBackgroundColor(Qt::black);
         if (row < 0 || row >= _stocks.size())
@@ -393,9 +405,9 @@ void HeadlineInfluenceScreen::didSelectRowAtIndexPath(ui::TableView *table, cons
     table->deselectRowAtIndexPath(indexPath, true);
     const int row = indexPath.row;
     ui::ViewController *next = nullptr;
-    if (powerType == 2 && row >= 0 && row < _stocks.size())
+    if (powerType == core::HeadlinePowerType::RelatedStocks && row >= 0 && row < _stocks.size())
         next = core::ScreenFactory::shared().makeStockDetail(_stocks.at(row).name, _stocks.at(row).eCode);
-    else if (powerType == 1 && row >= 0 && row < _themes.size())
+    else if (powerType == core::HeadlinePowerType::RelatedThemes && row >= 0 && row < _themes.size())
         next = core::ScreenFactory::shared().makeThemeDetail(_themes.at(row).name, _themes.at(row).eCode);
     if (!next)
         return;

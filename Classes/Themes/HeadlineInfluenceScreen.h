@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseListScreen.h"
+#include "Classes/Core/BaseUI/HeadlinePowerType.h"
 #include "Classes/Core/Models/InfluenceSourceCountRecord.h"
 #include "Classes/Core/Models/ThemeRecord.h"
 #include "Classes/Headlines/RelatedStockRecord.h"
@@ -47,8 +48,8 @@ public:
     QString headlineTitle;
     QString time;                     // the headline's "publishedAt"; kept, not shown
     std::optional<double> effectSum;  // web-wide influence, mode 0
-    int powerType = 0;                // 0 web-wide influence, 1 related themes, 2 related stocks
-    QJsonArray dataSource;            // themes (1) or stocks (2), as records
+    core::HeadlinePowerType powerType = core::HeadlinePowerType::WebWideInfluence;
+    QJsonArray dataSource;            // the related themes or stocks, by powerType, as records
 
     void loadDataSource() override;
     // Subscribes to both quote signals (each value reloads the table) and keeps them.

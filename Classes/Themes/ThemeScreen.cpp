@@ -33,7 +33,6 @@ const QColor kBarGrey(68, 68, 68);
 constexpr char kMoreCellId[] = "moreCell";
 constexpr int kChangePercentField = 3;
 constexpr int kDescending = 1;
-constexpr int kQuoteRecords = 1;
 constexpr qreal kEventHeaderHeight = 50;
 
 QColor bandColor()
@@ -325,7 +324,8 @@ void ThemeScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::In
     if (indexPath.section == 0) {
         if (indexPath.row >= dataSource().size())
             return;
-        if (ui::ViewController *pager = core::ScreenFactory::shared().makeStockPager(dataSource(), indexPath.row, kQuoteRecords))
+        if (ui::ViewController *pager = core::ScreenFactory::shared().makeStockPager(dataSource(), indexPath.row,
+                                                                                      core::StockModelType::StockQuotes))
             navigation->pushViewController(pager, true);
         return;
     }

@@ -285,7 +285,7 @@ void StockListScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui
         QVariantList models;
         for (const core::WatchedStockRecord &row : _rows)
             models.append(QVariant::fromValue(row));
-        push(core::ScreenFactory::shared().makeStockPager(models, indexPath.row, 0));
+        push(core::ScreenFactory::shared().makeStockPager(models, indexPath.row, core::StockModelType::WatchedStocks));
     } else {
         push(core::ScreenFactory::shared().makeIndexDetail(entry.name, entry.eCode));
     }

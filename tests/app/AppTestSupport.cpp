@@ -122,7 +122,6 @@ void WholeAppTest::SetUp()
     // No outside program is started: links to the web and to other apps are recorded.
     services::ExternalBrowser::setOpener([](const QUrl &) { return true; });
     services::AppUrlOpener::reset();
-    core::BaseListScreen::setVisibleViewControllerProvider([this] { return visibleScreen(); });
     gateway().clearLog();
 }
 
@@ -134,7 +133,6 @@ void WholeAppTest::TearDown()
     _delegate.reset();
     _window.reset();
     flushEvents();
-    core::BaseListScreen::setVisibleViewControllerProvider({});
     core::SettingsStore::removeLoginToken();
     services::ExternalBrowser::reset();
     services::AppUrlOpener::reset();

@@ -364,10 +364,11 @@ int sectorType(const ui::ViewController *screen)
     return list ? list->sectorType() : -1;
 }
 
-int powerType(const ui::ViewController *screen)
+// Whether `screen` is a headline's influence screen showing `type`.
+bool showsPower(const ui::ViewController *screen, core::HeadlinePowerType type)
 {
     auto *page = qobject_cast<const themes::HeadlineInfluenceScreen *>(screen);
-    return page ? page->powerType : -1;
+    return page && page->powerType == type;
 }
 
 struct ScreenCase {
@@ -406,9 +407,9 @@ const QList<ScreenCase> &screenCases()
         byClass("ThemeSearch", &themes::ThemeSearchScreen::staticMetaObject);
         byClass("ThemeList", &themes::FollowedThemesScreen::staticMetaObject);
         byClass("ThemeScreen", &themes::ThemeScreen::staticMetaObject);
-        c.append({"HeadlineInfluence", [](ui::ViewController *s) { return powerType(s) == 0; }});
-        c.append({"HeadlineThemes", [](ui::ViewController *s) { return powerType(s) == 1; }});
-        c.append({"HeadlineStocks", [](ui::ViewController *s) { return powerType(s) == 2; }});
+        c.append({"HeadlineInfluence", [](ui::ViewController *s) { return showsPower(s, core::HeadlinePowerType::WebWideInfluence); }});
+        c.append({"HeadlineThemes", [](ui::ViewController *s) { return showsPower(s, core::HeadlinePowerType::RelatedThemes); }});
+        c.append({"HeadlineStocks", [](ui::ViewController *s) { return showsPower(s, core::HeadlinePowerType::RelatedStocks); }});
         byClass("WatchListEdit", &watchlist::StockEditScreen::staticMetaObject);
         byClass("WatchListHeadlines", &headlines::WatchListHeadlinesScreen::staticMetaObject);
         byClass("WatchListNews", &stockdetail::WatchListNewsScreen::staticMetaObject);

@@ -493,7 +493,7 @@ const QList<ScreenCase> &allCases()
                 QVariantList entries;
                 for (const core::WatchedStockRecord &entry : watchlist::WatchListStore::shared().dataSource())
                     entries.append(QVariant::fromValue(entry));
-                return factory().makeStockPager(entries, 1, 0);
+                return factory().makeStockPager(entries, 1, core::StockModelType::WatchedStocks);
             });
             s->ready = [](ui::ViewController *screen) {
                 stockdetail::StockScreen *page = as<stockdetail::StockPagerScreen>(screen)->currentStockDetailVC();
@@ -545,7 +545,7 @@ const QList<ScreenCase> &allCases()
                 power.newsId = headline._id;
                 power.headlineTitle = headline.title;
                 power.effectSum = 0.5;
-                power.powerType = 0;
+                power.powerType = core::HeadlinePowerType::WebWideInfluence;
                 power.title = QStringLiteral("全网影响力");
                 return factory().makeHeadlinePower(power);
             });
@@ -562,7 +562,7 @@ const QList<ScreenCase> &allCases()
             core::ScreenFactory::HeadlinePower power;
             const headlines::HeadlineRecord headline = t.headlines().value(0);
             power.newsId = headline._id;
-            power.powerType = 1;
+            power.powerType = core::HeadlinePowerType::RelatedThemes;
             for (const QString &code : kThemes)
                 power.dataSource.append(t.gateway().favorThemes().themeOf(code));
             power.title = QStringLiteral("相关题材");
@@ -572,7 +572,7 @@ const QList<ScreenCase> &allCases()
             core::ScreenFactory::HeadlinePower power;
             const headlines::HeadlineRecord headline = t.headlines().value(0);
             power.newsId = headline._id;
-            power.powerType = 2;
+            power.powerType = core::HeadlinePowerType::RelatedStocks;
             for (const QString &code : {kStock, QStringLiteral("SZ000001")}) {
                 const gateway::Security *security = t.gateway().market().find(code);
                 power.dataSource.append(QJsonObject{{"sCode", code}, {"sName", security->name}});

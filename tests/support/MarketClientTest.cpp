@@ -7,6 +7,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/TabBarHost.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QTest>
@@ -114,6 +115,13 @@ ui::NavigationController *MarketClientTest::show(ui::ViewController *root)
     _window->setRootViewController(nav);
     _window->makeKeyAndVisible();
     return nav;
+}
+
+ui::NavigationController *MarketClientTest::showInTabBar(ui::ViewController *root)
+{
+    if (!_window)
+        _window = std::make_unique<ui::Window>();
+    return qmtest::showInTabBar(*_window, root);
 }
 
 } // namespace qmtest

@@ -61,6 +61,9 @@ protected:
     // `root` on a navigation stack in a shown window; the window owns both and goes
     // first at tear-down.
     ui::NavigationController *show(ui::ViewController *root);
+    // `root` on a navigation stack in a tab bar, as the app shows its screens: the top of
+    // the stack is the app's visible screen (see TabBarHost.h).
+    ui::NavigationController *showInTabBar(ui::ViewController *root);
 
     // The request-id conflicts reported since the test began (or the last call), each
     // as the client describes it; the list starts again empty.

@@ -18,22 +18,6 @@ namespace {
 
 const QColor kTableBackgroundColor{0, 0, 0};
 
-BaseListScreen::VisibleViewControllerProvider &installedProvider()
-{
-    static BaseListScreen::VisibleViewControllerProvider provider;
-    return provider;
-}
-
-// The screen on view while the tab shell is the root; none over the welcome pages.
-ui::ViewController *selectedTabScreen()
-{
-    ui::Window *window = ui::Application::sharedApplication().keyWindow();
-    auto *tabs = window ? qobject_cast<ui::TabBarController *>(window->rootViewController()) : nullptr;
-    if (!tabs || !tabs->selectedViewController())
-        return nullptr;
-    return window->visibleViewController();
-}
-
 } // namespace
 
 BaseListScreen::BaseListScreen(QObject *parent)
@@ -127,16 +111,13 @@ void BaseListScreen::reloadDatas()
         loadDataSource();
 }
 
-void BaseListScreen::setVisibleViewControllerProvider(VisibleViewControllerProvider provider)
-{
-    installedProvider() = std::move(provider);
-}
-
 ui::ViewController *BaseListScreen::visibleViewController()
 {
-    if (const auto &provider = installedProvider())
-        return provider();
-    return selectedTabScreen();
+    ui::Window *window = ui::Application::sharedApplication().keyWindow();
+    auto *tabs = window ? qobject_cast<ui::TabBarController *>(window->rootViewController()) : nullptr;
+    if (!tabs || !tabs->selectedViewController())
+        return nullptr;
+    return window->visibleViewController();
 }
 
 int BaseListScreen::numberOfSectionsInTableView(ui::TableView *)

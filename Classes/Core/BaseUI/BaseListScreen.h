@@ -66,11 +66,9 @@ public:
     // send them again here instead.
     virtual void reloadDatas();
 
-    // The app's visible screen. The shell installs its answer; until then it is the screen
-    // on view in the selected tab of the key window's tab bar (or inside what is presented
-    // over that tab), and none when the root is not a tab bar.
-    using VisibleViewControllerProvider = std::function<ui::ViewController *()>;
-    static void setVisibleViewControllerProvider(VisibleViewControllerProvider provider);
+    // The app's visible screen: the screen on view in the selected tab of the key
+    // window's tab bar (or inside what is presented over that tab); none when the root
+    // is not a tab bar (the welcome pages).
     [[nodiscard]] static ui::ViewController *visibleViewController();
 
     // Table defaults: one section, no rows.

@@ -39,13 +39,14 @@ ui::ViewController *ScreenFactory::makeAlertMessageList(int alertMessageType) co
     return makeWith(_alertMessageList, "message list", alertMessageType);
 }
 
-ui::ViewController *ScreenFactory::makeStockDetail(const QString &sName, const QString &sCode, int marketType) const
+ui::ViewController *ScreenFactory::makeStockDetail(const QString &sName, const QString &sCode,
+                                                  MarketType marketType) const
 {
     return makeWith(_stockDetail, "stock screen", sName, sCode, marketType);
 }
 
 ui::ViewController *ScreenFactory::makeStockPager(const QVariantList &stockModels, qint64 currentIndex,
-                                                  int stockModelType, int marketType) const
+                                                  StockModelType stockModelType, MarketType marketType) const
 {
     return makeWith(_stockPager, "stock pager", stockModels, currentIndex, stockModelType, marketType);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/HeadlinePowerType.h"
+#include "Classes/Core/BaseUI/MarketType.h"
+#include "Classes/Core/BaseUI/StockModelType.h"
 #include "Platform/Reactive/Error.h"
 #include "Platform/Reactive/Signal.h"
 
@@ -38,13 +41,13 @@ public:
     // recognizes it on screen.
     using AlertMessageListMaker = std::function<ui::ViewController *(int alertMessageType)>;
     // A new stock screen for the stock's name and market-prefixed code, in the form of
-    // `marketType` (0 A-share, 1 Hong Kong, US and global).
+    // `marketType`.
     using StockDetailMaker =
-        std::function<ui::ViewController *(const QString &sName, const QString &sCode, int marketType)>;
-    // A new stock pager over `stockModels` (elements of the kind `stockModelType` names:
-    // 0 watch-list entries, 1 quote records), opened at `currentIndex`.
+        std::function<ui::ViewController *(const QString &sName, const QString &sCode, MarketType marketType)>;
+    // A new stock pager over `stockModels` (elements of the kind `stockModelType` names),
+    // opened at `currentIndex`, its pages in the form of `marketType`.
     using StockPagerMaker = std::function<ui::ViewController *(const QVariantList &stockModels, qint64 currentIndex,
-                                                               int stockModelType, int marketType)>;
+                                                               StockModelType stockModelType, MarketType marketType)>;
     // A new index screen for the index's name and market-prefixed code.
     using IndexDetailMaker = std::function<ui::ViewController *(const QString &sName, const QString &sCode)>;
     // A new screen without arguments: the message centre, the stock search, the theme
@@ -56,14 +59,14 @@ public:
     using ThemeDetailMaker = std::function<ui::ViewController *(const QString &sName, const QString &sCode)>;
     // What a headline's influence screen is opened with: the headline (`newsId` its `_id`,
     // `time` its "publishedAt"), its current web-wide influence (mode 0; none when the
-    // map has no value), the mode (0 web-wide influence, 1 related themes, 2 related
-    // stocks), the related records as JSON (themes for 1, stocks for 2) and the title.
+    // map has no value), the mode, the related records as JSON (the themes or the stocks,
+    // by the mode) and the title.
     struct HeadlinePower {
         QString newsId;
         QString headlineTitle;
         QString time;
         std::optional<double> effectSum;
-        int powerType = 0;
+        HeadlinePowerType powerType = HeadlinePowerType::WebWideInfluence;
         QJsonArray dataSource;
         QString title;
     };
@@ -97,9 +100,10 @@ public:
     [[nodiscard]] LoginHandle makeLoginScreen() const;
     [[nodiscard]] ui::ViewController *makeAlertMessageList(int alertMessageType) const;
     [[nodiscard]] ui::ViewController *makeStockDetail(const QString &sName, const QString &sCode,
-                                                      int marketType = 0) const;
+                                                      MarketType marketType = MarketType::AShare) const;
     [[nodiscard]] ui::ViewController *makeStockPager(const QVariantList &stockModels, qint64 currentIndex,
-                                                     int stockModelType, int marketType = 0) const;
+                                                     StockModelType stockModelType,
+                                                     MarketType marketType = MarketType::AShare) const;
     [[nodiscard]] ui::ViewController *makeIndexDetail(const QString &sName, const QString &sCode) const;
     [[nodiscard]] ui::ViewController *makeMessageCenter() const;
     [[nodiscard]] ui::ViewController *makeStockSearch() const;

@@ -43,7 +43,6 @@ protected:
         for (ui::OverlayView *overlay : ui::OverlayView::visibleOverlays())
             overlay->dismiss();
         _window.reset();
-        core::BaseListScreen::setVisibleViewControllerProvider({});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         core::SettingsStore::removeLoginToken();
         qmtest::MarketClientTest::TearDown();
@@ -53,10 +52,7 @@ protected:
 
     ui::NavigationController *showScreen(ui::ViewController *root)
     {
-        _nav = show(root);
-        core::BaseListScreen::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
-            return _nav ? _nav->topViewController() : nullptr;
-        });
+        _nav = showInTabBar(root);
         QCoreApplication::processEvents();
         return _nav;
     }

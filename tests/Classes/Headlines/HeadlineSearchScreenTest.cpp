@@ -15,6 +15,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/TabBarHost.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -33,17 +34,13 @@ protected:
         AppTest::SetUp();
         qmres::init();
         _window = std::make_unique<ui::Window>();
-        _nav = new ui::NavigationController(new ui::ViewController());
-        _window->setRootViewController(_nav);
-        _window->makeKeyAndVisible();
+        _nav = qmtest::showInTabBar(*_window, new ui::ViewController());
         _search = new headlines::HeadlineSearchScreen();
         _nav->pushViewController(_search, false);
         ASSERT_TRUE(QTest::qWaitFor([&] { return _search->isViewLoaded(); }, kWaitMs));
-        core::BaseListScreen::setVisibleViewControllerProvider([this] { return _nav->topViewController(); });
     }
     void TearDown() override
     {
-        core::BaseListScreen::setVisibleViewControllerProvider({});
         _window.reset();
         core::SettingsStore::removeLoginToken();
         AppTest::TearDown();

@@ -60,7 +60,7 @@ protected:
             screen->setObjectName(name);
             return screen;
         };
-        screens.setStockDetailMaker([this, named](const QString &name, const QString &code, int) {
+        screens.setStockDetailMaker([this, named](const QString &name, const QString &code, core::MarketType) {
             _opened.append({QStringLiteral("stock"), name, code, {}});
             return named(QStringLiteral("stock"));
         });
@@ -592,17 +592,17 @@ TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
     ASSERT_EQ(_opened.size(), 4);
     const auto &web = _opened.at(0).power;
     EXPECT_EQ(web.title, QStringLiteral("全网影响力"));
-    EXPECT_EQ(web.powerType, 0);
+    EXPECT_EQ(web.powerType, core::HeadlinePowerType::WebWideInfluence);
     EXPECT_EQ(web.newsId, headline._id);
     EXPECT_EQ(web.headlineTitle, headline.title);
     EXPECT_EQ(web.time, headline.publishedAt);
     ASSERT_TRUE(web.effectSum);
     EXPECT_DOUBLE_EQ(*web.effectSum, map.value(headline._id).effect);
     EXPECT_EQ(_opened.at(1).power.title, QStringLiteral("相关个股"));
-    EXPECT_EQ(_opened.at(1).power.powerType, 2);
+    EXPECT_EQ(_opened.at(1).power.powerType, core::HeadlinePowerType::RelatedStocks);
     EXPECT_EQ(_opened.at(1).power.dataSource.size(), headline.stocks.size());
     EXPECT_EQ(_opened.at(2).power.title, QStringLiteral("相关题材"));
-    EXPECT_EQ(_opened.at(2).power.powerType, 1);
+    EXPECT_EQ(_opened.at(2).power.powerType, core::HeadlinePowerType::RelatedThemes);
     EXPECT_EQ(_opened.at(2).power.dataSource.size(), headline.themes.size());
     EXPECT_EQ(_opened.at(3).role, QStringLiteral("stock"));
     EXPECT_EQ(_opened.at(3).name, headline.stocks.first().name);

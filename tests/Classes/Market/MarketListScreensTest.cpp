@@ -38,7 +38,7 @@ struct ListOpened {
     QString code;
     qint64 index = -1;
     QStringList names;
-    int marketType = 0;
+    core::MarketType marketType = core::MarketType::AShare;
 };
 
 class MarketListScreensTest : public qmtest::MarketTest {
@@ -51,7 +51,8 @@ protected:
             _opened.append({"theme", name, code});
             return new ui::ViewController();
         });
-        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, int, int market) {
+        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, core::StockModelType,
+                                         core::MarketType market) {
             ListOpened o{"pager", {}, {}, index};
             o.marketType = market;
             for (const QVariant &m : models)
@@ -444,7 +445,7 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
     ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(named, 0)));
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened[0].names.at(named), "恒指甲");
-    EXPECT_EQ(_opened[0].marketType, 1);
+    EXPECT_EQ(_opened[0].marketType, core::MarketType::Global);
     _nav->popViewControllerAnimated(false);
 
     // "最新": fetched again, the loading view up until the answer.

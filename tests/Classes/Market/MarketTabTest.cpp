@@ -79,10 +79,10 @@ protected:
             _opened.append({"theme", name, code});
             return named("theme");
         });
-        screens.setStockPagerMaker([this, named](const QVariantList &models, qint64 index, int type, int market) {
+        screens.setStockPagerMaker([this, named](const QVariantList &models, qint64 index, core::StockModelType type,
+                                                 core::MarketType) {
             Opened o{"pager", {}, {}, index};
-            EXPECT_EQ(type, 1);
-            o.code = QString::number(market);
+            EXPECT_EQ(type, core::StockModelType::StockQuotes);
             for (const QVariant &m : models) {
                 o.codes.append(m.value<core::StockQuoteRecord>().Obj());
                 o.names.append(m.value<core::StockQuoteRecord>().ZhongWenJianCheng());
@@ -102,17 +102,13 @@ protected:
         screens.setStockPagerMaker({});
         screens.setMessageCenterMaker({});
         screens.setStockSearchMaker({});
-        core::BaseListScreen::setVisibleViewControllerProvider({});
         MarketTest::TearDown();
     }
 
     market::MarketTabScreen *openTab()
     {
         auto *back = new market::MarketTabScreen();
-        core::BaseListScreen::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
-            return _nav ? _nav->topViewController() : nullptr;
-        });
-        _nav = show(back);
+        _nav = showInTabBar(back);
         return back;
     }
 

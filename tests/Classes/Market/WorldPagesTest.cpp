@@ -26,7 +26,7 @@ const QString kListFields = QStringLiteral("&orderby=ZhangFu&desc=true&field=Zho
 struct WorldOpened {
     QString name;
     QString code;
-    int marketType = -1;
+    core::MarketType marketType = core::MarketType::AShare;
 };
 
 class WorldPagesTest : public qmtest::MarketTest {
@@ -34,7 +34,8 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int marketType) {
+        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code,
+                                                                     core::MarketType marketType) {
             _opened.append({name, code, marketType});
             return new ui::ViewController();
         });
@@ -149,7 +150,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
     const QString code = page->cnDataSource().first().Obj();
     EXPECT_EQ(_opened[0].code, code);
     EXPECT_EQ(_opened[0].name, page->viewModel()->nameCodeMap()->value(code));
-    EXPECT_EQ(_opened[0].marketType, 1);
+    EXPECT_EQ(_opened[0].marketType, core::MarketType::Global);
     _nav->popViewControllerAnimated(false);
 
     // A row without a record opens nothing.
@@ -164,7 +165,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
     ASSERT_EQ(_opened.size(), 2);
     EXPECT_EQ(_opened[1].code, "IXSPX");
     EXPECT_EQ(_opened[1].name, "标普50");
-    EXPECT_EQ(_opened[1].marketType, 1);
+    EXPECT_EQ(_opened[1].marketType, core::MarketType::Global);
 }
 
 TEST_F(WorldPagesTest, UnknownOrEmptyTileCodesChangeNoTile)

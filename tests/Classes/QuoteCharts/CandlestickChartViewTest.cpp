@@ -49,7 +49,7 @@ TEST_F(CandlestickChartViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePan
 {
     {
         SCOPED_TRACE("A-share daily with capital chosen");
-        auto vc = marketScreen(0);
+        auto vc = marketHost();
         quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         chart.refreshDataWithCode("SH600000", 6);
         chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
@@ -63,7 +63,7 @@ TEST_F(CandlestickChartViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePan
     }
     {
         SCOPED_TRACE("other-market daily");
-        auto vc = marketScreen(1);
+        auto vc = marketHost(core::MarketType::Global);
         quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         QStringList want = cancelTexts({27, 41, 28, 29, 31, 40, 43});
         want << "/cancel?qid=37" << kline("HKHSI", "1day", 37, 1) << "/cancel?qid=40" << ma("HKHSI", "1day", 1);
@@ -73,7 +73,7 @@ TEST_F(CandlestickChartViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePan
     }
     {
         SCOPED_TRACE("weekly with capital chosen");
-        auto vc = marketScreen(0);
+        auto vc = marketHost();
         quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
         QStringList want = cancelTexts({27, 41, 28, 29, 31, 40, 43});
@@ -86,7 +86,7 @@ TEST_F(CandlestickChartViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePan
     }
     {
         SCOPED_TRACE("SZ000001 daily draws no capital");
-        auto vc = marketScreen(0);
+        auto vc = marketHost();
         quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
         QStringList want = cancelTexts({27, 41, 28, 29, 31, 40, 43});
@@ -98,7 +98,7 @@ TEST_F(CandlestickChartViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePan
 
 TEST_F(CandlestickChartViewTest, RepliesOfOtherRequestIdsAreIgnored)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshDataWithCode("SH600000", 6);
     chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::MACD);
@@ -146,7 +146,7 @@ TEST_F(CandlestickChartViewTest, RepliesOfOtherRequestIdsAreIgnored)
 
 TEST_F(CandlestickChartViewTest, MergingKeepsTheLastBarByTime)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     const QList<QJsonArray> first = risingCandles(3);
     const qint64 t2 = first.at(2).at(0).toInteger();
@@ -182,7 +182,7 @@ TEST_F(CandlestickChartViewTest, MergingKeepsTheLastBarByTime)
 
 TEST_F(CandlestickChartViewTest, AveragesFollowTheBars)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     const auto maReply = [](const QList<QList<double>> &rows) {
         return indicatorData(rows).value("RepDataZhiBiaoShuChu");
@@ -208,7 +208,7 @@ TEST_F(CandlestickChartViewTest, AveragesFollowTheBars)
 TEST_F(CandlestickChartViewTest, PushedRowsReachTheChartFromTheGateway)
 {
     // Other-market charts ask for pushed bars and averages.
-    auto vc = marketScreen(1);
+    auto vc = marketHost(core::MarketType::Global);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
     chart.refreshDataWithCode("SH600000", 6);
@@ -244,7 +244,7 @@ TEST_F(CandlestickChartViewTest, PushedRowsReachTheChartFromTheGateway)
 
 TEST_F(CandlestickChartViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart(risingCandles(160)));
     const quotecharts::CandlestickDrawing &d = chart.drawing();
@@ -267,7 +267,7 @@ TEST_F(CandlestickChartViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
 
 TEST_F(CandlestickChartViewTest, PriceLabelsStepFromTheHighestHighToTheLowestLow)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart({candle(1735747200, 11, 12, 10.5, 11.5), candle(1735833600, 11, 11.5, 10, 10.5)}));
     const QStringList want{"12.00", "11.60", "11.20", "10.80", "10.40", "10.00"};
@@ -279,7 +279,7 @@ TEST_F(CandlestickChartViewTest, PriceLabelsStepFromTheHighestHighToTheLowestLow
 
 TEST_F(CandlestickChartViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatchingRows)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     // max 12, min 10 over a 148.57-point area: 74.29 points per yuan.
     const QList<QJsonArray> rows{candle(1735747200, 11.5, 12, 11, 11),   // falling
@@ -332,7 +332,7 @@ TEST_F(CandlestickChartViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatching
 
 TEST_F(CandlestickChartViewTest, FlatPricesDrawAFlatMiddleLine)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart({candle(1735747200, 10, 10, 10, 10, 0), candle(1735833600, 10, 10, 10, 10, 0)}));
     const QRectF r = chart.clientRect;
@@ -345,7 +345,7 @@ TEST_F(CandlestickChartViewTest, FlatPricesDrawAFlatMiddleLine)
 
 TEST_F(CandlestickChartViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart(risingCandles(5)));
     chart.mergeCapital(tableData({QJsonArray{1, 2, 1}}));
@@ -367,7 +367,7 @@ TEST_F(CandlestickChartViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
 
 TEST_F(CandlestickChartViewTest, EndingCancelsWhatItAskedAndStillOwns)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
     chart.refreshDataWithCode("SH600000", 6);

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(CandlestickInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     ui::TouchTracker *touch = chart.touchTracker();
     QList<QJsonArray> published;
@@ -99,7 +99,7 @@ TEST_F(CandlestickInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
 
 TEST_F(CandlestickInteractionTest, CrosshairFeedsBothReadoutBars)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     ui::Window window(QSize(375, 667));
     quotecharts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
     quotecharts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
@@ -119,7 +119,7 @@ TEST_F(CandlestickInteractionTest, CrosshairFeedsBothReadoutBars)
 
 TEST_F(CandlestickInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheCandles)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     ui::Window window(QSize(375, 667));
     quotecharts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
     quotecharts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
@@ -154,7 +154,7 @@ TEST_F(CandlestickInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheC
 
 TEST_F(CandlestickInteractionTest, PinchStepsThePitchOncePerThrottle)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.refreshView(klinePart(risingCandles(160)));
     ui::PinchGesture *pinch = chart.pinch();
@@ -198,7 +198,7 @@ TEST_F(CandlestickInteractionTest, PinchStepsThePitchOncePerThrottle)
 
 TEST_F(CandlestickInteractionTest, TappingThePaneWalksThroughTheIndicators)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     ui::Window window(QSize(375, 667));
     window.makeKeyAndVisible();
     quotecharts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
@@ -241,7 +241,7 @@ TEST_F(CandlestickInteractionTest, TappingThePaneWalksThroughTheIndicators)
     }
     EXPECT_EQ(framesSoFar(gateway()), QStringList{"/cancel?qid=50"}) << "each tap sends once";
 
-    auto other = marketScreen(1);
+    auto other = marketHost(core::MarketType::Global);
     quotecharts::CandlestickChartView global(kChartFrame, other.get(), nullptr);
     gateway().clearLog();
     global.changeTechIndicator();
@@ -251,7 +251,7 @@ TEST_F(CandlestickInteractionTest, TappingThePaneWalksThroughTheIndicators)
 
 TEST_F(CandlestickInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheChosenAdjustment)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     ui::Window window(QSize(375, 667));
     window.makeKeyAndVisible();
     quotecharts::CandlestickChartView chart(QRectF(0, 100, 375, 402), vc.get(), &window);
@@ -302,7 +302,7 @@ TEST_F(CandlestickInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheCho
 
 TEST_F(CandlestickInteractionTest, AChartScrolledAboveTheWindowOpensTheMenuBelowTheButton)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     ui::Window window(QSize(375, 667));
     window.makeKeyAndVisible();
     quotecharts::CandlestickChartView chart(QRectF(0, -50, 375, 402), vc.get(), &window);

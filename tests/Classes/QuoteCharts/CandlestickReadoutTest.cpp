@@ -15,7 +15,7 @@ class CandlestickReadoutTest : public ChartTest {};
 
 TEST_F(CandlestickReadoutTest, ScaleLabelsFollowTheScaleCount)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     const struct {
         const char *name;
@@ -38,7 +38,7 @@ TEST_F(CandlestickReadoutTest, ScaleLabelsFollowTheScaleCount)
 
 TEST_F(CandlestickReadoutTest, TheReadoutLineShowsTheChosenIndicator)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     EXPECT_EQ(chart.turnoverLabel()->text(), "成交量0手");
     chart.refreshView(klinePart({candle(1735747200, 10, 11, 9, 10, 123456), candle(1735833600, 10, 11, 9, 10, 1234500)}));
@@ -111,17 +111,17 @@ TEST_F(CandlestickReadoutTest, TheAdjustmentButtonShowsOnlyOnAShareStockCharts)
 {
     const struct {
         const char *name;
-        int marketType;
+        core::MarketType marketType;
         bool index;
         bool button;
     } cases[] = {
-        {"A-share stock", 0, false, true},
-        {"A-share index", 0, true, false},
-        {"other market", 1, false, false},
+        {"A-share stock", core::MarketType::AShare, false, true},
+        {"A-share index", core::MarketType::AShare, true, false},
+        {"other market", core::MarketType::Global, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        auto vc = marketScreen(c.marketType);
+        auto vc = marketHost(c.marketType);
         quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         chart.setIsIndex(c.index);
         quotecharts::MovingAverageBarView *strip = chart.maLabelView();

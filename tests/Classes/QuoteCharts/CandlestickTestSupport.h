@@ -4,6 +4,7 @@
 #include "Classes/QuoteCharts/CandlestickChartView.h"
 #include "Platform/UI/ViewController.h"
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/support/MarketHostScreen.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/MarketData.h"
 
@@ -13,14 +14,6 @@
 #include <memory>
 
 namespace qmtest {
-
-// A hosting screen of a given market type (0 A-share, 1 other markets).
-inline std::unique_ptr<ui::ViewController> marketScreen(int marketType)
-{
-    auto vc = std::make_unique<ui::ViewController>();
-    vc->setProperty("marketType", marketType);
-    return vc;
-}
 
 // A candle [t, open, high, low, close, volume, amount].
 inline QJsonArray candle(qint64 t, double open, double high, double low, double close, qint64 volume = 1000,

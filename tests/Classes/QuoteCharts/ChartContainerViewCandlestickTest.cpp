@@ -28,7 +28,7 @@ protected:
 
 TEST_F(ChartContainerViewCandlestickTest, DailyAndWeeklyTapsRefreshTheCandlestickChart)
 {
-    auto host = marketScreen(0);
+    auto host = marketHost();
     quotecharts::ChartContainerView container(QRectF(0, 0, 375, 442), host.get(), nullptr);
     container.show();
     container.layoutIfNeeded();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/UI/ViewController.h"
+#include "tests/support/MarketHostScreen.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -34,12 +35,5 @@ inline QJsonArray tickRow(qint64 time, double price, qint64 cumulative, int flag
     return QJsonArray{time, price, cumulative, 0, 0, flag};
 }
 
-// A hosting screen of the given market type (0 A-share, 1 other markets).
-inline std::unique_ptr<ui::ViewController> hostScreen(int marketType)
-{
-    auto vc = std::make_unique<ui::ViewController>();
-    vc->setProperty("marketType", marketType);
-    return vc;
-}
 
 } // namespace qmtest

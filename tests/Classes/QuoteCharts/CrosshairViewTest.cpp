@@ -35,7 +35,7 @@ class CrosshairViewTest : public ChartTest {};
 
 TEST_F(CrosshairViewTest, MoveRepaintsNoCachedDrawingAndReadsOutTheBar)
 {
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     ui::View window;
     window.setFrame(kChartFrame);
     auto *chart = new CountingCandlestickChartView(kChartFrame, vc.get(), &window);
@@ -95,7 +95,7 @@ TEST_F(CrosshairViewTest, CachedDrawingLooksAsDrawnStraightOntoTheWindow)
     // The price area and the pane come from their layers; what the window shows must be
     // what drawing them straight onto it shows, to the pixel (their edges cross the views'
     // last pixel rows at fractional places).
-    auto vc = marketScreen(0);
+    auto vc = marketHost();
     ui::View window;
     window.setFrame(QRectF(0, 0, 375, 320));
     window.setBackgroundColor(Qt::black);

@@ -57,7 +57,7 @@ TEST(IntradayChartViewCases, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto host = hostScreen(1);
+        auto host = marketHost(core::MarketType::Global);
         quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
         if (!c.held.isEmpty())
             chart.refreshView(minuteRecord(c.held, 0, 10));
@@ -67,7 +67,7 @@ TEST(IntradayChartViewCases, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
             want.append(kOpening + 60 * m);
         EXPECT_EQ(times(chart), want);
     }
-    auto host = hostScreen(1);
+    auto host = marketHost(core::MarketType::Global);
     quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
     chart.refreshView(minuteRecord(rowsAt({0, 1}), 0, 10));
     chart.refreshView(rowsOnlyRecord(rowsAt({1}, 11)));
@@ -394,7 +394,7 @@ TEST_F(IntradayChartViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTh
 
 TEST_F(IntradayChartViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
 {
-    auto host = hostScreen(1);
+    auto host = marketHost(core::MarketType::Global);
     quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
     EXPECT_EQ(chart.fiveRangeView(), nullptr);
     EXPECT_TRUE(chart.timeLabels().isEmpty());

@@ -36,7 +36,7 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int) {
+        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, core::MarketType) {
             _opened.append({name, code});
             auto *screen = new ui::ViewController();
             screen->setObjectName(QStringLiteral("stock"));
@@ -50,7 +50,6 @@ protected:
             overlay->dismiss();
         _window.reset();
         core::ScreenFactory::shared().setStockDetailMaker({});
-        core::BaseListScreen::setVisibleViewControllerProvider({});
         MarketClientTest::TearDown();
     }
 
@@ -99,14 +98,11 @@ protected:
     // The number of frames equal to `frame` read so far.
     int frameCount(const QString &frame) { return int(gateway().wsFrames().count(frame)); }
 
-    // `root` in a navigation stack of a shown window that reports its top screen as the
-    // app's visible one.
+    // `root` in a navigation stack of a shown window whose top screen is the app's
+    // visible one.
     ui::NavigationController *showScreen(ui::ViewController *root)
     {
-        _nav = show(root);
-        core::BaseListScreen::setVisibleViewControllerProvider([this]() -> ui::ViewController * {
-            return _nav ? _nav->topViewController() : nullptr;
-        });
+        _nav = showInTabBar(root);
         return _nav;
     }
 

@@ -6,6 +6,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ViewController.h"
+#include "tests/support/MarketHostScreen.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
@@ -34,14 +35,6 @@ QJsonObject aShareQuote()
                        {"ZuoShou", "16.67"},   {"ZuiGaoJia", "17.10"}, {"ZuiDiJia", "16.50"},
                        {"KaiPanJia", "16.67"}, {"HuanShou", "1.234"},  {"LiuTongShiZhi", "123456"},
                        {"JunJia", "16.90"},    {"ZhenFu", "3.6"}};
-}
-
-// A stock screen stand-in: the header reads only its "marketType".
-std::unique_ptr<ui::ViewController> ownerOfMarket(int marketType)
-{
-    auto owner = std::make_unique<ui::ViewController>();
-    owner->setProperty("marketType", marketType);
-    return owner;
 }
 
 TEST(QuoteHeaderViewCases, ChangeLineByDirection)
@@ -110,7 +103,7 @@ TEST(QuoteHeaderViewCases, AShareGrid)
 
 TEST(QuoteHeaderViewCases, GlobalSetShowsOtherFieldsWithoutMore)
 {
-    const auto owner = ownerOfMarket(1);
+    const auto owner = qmtest::marketHost(core::MarketType::Global);
     stockdetail::QuoteHeaderView head(kHeadFrame, owner.get());
     EXPECT_EQ(head.arrItemTitles(), QStringList({"最高", "今开", "均价", "最低", "昨收", "振幅"}));
     EXPECT_TRUE(head.moreButton()->isHidden());
@@ -129,11 +122,11 @@ TEST(QuoteHeaderViewCases, GlobalSetShowsOtherFieldsWithoutMore)
 
 TEST(QuoteHeaderViewCases, OwnerOfMarketZeroAndNoOwnerShowMore)
 {
-    const auto owner = ownerOfMarket(0);
+    const auto owner = qmtest::marketHost();
     stockdetail::QuoteHeaderView withOwner(kHeadFrame, owner.get());
     stockdetail::QuoteHeaderView indexHead(kHeadFrame);
     for (stockdetail::QuoteHeaderView *head : {&withOwner, &indexHead}) {
-        EXPECT_EQ(head->marketType(), 0);
+        EXPECT_EQ(head->marketType(), core::MarketType::AShare);
         EXPECT_FALSE(head->moreButton()->isHidden());
         EXPECT_EQ(head->arrItemTitles().last(), "流通市值");
     }

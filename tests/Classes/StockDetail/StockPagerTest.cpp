@@ -40,7 +40,8 @@ QVariantList portifolioList(qsizetype n)
     return list;
 }
 
-stockdetail::StockPagerScreen *pagerOver(const QVariantList &list, qint64 current, int type = 0)
+stockdetail::StockPagerScreen *pagerOver(const QVariantList &list, qint64 current,
+                                        core::StockModelType type = core::StockModelType::WatchedStocks)
 {
     auto *pager = new stockdetail::StockPagerScreen();
     pager->setArrStockModels(list);
@@ -175,17 +176,17 @@ TEST_F(StockPagerTest, CodeLineByElementKind)
 {
     struct Case {
         const char *name;
-        int type;
+        core::StockModelType type;
         QString code;
         QString wantCode;
         QString wantName;
     };
     const Case cases[] = {
-        {"a Shanghai code loses its market", 1, "SH600000", "600000", "青禾"},
-        {"a Shenzhen code too", 1, "SZ399006", "399006", "青禾"},
-        {"a Hong Kong index shows whole", 1, "HKHSI", "HKHSI", "青禾"},
-        {"a US index shows whole", 1, "IXDJIA", "IXDJIA", "青禾"},
-        {"another kind gives no name and no code", 7, "SH600000", "", ""},
+        {"a Shanghai code loses its market", core::StockModelType::StockQuotes, "SH600000", "600000", "青禾"},
+        {"a Shenzhen code too", core::StockModelType::StockQuotes, "SZ399006", "399006", "青禾"},
+        {"a Hong Kong index shows whole", core::StockModelType::StockQuotes, "HKHSI", "HKHSI", "青禾"},
+        {"a US index shows whole", core::StockModelType::StockQuotes, "IXDJIA", "IXDJIA", "青禾"},
+        {"an element of another kind gives no name and no code", core::StockModelType::WatchedStocks, "SH600000", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -257,14 +258,14 @@ TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
 {
     // The global block list opens the pager with market type 1.
     auto *pager = pagerOver(portifolioList(3), 0);
-    pager->setMarketType(1);
+    pager->setMarketType(core::MarketType::Global);
     show(pager);
     const QList<stockdetail::StockScreen *> pages = pager->arrStockDetailVC();
     ASSERT_EQ(pages.size(), 3);
     for (stockdetail::StockScreen *page : pages) {
         SCOPED_TRACE(page->view()->tag());
-        EXPECT_EQ(page->marketType(), 1);
-        EXPECT_EQ(page->headView()->marketType(), 1);
+        EXPECT_EQ(page->marketType(), core::MarketType::Global);
+        EXPECT_EQ(page->headView()->marketType(), core::MarketType::Global);
         EXPECT_EQ(page->headView()->arrItemTitles(),
                   (QStringList{"最高", "今开", "均价", "最低", "昨收", "振幅"}));
         EXPECT_TRUE(page->headView()->moreButton()->isHidden());

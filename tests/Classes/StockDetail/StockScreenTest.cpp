@@ -30,7 +30,7 @@ const QString kStock = QStringLiteral("SH600000"); // open for margin trading on
 class StockScreenTest : public ScreenTest {
 protected:
     stockdetail::StockScreen *stockScreen(const QString &code, const QString &name = QStringLiteral("开盘名"),
-                                              int marketType = 0)
+                                              core::MarketType marketType = core::MarketType::AShare)
     {
         auto *screen = new stockdetail::StockScreen();
         screen->setSCode(code);
@@ -40,7 +40,7 @@ protected:
     }
 
     // Opens a stock screen as the root of a stack and waits for its first quote.
-    stockdetail::StockScreen *openShowingQuote(const QString &code, int marketType = 0)
+    stockdetail::StockScreen *openShowingQuote(const QString &code, core::MarketType marketType = core::MarketType::AShare)
     {
         stockdetail::StockScreen *screen = stockScreen(code, QStringLiteral("开盘名"), marketType);
         show(screen);
@@ -174,7 +174,7 @@ TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
 
 TEST_F(StockScreenTest, GlobalMarketAsksForQuoteAndChartsOnlyAndHasNoWatchListButton)
 {
-    stockdetail::StockScreen *screen = openShowingQuote(kStock, 1);
+    stockdetail::StockScreen *screen = openShowingQuote(kStock, core::MarketType::Global);
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr) << "no 自选 button";
     EXPECT_EQ(screen->rightTitleImageButton(), nullptr);
     EXPECT_TRUE(screen->headView()->moreButton()->isHidden());

@@ -139,7 +139,7 @@ TEST_F(WatchListButtonTest, GlobalMarketScreensHaveNoButtonAndIgnoreTheTap)
 {
     auto *screen = new stockdetail::StockScreen();
     screen->setSCode(kButtonStock);
-    screen->setMarketType(1);
+    screen->setMarketType(core::MarketType::Global);
     show(screen);
     ASSERT_TRUE(waitForQuoteRequest(kButtonStock));
     EXPECT_EQ(screen->rightTitleImageButton(), nullptr);

@@ -70,7 +70,7 @@ protected:
             _opened.append("theme " + name + ' ' + code);
             return new ui::ViewController();
         });
-        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, int) {
+        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, core::MarketType) {
             _opened.append("stock " + name + ' ' + code);
             return new ui::ViewController();
         });
@@ -92,7 +92,7 @@ protected:
         MarketClientTest::TearDown();
     }
 
-    themes::HeadlineInfluenceScreen *open(int type, const QJsonArray &rows = {}, std::optional<double> effect = std::nullopt,
+    themes::HeadlineInfluenceScreen *open(core::HeadlinePowerType type, const QJsonArray &rows = {}, std::optional<double> effect = std::nullopt,
                              const QString &id = QStringLiteral("t00n0"))
     {
         auto *screen = new themes::HeadlineInfluenceScreen();
@@ -170,7 +170,7 @@ protected:
 
 TEST_F(HeadlineInfluenceScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWithItsLegend)
 {
-    themes::HeadlineInfluenceScreen *screen = open(0, {}, 0.0123);
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::WebWideInfluence, {}, 0.0123);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView() && screen->powerColumnarView()->dataSource().size() == 30
                                                  && screen->legendRows().size() == 6; }, kWaitMs));
     EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?count=30&rid=t00n0"});
@@ -226,7 +226,7 @@ TEST_F(HeadlineInfluenceScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWith
 
 TEST_F(HeadlineInfluenceScreenTest, PageBarSwitchesBetweenColumnsAndPie)
 {
-    themes::HeadlineInfluenceScreen *screen = open(0);
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::WebWideInfluence);
     EXPECT_EQ(screen->influenceLabel()->text(), "今日影响力数值0.00000000%");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->legendRows().size() == 6; }, kWaitMs));
     component::SegmentedBarView *bar = screen->segmentView();
@@ -258,7 +258,7 @@ TEST_F(HeadlineInfluenceScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
 {
     gateway().influence().setPayloadMissing(true);
     gateway().setNextReply(kEffectsPath, 500, "application/json", R"({"message":"serverError"})");
-    themes::HeadlineInfluenceScreen *screen = open(0);
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::WebWideInfluence);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().requests().size() >= 2; }, kWaitMs));
     // Nothing may come of the replies: waits a while to be sure.
     EXPECT_FALSE(QTest::qWaitFor([&] {
@@ -270,7 +270,7 @@ TEST_F(HeadlineInfluenceScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
 
 TEST_F(HeadlineInfluenceScreenTest, AnInfluenceReplyWithoutAPayloadListEmptiesTheColumnsAndThePie)
 {
-    themes::HeadlineInfluenceScreen *screen = open(0);
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::WebWideInfluence);
     const auto filled = [&] {
         return screen->powerColumnarView()->dataSource().size() == 30 && screen->pieChartView()->slices().size() == 6;
     };
@@ -317,7 +317,7 @@ TEST_F(HeadlineInfluenceScreenTest, RelatedThemesShowQuoteInfluenceAndFollowStat
     const QString c1 = themes.at(1)["eCode"].toString();
     const QString c2 = themes.at(2)["eCode"].toString();
     themes::FollowedThemeStore::shared().getFollowedCodeMap()->insert(themes.at(1)["iCode"].toString(), QString());
-    themes::HeadlineInfluenceScreen *screen = open(1, themes);
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, themes);
     EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=25", kThemeQuotes.arg(c0 + ',' + c1 + ',' + c2 + ',')}));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *cell = themeCell(screen, 0);
@@ -407,7 +407,7 @@ TEST_F(HeadlineInfluenceScreenTest, FollowButtonByStateLoginAndReply)
             gateway().setNextReply(kFollowPath, 200, "application/json", R"({"message":"fail"})");
         if (c.reply == Reply::Error)
             gateway().setNextReply(kFollowPath, 500, "application/json", R"({"message":"serverError"})");
-        themes::HeadlineInfluenceScreen *screen = open(1, themes);
+        themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, themes);
         ASSERT_TRUE(QTest::qWaitFor([&] { return themeCell(screen, 0) != nullptr; }, kWaitMs));
         const QStringList logBefore = gateway().search().themeFollowLog();
         gateway().clearLog();
@@ -452,7 +452,7 @@ TEST_F(HeadlineInfluenceScreenTest, AThemeWithoutICodeIsNeverFollowed)
     const auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
     // An empty key, as a null iCode would make, must not read as followed.
     map->insert(QString(), QString());
-    themes::HeadlineInfluenceScreen *screen = open(1, themes);
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, themes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return themeCell(screen, 2) != nullptr; }, kWaitMs));
     EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
     gateway().clearLog();
@@ -469,7 +469,7 @@ TEST_F(HeadlineInfluenceScreenTest, RelatedThemesWithAnEmptyFollowMapAskTheStore
 {
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     gateway().favorThemes().setSeed({gateway::InfluenceRoutes::quotedTheme(0)["eCode"].toString()});
-    themes::HeadlineInfluenceScreen *screen = open(1, quotedThemes());
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, quotedThemes());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(QString::fromLatin1(gateway::FavorThemes::kListPath)).isEmpty(); }, kWaitMs));
     // The rows read the store's new map when drawn.
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -496,7 +496,7 @@ TEST_F(HeadlineInfluenceScreenTest, AGatewayHeadlinesThemesShowTheirQuotes)
             break;
     }
     ASSERT_EQ(themes.size(), 2);
-    themes::HeadlineInfluenceScreen *screen = open(1, themes);
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, themes);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *cell = themeCell(screen, 1);
         return cell && cell->priceRateLabel()->text() != "--";
@@ -513,7 +513,7 @@ TEST_F(HeadlineInfluenceScreenTest, RelatedStocksKeepTheHeadlineOrder)
     const QJsonArray stocks = {QJsonObject{{"name", second}, {"eCode", "SZ000001"}},
                                QJsonObject{{"name", first}, {"eCode", "SH600000"}},
                                QJsonObject{{"name", "无报价"}, {"eCode", "SH999999"}}};
-    themes::HeadlineInfluenceScreen *screen = open(2, stocks);
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedStocks, stocks);
     EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=0", kStockQuotes.arg("SZ000001,SH600000,SH999999,")}));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return stockCell(screen, 0) && stockCell(screen, 0)->priceLabel()->text() != "--"
@@ -536,7 +536,7 @@ TEST_F(HeadlineInfluenceScreenTest, RelatedStocksKeepTheHeadlineOrder)
 
 TEST_F(HeadlineInfluenceScreenTest, EmptyListsStillSendTheirRequests)
 {
-    themes::HeadlineInfluenceScreen *themes = open(1);
+    themes::HeadlineInfluenceScreen *themes = open(core::HeadlinePowerType::RelatedThemes);
     EXPECT_TRUE(waitForFrame(kThemeQuotes.arg(QString())));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(kEffectsPath).isEmpty(); }, kWaitMs));
     EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?rids="});
@@ -545,14 +545,14 @@ TEST_F(HeadlineInfluenceScreenTest, EmptyListsStillSendTheirRequests)
 
     _window.reset();
     gateway().clearLog();
-    themes::HeadlineInfluenceScreen *stocks = open(2);
+    themes::HeadlineInfluenceScreen *stocks = open(core::HeadlinePowerType::RelatedStocks);
     EXPECT_TRUE(waitForFrame(kStockQuotes.arg(QString())));
     EXPECT_EQ(stocks->numberOfRowsInSection(stocks->tableView(), 0), 0);
 }
 
 TEST_F(HeadlineInfluenceScreenTest, LeavingCancelsWhatItAskedAndComingBackSendsNothing)
 {
-    themes::HeadlineInfluenceScreen *screen = open(1, quotedThemes());
+    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, quotedThemes());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->viewModel()->codeToModelMap().isEmpty(); }, kWaitMs));
     EXPECT_TRUE(screen->holdsSubscriptions());
     gateway().clearLog();
@@ -573,7 +573,7 @@ namespace {
 TEST_F(HeadlineInfluenceScreenTest, AScreenWithRowsGoesAwayWithoutAWindow)
 {
     auto *screen = new themes::HeadlineInfluenceScreen();
-    screen->powerType = 1;
+    screen->powerType = core::HeadlinePowerType::RelatedThemes;
     screen->dataSource = quotedThemes();
     screen->view()->setFrame(0, 0, 375, 603);
     screen->tableView()->setFrame(0, 0, 375, 603);

@@ -128,7 +128,7 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     const QStringList influenceCodes{_concepts.at(2)->code, _concepts.at(3)->code};
     QPointer<themes::HeadlineInfluenceScreen> influence = new themes::HeadlineInfluenceScreen();
     influence->newsId = QStringLiteral("t00n0");
-    influence->powerType = 1;
+    influence->powerType = core::HeadlinePowerType::RelatedThemes;
     influence->dataSource = QJsonArray{gateway::InfluenceRoutes::quotedTheme(2), gateway::InfluenceRoutes::quotedTheme(3)};
     nav->pushViewController(influence, false);
     const QString influenceQuotes = QStringLiteral("obj=%1,%2,").arg(influenceCodes.at(0), influenceCodes.at(1));

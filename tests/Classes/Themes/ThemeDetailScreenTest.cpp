@@ -40,6 +40,7 @@
 #include <QTimeZone>
 
 #include <memory>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ struct Opened {
     QString kind;
     QVariantList models;
     qint64 index = -1;
-    int modelType = -1;
+    std::optional<core::StockModelType> modelType;
     QString name;
     QString code;
 };
@@ -71,12 +72,13 @@ protected:
         ui::Animation::setInstant(true);
         foundation::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
         gateway().setNow(QDateTime(kFriday, QTime(10, 0), kZone));
-        core::ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index, int type, int) {
+        core::ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index,
+                                                                core::StockModelType type, core::MarketType) {
             _opened.append({"pager", models, index, type, {}, {}});
             return new ui::ViewController();
         });
         core::ScreenFactory::shared().setIndexDetailMaker([this](const QString &name, const QString &code) {
-            _opened.append({"index", {}, -1, -1, name, code});
+            _opened.append({"index", {}, -1, std::nullopt, name, code});
             return new ui::ViewController();
         });
         gateway().clearLog();
@@ -300,7 +302,7 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened[0].kind, "pager");
     EXPECT_EQ(_opened[0].index, 2);
-    EXPECT_EQ(_opened[0].modelType, 1);
+    EXPECT_EQ(_opened[0].modelType, core::StockModelType::StockQuotes);
     ASSERT_EQ(_opened[0].models.size(), 6);
     EXPECT_EQ(_opened[0].models.at(2).value<core::StockQuoteRecord>().Obj(),
               screen->dataSource().at(2).value<core::StockQuoteRecord>().Obj());

@@ -48,9 +48,10 @@ protected:
             _opened.append({"index", name, code});
             return new ui::ViewController();
         });
-        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, int type, int) {
+        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, core::StockModelType type,
+                                          core::MarketType) {
             Opened o{"pager", {}, {}, index};
-            EXPECT_EQ(type, 0);
+            EXPECT_EQ(type, core::StockModelType::WatchedStocks);
             for (const QVariant &m : models)
                 o.codes.append(m.value<core::WatchedStockRecord>().eCode);
             _opened.append(o);
@@ -354,8 +355,7 @@ TEST_F(StockListTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
     gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
     core::SettingsStore::setLoginToken(gateway().issueLoginToken());
     auto *back = new watchlist::WatchListTabScreen();
-    core::BaseListScreen::setVisibleViewControllerProvider([back] { return back; });
-    _nav = show(back);
+    _nav = showInTabBar(back);
     watchlist::StockListScreen *page = back->portfolioVC();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 2; },
@@ -375,7 +375,6 @@ TEST_F(StockListTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
                                 qmtest::kWatchListWaitMs));
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_EQ(listRequests(), 1);
-    core::BaseListScreen::setVisibleViewControllerProvider({});
 }
 
 } // namespace

@@ -39,7 +39,7 @@ protected:
     {
         WatchListTest::SetUp();
         core::ScreenFactory &screens = core::ScreenFactory::shared();
-        screens.setStockDetailMaker([this](const QString &name, const QString &code, int) {
+        screens.setStockDetailMaker([this](const QString &name, const QString &code, core::MarketType) {
             _opened.append(QStringLiteral("stock ") + name + QLatin1Char(' ') + code);
             return new ui::ViewController();
         });

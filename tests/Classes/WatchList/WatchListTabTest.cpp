@@ -58,7 +58,6 @@ protected:
         screens.setStockSearchMaker({});
         screens.setThemeSearchMaker({});
         screens.setMessageCenterMaker({});
-        core::BaseListScreen::setVisibleViewControllerProvider({});
         ui::Button::setSelectedLookHook({});
         WatchListTest::TearDown();
     }
@@ -69,7 +68,8 @@ protected:
         if (loggedIn)
             core::SettingsStore::setLoginToken(gateway().issueLoginToken());
         auto *back = new watchlist::WatchListTabScreen();
-        _nav = show(back);
+        // In a tab bar, as the app shows it: the tab is then the app's visible screen.
+        _nav = showInTabBar(back);
         const int rows = loggedIn ? 2 : 0;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
@@ -176,7 +176,6 @@ TEST_F(WatchListTabTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsTheTap)
 TEST_F(WatchListTabTest, AReconnectionReloadsOnlyTheShownPage)
 {
     watchlist::WatchListTabScreen *back = openContainer();
-    core::BaseListScreen::setVisibleViewControllerProvider([back] { return back; });
     tap(back->segmentButton(watchlist::WatchListTabScreen::kThemeTag));
     ASSERT_EQ(back->currentViewController(), _themePage.data());
     const int themeLoads = _themePage->loads;

@@ -146,12 +146,6 @@ protected:
         settle();
     }
 
-    void TearDown() override
-    {
-        core::BaseListScreen::setVisibleViewControllerProvider({});
-        ScreenTest::TearDown();
-    }
-
     // The page numbers that the gateway was asked for, in order.
     QList<int> requestedPages()
     {
@@ -225,12 +219,6 @@ TEST_F(TableScreenTest, ConnectionReloadsOnlyTheListOnView)
     post(kConnected);
     EXPECT_EQ(presented->loads, 1);
     EXPECT_EQ(pushed->loads, 1);
-
-    // The shell's answer wins once installed.
-    core::BaseListScreen::setVisibleViewControllerProvider([this] { return first.data(); });
-    post(kConnected);
-    EXPECT_EQ(first->loads, 2);
-    EXPECT_EQ(presented->loads, 1);
 }
 
 TEST_F(TableScreenTest, FailureStopsRefreshingOnEveryList)

@@ -58,7 +58,7 @@ void ShellTest::SetUp()
         _lists.append(list);
         return list;
     });
-    screens.setStockDetailMaker([this](const QString &name, const QString &code, int) {
+    screens.setStockDetailMaker([this](const QString &name, const QString &code, core::MarketType) {
         auto *stock = new TestStockScreen();
         stock->sName = name;
         stock->sCode = code;
