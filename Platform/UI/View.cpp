@@ -91,6 +91,7 @@ void View::setBackgroundColor(const QColor &color)
     if (_backgroundColor == color)
         return;
     _backgroundColor = color;
+    updateOpaque();
     setNeedsDisplay();
 }
 
@@ -136,6 +137,7 @@ void View::applyTransform(const QTransform &transform)
     if (transform.isIdentity()) {
         if (effect)
             setGraphicsEffect(nullptr);
+        updateOpaque();
         return;
     }
     if (!effect) {
@@ -143,12 +145,14 @@ void View::applyTransform(const QTransform &transform)
         setGraphicsEffect(effect);
     }
     effect->setTransform(transform);
+    updateOpaque();
 }
 
 void View::setCornerRadius(qreal radius)
 {
     _cornerRadius = qMax(0.0, radius);
     updateMask();
+    updateOpaque();
     setNeedsDisplay();
 }
 
@@ -458,6 +462,7 @@ bool View::event(QEvent *event)
         break;
     case QEvent::ParentChange:
         applyFrame();
+        updateOpaqueInSubtree();
         break;
     case QEvent::ChildAdded:
     case QEvent::ChildPolished:
@@ -515,6 +520,26 @@ void View::applyAlpha(qreal)
 {
     update(); // the whole subtree paints again with the new product
     fadeForeignWidgets();
+    updateOpaqueInSubtree();
+}
+
+void View::updateOpaque()
+{
+    // Qt then paints nothing under the view (its parent's layer, the window's fill): a
+    // crosshair line over a chart repaints the chart's strip and nothing beneath it.
+    const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0
+        && !graphicsEffect() && effectiveAlpha() >= 1;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+void View::updateOpaqueInSubtree()
+{
+    // A fade or a new parent changes the alpha that every view below paints with.
+    updateOpaque();
+    const QList<View *> views = findChildren<View *>();
+    for (View *view : views)
+        view->updateOpaque();
 }
 
 void View::fadeForeignWidgets()
