@@ -22,6 +22,18 @@ namespace ui {
 
 namespace {
 
+// A view that covers its whole rectangle with an opaque colour (no corner radius, no
+// transform, no fade on it or above it) is opaque to Qt: when it repaints, Qt paints nothing
+// under it (its parent's layer, the window's fill), so a crosshair line over a chart
+// repaints the chart's strip alone.
+void markOpaque(QWidget *view, const QColor &background, qreal cornerRadius, qreal effectiveAlpha)
+{
+    const bool opaque = background.isValid() && background.alpha() == 255 && cornerRadius <= 0
+        && !view->graphicsEffect() && effectiveAlpha >= 1;
+    if (view->testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        view->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
 // Points of cached layer kept past each side of a view: what a view draws across its
 // edges ends in the margin, so the view's own edge pixels blend as on the window.
 constexpr int kLayerMargin = 2;
@@ -91,7 +103,7 @@ void View::setBackgroundColor(const QColor &color)
     if (_backgroundColor == color)
         return;
     _backgroundColor = color;
-    updateOpaque();
+    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
     setNeedsDisplay();
 }
 
@@ -137,7 +149,7 @@ void View::applyTransform(const QTransform &transform)
     if (transform.isIdentity()) {
         if (effect)
             setGraphicsEffect(nullptr);
-        updateOpaque();
+        markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
         return;
     }
     if (!effect) {
@@ -145,14 +157,14 @@ void View::applyTransform(const QTransform &transform)
         setGraphicsEffect(effect);
     }
     effect->setTransform(transform);
-    updateOpaque();
+    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
 }
 
 void View::setCornerRadius(qreal radius)
 {
     _cornerRadius = qMax(0.0, radius);
     updateMask();
-    updateOpaque();
+    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
     setNeedsDisplay();
 }
 
@@ -462,7 +474,7 @@ bool View::event(QEvent *event)
         break;
     case QEvent::ParentChange:
         applyFrame();
-        updateOpaqueInSubtree();
+        applyAlpha(effectiveAlpha()); // the new ancestors' alpha: what shows through, what is opaque
         break;
     case QEvent::ChildAdded:
     case QEvent::ChildPolished:
@@ -520,26 +532,11 @@ void View::applyAlpha(qreal)
 {
     update(); // the whole subtree paints again with the new product
     fadeForeignWidgets();
-    updateOpaqueInSubtree();
-}
-
-void View::updateOpaque()
-{
-    // Qt then paints nothing under the view (its parent's layer, the window's fill): a
-    // crosshair line over a chart repaints the chart's strip and nothing beneath it.
-    const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0
-        && !graphicsEffect() && effectiveAlpha() >= 1;
-    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
-        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
-}
-
-void View::updateOpaqueInSubtree()
-{
-    // A fade or a new parent changes the alpha that every view below paints with.
-    updateOpaque();
+    // A fade or a new parent changes the alpha that this view and every view below paint with.
+    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
     const QList<View *> views = findChildren<View *>();
     for (View *view : views)
-        view->updateOpaque();
+        markOpaque(view, view->_backgroundColor, view->_cornerRadius, view->effectiveAlpha());
 }
 
 void View::fadeForeignWidgets()

@@ -34,10 +34,6 @@ class ViewController;
 // and its ancestors', so a fade costs no offscreen pass. Overlapping children of a
 // faded view show through each other (no group opacity). Plain QWidget children of a
 // faded view get a QGraphicsOpacityEffect, as they cannot be painted that way.
-//
-// A view that covers its whole rectangle with an opaque colour (no corner radius, no
-// transform, no fade on it or above it) is opaque to Qt: when it repaints, nothing under
-// it is painted again.
 class View : public QWidget {
     Q_OBJECT
 public:
@@ -165,8 +161,6 @@ private:
     void drawLayer(QPainter &painter, const QRegion &region);
     void updateMouseTransparency();
     void updateMask();
-    void updateOpaque();
-    void updateOpaqueInSubtree();
     void runLayout();
 
     QRectF _frame;
