@@ -6,11 +6,14 @@
 //   KLinePushMerge     a pushed one-row bar reply and its one-row averages merged into
 //                      160 bars (target: under 0.1 ms)
 //   KLineCrosshairMove the real chart shown in a window, a finger moving along it: the
-//                      crosshair, its read-outs and the window's repaint (target: 50 us)
+//                      crosshair, its read-outs and the window's repaint (target: 45 us)
+//   KLineCrosshairFloor its floor: the same chart and crosshair, its two lines moved to
+//                      the same places by hand, nothing else changed, and the repaint
 //   KLinePushedCandle  the real chart shown in a window: a pushed bar and its averages
 //                      merged, the drawing recomputed and the window repainted
 //                      (target: 0.2 ms)
 #include "Classes/QuoteCharts/CandlestickChartView.h"
+#include "Classes/QuoteCharts/CrosshairView.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Platform/UI/TouchTracker.h"
 #include "bench/ChartRows.h"
@@ -26,6 +29,7 @@
 
 namespace {
 
+using quotecharts::CrosshairView;
 using qmbench::chartPart;
 using qmbench::kDay;
 using qmbench::kFirstDay;
@@ -119,6 +123,26 @@ struct ShownChart {
     quotecharts::CandlestickChartView *chart = nullptr;
 };
 
+// The finger's n-th point along the chart. One move is a function of its own, so that a
+// profiler can count it alone (valgrind --tool=callgrind --toggle-collect=*crosshairStep*).
+QPointF fingerAt(int n)
+{
+    return QPointF(12 + (n * 7) % 300, 60 + (n + 1) % 100);
+}
+
+[[gnu::noinline]] void crosshairStep(ShownChart &shown, ui::TouchTracker *touch, int n)
+{
+    touch->send(ui::Touch::Phase::Moved, fingerAt(n));
+    shown.frame();
+}
+
+[[gnu::noinline]] void crosshairFloorStep(ShownChart &shown, CrosshairView *lines, const QPointF &at)
+{
+    lines->moveLine(CrosshairView::Vertical, at.x());
+    lines->moveLine(CrosshairView::Horizontal, at.y());
+    shown.frame();
+}
+
 void KLineCrosshairMove(benchmark::State &state)
 {
     ShownChart shown;
@@ -127,15 +151,34 @@ void KLineCrosshairMove(benchmark::State &state)
     touch->send(ui::Touch::Phase::Began, QPointF(100, 100));
     shown.frame();
     int tick = 0;
-    for (auto _ : state) {
-        const qreal x = 12 + (tick * 7) % 300;
-        ++tick;
-        touch->send(ui::Touch::Phase::Moved, QPointF(x, 60 + tick % 100));
-        shown.frame();
-    }
+    for (auto _ : state)
+        crosshairStep(shown, touch, tick++);
     touch->send(ui::Touch::Phase::Ended, QPointF(100, 100));
 }
 BENCHMARK(KLineCrosshairMove)->Unit(benchmark::kMicrosecond);
+
+void KLineCrosshairFloor(benchmark::State &state)
+{
+    ShownChart shown;
+    QCoreApplication::processEvents();
+    ui::TouchTracker *touch = shown.chart->touchTracker();
+    touch->send(ui::Touch::Phase::Began, QPointF(100, 100));
+    shown.frame();
+    // The places the lines take in the move above, found once beforehand.
+    CrosshairView *lines = shown.chart->crosshairView();
+    QList<QPointF> places;
+    for (int n = 0; n < 300; ++n) {
+        touch->send(ui::Touch::Phase::Moved, fingerAt(n));
+        places.append(QPointF(lines->line(CrosshairView::Vertical)->frame().x(),
+                              lines->line(CrosshairView::Horizontal)->frame().y()));
+    }
+    shown.frame();
+    int tick = 0;
+    for (auto _ : state)
+        crosshairFloorStep(shown, lines, places.at(tick++ % places.size()));
+    touch->send(ui::Touch::Phase::Ended, QPointF(100, 100));
+}
+BENCHMARK(KLineCrosshairFloor)->Unit(benchmark::kMicrosecond);
 
 void KLinePushedCandle(benchmark::State &state)
 {

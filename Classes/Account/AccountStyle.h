@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Component/ComponentStyle.h"
+#include "Classes/Core/BaseUI/Palette.h"
 
 #include <QColor>
 #include <QtGlobal>
@@ -11,7 +12,7 @@ namespace account {
 
 using component::style::kAccentBlue;
 using component::style::kTextGrey;
-inline const QColor kSystemGrey{128, 128, 128}; // 50 % white
+using core::palette::kSystemGrey;
 
 // The space between a cell's edge and its content.
 inline constexpr qreal kCellInset = 10;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Component/ComponentStyle.h"
+#include "Classes/Core/BaseUI/Palette.h"
 
 #include <QColor>
 #include <QtGlobal>
@@ -10,10 +11,10 @@ namespace alerts {
 // Colours and sizes the alert, message and monitor screens share.
 
 using component::style::kTextGrey;
-inline const QColor kWhite{255, 255, 255};
-inline const QColor kOrange{255, 148, 46};
+using core::palette::kWhite;
+using core::palette::kOrange;
 // The text of the message rows.
-inline const QColor kBodyText{36, 36, 36};
+inline constexpr const QColor &kBodyText = core::palette::kInk;
 
 // The line under a row.
 inline const QColor kHairline{160, 160, 160, 51}; // 20 % opacity

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
+
 #include <QColor>
 #include <QSizeF>
 
@@ -9,9 +11,9 @@ namespace component {
 namespace style {
 
 // Colours shared by bars and menus.
-inline const QColor kAccentBlue{90, 150, 255};
-inline const QColor kTextGrey{160, 160, 160};
-inline const QColor kMenuBoxColor{0, 0, 0};
+using core::palette::kAccentBlue;
+inline constexpr const QColor &kTextGrey = core::palette::kGrey;
+inline constexpr const QColor &kMenuBoxColor = core::palette::kBlack;
 
 // The screen the app's proportional sizes are drawn for.
 inline constexpr QSizeF kDesignScreen{375, 667};
@@ -40,7 +42,7 @@ inline constexpr qreal kShareRowHeight = 90;
 inline constexpr int kShareColumns = 3;
 inline constexpr qreal kShareHeaderFontSize = 15;
 inline constexpr qreal kShareTargetFontSize = 13;
-inline const QColor kShareTextColor{68, 68, 68};
+inline constexpr const QColor &kShareTextColor = core::palette::kCardGrey;
 
 } // namespace style
 

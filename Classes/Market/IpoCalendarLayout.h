@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
 #include "Classes/Core/Models/IpoRecord.h"
 
 #include <QColor>
@@ -17,11 +18,11 @@ namespace market {
 // geometry as numbers, so the card's paint only draws them.
 namespace calendar_card {
 
-inline const QColor kTodayOrange{255, 148, 46};
-inline const QColor kToComeGreen{0, 160, 0};
-inline const QColor kGrey{160, 160, 160};
-inline const QColor kInk{36, 36, 36};
-inline const QColor kTagFill{241, 241, 241};
+using core::palette::kGrey;
+using core::palette::kInk;
+inline constexpr const QColor &kTodayOrange = core::palette::kOrange;
+inline constexpr const QColor &kToComeGreen = core::palette::kDarkGreen;
+inline constexpr const QColor &kTagFill = core::palette::kPageGrey;
 constexpr float kValueFontSize = 18;
 // The tag's text: drawn at this size, and centred in the tag by it.
 inline constexpr int kTagFontSize = 12;

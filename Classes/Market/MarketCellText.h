@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 
 #include <QColor>
@@ -11,13 +12,11 @@ namespace market {
 // as values, so the cells only copy them and tests read them without a screen.
 namespace cell_text {
 
-inline const QColor kRed{255, 0, 0};
-inline const QColor kGreen{0, 238, 48};
-inline const QColor kGrey{160, 160, 160};
-inline const QColor kFlatGrey{125, 125, 125};
-inline const QColor kAccentBlue{90, 150, 255};
-inline const QColor kTileRed{208, 48, 49};
-inline const QColor kTileGreen{0, 160, 0};
+// The palette's colours by their own names (kRed, kGreen, kGrey, kFlatGrey, ...), and the
+// index tile's own.
+using namespace core::palette;
+inline constexpr QColor kTileRed{208, 48, 49};
+inline constexpr const QColor &kTileGreen = kDarkGreen;
 
 // The market row: price in 2, 3 or 4 decimals (type 3, 4; any other 2), the rate in
 // single precision with a sign; both red from zero up, green below.

@@ -37,6 +37,7 @@ int qidOf(const QJsonObject &reply)
 
 CandlestickChartView::CandlestickChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
     : BaseChartView(frame, parentVC, parent)
+    , QuoteChart(this)
 {
     setBackgroundColor(st::kBackground);
     // Grid, candles and averages are drawn again only when they change; the crosshair
@@ -197,12 +198,6 @@ void CandlestickChartView::refreshDataWithCode(const QString &code, int klineTyp
     _viewModel.getKlineDataWithCode(code, klineType, drKlineType, sub);
     _viewModel.getMaValueWithCode(code, klineType, drKlineType, sub);
     getTechValue();
-}
-
-void CandlestickChartView::stopRefreshData()
-{
-    _viewModel.cancelOwnedSubscribes();
-    dispose();
 }
 
 void CandlestickChartView::endRefreshData()

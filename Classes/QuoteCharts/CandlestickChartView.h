@@ -2,11 +2,9 @@
 
 #include "Classes/Component/DropDownMenu.h"
 #include "Classes/QuoteCharts/BaseChartView.h"
-#include "Classes/QuoteCharts/ChartCrosshair.h"
-#include "Classes/QuoteCharts/CrosshairView.h"
 #include "Classes/QuoteCharts/AbstractChart.h"
 #include "Classes/QuoteCharts/CandlestickSeries.h"
-#include "Classes/QuoteCharts/ChartFeedRequests.h"
+#include "Classes/QuoteCharts/QuoteChart.h"
 #include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Platform/UI/Button.h"
@@ -53,7 +51,7 @@ struct CandlestickCursor {
 // part: CandlestickChartView.cpp builds it and takes the feed's replies into the rows,
 // CandlestickChartViewDrawing.cpp computes, paints and labels, and
 // CandlestickChartViewInteraction.cpp answers touches, pinches and the menus.
-class CandlestickChartView : public BaseChartView, public AbstractCandlestickChart {
+class CandlestickChartView : public BaseChartView, public QuoteChart<AbstractCandlestickChart> {
     Q_OBJECT
 public:
     enum TechType : int { Volume = 0, Capital = 1, MACD = 2, KDJ = 3, RSI = 4, BOLL = 5 };
@@ -62,21 +60,17 @@ public:
     ~CandlestickChartView() override;
 
     // The chart protocol.
-    [[nodiscard]] ui::View *chartView() override { return this; }
     void refreshDataWithCode(const QString &code, int klineType) override;
     void refreshDataWithCode(const QString &code, int klineType, const QString &name) override;
     void refreshDataWithCode(const QString &code, int klineType, int drKlineType);
     void setIsIndex(bool isIndex) override;
     void endRefreshData() override;
-    void stopRefreshData() override;
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;
-    [[nodiscard]] reactive::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
-    [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
+    // The lines, and the time of the bar under them in place of the window's first and last.
     void showCursor(bool show) override;
     void setCursorPosition(const QPointF &point) override;
-    [[nodiscard]] reactive::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
     // Data: the replies merged into the rows, and the requests they answer.
     void refreshView(const QJsonArray &part);
@@ -138,11 +132,7 @@ public:
     [[nodiscard]] ui::Label *startTimeLabel() const { return _startTimeLabel; }
     [[nodiscard]] ui::Label *endTimeLabel() const { return _endTimeLabel; }
     [[nodiscard]] ui::Label *currentTimeLabel() const { return _currentTimeLabel; }
-    [[nodiscard]] const CrosshairLine *cursorHorLine() const { return _crosshairView->line(CrosshairView::Horizontal); }
-    [[nodiscard]] const CrosshairLine *cursorVerLine() const { return _crosshairView->line(CrosshairView::Vertical); }
-    [[nodiscard]] CrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] ui::PinchGesture *pinch() const { return _pinch; }
-    [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
     [[nodiscard]] QTimer *zoomThrottle() const { return _zoomTimer; }
 
 protected:
@@ -186,7 +176,6 @@ private:
     QString _sCode;
     QString _sName;
     CandlestickSeries _series;
-    ChartFeedRequests _viewModel{this}; // the chart owns its requests
     CandlestickDrawing _drawing;
     CandlestickCursor _cursor;
 
@@ -199,14 +188,11 @@ private:
     QPointer<ui::Label> _startTimeLabel;
     QPointer<ui::Label> _endTimeLabel;
     QPointer<ui::Label> _currentTimeLabel;
-    QPointer<CrosshairView> _crosshairView;
     QPointer<ui::PinchGesture> _pinch;
-    QPointer<ui::TouchTracker> _touchTracker;
     QPointer<QTimer> _zoomTimer;
     QPointer<component::DropDownMenu> _techDropMenu;
     QPointer<component::DropDownMenu> _dropMenu;
 
-    ChartCrosshair _crosshair;
     reactive::SerialDisposable _kLineDataDispose;
     reactive::SerialDisposable _maValueDispose;
     reactive::SerialDisposable _capitalDataDispose;

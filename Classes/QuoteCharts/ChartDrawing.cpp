@@ -1,5 +1,7 @@
 #include "Classes/QuoteCharts/ChartDrawing.h"
 
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
@@ -111,6 +113,33 @@ bool reachesClip(const QPainter &painter, qreal left, qreal right)
 bool isFinite(const QPointF &point)
 {
     return std::isfinite(point.x()) && std::isfinite(point.y());
+}
+
+QList<ChartSegment> minuteGrid(const QRectF &price, const QRectF &volume, int rows, int columns)
+{
+    using style::kBorder;
+    using style::kBorderWidth;
+    using style::kDash;
+    QList<ChartSegment> grid;
+    {
+        const qreal x = price.x(), y = price.y(), w = price.width(), h = price.height();
+        for (int i = 1; i <= rows; ++i) {
+            const qreal gy = std::floor(y + h * i / rows) + 0.5;
+            grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, i % 2 == 1 ? kDash : 0});
+        }
+        for (int j = 1; j < columns; ++j) {
+            const qreal gx = std::floor(x + w * j / columns) + 0.5;
+            grid.append(ChartSegment{QLineF(gx, y, gx, y + h + 1), kBorder, kBorderWidth, kDash});
+        }
+    }
+    const qreal x = volume.x(), y = volume.y(), w = volume.width(), h = volume.height();
+    const qreal gy = std::floor(y + h / 2) + 1.5;
+    grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, kDash});
+    for (int j = 1; j < columns; ++j) {
+        const qreal gx = std::floor(x + w * j / columns) + 0.5;
+        grid.append(ChartSegment{QLineF(gx, y, gx, y + h), kBorder, kBorderWidth, kDash});
+    }
+    return grid;
 }
 
 } // namespace quotecharts

@@ -68,6 +68,12 @@ void paintClipped(QPainter &painter, const ChartPolyline &polyline);
 // (true without a clip).
 [[nodiscard]] bool reachesClip(const QPainter &painter, qreal left, qreal right);
 
+// The grid of a minute chart (intraday, five days): `rows` lines across the price area,
+// every other one dashed from the first, and `columns` − 1 dashed lines down it to a point
+// below its bottom; one dashed line across the middle of the volume area and the same
+// columns down it. Each on a pixel's middle, in the border's colour and width.
+[[nodiscard]] QList<ChartSegment> minuteGrid(const QRectF &price, const QRectF &volume, int rows, int columns);
+
 // Whether every coordinate is a finite number.
 [[nodiscard]] bool isFinite(const QPointF &point);
 

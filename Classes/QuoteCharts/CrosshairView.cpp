@@ -76,16 +76,30 @@ void CrosshairView::paint(QPainter &painter)
 {
     // The view covers the chart, so it is asked to paint wherever anything under it
     // changed; a line outside that part is left alone. Whole-pixel rectangles fill the
-    // same pixels with or without antialiasing.
+    // same pixels with or without antialiasing. A line is filled one rectangle of the
+    // painted region at a time, each its own clip: a fill clipped to the whole region
+    // goes span by span, one span for each pixel row of a vertical line.
     const QPaintEngine *engine = painter.paintEngine();
     const QRegion painted = engine ? engine->systemClip() : QRegion();
     painter.setRenderHint(QPainter::Antialiasing, false);
+    const QTransform toDevice = painter.deviceTransform();
     for (int which = Vertical; which <= Horizontal; ++which) {
         if (_lines.at(which)._hidden)
             continue;
         const QRect line = pixels(Line(which));
-        if (painted.isEmpty() || painted.intersects(painter.deviceTransform().mapRect(line)))
+        if (painted.isEmpty() || toDevice.type() > QTransform::TxTranslate) {
             painter.fillRect(line, _color);
+            continue;
+        }
+        const QRect onDevice = toDevice.mapRect(line);
+        for (const QRect &area : painted) {
+            const QRect part = area.intersected(onDevice);
+            if (part.isEmpty())
+                continue;
+            const QRect local = toDevice.inverted().mapRect(part);
+            painter.setClipRect(local);
+            painter.fillRect(local, _color);
+        }
     }
 }
 

@@ -39,10 +39,6 @@ constexpr int kDailyQid = core::qidValue(core::MarketRequestId::FiveDaysKline);
 // The vendor's begin time is written in a zone 8 seconds east of GMT.
 constexpr int kVendorZoneSeconds = 8;
 
-using quotecharts::style::kBorder;
-using quotecharts::style::kBorderWidth;
-using quotecharts::style::kDash;
-
 // "JsonTbl" → "data"[0][0] → "data"[0]: the security row, or empty.
 QJsonArray securityRow(const QJsonValue &jsonTbl)
 {
@@ -63,6 +59,7 @@ QList<QJsonArray> recordRows(const QJsonArray &record)
 
 FiveDayChartView::FiveDayChartView(const QRectF &frame, QWidget *parent)
     : core::BaseView(frame, parent)
+    , QuoteChart(this)
 {
     setBackgroundColor(quotecharts::style::kBackground);
     // The drawing is kept in the layer until the data changes; the crosshair moves over it.
@@ -139,12 +136,6 @@ void FiveDayChartView::refreshDataWithCode(const QString &code)
     bindSubscribers();
     _viewModel.getFiveDaysKLineWithCode(code);
     recompute();
-}
-
-void FiveDayChartView::stopRefreshData()
-{
-    _viewModel.cancelOwnedSubscribes();
-    dispose();
 }
 
 void FiveDayChartView::endRefreshData()
@@ -243,24 +234,7 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
 {
     FiveDayDrawing d;
     d.borders = {BaseChartView::outerBorder(_MinuteRect), BaseChartView::outerBorder(_VolRect)};
-    {
-        const qreal x = _MinuteRect.x(), y = _MinuteRect.y(), w = _MinuteRect.width(), h = _MinuteRect.height();
-        for (int i = 1; i <= kFiveDayGridRows; ++i) {
-            const qreal gy = std::floor(y + h * i / kFiveDayGridRows) + 0.5;
-            d.grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, i % 2 == 1 ? kDash : 0});
-        }
-        for (int j = 1; j < kDays; ++j) {
-            const qreal gx = std::floor(x + w * j / kDays) + 0.5;
-            d.grid.append(ChartSegment{QLineF(gx, y, gx, y + h + 1), kBorder, kBorderWidth, kDash});
-        }
-        const qreal vx = _VolRect.x(), vy = _VolRect.y(), vw = _VolRect.width(), vh = _VolRect.height();
-        const qreal gy = std::floor(vy + vh / 2) + 1.5;
-        d.grid.append(ChartSegment{QLineF(vx, gy, vx + vw, gy), kBorder, kBorderWidth, kDash});
-        for (int j = 1; j < kDays; ++j) {
-            const qreal gx = std::floor(vx + vw * j / kDays) + 0.5;
-            d.grid.append(ChartSegment{QLineF(gx, vy, gx, vy + vh), kBorder, kBorderWidth, kDash});
-        }
-    }
+    d.grid = minuteGrid(_MinuteRect, _VolRect, kFiveDayGridRows, kDays);
     if (_dataSource.isEmpty())
         return d;
     d.hasRows = true;
@@ -358,11 +332,6 @@ void FiveDayChartView::paint(QPainter &painter)
         quotecharts::paint(painter, _drawing.meanLines.at(i));
         quotecharts::paint(painter, _drawing.closeLines.at(i));
     }
-}
-
-void FiveDayChartView::showCursor(bool show)
-{
-    _crosshairView->setLinesHidden(!show);
 }
 
 void FiveDayChartView::setCursorPosition(const QPointF &point)

@@ -2,10 +2,8 @@
 
 #include "Classes/Core/BaseUI/BaseView.h"
 #include "Classes/QuoteCharts/ChartDrawing.h"
-#include "Classes/QuoteCharts/ChartCrosshair.h"
-#include "Classes/QuoteCharts/CrosshairView.h"
 #include "Classes/QuoteCharts/AbstractChart.h"
-#include "Classes/QuoteCharts/ChartFeedRequests.h"
+#include "Classes/QuoteCharts/QuoteChart.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Subject.h"
 #include "Platform/Reactive/Variable.h"
@@ -40,7 +38,7 @@ struct FiveDayDrawing {
 // side by side, each day with its close line, its running mean and volume bars;
 // price, percentage, volume and date labels; a crosshair that publishes the
 // touched minute.
-class FiveDayChartView : public core::BaseView, public AbstractCodeChart {
+class FiveDayChartView : public core::BaseView, public QuoteChart<AbstractCodeChart> {
     Q_OBJECT
 public:
     using Row = QJsonArray;
@@ -55,18 +53,16 @@ public:
     FiveDayChartView(const QRectF &frame, QWidget *parent);
     ~FiveDayChartView() override;
 
-    [[nodiscard]] ui::View *chartView() override { return this; }
+    // Asks for the daily rows of the last five days; their minutes follow (step 1 below).
     void refreshDataWithCode(const QString &code) override;
     void endRefreshData() override;
-    void stopRefreshData() override;
     void bindSubscribers() override;
     void dispose() override;
+    // Every price, percentage, volume and date label back to "--".
     void resetLabels() override;
-    [[nodiscard]] reactive::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
-    [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
-    void showCursor(bool show) override;
+    // The lines at the minute under the point's x, the row of that minute published with
+    // its change from the previous close.
     void setCursorPosition(const QPointF &point) override;
-    [[nodiscard]] reactive::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
     // Step 1: the daily reply (the whole reply; only "Qid" 31 is read).
     void refreshDailyReply(const QJsonObject &reply);
@@ -89,10 +85,6 @@ public:
     [[nodiscard]] QRectF MinuteRect() const { return _MinuteRect; }
     [[nodiscard]] QRectF VolRect() const { return _VolRect; }
     [[nodiscard]] ui::Label *labelWithTag(int tag) const;
-    [[nodiscard]] const CrosshairLine *cursorHorLine() const { return _crosshairView->line(CrosshairView::Horizontal); }
-    [[nodiscard]] const CrosshairLine *cursorVerLine() const { return _crosshairView->line(CrosshairView::Vertical); }
-    [[nodiscard]] CrosshairView *crosshairView() const { return _crosshairView; }
-    [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
 
 protected:
     void paint(QPainter &painter) override;
@@ -104,17 +96,13 @@ private:
     void applyLabels(const FiveDayDrawing &drawing);
     void touch(const ui::Touch &touch);
 
-    ChartFeedRequests _viewModel{this}; // the chart owns its requests
     QList<Row> _dataSource;
     QList<Row> _fiveDaysKlineDatas;
     float _fLastClosePrice = 0;
     QRectF _MinuteRect;
     QRectF _VolRect;
     FiveDayDrawing _drawing;
-    QPointer<CrosshairView> _crosshairView;
-    QPointer<ui::TouchTracker> _touchTracker;
 
-    ChartCrosshair _crosshair;
     reactive::SerialDisposable _fiveDaysKLineDispose;
     reactive::SerialDisposable _fiveDaysMLineDispose;
     reactive::CompositeDisposable _disposables; // keep last: stops callbacks first

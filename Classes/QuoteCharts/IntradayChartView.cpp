@@ -34,12 +34,12 @@ constexpr int kGridColumns = 4;
 
 using quotecharts::style::kBorder;
 using quotecharts::style::kBorderWidth;
-using quotecharts::style::kDash;
 
 } // namespace
 
 IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
     : BaseChartView(frame, parentVC, parent)
+    , QuoteChart(this)
     , _mainRect(frame)
 {
     setBackgroundColor(quotecharts::style::kBackground);
@@ -201,12 +201,6 @@ void IntradayChartView::dispose()
     _fiveRangeDispose.dispose();
 }
 
-void IntradayChartView::stopRefreshData()
-{
-    _viewModel.cancelOwnedSubscribes();
-    dispose();
-}
-
 void IntradayChartView::endRefreshData()
 {
     _viewModel.cancelOwnedSubscribes();
@@ -316,27 +310,7 @@ IntradayDrawing IntradayChartView::computeDrawing() const
                                            std::floor(r.height()) - 1),
                                     kBorder, kBorderWidth};
     }
-    {
-        const qreal x = _MinuteRect.x(), y = _MinuteRect.y(), w = _MinuteRect.width(), h = _MinuteRect.height();
-        for (int i = 1; i <= kIntradayGridRows; ++i) {
-            const qreal gy = std::floor(y + h * i / kIntradayGridRows) + 0.5;
-            const bool dashed = i % 2 == 1;
-            d.grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, dashed ? kDash : 0});
-        }
-        for (int j = 1; j < kGridColumns; ++j) {
-            const qreal gx = std::floor(x + w * j / kGridColumns) + 0.5;
-            d.grid.append(ChartSegment{QLineF(gx, y, gx, y + h + 1), kBorder, kBorderWidth, kDash});
-        }
-    }
-    {
-        const qreal x = _VolRect.x(), y = _VolRect.y(), w = _VolRect.width(), h = _VolRect.height();
-        const qreal gy = std::floor(y + h / 2) + 1.5;
-        d.grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, kDash});
-        for (int j = 1; j < kGridColumns; ++j) {
-            const qreal gx = std::floor(x + w * j / kGridColumns) + 0.5;
-            d.grid.append(ChartSegment{QLineF(gx, y, gx, y + h), kBorder, kBorderWidth, kDash});
-        }
-    }
+    d.grid = minuteGrid(_MinuteRect, _VolRect, kIntradayGridRows, kGridColumns);
 
     const float close = _fLastClosePrice;
     // The scan: auction rows add their volume only; a first plotted row without a
@@ -438,11 +412,6 @@ void IntradayChartView::paint(QPainter &painter)
     quotecharts::paint(painter, d.averageLine);
     quotecharts::paint(painter, d.priceLine);
     quotecharts::paint(painter, d.volumeBars);
-}
-
-void IntradayChartView::showCursor(bool show)
-{
-    _crosshairView->setLinesHidden(!show);
 }
 
 void IntradayChartView::setCursorPosition(const QPointF &point)

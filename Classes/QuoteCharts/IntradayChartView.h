@@ -2,10 +2,8 @@
 
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/QuoteCharts/BaseChartView.h"
-#include "Classes/QuoteCharts/ChartCrosshair.h"
-#include "Classes/QuoteCharts/CrosshairView.h"
 #include "Classes/QuoteCharts/AbstractChart.h"
-#include "Classes/QuoteCharts/ChartFeedRequests.h"
+#include "Classes/QuoteCharts/QuoteChart.h"
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Subject.h"
 #include "Platform/Reactive/Variable.h"
@@ -38,7 +36,7 @@ struct IntradayDrawing {
 // middle line is the previous close, volume bars, scale labels, the day's volume, a
 // crosshair that publishes the touched minute, and on A-shares the order book or
 // the trade ticks beside it.
-class IntradayChartView : public BaseChartView, public AbstractCodeChart {
+class IntradayChartView : public BaseChartView, public QuoteChart<AbstractCodeChart> {
     Q_OBJECT
 public:
     static constexpr int lineCount = 241;
@@ -48,18 +46,12 @@ public:
     ~IntradayChartView() override;
 
     // The chart protocol.
-    [[nodiscard]] ui::View *chartView() override { return this; }
     void refreshDataWithCode(const QString &code) override;
     void endRefreshData() override;
-    void stopRefreshData() override;
     void bindSubscribers() override;
     void dispose() override;
     void resetLabels() override;
-    [[nodiscard]] reactive::Signal<bool> showCursorValue() const override { return _crosshair.shownValue(); }
-    [[nodiscard]] bool isShowCursor() const override { return _crosshair.isShown(); }
-    void showCursor(bool show) override;
     void setCursorPosition(const QPointF &point) override;
-    [[nodiscard]] reactive::Signal<QJsonArray> touchMoveSignal() const override { return _crosshair.rows(); }
 
     // Reply handling: the minute record R, the tick record, the order-book records.
     void refreshView(const QJsonArray &record);
@@ -88,12 +80,8 @@ public:
     // Highest price, previous close, lowest price, highest and lowest percentage.
     [[nodiscard]] QList<ui::Label *> scaleLabels() const;
     [[nodiscard]] QList<ui::Label *> timeLabels() const;
-    [[nodiscard]] const CrosshairLine *cursorHorLine() const { return _crosshairView->line(CrosshairView::Horizontal); }
-    [[nodiscard]] const CrosshairLine *cursorVerLine() const { return _crosshairView->line(CrosshairView::Vertical); }
-    [[nodiscard]] CrosshairView *crosshairView() const { return _crosshairView; }
     [[nodiscard]] OrderBookView *fiveRangeView() const { return _fiveRangeView; }
     [[nodiscard]] TradeTicksView *tradeTicksView() const { return _tradeTicksView; }
-    [[nodiscard]] ui::TouchTracker *touchTracker() const { return _touchTracker; }
 
 protected:
     void paint(QPainter &painter) override;
@@ -105,7 +93,6 @@ private:
     void applyLabels(const IntradayDrawing &drawing);
     void touch(const ui::Touch &touch);
 
-    ChartFeedRequests _viewModel{this}; // the chart owns its requests
     QString _sCode;
     int _JiHeJingJiaDianShu = -1;
     float _fLastClosePrice = -1;
@@ -128,12 +115,9 @@ private:
     QPointer<ui::Label> _lowestPriceLabel;
     QPointer<ui::Label> _highestAmplitudeLabel;
     QPointer<ui::Label> _lowestAmplitudeLabel;
-    QPointer<CrosshairView> _crosshairView;
     QPointer<TradeTicksView> _tradeTicksView;
     QPointer<OrderBookView> _fiveRangeView;
-    QPointer<ui::TouchTracker> _touchTracker;
 
-    ChartCrosshair _crosshair;
     reactive::SerialDisposable _quoteMinDispose;
     reactive::SerialDisposable _quoteTickDispose;
     reactive::SerialDisposable _fiveRangeDispose;

@@ -2,11 +2,7 @@
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
-#include "Classes/QuoteCharts/QuoteRow.h"
-#include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
-
-#include <cmath>
 
 #include <QPainter>
 
@@ -14,48 +10,29 @@ namespace quotecharts {
 
 namespace {
 
-constexpr int kOrderBookRowFontSize = 12;
 constexpr int kLongVolumeFontSize = 10;
 constexpr int kShortVolumeLength = 3;
 
 } // namespace
 
 OrderBookRowView::OrderBookRowView(const QRectF &frame, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : QuoteRowView(frame, style::kLabel, parent)
 {
-    using namespace quotecharts::style;
-    _titleLabel = createLabelWithFont(core::adaptiveFont(kOrderBookRowFontSize), kLabel, Qt::AlignLeft);
-    _priceLabel = createLabelWithFont(core::adaptiveFont(kOrderBookRowFontSize), kLabel, Qt::AlignLeft);
-    _volumeLabel = createLabelWithFont(core::adaptiveFont(kOrderBookRowFontSize), kLabel, Qt::AlignRight);
-    layoutSubviews();
-}
-
-void OrderBookRowView::layoutSubviews()
-{
-    quotecharts::quoterow::layout(bounds(), _titleLabel, _priceLabel, _volumeLabel);
 }
 
 void OrderBookRowView::paint(QPainter &painter)
 {
-    painter.fillRect(rect(), quotecharts::style::kBackground);
+    painter.fillRect(rect(), style::kBackground);
     if (!shouldShowBorderLine)
         return;
-    painter.setPen(QPen(quotecharts::style::kWhite, 1));
+    painter.setPen(QPen(style::kWhite, 1));
     painter.drawLine(QLineF(0, 0.5, width(), 0.5));
     painter.drawLine(QLineF(0, height() - 0.5, width(), height() - 0.5));
 }
 
 void OrderBookRowView::setTitle(const QString &title)
 {
-    _titleLabel->setText(title);
-}
-
-void OrderBookRowView::setPrice(const QString &price, const QColor &textColor)
-{
-    const quotecharts::quoterow::PriceFonts sizes = quotecharts::quoterow::fontsForPrice(price.size());
-    setPrice(price, textColor, ui::Font::systemFontOfSize(sizes.price));
-    _volumeLabel->setFont(ui::Font::systemFontOfSize(sizes.volume));
-    layoutSubviews();
+    _firstLabel->setText(title);
 }
 
 void OrderBookRowView::setPrice(const QString &price, const QColor &textColor, const QFont &font)

@@ -10,11 +10,10 @@ namespace quotecharts {
 // Colours and sizes of the candlestick chart, its indicator pane and read-out bars.
 namespace style {
 
-inline const QColor kPurple{208, 60, 180};
-inline const QColor kMa5{160, 160, 160};
-inline const QColor kMa10{255, 148, 46};
-inline const QColor kMa20{208, 60, 180};
-inline const QColor kMa30{0, 160, 0};
+inline constexpr const QColor &kMa5 = kGrey;
+inline constexpr const QColor &kMa10 = kOrange;
+inline constexpr const QColor &kMa20 = kPurple;
+inline constexpr const QColor &kMa30 = kDarkGreen;
 
 namespace kline {
 inline constexpr qreal kMaBarHeight = 32;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Research/AnalystJudgmentRecord.h"
 #include "Classes/Research/AnalystRecord.h"
@@ -21,11 +22,11 @@ namespace research {
 // What the research rows and pages show, computed from their records: the screens only
 // put these texts and colours on their labels.
 
-inline const QColor kGrey(160, 160, 160);
-inline const QColor kRed(255, 0, 0);
-inline const QColor kGreen(0, 238, 48);
-inline const QColor kOrange(255, 148, 46);
-inline const QColor kBlue(90, 150, 255);
+using core::palette::kGrey;
+using core::palette::kRed;
+using core::palette::kGreen;
+using core::palette::kOrange;
+inline constexpr const QColor &kBlue = core::palette::kAccentBlue;
 
 // A number that may come as a number or as a numeric text; 0 for anything else.
 [[nodiscard]] double numberOf(const QJsonValue &value);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
+
 #include <QColor>
 #include <QString>
 
@@ -13,9 +15,9 @@ namespace stockdetail {
 // Sizes and colours shared by the F10 page bar and cells.
 namespace f10::style {
 
-inline const QColor kBlack{0, 0, 0};
-inline const QColor kGrey40{40, 40, 40};
-inline const QColor kGrey160{160, 160, 160};
+using core::palette::kBlack;
+using core::palette::kGrey40;
+inline constexpr const QColor &kGrey160 = core::palette::kGrey;
 inline const QColor kAccent{73, 128, 255};
 
 constexpr qreal kMargin = 10;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
+
 #include <QColor>
 
 namespace stockdetail {
@@ -7,13 +9,13 @@ namespace stockdetail {
 // Sizes and colours of the stock detail views: quote header, quote panel, readers.
 namespace style {
 
-// Quote colours: rise, fall and unchanged.
-inline const QColor kRise{255, 0, 0};
-inline const QColor kFall{0, 238, 48};
-inline const QColor kFlat{160, 160, 160};
-inline const QColor kWhite{255, 255, 255};
+// The palette's colours by their own names: kRise, kFall, kWhite, ...
+using namespace core::palette;
+
+// An unchanged quote.
+inline constexpr const QColor &kFlat = kGrey;
 // The platform's named colours the quote panel uses.
-inline const QColor kSystemRed{255, 0, 0};
+inline constexpr const QColor &kSystemRed = kRed;
 inline const QColor kSystemGreen{0, 255, 0};
 inline const QColor kSystemLightGray{170, 170, 170};
 
@@ -41,13 +43,13 @@ inline constexpr qreal kHeadLongTextFontSize = 10;
 inline constexpr int kHeadLongTextLength = 7;
 inline constexpr qreal kHeadMoreWidth = 30;
 inline constexpr int kHeadMoreFontSize = 15;
-inline const QColor kHeadMoreTitleColor{90, 150, 255};
+inline constexpr const QColor &kHeadMoreTitleColor = kAccentBlue;
 
 // Quote panel
 inline constexpr qreal kPanelDimAlpha = 0.6;
 inline constexpr qreal kPanelCardInsetWidth = 75;
 inline constexpr qreal kPanelCardInsetHeight = 308;
-inline const QColor kPanelCardColor{68, 68, 68};
+inline constexpr const QColor &kPanelCardColor = kCardGrey;
 inline constexpr qreal kPanelCardRadius = 8;
 inline constexpr qreal kPanelMargin = 12.5;
 inline constexpr qreal kPanelTitleHeight = 45;
@@ -64,7 +66,7 @@ inline constexpr qreal kPanelValueOverlap = 10;
 inline constexpr qreal kPanelRowHeight = 15;
 
 // Readers
-inline const QColor kReaderBackground{30, 31, 43};
+inline constexpr const QColor &kReaderBackground = kNight;
 inline constexpr qreal kPdfPageMargin = 8;
 inline const QColor kPdfMatchColor{255, 255, 0, 110};
 inline constexpr qreal kTextReaderBarsHeight = 64;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
+
 #include <QColor>
 #include <QtGlobal>
 
@@ -14,9 +16,9 @@ inline constexpr qreal kTitleTop = 15;
 inline constexpr int kTitleLines = 2;
 inline constexpr int kTitleFontSize = 15;
 inline constexpr int kSmallFontSize = 12;
-inline const QColor kTextColor{Qt::white};
+inline constexpr const QColor &kTextColor = core::palette::kWhite;
 inline constexpr qreal kLineHeight = 0.3;
-inline const QColor kLineColor{160, 160, 160};
+inline constexpr const QColor &kLineColor = core::palette::kGrey;
 inline constexpr qreal kLineOpacity = 0.2;
 
 } // namespace list_row

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
 
 #include <QColor>
@@ -20,9 +21,9 @@ namespace screen_style {
 inline constexpr int kHeadHeight = 93;   // the quote header
 inline constexpr int kChartHeight = 442; // the chart container
 
-inline const QColor kHeaderContainerColor{30, 31, 43};
-inline const QColor kHeadViewColor{40, 40, 40};
-inline const QColor kWatchListColor{90, 150, 255};
+inline constexpr const QColor &kHeaderContainerColor = core::palette::kNight;
+inline constexpr const QColor &kHeadViewColor = core::palette::kGrey40;
+inline constexpr const QColor &kWatchListColor = core::palette::kAccentBlue;
 
 } // namespace screen_style
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Component/ComponentStyle.h"
+#include "Classes/Core/BaseUI/Palette.h"
 
 #include <QColor>
 
@@ -9,7 +10,7 @@ namespace themes {
 // The colours the theme screens share: the grey of secondary texts and lines, and the
 // red of a rise and the green of a fall.
 using component::style::kTextGrey;
-inline const QColor kRed(255, 0, 0);
-inline const QColor kGreen(0, 238, 48);
+using core::palette::kRed;
+using core::palette::kGreen;
 
 } // namespace themes

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
+
 #include <QColor>
 
 namespace watchlist {
@@ -7,7 +9,7 @@ namespace watchlist {
 // The colours the search keyboards share: the letter keyboard and the number pad.
 namespace keyboard {
 
-inline const QColor kBackgroundColor{30, 31, 43};
+inline constexpr const QColor &kBackgroundColor = core::palette::kNight;
 inline const QColor kKeyColor{52, 54, 70}; // letters and digits
 inline const QColor kFunctionKeyColor{40, 42, 56};
 

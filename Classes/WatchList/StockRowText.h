@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/Core/BaseUI/Palette.h"
 #include "Classes/Core/RealTime/CodeQuoteRecord.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 
@@ -12,9 +13,9 @@ namespace watchlist {
 // apart from the views that draw them.
 namespace row_text {
 
-inline const QColor kRise{255, 0, 0};
-inline const QColor kFall{0, 238, 48};
-inline const QColor kFlat{125, 125, 125};
+using core::palette::kRise;
+using core::palette::kFall;
+inline constexpr const QColor &kFlat = core::palette::kFlatGrey;
 
 // The code as a row shows it: the text after the first "SH", else after the first
 // "SZ", else the whole code (SH600000 -> 600000, HKHSI stays whole).

@@ -4,6 +4,7 @@
 #include "Platform/UI/Style.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
@@ -58,7 +59,7 @@ Qt::TextElideMode elideModeFor(Label::LineBreakMode mode)
 }
 
 // One line of text shaped as QPainter::drawText shapes it: no wrapping, in `direction`.
-std::shared_ptr<QTextLayout> shapedLine(const QString &text, const QFont &font, Qt::LayoutDirection direction)
+std::shared_ptr<QTextLayout> shapeLine(const QString &text, const QFont &font, Qt::LayoutDirection direction)
 {
     auto layout = std::make_shared<QTextLayout>(text, font);
     QTextOption option;
@@ -73,6 +74,39 @@ std::shared_ptr<QTextLayout> shapedLine(const QString &text, const QFont &font, 
         first.setPosition(QPointF(0, 0));
     }
     layout->endLayout();
+    return layout;
+}
+
+struct ShapedKey {
+    QString text;
+    QFont font;
+    Qt::LayoutDirection direction;
+    bool operator==(const ShapedKey &) const = default;
+};
+
+size_t qHash(const ShapedKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.font, int(key.direction));
+}
+
+// Short texts are kept shaped: a read-out that goes back and forth over the same values
+// (a crosshair sweeping a chart) shapes each value once. One store per thread, as texts
+// may be measured off the main thread; emptied when full.
+constexpr qsizetype kKeptShapeLength = 40;
+constexpr qsizetype kKeptShapes = 256;
+
+std::shared_ptr<QTextLayout> shapedLine(const QString &text, const QFont &font, Qt::LayoutDirection direction)
+{
+    if (text.size() > kKeptShapeLength)
+        return shapeLine(text, font, direction);
+    thread_local QHash<ShapedKey, std::shared_ptr<QTextLayout>> kept;
+    ShapedKey key{text, font, direction};
+    if (const auto found = kept.constFind(key); found != kept.cend())
+        return found.value();
+    if (kept.size() >= kKeptShapes)
+        kept.clear();
+    auto layout = shapeLine(text, font, direction);
+    kept.insert(std::move(key), layout);
     return layout;
 }
 

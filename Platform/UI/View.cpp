@@ -22,6 +22,18 @@ namespace ui {
 
 namespace {
 
+// A view that covers its whole rectangle with an opaque colour (no corner radius, no
+// transform, no fade on it or above it) is opaque to Qt: when it repaints, Qt paints nothing
+// under it (its parent's layer, the window's fill), so a crosshair line over a chart
+// repaints the chart's strip alone.
+void markOpaque(QWidget *view, const QColor &background, qreal cornerRadius, qreal effectiveAlpha)
+{
+    const bool opaque = background.isValid() && background.alpha() == 255 && cornerRadius <= 0
+        && !view->graphicsEffect() && effectiveAlpha >= 1;
+    if (view->testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        view->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
 // Points of cached layer kept past each side of a view: what a view draws across its
 // edges ends in the margin, so the view's own edge pixels blend as on the window.
 constexpr int kLayerMargin = 2;
@@ -91,6 +103,7 @@ void View::setBackgroundColor(const QColor &color)
     if (_backgroundColor == color)
         return;
     _backgroundColor = color;
+    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
     setNeedsDisplay();
 }
 
@@ -136,6 +149,7 @@ void View::applyTransform(const QTransform &transform)
     if (transform.isIdentity()) {
         if (effect)
             setGraphicsEffect(nullptr);
+        markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
         return;
     }
     if (!effect) {
@@ -143,12 +157,14 @@ void View::applyTransform(const QTransform &transform)
         setGraphicsEffect(effect);
     }
     effect->setTransform(transform);
+    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
 }
 
 void View::setCornerRadius(qreal radius)
 {
     _cornerRadius = qMax(0.0, radius);
     updateMask();
+    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
     setNeedsDisplay();
 }
 
@@ -458,6 +474,7 @@ bool View::event(QEvent *event)
         break;
     case QEvent::ParentChange:
         applyFrame();
+        applyAlpha(effectiveAlpha()); // the new ancestors' alpha: what shows through, what is opaque
         break;
     case QEvent::ChildAdded:
     case QEvent::ChildPolished:
@@ -515,6 +532,11 @@ void View::applyAlpha(qreal)
 {
     update(); // the whole subtree paints again with the new product
     fadeForeignWidgets();
+    // A fade or a new parent changes the alpha that this view and every view below paint with.
+    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
+    const QList<View *> views = findChildren<View *>();
+    for (View *view : views)
+        markOpaque(view, view->_backgroundColor, view->_cornerRadius, view->effectiveAlpha());
 }
 
 void View::fadeForeignWidgets()

@@ -1,0 +1,65 @@
+#include "Classes/QuoteCharts/QuoteRowView.h"
+
+#include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/QuoteCharts/QuoteChartsStyle.h"
+#include "Platform/UI/Font.h"
+
+#include <cmath>
+
+namespace quotecharts {
+
+namespace {
+
+constexpr int kRowFontSize = 12;
+constexpr qreal kInset = 2;
+
+struct PriceFonts {
+    int price;
+    int volume;
+};
+
+PriceFonts fontsForPrice(qsizetype length)
+{
+    constexpr int kLong = 7;
+    constexpr int kMedium = 6;
+    if (length >= kLong)
+        return {9, 10};
+    if (length == kMedium)
+        return {10, 11};
+    return {12, 12};
+}
+
+} // namespace
+
+QuoteRowView::QuoteRowView(const QRectF &frame, const QColor &firstColumnColor, QWidget *parent)
+    : core::BaseView(frame, parent)
+{
+    _firstLabel = createLabelWithFont(core::adaptiveFont(kRowFontSize), firstColumnColor, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(core::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignLeft);
+    _volumeLabel = createLabelWithFont(core::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignRight);
+    layoutSubviews();
+}
+
+void QuoteRowView::layoutSubviews()
+{
+    const qreal w = width();
+    const qreal h = height();
+    const float third = float(w - 2 * kInset) / 3;
+    _firstLabel->setFrame(kInset, 0, third, h);
+    _priceLabel->setFrame(kInset + third, 0, third, h);
+    // Whole points and one to spare: a frame rounded below the text's width would cut it.
+    const qreal volumeWidth = std::ceil(ui::Label::widthOfText(_volumeLabel->text(), _volumeLabel->font())) + 1;
+    _volumeLabel->setFrame(w - kInset - volumeWidth, 0, volumeWidth, h);
+}
+
+void QuoteRowView::setPrice(const QString &price, const QColor &textColor)
+{
+    const PriceFonts sizes = fontsForPrice(price.size());
+    _priceLabel->setText(price);
+    _priceLabel->setTextColor(textColor);
+    _priceLabel->setFont(ui::Font::systemFontOfSize(sizes.price));
+    _volumeLabel->setFont(ui::Font::systemFontOfSize(sizes.volume));
+    layoutSubviews();
+}
+
+} // namespace quotecharts
