@@ -218,7 +218,6 @@ void MarketPageScreen::requestMarketLists(const QString &market, std::function<v
                                [](const reactive::Error &) {}));
 }
 
-
 void MarketPageScreen::push(ui::ViewController *screen)
 {
     core::pushHidingBottomBar(this, screen);
