@@ -7,7 +7,6 @@
 #include "Classes/Core/BaseUI/BaseView.h"
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Core/BaseUI/LoadingCell.h"
-#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Classes/StockDetail/PdfPagesView.h" // the reader's header needs it whole
 #include "Classes/StockDetail/StockNewsCell.h"
@@ -43,13 +42,10 @@ const QString kWordList = QStringLiteral(":/texts/abnormalHighLightWords.txt");
 template <typename T, typename F>
 QList<T> newestFirst(const QList<T> &items, const QString &format, F timeOf)
 {
-    core::DateFormatter formatter;
-    formatter.setTimeZone(core::market_clock::zone());
-    formatter.setDateFormat(format);
     QList<qint64> times;
     times.reserve(items.size());
     for (const T &item : items) {
-        const std::optional<QDateTime> time = formatter.dateFromString(timeOf(item));
+        const std::optional<QDateTime> time = core::beijingTime(timeOf(item), format);
         times.append(time ? time->toMSecsSinceEpoch() : 0);
     }
     QList<qsizetype> order(items.size());

@@ -9,7 +9,6 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 
-#include <QTimeZone>
 
 namespace alerts {
 
@@ -63,11 +62,7 @@ QString MonitorMicroblogCell::iconNameOfMedia(const QString &mediaName)
 
 QString MonitorMicroblogCell::timeTextOf(const QString &releaseDate, const QDateTime &now)
 {
-    // A formatter of our own: the shared one's zone is whatever its last user left.
-    core::DateFormatter formatter;
-    formatter.setTimeZone(core::market_clock::zone());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    const std::optional<QDateTime> release = formatter.dateFromString(releaseDate);
+    const std::optional<QDateTime> release = core::beijingTime(releaseDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!release)
         return QString();
     if (core::market_clock::dayOf(*release) == core::market_clock::dayOf(now))

@@ -22,18 +22,13 @@ bool tooSmall(double value)
 
 CardTimes timesOf(const QString &publishedAt)
 {
-    core::DateFormatter &formatter = core::DateFormatter::sharedDateFormatter();
-    formatter.setTimeZone(QTimeZone::utc());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
     CardTimes times;
-    if (const std::optional<QDateTime> published = formatter.dateFromString(publishedAt)) {
+    if (const std::optional<QDateTime> published = core::serverTime(publishedAt)) {
         times.ribbon = core::market_clock::dayOf(*published) == core::market_clock::today()
             ? QStringLiteral("今日")
             : core::market_clock::text(*published, QStringLiteral("MM月dd日"));
         times.time = core::market_clock::text(*published, QStringLiteral("yyyy-MM-dd HH:mm"));
     }
-    formatter.setTimeZone(QTimeZone::systemTimeZone());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
     return times;
 }
 

@@ -13,15 +13,6 @@ public:
 
     [[nodiscard]] QList<core::StockQuoteRecord> hsiDataSource() const { return recordsForKey(QStringLiteral("HSI")); }
     [[nodiscard]] QList<core::StockQuoteRecord> ahDataSource() const { return recordsForKey(QStringLiteral("AH")); }
-
-    void loadDataSource() override;
-    void sectionViewMoreButtonClickAtIndex(int section) override;
-
-protected:
-    void viewDidLoad() override;
-
-private:
-    void addIndexView();
 };
 
 } // namespace market

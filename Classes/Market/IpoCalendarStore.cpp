@@ -1,7 +1,6 @@
 #include "Classes/Market/IpoCalendarStore.h"
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
-#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Platform/Foundation/ModelMapper.h"
@@ -38,15 +37,7 @@ void IpoCalendarStore::resetShared()
 QString IpoCalendarStore::dayTextOf(const QString &stamp)
 {
     // The stamp is UTC whatever the phone's zone; its day is its market day on every phone.
-    core::DateFormatter formatter;
-    formatter.setTimeZone(QTimeZone::utc());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
-    const std::optional<QDateTime> parsed = formatter.dateFromString(stamp);
-    if (!parsed)
-        return {};
-    formatter.setTimeZone(core::market_clock::zone());
-    formatter.setDateFormat(QStringLiteral("yyyy/MM/dd"));
-    return formatter.stringFromDate(*parsed);
+    return core::serverTimeText(stamp, QStringLiteral("yyyy/MM/dd"));
 }
 
 QList<core::IpoRecord> IpoCalendarStore::recordsOf(const QJsonObject &payload)

@@ -31,6 +31,16 @@ MarketPageScreen::MarketPageScreen(QObject *parent)
 {
 }
 
+MarketPageScreen::MarketPageScreen(const QuotePage &page, QObject *parent)
+    : core::BaseListScreen(parent)
+    , _page(page)
+    , _quoteSections(page.sections)
+    , _formatType(page.decimals)
+{
+    for (const QuoteSection &section : page.sections)
+        _arrSectionTitle.append(section.title);
+}
+
 MarketPageScreen::~MarketPageScreen()
 {
     _indexSubscription.dispose();
@@ -46,6 +56,8 @@ void MarketPageScreen::viewDidLoad()
     addHeaderRefreshView();
     _viewModel = std::make_unique<MarketPageViewModel>(this);
     bindSubscribers();
+    if (!_page.indexCodes.isEmpty())
+        initIndexViewWithCodes(_page.indexCodes, _page.indexNames);
 }
 
 void MarketPageScreen::viewWillLayoutSubviews()
@@ -68,6 +80,19 @@ void MarketPageScreen::viewWillDisappear(bool animated)
 }
 
 void MarketPageScreen::loadDataSource()
+{
+    if (_page.market.isEmpty()) {
+        requestIndexInfo();
+        return;
+    }
+    endRefresh();
+    requestIndexInfo();
+    requestMarketLists(_page.market, reactive::guard(this, [this](const QVariantMap &) {
+        tableView()->reloadData();
+    }));
+}
+
+void MarketPageScreen::requestIndexInfo()
 {
     if (_viewModel && !_indexCodes.isNull())
         _viewModel->getIndexInfoWithCodes(_indexCodes);
@@ -150,7 +175,15 @@ void MarketPageScreen::indexButtonClick(const QString &code, const QString &name
     push(core::ScreenFactory::shared().makeStockDetail(name, code, core::MarketType::Global));
 }
 
-void MarketPageScreen::sectionViewMoreButtonClickAtIndex(int) {}
+void MarketPageScreen::sectionViewMoreButtonClickAtIndex(int section)
+{
+    if (section < 0 || section >= _quoteSections.size())
+        return;
+    auto *list = new MarketKeyListScreen();
+    list->setKey(_quoteSections.at(section).key);
+    list->setTitle(_quoteSections.at(section).title);
+    push(list);
+}
 
 void MarketPageScreen::bindSubscribers()
 {
@@ -165,16 +198,6 @@ void MarketPageScreen::bindSubscribers()
                 tableView()->reloadData();
             })));
     }
-}
-
-void MarketPageScreen::setQuoteSections(const QList<QuoteSection> &sections, int formatType)
-{
-    _quoteSections = sections;
-    _formatType = formatType;
-    QStringList titles;
-    for (const QuoteSection &section : sections)
-        titles.append(section.title);
-    _arrSectionTitle = titles;
 }
 
 QList<core::StockQuoteRecord> MarketPageScreen::recordsForKey(const QString &key) const
@@ -193,25 +216,6 @@ void MarketPageScreen::requestMarketLists(const QString &market, std::function<v
                                }),
                                // A failed request changes nothing on screen.
                                [](const reactive::Error &) {}));
-}
-
-void MarketPageScreen::loadMarketPage(const QString &market)
-{
-    endRefresh();
-    MarketPageScreen::loadDataSource();
-    requestMarketLists(market, reactive::guard(this, [this](const QVariantMap &) {
-        tableView()->reloadData();
-    }));
-}
-
-void MarketPageScreen::openFullListOfSection(int section)
-{
-    if (section < 0 || section >= _quoteSections.size())
-        return;
-    auto *list = new MarketKeyListScreen();
-    list->setKey(_quoteSections.at(section).key);
-    list->setTitle(_quoteSections.at(section).title);
-    push(list);
 }
 
 void MarketPageScreen::push(ui::ViewController *screen)

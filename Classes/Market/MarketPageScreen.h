@@ -20,9 +20,10 @@ namespace market {
 // list subscriptions are bound once when the view loads; the index subscription lives
 // while the page is on screen.
 //
-// Pages that show quote lists by key (Hong Kong, US) declare their sections with
-// setQuoteSections(): ten rows each, the records of the key's latest reply in the
-// gateway's order, named from the list reply, a tap opening the stock screen.
+// A page of one market's quote lists (Hong Kong, US) is made from its QuotePage: the
+// tiles when its view loads, the market's lists on each load, sections of ten rows each
+// (the records of the key's latest reply in the gateway's order, named from the list
+// reply, a tap opening the stock screen) and "more" opening a section's full list.
 class MarketPageScreen : public core::BaseListScreen {
     Q_OBJECT
 public:
@@ -31,7 +32,20 @@ public:
     static constexpr int kQuoteRowsPerSection = 10;
     static constexpr qreal kSectionHeaderHeight = 30;
 
+    struct QuoteSection {
+        QString title;
+        QString key;
+    };
+    struct QuotePage {
+        QString market; // the maker's market key
+        QStringList indexCodes;
+        QStringList indexNames;
+        QList<QuoteSection> sections;
+        int decimals = 2; // of the prices
+    };
+
     explicit MarketPageScreen(QObject *parent = nullptr);
+    explicit MarketPageScreen(const QuotePage &page, QObject *parent = nullptr);
     ~MarketPageScreen() override;
 
     [[nodiscard]] MarketPageViewModel *viewModel() const { return _viewModel.get(); }
@@ -52,9 +66,11 @@ public:
     // sectionViewMoreButtonClickAtIndex() for as long as the header lives. The table keeps
     // a section's header across reloads (viewForHeaderInSection takes it back).
     [[nodiscard]] ui::View *getSectionViewWithSection(int section, const QString &title, bool hasMoreButton);
-    virtual void sectionViewMoreButtonClickAtIndex(int section);
+    // "more" of a quote section: the full list of the section's key, under its title.
+    void sectionViewMoreButtonClickAtIndex(int section);
 
-    // The index request (when the page has tiles).
+    // The index request (when the page has tiles), then the market's lists (when it has a
+    // market) and the table drawn again.
     void loadDataSource() override;
 
     int numberOfSectionsInTableView(ui::TableView *tableView) override;
@@ -70,11 +86,6 @@ public:
     [[nodiscard]] QList<core::StockQuoteRecord> recordsForKey(const QString &key) const;
 
 protected:
-    struct QuoteSection {
-        QString title;
-        QString key;
-    };
-
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
@@ -85,22 +96,16 @@ protected:
     // Whether section headers carry "more".
     [[nodiscard]] virtual bool hasMoreButton() const { return true; }
 
-    // Sections of quote lists, and the decimals of their prices.
-    void setQuoteSections(const QList<QuoteSection> &sections, int formatType);
     [[nodiscard]] const QList<QuoteSection> &quoteSections() const { return _quoteSections; }
     // The page's lists of `market` from the maker, then `onLists` with the dictionary.
     void requestMarketLists(const QString &market, std::function<void(const QVariantMap &)> onLists);
-    // A page of one market's lists: this page's load, then the lists of `market`, then the
-    // table drawn again.
-    void loadMarketPage(const QString &market);
-    // "more" of a section: the full list of the section's key, under its title.
-    void openFullListOfSection(int section);
     void push(ui::ViewController *screen);
 
     reactive::CompositeDisposable &listDisposables() { return _listDisposables; }
 
 private:
     [[nodiscard]] MarketIndexButton *tileAt(int index) const;
+    void requestIndexInfo();
 
     std::unique_ptr<MarketPageViewModel> _viewModel;
     QStringList _arrSectionTitle;
@@ -109,6 +114,7 @@ private:
     QHash<QString, int> _codeIndexMap;
     QString _indexCodes;
     QPointer<core::BaseView> _indexView;
+    QuotePage _page;
     QList<QuoteSection> _quoteSections;
     int _formatType = 2;
     QHash<QString, QList<core::StockQuoteRecord>> _records;

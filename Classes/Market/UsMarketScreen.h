@@ -14,15 +14,6 @@ public:
     [[nodiscard]] QList<core::StockQuoteRecord> cnDataSource() const { return recordsForKey(QStringLiteral("CN")); }
     [[nodiscard]] QList<core::StockQuoteRecord> techDataSource() const { return recordsForKey(QStringLiteral("TECH")); }
     [[nodiscard]] QList<core::StockQuoteRecord> djDataSource() const { return recordsForKey(QStringLiteral("DJ")); }
-
-    void loadDataSource() override;
-    void sectionViewMoreButtonClickAtIndex(int section) override;
-
-protected:
-    void viewDidLoad() override;
-
-private:
-    void addIndexView();
 };
 
 } // namespace market

@@ -1,5 +1,6 @@
 #include "Classes/Research/JudgmentCell.h"
 
+#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Research/ResearchLabel.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/UI/Font.h"
@@ -134,7 +135,7 @@ void JudgmentCell::configureCell(const AnalystJudgmentRecord &model, const ui::I
     const JudgmentReportRecord report = hasReport ? model.reports.at(indexPath.row) : JudgmentReportRecord();
     const double low = report.fTargetPriceL.trimmed().toDouble();
     const double high = report.fTargetPriceH.trimmed().toDouble();
-    const QString date = hasReport ? research::serverDate(report.reportDate, kDateFormat) : QString();
+    const QString date = hasReport ? core::serverTimeText(report.reportDate, kDateFormat) : QString();
     if (_variant == Variant::Head) {
         _peoplePhoto->setImageWithUrl(QUrl(model.photo2), ui::Image::named(QStringLiteral("analyst_Graff")));
         _peopleName->setText(model.name);

@@ -4,32 +4,7 @@ namespace research {
 
 const foundation::FieldTable<LegacyAnalystRecord> &LegacyAnalystRecord::fields()
 {
-    using M = LegacyAnalystRecord;
-    static const auto table = foundation::fields<M>(
-        foundation::field("_id", &M::_id),
-        foundation::field("updatedAt", &M::updatedAt),
-        foundation::field("createdAt", &M::createdAt),
-        foundation::field("name", &M::name),
-        foundation::field("photo", &M::photo),
-        foundation::field("sex", &M::sex),
-        foundation::field("education", &M::education),
-        foundation::field("certificateNum", &M::certificateNum),
-        foundation::field("institute", &M::institute),
-        foundation::field("instituteShort", &M::instituteShort),
-        foundation::field("positionName", &M::positionName),
-        foundation::field("cfBeginDate", &M::cfBeginDate),
-        foundation::field("cfEndDate", &M::cfEndDate),
-        foundation::field("cfStatus", &M::cfStatus),
-        foundation::field("rpiId", &M::rpiId),
-        foundation::field("numOfchange", &M::numOfchange),
-        foundation::field("winRate", &M::winRate),
-        foundation::field("total", &M::total),
-        foundation::field("win", &M::win),
-        foundation::field("lose", &M::lose),
-        foundation::field("rank", &M::rank),
-        foundation::field("stars", &M::stars),
-        foundation::field("maxRateStock", &M::maxRateStock),
-        foundation::field("minRateStock", &M::minRateStock));
+    static const auto table = fieldsWith<LegacyAnalystRecord>();
     return table;
 }
 

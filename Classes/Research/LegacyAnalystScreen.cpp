@@ -47,23 +47,14 @@ void LegacyAnalystScreen::viewWillLayoutSubviews()
 void LegacyAnalystScreen::loadDataSource()
 {
     const int requested = page();
-    _request.set(_client.getAnalystList(requested).subscribe(
-        [this, requested](const QJsonObject &reply) {
-            const QList<LegacyAnalystRecord> list =
-                foundation::mapArray<LegacyAnalystRecord>(reply.value(QStringLiteral("payload"))).value_or(QList<LegacyAnalystRecord>());
-            if (requested == 1)
-                _analysts = list;
-            else
-                _analysts += list;
-            tableView()->reloadData();
-            hideLoadingView();
-            endRefresh();
-            setPage(requested + 1);
-        },
-        [this](const reactive::Error &) {
-            hideLoadingView();
-            endRefresh();
-        }));
+    _request.set(loadPage(requested, _client.getAnalystList(requested), [this, requested](const QJsonObject &reply) {
+        const QList<LegacyAnalystRecord> list =
+            foundation::mapArray<LegacyAnalystRecord>(reply.value(QStringLiteral("payload"))).value_or(QList<LegacyAnalystRecord>());
+        if (requested == 1)
+            _analysts = list;
+        else
+            _analysts += list;
+    }));
 }
 
 void LegacyAnalystScreen::refreshView()
@@ -106,11 +97,6 @@ int LegacyAnalystScreen::numberOfSectionsInTableView(ui::TableView *)
 int LegacyAnalystScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     return 1;
-}
-
-qreal LegacyAnalystScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
-{
-    return LegacyAnalystCell::kRowHeight;
 }
 
 ui::TableViewCell *LegacyAnalystScreen::cellForRowAtIndexPath(ui::TableView *tableView,

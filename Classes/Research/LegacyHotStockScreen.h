@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Classes/Core/BaseUI/BaseListCell.h"
 #include "Classes/Core/BaseUI/BaseListScreen.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
 #include "Classes/Research/HotStockList.h"
@@ -27,27 +26,14 @@ public:
     [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &quotes() const { return _hot.quotes; }
 
     void loadDataSource() override;
-    // The row's buttons: the target-range popup and the stock screen.
-    void showTargetRange(int row);
-    void openStock(int row);
-
-    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
-    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
-    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
-    qreal heightForHeaderInSection(ui::TableView *tableView, int section) override;
-    qreal heightForFooterInSection(ui::TableView *tableView, int section) override;
-    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;
 
 private:
-    void showTargetRange(const HotStockRecord &hot);
-    void openStock(const HotStockRecord &hot);
-
     ResearchRequests _client{this}; // owns the hot stocks' live quotes
-    HotStockList _hot;
+    HotStockList _hot{this};        // the table's rows
     reactive::SerialDisposable _request;
     reactive::CompositeDisposable _disposables; // keep last
 };

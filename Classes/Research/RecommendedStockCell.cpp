@@ -1,5 +1,6 @@
 #include "Classes/Research/RecommendedStockCell.h"
 
+#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Research/ResearchLabel.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/UI/Button.h"
@@ -49,7 +50,7 @@ void RecommendedStockCell::configureDetailCell(const RecommendedStockRecord &mod
 {
     _name->setText(model.sName);
     _code->setText(model.sCode);
-    _date->setText(research::serverDate(model.reportDate, QStringLiteral("yyyy-MM-dd")));
+    _date->setText(core::serverTimeText(model.reportDate, QStringLiteral("yyyy-MM-dd")));
     _rise->setText(research::maxRateText(model.maxRate));
 }
 

@@ -1,5 +1,6 @@
 #include "Classes/Research/ReportDetailScreen.h"
 
+#include "Classes/Core/BaseUI/DateFormatter.h"
 #include "Classes/Research/ResearchRequests.h"
 #include "Classes/Research/ResearchTexts.h"
 #include "Platform/Reactive/Guard.h"
@@ -114,7 +115,7 @@ void ReportDetailScreen::reportArrived(const AnalystReportRecord &report)
     _textView->setText(report.Brief);
     _titleLabel->setText(report.Title);
     _sourceLabel->setText(report.InstituteNameCN);
-    _dateLabel->setText(research::serverDate(report.ReportDate, QStringLiteral("yyyy-MM-dd HH:mm")));
+    _dateLabel->setText(core::serverTimeText(report.ReportDate, QStringLiteral("yyyy-MM-dd HH:mm")));
     _rememberLabel->setText(report.AuthorName);
     const qreal titleHeight = ui::Label::heightOfText(report.Title, _titleLabel->font(), w - 2 * kMargin);
     _titleLabel->setFrame(kMargin, kMargin, w - 2 * kMargin, titleHeight);

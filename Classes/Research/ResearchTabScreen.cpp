@@ -36,20 +36,37 @@ const QString kSixMonths = QStringLiteral("6");
 ResearchTabScreen::ResearchTabScreen(QObject *parent)
     : core::BaseListScreen(parent)
 {
+    _analysts.onSelect = [this](const std::shared_ptr<AnalystRecord> &analyst) {
+        auto *detail = new AnalystScreen();
+        detail->setAnalystModel(analyst);
+        core::pushHidingBottomBar(this, detail);
+    };
+    _hot.onSelect = [this](const HotStockRecord &hot) {
+        auto *judgment = new StockJudgmentScreen();
+        judgment->setCode(hot.sCode);
+        core::pushHidingBottomBar(this, judgment);
+    };
 }
 
-ResearchTabScreen::~ResearchTabScreen() = default;
+ResearchTabScreen::~ResearchTabScreen()
+{
+    // The table outlives the lists, members: it must not ask them for rows meanwhile.
+    if (isViewLoaded()) {
+        tableView()->setDataSource(nullptr);
+        tableView()->setDelegate(nullptr);
+    }
+}
 
 void ResearchTabScreen::viewDidLoad()
 {
     core::BaseListScreen::viewDidLoad();
     // Each list's rows are one height (set per list): the table need not ask each row.
-    tableView()->setRowHeight(AnalystCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
+    showList();
     hideNavigationBarHairLineWithColor(navigationColor());
-    _hotPage = 1;
+    _hot.nextPage = 1;
     setPage(1);
-    _month = kThreeMonths;
+    _analysts.month = kThreeMonths;
     setLeftNavigationItemBarImage(ui::Image::named(QStringLiteral("search.png")));
     setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("shareWH")));
 
@@ -87,8 +104,8 @@ void ResearchTabScreen::viewDidLoad()
     auto *header = new ui::RefreshHeader(tableView());
     _disposables += header->refreshRequests().subscribe([this](const reactive::Unit &) {
         setPage(1);
-        if (_mode == 1)
-            _hotPage = 1;
+        if (_mode == Mode::HotStocks)
+            _hot.nextPage = 1;
         loadDataSource();
     });
     addFootRefreshView();
@@ -96,21 +113,34 @@ void ResearchTabScreen::viewDidLoad()
 
 void ResearchTabScreen::viewWillLayoutSubviews()
 {
-    const qreal top = _mode == 0 ? kAnalystTableTop : kHotTableTop;
+    const qreal top = _mode == Mode::Analysts ? kAnalystTableTop : kHotTableTop;
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(0, top, bounds.width(), bounds.height() - top);
 }
 
 void ResearchTabScreen::segmentChanged(int index)
 {
-    _mode = index == 0 ? 0 : 1;
-    tableView()->setRowHeight(_mode == 0 ? AnalystCell::kRowHeight : HotStockCell::kRowHeight);
-    _periodBar->setHidden(_mode != 0);
+    _mode = index == 0 ? Mode::Analysts : Mode::HotStocks;
+    showList();
+    _periodBar->setHidden(_mode != Mode::Analysts);
     view()->setNeedsLayout();
     viewWillLayoutSubviews();
-    if (_mode == 1 && _hot.stocks.isEmpty())
+    if (_mode == Mode::HotStocks && _hot.stocks.isEmpty())
         loadHotStocks();
     tableView()->reloadData();
+}
+
+void ResearchTabScreen::showList()
+{
+    if (_mode == Mode::Analysts) {
+        tableView()->setDataSource(&_analysts);
+        tableView()->setDelegate(&_analysts);
+        tableView()->setRowHeight(AnalystCell::kRowHeight);
+    } else {
+        tableView()->setDataSource(&_hot);
+        tableView()->setDelegate(&_hot);
+        tableView()->setRowHeight(HotStockCell::kRowHeight);
+    }
 }
 
 void ResearchTabScreen::periodTapped(int index)
@@ -118,7 +148,7 @@ void ResearchTabScreen::periodTapped(int index)
     const int old = _periodBar->selectedIndex();
     _periodBar->setTextColor(research::kGrey, old);
     _periodBar->setTextColor(research::kBlue, index);
-    _month = index == 0 ? kThreeMonths : index == 1 ? kSixMonths : QString();
+    _analysts.month = index == 0 ? kThreeMonths : index == 1 ? kSixMonths : QString();
     if (index != old) {
         setPage(1);
         loadAnalysts();
@@ -128,7 +158,7 @@ void ResearchTabScreen::periodTapped(int index)
 
 void ResearchTabScreen::loadDataSource()
 {
-    if (_mode == 0)
+    if (_mode == Mode::Analysts)
         loadAnalysts();
     else
         loadHotStocks();
@@ -154,34 +184,18 @@ void ResearchTabScreen::stopIndicators()
 void ResearchTabScreen::loadAnalysts()
 {
     const int requested = page();
-    _analystRequest.set(_client.getAnalyst2List(requested, _month).subscribe(
-        [this, requested](const QJsonObject &reply) {
-            const auto list = foundation::mapArray<AnalystRecord>(reply.value(QStringLiteral("payload")));
-            if (requested == 1)
-                _analysts.clear();
-            for (const AnalystRecord &analyst : list.value_or(QList<AnalystRecord>()))
-                _analysts.append(std::make_shared<AnalystRecord>(analyst));
-            tableView()->reloadData();
+    _analystRequest.set(
+        loadPage(requested, _client.getAnalyst2List(requested, _analysts.month), [this, requested](const QJsonObject &reply) {
+            _analysts.takePage(requested, reply);
             loadAnalystPrices();
-            stopIndicators();
-            setPage(requested + 1);
-        },
-        [this](const reactive::Error &) { stopIndicators(); }));
+        }));
 }
 
 void ResearchTabScreen::loadAnalystPrices()
 {
-    QStringList codes;
-    for (const auto &analyst : std::as_const(_analysts)) {
-        const QString code = analyst->latestReport.value(QStringLiteral("sCode")).toString();
-        if (!code.isEmpty())
-            codes.append(code);
-    }
-    _priceRequest.set(_client.nowPrice(codes).subscribe(
+    _priceRequest.set(_client.nowPrice(_analysts.reportCodes()).subscribe(
         [this](const QList<core::StockQuoteRecord> &records) {
-            _analystQuotes.clear();
-            for (const core::StockQuoteRecord &record : records)
-                _analystQuotes.insert(record.Obj(), record);
+            _analysts.takeQuotes(records);
             tableView()->reloadData();
             stopIndicators();
         },
@@ -190,24 +204,21 @@ void ResearchTabScreen::loadAnalystPrices()
 
 void ResearchTabScreen::loadHotStocks()
 {
-    const int requested = _hotPage;
-    _hotRequest.set(_client.getHotStocks(requested).subscribe(
+    const int requested = _hot.nextPage;
+    _hotRequest.set(loadPage(
+        requested, _client.getHotStocks(requested),
         [this, requested](const QJsonObject &reply) {
             _hot.takePage(requested, reply);
             // The live request always covers every hot stock loaded so far.
             _client.getRealStockInfoWithObjects(_hot.codes);
-            tableView()->reloadData();
-            stopIndicators();
-            _hotPage = requested + 1;
         },
-        [this](const reactive::Error &) { stopIndicators(); }));
+        [this](int next) { _hot.nextPage = next; }));
 }
 
 void ResearchTabScreen::applyHotQuotes(const core::MarketReplyRecord &message)
 {
-    for (const core::StockQuoteRecord &record : message.data().RepDataStkData)
-        _hot.quotes.insert(record.Obj(), record);
-    if (_mode == 1 && isViewLoaded())
+    _hot.takeQuotes(message);
+    if (_mode == Mode::HotStocks && isViewLoaded())
         tableView()->reloadData();
 }
 
@@ -222,94 +233,6 @@ void ResearchTabScreen::rightButtonClick(ui::View *)
     reader->setTitle(QStringLiteral("研究员功能说明"));
     reader->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainExpertPage));
     core::pushHidingBottomBar(this, reader);
-}
-
-void ResearchTabScreen::showTargetRange(int row)
-{
-    if (row >= 0 && row < _hot.stocks.size())
-        showTargetRange(_hot.stocks.at(row));
-}
-
-void ResearchTabScreen::showTargetRange(const HotStockRecord &hot)
-{
-    TargetRangePopup::show(view()->bounds(), research::hotTargetRange(hot), QString());
-}
-
-void ResearchTabScreen::openHotStock(int row)
-{
-    if (row >= 0 && row < _hot.stocks.size())
-        openHotStock(_hot.stocks.at(row));
-}
-
-void ResearchTabScreen::openHotStock(const HotStockRecord &hot)
-{
-    if (!navigationController())
-        return;
-    ui::ViewController *screen =
-        core::ScreenFactory::shared().makeStockDetail(hot.sName, ResearchRequests::marketCode(hot.sCode));
-    if (screen)
-        navigationController()->pushViewController(screen, true);
-}
-
-int ResearchTabScreen::numberOfSectionsInTableView(ui::TableView *)
-{
-    return _mode == 0 ? int(_analysts.size()) : 1;
-}
-
-int ResearchTabScreen::numberOfRowsInSection(ui::TableView *, int)
-{
-    return _mode == 0 ? 1 : int(_hot.stocks.size());
-}
-
-qreal ResearchTabScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
-{
-    return _mode == 0 ? AnalystCell::kRowHeight : HotStockCell::kRowHeight;
-}
-
-ui::TableViewCell *ResearchTabScreen::cellForRowAtIndexPath(ui::TableView *tableView,
-                                                                   const ui::IndexPath &indexPath)
-{
-    if (_mode == 0) {
-        auto *cell = tableView->dequeueReusableCell<AnalystCell>(AnalystCell::kIdentifier);
-        const AnalystRecord &analyst = *_analysts.at(indexPath.section);
-        cell->configureCell(analyst, _month);
-        cell->setCrown(research::crownImageName(indexPath.section, _month));
-        const QString code = ResearchRequests::marketCode(analyst.latestReport.value(QStringLiteral("sCode")).toString());
-        const auto quote = _analystQuotes.constFind(code);
-        cell->dqjPrice()->setText(research::analystRowPrice(quote == _analystQuotes.cend() ? nullptr : &*quote));
-        return cell;
-    }
-    auto *cell = tableView->dequeueReusableCell<HotStockCell>(HotStockCell::kIdentifier);
-    if (indexPath.row >= _hot.stocks.size())
-        return cell;
-    _hot.configureCell(cell, indexPath.row);
-    const HotStockRecord hot = _hot.stocks.at(indexPath.row);
-    cell->reuseDisposables() += cell->hotStockPredict()->clicks().subscribe(
-        reactive::guard(this, [this, hot](const reactive::Unit &) {
-            showTargetRange(hot);
-        }));
-    cell->reuseDisposables() += cell->appliesBtn()->clicks().subscribe(reactive::guard(this, [this, hot](const reactive::Unit &) {
-        openHotStock(hot);
-    }));
-    return cell;
-}
-
-void ResearchTabScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
-{
-    tableView->deselectRowAtIndexPath(indexPath, true);
-    if (_mode == 0) {
-        if (indexPath.section >= _analysts.size())
-            return;
-        auto *detail = new AnalystScreen();
-        detail->setAnalystModel(_analysts.at(indexPath.section));
-        core::pushHidingBottomBar(this, detail);
-        return;
-    }
-    if (indexPath.row >= _hot.stocks.size())
-        return;
-    auto *judgment = new StockJudgmentScreen();
-    judgment->setCode(_hot.stocks.at(indexPath.row).sCode);
-    core::pushHidingBottomBar(this, judgment);
 }
 
 } // namespace research

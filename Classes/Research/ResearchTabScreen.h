@@ -4,15 +4,16 @@
 #include "Classes/Core/BaseUI/ScreenRole.h"
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 #include "Classes/Core/RealTime/StockQuoteRecord.h"
+#include "Classes/Research/AnalystRankingList.h"
 #include "Classes/Research/AnalystRecord.h"
 #include "Classes/Research/HotStockList.h"
 #include "Classes/Research/ResearchRequests.h"
 
-#include <QHash>
-#include <QList>
 #include "Classes/Component/SegmentedBarView.h"
 #include "Platform/UI/SegmentedControl.h"
 
+#include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -28,30 +29,33 @@ namespace research {
 // The research tab's root screen (tab 2). The tab shell finds it by its role
 // (core::ScreenRole::ResearchTabRoot).
 //
-// Two lists behind a segmented title: the analyst ranking (with a period bar: three
-// months, six months, all time) and the hot stocks with live quotes (request 42, kept
-// subscribed for the app's life). Rows open the analyst page or the stock judgment.
+// Two lists behind a segmented title, each a table of its own: the analyst ranking (with
+// a period bar: three months, six months, all time) and the hot stocks with live quotes
+// (request 42, kept subscribed for the app's life). Rows open the analyst page or the
+// stock judgment.
 class ResearchTabScreen : public core::BaseListScreen, public core::HasScreenRole {
     Q_OBJECT
 public:
     static constexpr qreal kAnalystTableTop = 30;
     static constexpr qreal kHotTableTop = 45;
 
+    // The list on view, by the title segment's index.
+    enum class Mode { Analysts = 0, HotStocks = 1 };
+
     explicit ResearchTabScreen(QObject *parent = nullptr);
     ~ResearchTabScreen() override;
 
     [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::ResearchTabRoot; }
 
-    // 0 analysts, 1 hot stocks.
-    [[nodiscard]] int mode() const { return _mode; }
-    [[nodiscard]] int hotPage() const { return _hotPage; }
+    [[nodiscard]] Mode mode() const { return _mode; }
+    [[nodiscard]] int hotPage() const { return _hot.nextPage; }
     // "3", "6", or a null text for the all-time ranking.
-    [[nodiscard]] QString month() const { return _month; }
-    [[nodiscard]] const QList<std::shared_ptr<AnalystRecord>> &analysts() const { return _analysts; }
+    [[nodiscard]] QString month() const { return _analysts.month; }
+    [[nodiscard]] const QList<std::shared_ptr<AnalystRecord>> &analysts() const { return _analysts.analysts; }
     [[nodiscard]] const QList<HotStockRecord> &hotStocks() const { return _hot.stocks; }
     [[nodiscard]] QString hotCodeText() const { return _hot.codes; }
     [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &hotQuotes() const { return _hot.quotes; }
-    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &analystQuotes() const { return _analystQuotes; }
+    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &analystQuotes() const { return _analysts.quotes; }
     [[nodiscard]] ui::SegmentedControl *segmentedControl() const { return _segment; }
     [[nodiscard]] component::SegmentedBarView *periodBar() const { return _periodBar; }
 
@@ -65,15 +69,6 @@ public:
 
     void leftButtonClick(ui::View *sender) override;
     void rightButtonClick(ui::View *sender) override;
-    // The hot row's buttons.
-    void showTargetRange(int row);
-    void openHotStock(int row);
-
-    int numberOfSectionsInTableView(ui::TableView *tableView) override;
-    int numberOfRowsInSection(ui::TableView *tableView, int section) override;
-    ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
-    qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
-    void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
 protected:
     void viewDidLoad() override;
@@ -86,16 +81,14 @@ private:
     void loadHotStocks();
     void loadAnalystPrices();
     void stopIndicators();
-    void showTargetRange(const HotStockRecord &hot);
-    void openHotStock(const HotStockRecord &hot);
+    // Makes the mode's list the table's rows.
+    void showList();
 
-    int _mode = 0;
-    int _hotPage = 1;
-    QString _month = QStringLiteral("3");
+    Mode _mode = Mode::Analysts;
     ResearchRequests _client{this}; // owns the hot stocks' live quotes
-    QList<std::shared_ptr<AnalystRecord>> _analysts;
-    HotStockList _hot;
-    QHash<QString, core::StockQuoteRecord> _analystQuotes;
+    // The two lists, each the table's data source and delegate while on view.
+    AnalystRankingList _analysts;
+    HotStockList _hot{this};
     QPointer<ui::SegmentedControl> _segment;
     QPointer<component::SegmentedBarView> _periodBar;
     reactive::SerialDisposable _analystRequest;

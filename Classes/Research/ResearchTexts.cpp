@@ -9,7 +9,6 @@ namespace research {
 
 namespace {
 
-const QString kServerStamp = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'");
 constexpr qreal kHeadRowHeight = 106;
 constexpr qreal kOpenRowHeight = 55;
 constexpr qreal kClosedRowHeight = 20;
@@ -50,11 +49,6 @@ QString numberText(double value)
     return QString::number(value, 'g', 15);
 }
 
-QString serverDate(const QString &stamp, const QString &format)
-{
-    return core::DateFormatter::formatStringWithDateString(stamp, kServerStamp, format);
-}
-
 AnalystRowTexts analystRowTexts(const AnalystRecord &analyst, const QString &month)
 {
     AnalystRowTexts texts;
@@ -65,7 +59,7 @@ AnalystRowTexts analystRowTexts(const AnalystRecord &analyst, const QString &mon
     texts.certificate = QStringLiteral("执业编号：%1").arg(analyst.certificateNum);
     texts.stockName = report.value(QStringLiteral("sName")).toString();
     texts.stockCode = report.value(QStringLiteral("sCode")).toString();
-    texts.date = serverDate(report.value(QStringLiteral("reportDate")).toString(), QStringLiteral("yyyy-MM-dd"));
+    texts.date = core::serverTimeText(report.value(QStringLiteral("reportDate")).toString(), QStringLiteral("yyyy-MM-dd"));
     texts.target = QStringLiteral("%1元-%2元").arg(twoDecimals(numberOf(report.value(QStringLiteral("fTargetPriceL")))),
                                                   twoDecimals(numberOf(report.value(QStringLiteral("fTargetPriceH")))));
     texts.rankHidden = !month.isEmpty();
@@ -225,8 +219,8 @@ ReportCardTexts readCardTexts(const LegacyReportRecord &record)
     texts.winRate = twoDecimals(record.winRate.value_or(0)) + QLatin1Char('%');
     texts.price = QStringLiteral("%1元 - %2元").arg(twoDecimals(record.fTargetPriceL.value_or(0)),
                                                    twoDecimals(record.fTargetPriceH.value_or(0)));
-    texts.date = QStringLiteral("%1 - %2").arg(serverDate(record.reportDate, QStringLiteral("yyyy/MM/dd")),
-                                               serverDate(record.reportEndDate, QStringLiteral("yyyy/MM/dd")));
+    texts.date = QStringLiteral("%1 - %2").arg(core::serverTimeText(record.reportDate, QStringLiteral("yyyy/MM/dd")),
+                                               core::serverTimeText(record.reportEndDate, QStringLiteral("yyyy/MM/dd")));
     return texts;
 }
 

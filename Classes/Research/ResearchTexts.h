@@ -34,9 +34,6 @@ inline constexpr const QColor &kBlue = core::palette::kAccentBlue;
 [[nodiscard]] QString twoDecimals(double value);
 // A number as the platform's "%@" writes it: "3", "12.5".
 [[nodiscard]] QString numberText(double value);
-// A server stamp "yyyy-MM-dd'T'HH:mm:ss.sss'Z'" in `format`, eight hours later; a null
-// text when it does not parse.
-[[nodiscard]] QString serverDate(const QString &stamp, const QString &format);
 
 // The analyst row (research tab).
 struct AnalystRowTexts {

@@ -2,7 +2,6 @@
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/BaseUI/DateFormatter.h"
-#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Headlines/HeadlineRecord.h"
 #include "Classes/Themes/ThemeColors.h"
 #include "Platform/UI/Label.h"
@@ -51,16 +50,7 @@ void DrivenEventCell::configureCell(const headlines::HeadlineRecord &headline)
 
 QString DrivenEventCell::dayText(const QString &publishedAt)
 {
-    // A formatter of its own: the shared one's zone stays what the app set.
-    core::DateFormatter formatter;
-    formatter.setTimeZone(QTimeZone::utc());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
-    const std::optional<QDateTime> at = formatter.dateFromString(publishedAt);
-    if (!at)
-        return {};
-    formatter.setTimeZone(core::market_clock::zone());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd"));
-    return formatter.stringFromDate(*at);
+    return core::serverTimeText(publishedAt, QStringLiteral("yyyy-MM-dd"));
 }
 
 void DrivenEventCell::resizeEvent(QResizeEvent *event)

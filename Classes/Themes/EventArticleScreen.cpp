@@ -1,7 +1,6 @@
 #include "Classes/Themes/EventArticleScreen.h"
 
 #include "Classes/Core/BaseUI/DateFormatter.h"
-#include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Core/Storage/SettingsStore.h"
@@ -22,19 +21,6 @@ QString escaped(const QString &text)
     return text.toHtmlEscaped().replace(u'\'', QLatin1String("&#39;"));
 }
 
-QString publicationTime(const QString &publishedAt)
-{
-    core::DateFormatter formatter;
-    formatter.setTimeZone(QTimeZone::utc());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'"));
-    const std::optional<QDateTime> at = formatter.dateFromString(publishedAt);
-    if (!at)
-        return {};
-    formatter.setTimeZone(core::market_clock::zone());
-    formatter.setDateFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
-    return formatter.stringFromDate(*at);
-}
-
 } // namespace
 
 EventArticleScreen::EventArticleScreen(QObject *parent)
@@ -52,7 +38,7 @@ QString EventArticleScreen::pageHtml(const headlines::HeadlineRecord &headline)
                           "<h5 style='color:#9e9e9e;font-size:12px;'>%3   %4   %5</h5>"
                           "<span style='color:#000;font-size:24px;'>%6</span></div></body>")
         .arg(escaped(picture), escaped(headline.title), escaped(headline.source),
-             escaped(publicationTime(headline.publishedAt)), escaped(headline.author), headline.content);
+             escaped(core::serverTimeText(headline.publishedAt, QStringLiteral("yyyy-MM-dd HH:mm"))), escaped(headline.author), headline.content);
 }
 
 void EventArticleScreen::viewDidLoad()

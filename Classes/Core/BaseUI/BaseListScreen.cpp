@@ -105,6 +105,27 @@ void BaseListScreen::addFootRefreshView()
     }));
 }
 
+reactive::Disposable BaseListScreen::loadPage(int page, const reactive::Signal<QJsonObject> &request,
+                                              std::function<void(const QJsonObject &)> take,
+                                              std::function<void(int)> advance)
+{
+    return request.subscribe(
+        [this, page, take = std::move(take), advance = std::move(advance)](const QJsonObject &reply) {
+            take(reply);
+            tableView()->reloadData();
+            hideLoadingView();
+            endRefresh();
+            if (advance)
+                advance(page + 1);
+            else
+                _page = page + 1;
+        },
+        [this](const reactive::Error &) {
+            hideLoadingView();
+            endRefresh();
+        });
+}
+
 void BaseListScreen::reloadDatas()
 {
     if (visibleViewController() == this)

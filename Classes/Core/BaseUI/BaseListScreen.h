@@ -1,10 +1,12 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/BaseScreen.h"
+#include "Platform/Reactive/Signal.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
 
+#include <QJsonObject>
 #include <QPointer>
 #include <QVariantList>
 
@@ -61,6 +63,13 @@ public:
     void addHeaderRefreshView();
     // Dragging past the end calls loadDataSource() with page as it is.
     void addFootRefreshView();
+    // The paging rule of a list that asks for its rows page by page: `request` is page
+    // `page`; its reply goes to `take`, then the table is drawn again, the loading view and
+    // the refresh indicators stop and `advance` gets the number of the page after (by
+    // default it becomes page()). A failed request only stops the indicators.
+    [[nodiscard]] reactive::Disposable loadPage(int page, const reactive::Signal<QJsonObject> &request,
+                                                std::function<void(const QJsonObject &)> take,
+                                                std::function<void(int)> advance = {});
     // The answer to a new market connection: loadDataSource() when this screen is the
     // app's visible screen. Screens that keep live requests open whether on view or not
     // send them again here instead.

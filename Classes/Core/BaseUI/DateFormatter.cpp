@@ -555,4 +555,31 @@ QString DateFormatter::dateStringFromFormatter(const QDateTime &date, DateFormat
     return formatter.stringFromDate(date);
 }
 
+std::optional<QDateTime> serverTime(const QString &stamp)
+{
+    DateFormatter formatter;
+    formatter.setTimeZone(QTimeZone::utc());
+    formatter.setDateFormat(kServerStampFormat);
+    return formatter.dateFromString(stamp);
+}
+
+QString serverTimeText(const QString &stamp, const QString &format)
+{
+    const std::optional<QDateTime> at = serverTime(stamp);
+    if (!at)
+        return {};
+    DateFormatter formatter;
+    formatter.setTimeZone(market_clock::zone());
+    formatter.setDateFormat(format);
+    return formatter.stringFromDate(*at);
+}
+
+std::optional<QDateTime> beijingTime(const QString &text, const QString &format)
+{
+    DateFormatter formatter;
+    formatter.setTimeZone(market_clock::zone());
+    formatter.setDateFormat(format);
+    return formatter.dateFromString(text);
+}
+
 } // namespace core

@@ -69,4 +69,17 @@ private:
     QLocale _locale;
 };
 
+// The app servers' time stamps: "yyyy-MM-dd'T'HH:mm:ss.sss'Z'", in UTC. Read with a
+// formatter of their own, so the shared one is left as it is.
+inline const QString kServerStampFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.sss'Z'");
+
+// The instant of a server stamp; none for any other text.
+[[nodiscard]] std::optional<QDateTime> serverTime(const QString &stamp);
+// That instant written with `format` in Beijing time; a null text when the stamp does
+// not parse.
+[[nodiscard]] QString serverTimeText(const QString &stamp, const QString &format);
+// A wall time in Beijing written with `format` (the servers' "yyyy-MM-dd HH:mm:ss", the
+// market-data vendor's "yyyyMMddHHmmss"); none when the text does not match it.
+[[nodiscard]] std::optional<QDateTime> beijingTime(const QString &text, const QString &format);
+
 } // namespace core

@@ -56,37 +56,6 @@ qint64 integerFromText(const QString &text)
                                               : std::numeric_limits<qint64>::max();
 }
 
-double doubleAt(const QJsonArray &array, int index)
-{
-    if (index < 0 || index >= array.size())
-        return 0;
-    const QJsonValue value = array.at(index);
-    switch (value.type()) {
-    case QJsonValue::Double:
-        return value.toDouble();
-    case QJsonValue::Bool:
-        return value.toBool() ? 1 : 0;
-    case QJsonValue::String:
-        return doubleFromText(value.toString());
-    default:
-        return 0;
-    }
-}
-
-qint64 integerAt(const QJsonArray &array, int index)
-{
-    if (index < 0 || index >= array.size())
-        return 0;
-    const QJsonValue value = array.at(index);
-    if (value.isString())
-        return integerFromText(value.toString());
-    // Whole numbers beyond 2^53 arrive as doubles already; the conversion truncates.
-    const QVariant variant = value.toVariant();
-    if (variant.typeId() == QMetaType::LongLong)
-        return variant.toLongLong();
-    return integerFromDouble(doubleAt(array, index));
-}
-
 bool isNumberVariant(const QVariant &value)
 {
     switch (value.typeId()) {
@@ -115,7 +84,12 @@ bool isTextVariant(const QVariant &value)
     return value.typeId() == QMetaType::QString || value.typeId() == QMetaType::QByteArray;
 }
 
-double doubleAt(const QVariantList &array, int index)
+// The element of a variant list at `index` as a number of kind T: 0 outside the list and
+// for a null, a text's leading number, a JSON value read as in a JSON array, any other
+// value by `fromValue`.
+template <class T>
+T readVariantAt(const QVariantList &array, int index, T (*fromText)(const QString &),
+                T (*fromJson)(const QJsonArray &, int), T (*fromValue)(const QVariant &))
 {
     if (index < 0 || index >= array.size())
         return 0;
@@ -123,68 +97,68 @@ double doubleAt(const QVariantList &array, int index)
     if (value.isNull())
         return 0;
     if (isTextVariant(value))
-        return doubleFromText(value.toString());
+        return fromText(value.toString());
     if (value.typeId() == QMetaType::QJsonValue)
-        return doubleAt(QJsonArray{value.toJsonValue()}, 0);
-    return isNumberVariant(value) ? value.toDouble() : 0;
-}
-
-qint64 integerAt(const QVariantList &array, int index)
-{
-    if (index < 0 || index >= array.size())
-        return 0;
-    const QVariant &value = array.at(index);
-    if (value.isNull())
-        return 0;
-    if (isTextVariant(value))
-        return integerFromText(value.toString());
-    if (value.typeId() == QMetaType::QJsonValue)
-        return integerAt(QJsonArray{value.toJsonValue()}, 0);
-    switch (value.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return integerFromDouble(value.toDouble());
-    case QMetaType::ULongLong:
-    case QMetaType::ULong: {
-        const qulonglong u = value.toULongLong();
-        return u > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
-                                                                   : qint64(u);
-    }
-    default:
-        return isNumberVariant(value) ? value.toLongLong() : 0;
-    }
+        return fromJson(QJsonArray{value.toJsonValue()}, 0);
+    return fromValue(value);
 }
 
 } // namespace
 
-qint64 getIntegerAtIndex(const QJsonArray &array, int index)
-{
-    return integerAt(array, index);
-}
-
 double getDoubleAtIndex(const QJsonArray &array, int index)
 {
-    return doubleAt(array, index);
+    if (index < 0 || index >= array.size())
+        return 0;
+    const QJsonValue value = array.at(index);
+    switch (value.type()) {
+    case QJsonValue::Double:
+        return value.toDouble();
+    case QJsonValue::Bool:
+        return value.toBool() ? 1 : 0;
+    case QJsonValue::String:
+        return doubleFromText(value.toString());
+    default:
+        return 0;
+    }
 }
 
-qint64 getLongLongAtIndex(const QJsonArray &array, int index)
+qint64 getIntegerAtIndex(const QJsonArray &array, int index)
 {
-    return integerAt(array, index);
-}
-
-qint64 getIntegerAtIndex(const QVariantList &array, int index)
-{
-    return integerAt(array, index);
+    if (index < 0 || index >= array.size())
+        return 0;
+    const QJsonValue value = array.at(index);
+    if (value.isString())
+        return integerFromText(value.toString());
+    // Whole numbers beyond 2^53 arrive as doubles already; the conversion truncates.
+    const QVariant variant = value.toVariant();
+    if (variant.typeId() == QMetaType::LongLong)
+        return variant.toLongLong();
+    return integerFromDouble(getDoubleAtIndex(array, index));
 }
 
 double getDoubleAtIndex(const QVariantList &array, int index)
 {
-    return doubleAt(array, index);
+    return readVariantAt<double>(array, index, doubleFromText, getDoubleAtIndex,
+                                 [](const QVariant &value) { return isNumberVariant(value) ? value.toDouble() : 0.0; });
 }
 
-qint64 getLongLongAtIndex(const QVariantList &array, int index)
+qint64 getIntegerAtIndex(const QVariantList &array, int index)
 {
-    return integerAt(array, index);
+    return readVariantAt<qint64>(array, index, integerFromText, getIntegerAtIndex, [](const QVariant &value) -> qint64 {
+        switch (value.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return integerFromDouble(value.toDouble());
+        case QMetaType::ULongLong:
+        case QMetaType::ULong: {
+            const qulonglong u = value.toULongLong();
+            return u > qulonglong(std::numeric_limits<qint64>::max()) ? std::numeric_limits<qint64>::max()
+                                                                       : qint64(u);
+        }
+        default:
+            return isNumberVariant(value) ? value.toLongLong() : 0;
+        }
+    });
 }
 
 float floatValueOfText(const QString &text)

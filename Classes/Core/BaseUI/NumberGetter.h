@@ -13,11 +13,18 @@ namespace core {
 
 [[nodiscard]] qint64 getIntegerAtIndex(const QJsonArray &array, int index);
 [[nodiscard]] double getDoubleAtIndex(const QJsonArray &array, int index);
-[[nodiscard]] qint64 getLongLongAtIndex(const QJsonArray &array, int index);
-
 [[nodiscard]] qint64 getIntegerAtIndex(const QVariantList &array, int index);
 [[nodiscard]] double getDoubleAtIndex(const QVariantList &array, int index);
-[[nodiscard]] qint64 getLongLongAtIndex(const QVariantList &array, int index);
+
+// The platform's integer and long long reads are one read here: 64 bits either way.
+[[nodiscard]] inline qint64 getLongLongAtIndex(const QJsonArray &array, int index)
+{
+    return getIntegerAtIndex(array, index);
+}
+[[nodiscard]] inline qint64 getLongLongAtIndex(const QVariantList &array, int index)
+{
+    return getIntegerAtIndex(array, index);
+}
 
 // The leading number of a text as the platform's floatValue read it, in single
 // precision: "12.5" reads 12.5, "-3abc" reads -3, "abc", an empty or a null text 0.

@@ -1,20 +1,11 @@
 #pragma once
 
-#include "Classes/Core/Models/BaseRecord.h"
-
-#include <QString>
+#include "Classes/Core/RealTime/StockDocumentFields.h"
 
 namespace core {
 
-// One announcement of a stock ("RepDataGongGaoXinXiOutput" -> Data).
-class AnnouncementRecord : public BaseRecord {
-public:
-    QString title;   // headline
-    QString date;    // "yyyyMMddHHmmss"
-    QString source;  // publisher
-    QString context; // address of the document
-
-    static const foundation::FieldTable<AnnouncementRecord> &fields();
-};
+// One announcement of a stock ("RepDataGongGaoXinXiOutput" -> Data); its context is the
+// address of the document.
+class AnnouncementRecord : public StockDocumentFields<AnnouncementRecord> {};
 
 } // namespace core

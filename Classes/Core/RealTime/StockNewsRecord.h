@@ -1,20 +1,11 @@
 #pragma once
 
-#include "Classes/Core/Models/BaseRecord.h"
-
-#include <QString>
+#include "Classes/Core/RealTime/StockDocumentFields.h"
 
 namespace core {
 
-// One news item of a stock ("RepDataXinWenXinXiOutput" -> Data).
-class StockNewsRecord : public BaseRecord {
-public:
-    QString title;   // headline
-    QString date;    // "yyyyMMddHHmmss"
-    QString source;  // publisher
-    QString context; // address of the full text
-
-    static const foundation::FieldTable<StockNewsRecord> &fields();
-};
+// One news item of a stock ("RepDataXinWenXinXiOutput" -> Data); its context is the
+// address of the full text.
+class StockNewsRecord : public StockDocumentFields<StockNewsRecord> {};
 
 } // namespace core

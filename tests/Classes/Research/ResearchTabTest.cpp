@@ -204,7 +204,7 @@ TEST_F(ResearchTabTest, FirstHotSwitchLoadsPageOneAndPullUpsAppendWithEveryCodeL
     ASSERT_TRUE(waitForAnalysts(tab));
     gateway().clearLog();
     tab->segmentedControl()->tapSegment(1);
-    EXPECT_EQ(tab->mode(), 1);
+    EXPECT_EQ(tab->mode(), research::ResearchTabScreen::Mode::HotStocks);
     EXPECT_TRUE(tab->periodBar()->isHidden());
     EXPECT_EQ(tab->tableView()->frame().top(), research::ResearchTabScreen::kHotTableTop);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotStocks().size() == gateway::AnalystRoutes::kPageSize; }, kWait));

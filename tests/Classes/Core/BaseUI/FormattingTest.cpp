@@ -185,6 +185,58 @@ TEST(DateFormatterCategory, AnyFormatterCanBeUsed)
     EXPECT_EQ(own.dateFormat(), "yyyy");
 }
 
+TEST(ServerTime, StampsReadAsUtcAndShowInBeijingTime)
+{
+    struct Case {
+        const char *name;
+        QString stamp;
+        QDateTime want; // invalid: the stamp does not parse
+        QString format;
+        QString text;   // null: no text
+    };
+    const Case cases[] = {
+        {"afternoon stamp, next Beijing day", "2016-05-03T16:30:00.000Z", QDateTime({2016, 5, 3}, {16, 30}, kUtc),
+         "yyyy-MM-dd HH:mm", "2016-05-04 00:30"},
+        {"milliseconds kept", "2016-05-03T16:30:05.123Z", QDateTime({2016, 5, 3}, {16, 30, 5, 123}, kUtc), "HH:mm:ss",
+         "00:30:05"},
+        {"new year in Beijing", "2016-12-31T16:00:00.000Z", QDateTime({2016, 12, 31}, {16, 0}, kUtc), "yyyy/MM/dd",
+         "2017/01/01"},
+        {"morning stamp, same day", "2016-05-03T01:00:00.000Z", QDateTime({2016, 5, 3}, {1, 0}, kUtc), "MM月dd日",
+         "05月03日"},
+        {"words", "yesterday", {}, "yyyy-MM-dd", QString()},
+        {"empty", "", {}, "yyyy-MM-dd", QString()},
+        {"null", QString(), {}, "yyyy-MM-dd", QString()},
+        {"plain server time is another form", "2016-05-03 16:30:00", {}, "yyyy-MM-dd", QString()},
+        {"vendor digits are another form", "20160503163000", {}, "yyyy-MM-dd", QString()},
+        {"day out of range", "2016-02-30T10:00:00.000Z", {}, "yyyy-MM-dd", QString()},
+        {"trailing text", "2016-05-03T16:30:00.000Z!", {}, "yyyy-MM-dd", QString()},
+    };
+    core::DateFormatter &shared = core::DateFormatter::sharedDateFormatter();
+    shared.setDateFormat(QStringLiteral("HH"));
+    const QTimeZone sharedZone = shared.timeZone();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QDateTime> at = core::serverTime(c.stamp);
+        ASSERT_EQ(at.has_value(), c.want.isValid());
+        if (at)
+            EXPECT_EQ(*at, c.want);
+        const QString text = core::serverTimeText(c.stamp, c.format);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(text.isNull(), c.text.isNull());
+    }
+    // The shared formatter is not used.
+    EXPECT_EQ(shared.dateFormat(), QStringLiteral("HH"));
+    EXPECT_EQ(shared.timeZone(), sharedZone);
+}
+
+TEST(ServerTime, BeijingWallTimesReadInBeijing)
+{
+    EXPECT_EQ(core::beijingTime("2016-05-03 09:15:00", "yyyy-MM-dd HH:mm:ss"), QDateTime({2016, 5, 3}, {1, 15}, kUtc));
+    EXPECT_EQ(core::beijingTime("20160503091500", "yyyyMMddHHmmss"), QDateTime({2016, 5, 3}, {1, 15}, kUtc));
+    EXPECT_EQ(core::beijingTime("2016-05-03", "yyyy-MM-dd HH:mm:ss"), std::nullopt);
+    EXPECT_EQ(core::beijingTime("", "yyyy-MM-dd HH:mm:ss"), std::nullopt);
+}
+
 TEST(NumberGetter, ReadsNumbersByPositionSafely)
 {
     const QJsonArray row = QJsonDocument::fromJson(
