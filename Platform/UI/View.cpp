@@ -91,6 +91,7 @@ void View::setBackgroundColor(const QColor &color)
     if (_backgroundColor == color)
         return;
     _backgroundColor = color;
+    updateOpaquePainting();
     setNeedsDisplay();
 }
 
@@ -136,6 +137,7 @@ void View::applyTransform(const QTransform &transform)
     if (transform.isIdentity()) {
         if (effect)
             setGraphicsEffect(nullptr);
+        updateOpaquePainting();
         return;
     }
     if (!effect) {
@@ -143,11 +145,13 @@ void View::applyTransform(const QTransform &transform)
         setGraphicsEffect(effect);
     }
     effect->setTransform(transform);
+    updateOpaquePainting();
 }
 
 void View::setCornerRadius(qreal radius)
 {
     _cornerRadius = qMax(0.0, radius);
+    updateOpaquePainting();
     updateMask();
     setNeedsDisplay();
 }
@@ -458,6 +462,11 @@ bool View::event(QEvent *event)
         break;
     case QEvent::ParentChange:
         applyFrame();
+        // Under faded ancestors, the view and its children let what lies below show through.
+        if (effectiveAlpha() < 1)
+            fadeForeignWidgets();
+        else
+            updateOpaquePainting();
         break;
     case QEvent::ChildAdded:
     case QEvent::ChildPolished:
@@ -520,11 +529,17 @@ void View::applyAlpha(qreal)
 void View::fadeForeignWidgets()
 {
     // Widgets that are not views cannot take the alpha while painting; they keep an
-    // effect at the alpha of the view that holds them.
+    // effect at the alpha of the view that holds them. Views below a faded one let what
+    // lies under them show through.
+    updateOpaquePainting();
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
+        if (auto *view = qobject_cast<View *>(widget)) {
+            view->updateOpaquePainting();
+            continue;
+        }
         auto *holder = qobject_cast<View *>(widget->parentWidget());
-        if (qobject_cast<View *>(widget) || !holder)
+        if (!holder)
             continue;
         const qreal alpha = holder->effectiveAlpha();
         auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
@@ -547,6 +562,16 @@ void View::updateMouseTransparency()
 {
     setAttribute(Qt::WA_TransparentForMouseEvents,
                  !_userInteractionEnabled || _alpha < style::kAlphaHiddenThreshold);
+}
+
+void View::updateOpaquePainting()
+{
+    // Its square background covers the view whole, at full alpha: what lies below is hidden.
+    // A transform draws the view elsewhere, and a fade lets the ground show through.
+    const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0
+        && !graphicsEffect() && effectiveAlpha() >= 1;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void View::updateMask()
