@@ -170,6 +170,19 @@ void settle()
     QCoreApplication::sendPostedEvents();
 }
 
+// One push of RankingPushPainted: handed to the client, delivered to the page, laid out and
+// painted. Kept out of line so that an instruction count can take this part alone
+// (valgrind --tool=callgrind --toggle-collect='*pushAndPaint*').
+[[gnu::noinline]] void pushAndPaint(core::MarketDataStore &client, const QByteArray &push, QEventLoop &loop,
+                                    const int &shown)
+{
+    const int before = shown;
+    client.webSocketDidReceiveMessage(client.webSocket(), push);
+    if (shown == before)
+        loop.exec();
+    settle();
+}
+
 void RankingPushPainted(benchmark::State &state)
 {
     const int count = int(state.range(0));
@@ -193,13 +206,8 @@ void RankingPushPainted(benchmark::State &state)
         settle();
     }
     painted.paints = 0;
-    for (auto _ : state) {
-        const int before = shown;
-        client.webSocketDidReceiveMessage(client.webSocket(), pushes[round++ % 2]);
-        if (shown == before)
-            loop.exec();
-        settle();
-    }
+    for (auto _ : state)
+        pushAndPaint(client, pushes[round++ % 2], loop, shown);
     qApp->removeEventFilter(&painted);
     delivered.dispose();
     if (page->tableView()->numberOfRowsInSection(0) != count)

@@ -12,13 +12,13 @@ FiveMinuteGainersCell::FiveMinuteGainersCell(const QString &reuseIdentifier, QWi
 void FiveMinuteGainersCell::configureCell(const core::StockQuoteRecord &record)
 {
     const cell_text::FiveMinuteRowTexts row = cell_text::fiveMinRow(record);
-    _nameLabel->setText(row.name);
-    _newestLabel->setText(row.price);
-    _priceChangeLabel->setText(row.fiveMin);
-    _priceRateLabel->setText(row.rate);
-    _newestLabel->setTextColor(row.colour);
-    _priceRateLabel->setTextColor(row.colour);
-    _priceChangeLabel->setTextColor(row.fiveMinColour);
+    _nameLabel.setText(row.name);
+    _newestLabel.setText(row.price);
+    _priceChangeLabel.setText(row.fiveMin);
+    _priceRateLabel.setText(row.rate);
+    _newestLabel.setTextColor(row.colour);
+    _priceRateLabel.setTextColor(row.colour);
+    _priceChangeLabel.setTextColor(row.fiveMinColour);
 }
 
 } // namespace market

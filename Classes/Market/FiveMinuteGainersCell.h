@@ -13,7 +13,7 @@ public:
     using GainersCell::configureCell;
     void configureCell(const core::StockQuoteRecord &record) override;
 
-    [[nodiscard]] ui::Label *fiveMineRateLabel() const { return _priceChangeLabel; }
+    [[nodiscard]] ui::DrawnLabel *fiveMineRateLabel() { return &_priceChangeLabel; }
 };
 
 } // namespace market

@@ -3,28 +3,47 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Market/MarketCellText.h"
 #include "Classes/Market/MarketLayout.h"
-#include "Platform/UI/Label.h"
+#include "Platform/UI/PixelRect.h"
 #include "Platform/UI/Screen.h"
+
+#include <QPainter>
 
 namespace market {
 
-GainersCell::GainersCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+namespace {
+
+const QColor kUnderLineColour(160, 160, 160, 51);
+
+void styleLabel(ui::DrawnLabel &label, const QFont &font, Qt::Alignment alignment)
 {
-    setBackgroundColor(Qt::black);
-    createSubViews();
+    label.setFont(font);
+    label.setTextColor(Qt::white);
+    label.setTextAlignment(alignment);
 }
 
-void GainersCell::createSubViews()
+} // namespace
+
+GainersCell::GainersCell(const QString &reuseIdentifier, QWidget *parent)
+    : core::BaseListCell(reuseIdentifier, parent)
+    , _nameLabel(contentView())
+    , _newestLabel(contentView())
+    , _priceChangeLabel(contentView())
+    , _priceRateLabel(contentView())
 {
-    ui::View *content = contentView();
-    _nameLabel = createLabelWithFont(content, core::adaptiveFont(15), Qt::white, Qt::AlignLeft);
-    _newestLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignHCenter);
-    _priceChangeLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignHCenter);
-    _priceRateLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignHCenter);
-    _underLineView = new ui::View(content);
-    _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
+    setBackgroundColor(Qt::black);
+    styleLabel(_nameLabel, core::adaptiveFont(15), Qt::AlignLeft);
+    styleLabel(_newestLabel, core::adaptiveBoldFont(18), Qt::AlignHCenter);
+    styleLabel(_priceChangeLabel, core::adaptiveBoldFont(18), Qt::AlignHCenter);
+    styleLabel(_priceRateLabel, core::adaptiveBoldFont(18), Qt::AlignHCenter);
+    // Above the cell's selection background, as the row's views were.
+    contentView()->setPaintHandler([this](QPainter &painter) { drawRow(painter); });
     layoutLabels();
+}
+
+GainersCell::~GainersCell()
+{
+    // The content view outlives the labels it draws.
+    contentView()->setPaintHandler({});
 }
 
 void GainersCell::configureCell(const QVariant &model)
@@ -35,11 +54,11 @@ void GainersCell::configureCell(const QVariant &model)
 void GainersCell::configureCell(const core::StockQuoteRecord &record)
 {
     const cell_text::RankingRowTexts row = cell_text::rankingRow(record);
-    _nameLabel->setText(row.name);
-    _newestLabel->setText(row.price);
-    _priceChangeLabel->setText(row.change);
-    _priceRateLabel->setText(row.rate);
-    for (ui::Label *label : {_newestLabel.data(), _priceChangeLabel.data(), _priceRateLabel.data()})
+    _nameLabel.setText(row.name);
+    _newestLabel.setText(row.price);
+    _priceChangeLabel.setText(row.change);
+    _priceRateLabel.setText(row.rate);
+    for (ui::DrawnLabel *label : {&_newestLabel, &_priceChangeLabel, &_priceRateLabel})
         label->setTextColor(row.colour);
 }
 
@@ -53,11 +72,23 @@ void GainersCell::layoutLabels()
 {
     const QSizeF cell(width() > 0 ? width() : ui::Screen::width(), height() > 0 ? height() : 44);
     const layout::RankingRowLayout f = layout::rankingRow(ui::Screen::bounds().size(), cell);
-    _nameLabel->setFrame(f.name);
-    _newestLabel->setFrame(f.price);
-    _priceChangeLabel->setFrame(f.third);
-    _priceRateLabel->setFrame(f.rate);
-    _underLineView->setFrame(f.underLine);
+    _nameLabel.setFrame(f.name);
+    _newestLabel.setFrame(f.price);
+    _priceChangeLabel.setFrame(f.third);
+    _priceRateLabel.setFrame(f.rate);
+    if (_underLine != f.underLine) {
+        contentView()->setNeedsDisplayInRect(QRectF(ui::pixelRect(_underLine)));
+        _underLine = f.underLine;
+        contentView()->setNeedsDisplayInRect(QRectF(ui::pixelRect(_underLine)));
+    }
+}
+
+void GainersCell::drawRow(QPainter &painter) const
+{
+    for (const ui::DrawnLabel *label : {&_nameLabel, &_newestLabel, &_priceChangeLabel, &_priceRateLabel})
+        label->draw(painter);
+    // The hairline under the row, in whole pixels as a view of that frame fills them.
+    painter.fillRect(QRectF(ui::pixelRect(_underLine)), kUnderLineColour);
 }
 
 } // namespace market

@@ -2,13 +2,35 @@
 
 #include <QJsonValue>
 
+#include <charconv>
+
 namespace market {
 
 namespace cell_text {
 namespace {
 
+// A whole-market push fills every visible row many times a second: a plain decimal
+// ("-1.23") is read without QString's general reader, and any other form (spaces, "+",
+// exponents) is left to toDouble, which gives the same number for both.
 double number(QStringView text)
 {
+    constexpr qsizetype kPlainMax = 32;
+    if (!text.isEmpty() && text.size() <= kPlainMax) {
+        char plain[kPlainMax];
+        bool simple = true;
+        for (qsizetype i = 0; i < text.size() && simple; ++i) {
+            const char16_t c = text[i].unicode();
+            simple = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
+            plain[i] = char(c);
+        }
+        double value = 0;
+        if (simple) {
+            const auto [end, error] = std::from_chars(plain, plain + text.size(), value);
+            // Zero is left to toDouble, which drops the sign of "-0".
+            if (error == std::errc() && end == plain + text.size() && value != 0)
+                return value;
+        }
+    }
     return text.toDouble();
 }
 
@@ -18,15 +40,26 @@ double jsonNumber(const QJsonValue &value)
     return value.isString() ? value.toString().toDouble() : value.toDouble();
 }
 
+// "%0.*f": std::to_chars rounds the exact binary value as printf does, without a format.
 QString fixed(double value, int decimals)
 {
-    return QString::asprintf("%0.*f", decimals, value);
+    char text[64];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    if (error != std::errc())
+        return QString::asprintf("%0.*f", decimals, value);
+    return QString::fromLatin1(text, end - text);
+}
+
+// "%0.2f%%".
+QString percent(double value)
+{
+    return fixed(value, 2) + u'%';
 }
 
 // "%0.2f%%" of a single-precision rate, "+" before it from zero up.
-QString signedRate(float rate)
+QString signedRate(float value)
 {
-    return rate < 0 ? QString::asprintf("%0.2f%%", double(rate)) : QString::asprintf("+%0.2f%%", double(rate));
+    return value < 0 ? percent(double(value)) : u'+' + percent(double(value));
 }
 
 QColor threeWay(double value)
@@ -86,8 +119,8 @@ RankingRowTexts rankingRow(const core::StockQuoteRecord &record)
     if (record.ShiFouTingPai())
         return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey};
     const double change = number(record.ZhangDieView());
-    return {name, fixed(number(record.ZuiXinJiaView()), 3), fixed(change, 2),
-            QString::asprintf("%0.2f%%", number(record.ZhangFuView())), threeWay(change)};
+    return {name, fixed(number(record.ZuiXinJiaView()), 3), fixed(change, 2), percent(number(record.ZhangFuView())),
+            threeWay(change)};
 }
 
 FiveMinuteRowTexts fiveMinRow(const core::StockQuoteRecord &record)
@@ -97,9 +130,9 @@ FiveMinuteRowTexts fiveMinRow(const core::StockQuoteRecord &record)
     const QString name = record.ZhongWenJianCheng();
     if (record.ShiFouTingPai())
         return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey, fiveMinColour};
-    const double rate = number(record.ZhangFuView());
-    return {name, fixed(number(record.ZuiXinJiaView()), 2), fixed(fiveMin, 2), QString::asprintf("%0.2f%%", rate),
-            threeWay(rate), fiveMinColour};
+    const double change = number(record.ZhangFuView());
+    return {name, fixed(number(record.ZuiXinJiaView()), 2), fixed(fiveMin, 2), percent(change), threeWay(change),
+            fiveMinColour};
 }
 
 } // namespace cell_text

@@ -289,8 +289,32 @@ void ImageView::setContentMode(ContentMode mode)
 void ImageView::setAnimationImages(const QList<Image> &images)
 {
     _animationImages = images;
+    _animationNames.clear();
     if (images.isEmpty())
         stopAnimating();
+}
+
+void ImageView::setAnimationImageNames(const QStringList &names)
+{
+    _animationImages = QList<Image>(names.size());
+    _animationNames = names;
+    if (names.isEmpty())
+        stopAnimating();
+}
+
+QList<Image> ImageView::animationImages() const
+{
+    for (qsizetype i = 0; i < _animationImages.size(); ++i)
+        (void)animationFrame(i);
+    return _animationImages;
+}
+
+const Image &ImageView::animationFrame(qsizetype index) const
+{
+    Image &frame = _animationImages[index];
+    if (frame.isNull() && index < _animationNames.size())
+        frame = Image::named(_animationNames.at(index));
+    return frame;
 }
 
 void ImageView::setAnimationDuration(qreal seconds)
@@ -334,7 +358,7 @@ bool ImageView::isAnimating() const
 Image ImageView::displayedImage() const
 {
     if (isAnimating() && !_animationImages.isEmpty())
-        return _animationImages.at(_frame % _animationImages.size());
+        return animationFrame(_frame % _animationImages.size());
     return _image;
 }
 

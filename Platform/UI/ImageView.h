@@ -6,6 +6,7 @@
 #include "Platform/UI/View.h"
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 
 class QTimer;
@@ -32,7 +33,10 @@ public:
     // One cycle through the images takes `duration` seconds (0: one image per 1/30 s);
     // the cycle repeats `repeatCount` times, 0 meaning for ever.
     void setAnimationImages(const QList<Image> &images);
-    [[nodiscard]] QList<Image> animationImages() const { return _animationImages; }
+    // As setAnimationImages with the pictures named (Image::named): each is read when the
+    // animation first shows it, so an animation that starts reads one picture, not all.
+    void setAnimationImageNames(const QStringList &names);
+    [[nodiscard]] QList<Image> animationImages() const;
     void setAnimationDuration(qreal seconds);
     [[nodiscard]] qreal animationDuration() const { return _animationDuration; }
     void setAnimationRepeatCount(int count);
@@ -75,6 +79,8 @@ protected:
 
 private:
     void advanceFrame();
+    // The frame at `index`, read now when it is named and not read yet.
+    [[nodiscard]] const Image &animationFrame(qsizetype index) const;
     // Gives up the picture being fetched for this view, if any (`report`: says so on
     // loadResults()).
     void cancelFetch(bool report);
@@ -83,7 +89,9 @@ private:
     Image _image;
     Image _failureImage;
     ContentMode _contentMode = ContentMode::ScaleToFill;
-    QList<Image> _animationImages;
+    // The frames; a named frame not shown yet is null until it is read.
+    mutable QList<Image> _animationImages;
+    QStringList _animationNames;
     qreal _animationDuration = 0;
     int _repeatCount = 0;
     int _frame = 0;

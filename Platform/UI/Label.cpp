@@ -1,6 +1,7 @@
 #include "Platform/UI/Label.h"
 
 #include "Platform/UI/Font.h"
+#include "Platform/UI/PixelRect.h"
 #include "Platform/UI/Style.h"
 
 #include <QFontMetricsF>
@@ -438,6 +439,128 @@ void Label::paint(QPainter &painter)
         }
         y += block.lineSpacing;
     }
+}
+
+struct DrawnLabel::Layout {
+    TextBlock block;
+};
+
+DrawnLabel::DrawnLabel(View *holder)
+    : _holder(holder)
+    , _font(Font::systemFontOfSize(style::kLabelFontSize))
+{
+}
+
+DrawnLabel::~DrawnLabel() = default;
+
+const DrawnLabel::Layout &DrawnLabel::layout() const
+{
+    if (!_layout) {
+        _layout = std::make_unique<Layout>();
+        _layout->block = layoutText(_text, _font, _rect.width(), 1, Label::LineBreakMode::TruncateTail);
+    }
+    return *_layout;
+}
+
+std::optional<QRect> DrawnLabel::inkRect() const
+{
+    // A holder not on screen paints nothing now; its next paint draws the label whole.
+    if (!_holder->isVisible())
+        return std::nullopt;
+    const QRect area(QPoint(), _rect.size());
+    const TextBlock &block = layout().block;
+    // As a one-line Label reckons it: the line centred vertically, its glyphs reaching up
+    // to a line height past their advances.
+    const qreal overhang = block.lineHeight;
+    const qreal y = (area.height() - block.height()) / 2;
+    QRectF ink;
+    for (const Line &line : block.lines) {
+        qreal left = 0;
+        if (_alignment & Qt::AlignRight)
+            left = area.width() - line.width;
+        else if (_alignment & Qt::AlignHCenter)
+            left = (area.width() - line.width) / 2;
+        ink |= QRectF(left - overhang, y - overhang, line.width + 2 * overhang, block.lineHeight + 2 * overhang);
+    }
+    return (ink.toAlignedRect() & area).translated(_rect.topLeft());
+}
+
+template<typename Change>
+void DrawnLabel::changing(Change &&change)
+{
+    const std::optional<QRect> before = inkRect();
+    change();
+    _layout.reset();
+    const std::optional<QRect> after = before ? inkRect() : std::nullopt;
+    _holder->setNeedsDisplayInRect(before && after ? QRectF(before->united(*after)) : QRectF(_rect));
+}
+
+void DrawnLabel::setText(const QString &text)
+{
+    if (_text == text)
+        return;
+    changing([&] { _text = text; });
+}
+
+void DrawnLabel::setFont(const QFont &font)
+{
+    if (_font == font)
+        return;
+    changing([&] { _font = font; });
+}
+
+void DrawnLabel::setTextColor(const QColor &color)
+{
+    if (_textColor == color)
+        return;
+    _textColor = color;
+    const std::optional<QRect> ink = inkRect();
+    _holder->setNeedsDisplayInRect(QRectF(ink ? *ink : _rect));
+}
+
+void DrawnLabel::setTextAlignment(Qt::Alignment alignment)
+{
+    if (_alignment == (alignment & Qt::AlignHorizontal_Mask))
+        return;
+    changing([&] { _alignment = alignment & Qt::AlignHorizontal_Mask; });
+}
+
+void DrawnLabel::setFrame(const QRectF &frame)
+{
+    _frame = frame;
+    const QRect rect = pixelRect(frame);
+    if (rect == _rect)
+        return;
+    const QRect before = _rect;
+    if (rect.width() != _rect.width())
+        _layout.reset();
+    _rect = rect;
+    _holder->setNeedsDisplayInRect(QRectF(before.united(_rect)));
+}
+
+void DrawnLabel::draw(QPainter &painter) const
+{
+    if (_rect.isEmpty())
+        return;
+    // The part of the holder being painted: a repaint beside the label draws nothing of it.
+    const QPaintEngine *engine = painter.paintEngine();
+    const QRect painted = engine ? engine->systemClip().boundingRect() : QRect();
+    if (!painted.isEmpty() && !painted.intersects(painter.deviceTransform().mapRect(QRectF(_rect)).toAlignedRect()))
+        return;
+    const TextBlock &block = layout().block;
+    if (block.lines.isEmpty())
+        return;
+    // As a Label paints itself: its own origin, antialiased, clipped to its rectangle.
+    painter.save();
+    painter.translate(_rect.topLeft());
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setFont(_font);
+    painter.setPen(_textColor);
+    const QRectF area(QPointF(), QSizeF(_rect.size()));
+    painter.setClipRect(area, Qt::IntersectClip);
+    const qreal y = (area.height() - block.height()) / 2;
+    drawLine(painter, QRectF(0, y, area.width(), block.lineHeight), block.lines.constFirst(), _alignment);
+    painter.restore();
 }
 
 } // namespace ui

@@ -86,4 +86,51 @@ private:
     mutable QList<std::shared_ptr<const Layout>> _layouts;
 };
 
+// A one-line label without a widget of its own, drawn by the view that holds it from that
+// view's paint: a row of several texts is one widget and one paint, not one of each per
+// text. It is laid out and drawn as a one-line Label (tail truncated) with the same frame,
+// font, colour and alignment, so the pixels are the same. A change of text, font or colour
+// asks the holder to paint again only the part the old and the new text can reach.
+class DrawnLabel {
+public:
+    // `holder` draws the label (draw()) and outlives it; frames are in its coordinates.
+    explicit DrawnLabel(View *holder);
+    ~DrawnLabel();
+    DrawnLabel(const DrawnLabel &) = delete;
+    DrawnLabel &operator=(const DrawnLabel &) = delete;
+
+    [[nodiscard]] QString text() const { return _text; }
+    void setText(const QString &text);
+    [[nodiscard]] QFont font() const { return _font; }
+    void setFont(const QFont &font);
+    [[nodiscard]] QColor textColor() const { return _textColor; }
+    void setTextColor(const QColor &color);
+    // Horizontal: Qt::AlignLeft (default), Qt::AlignHCenter or Qt::AlignRight.
+    [[nodiscard]] Qt::Alignment textAlignment() const { return _alignment; }
+    void setTextAlignment(Qt::Alignment alignment);
+    [[nodiscard]] QRectF frame() const { return _frame; }
+    void setFrame(const QRectF &frame);
+
+    // Draws the text in the holder's painter; nothing when the part being painted misses it.
+    void draw(QPainter &painter) const;
+
+private:
+    struct Layout;
+    [[nodiscard]] const Layout &layout() const;
+    // Where the text's glyphs can reach, in the holder's coordinates; none while the
+    // holder is not shown.
+    [[nodiscard]] std::optional<QRect> inkRect() const;
+    // The holder paints again what `change` alters.
+    template<typename Change> void changing(Change &&change);
+
+    View *_holder;
+    QString _text;
+    QFont _font;
+    QColor _textColor{0, 0, 0};
+    Qt::Alignment _alignment = Qt::AlignLeft;
+    QRectF _frame;
+    QRect _rect; // the frame in whole pixels, as a label's is placed
+    mutable std::unique_ptr<Layout> _layout;
+};
+
 } // namespace ui

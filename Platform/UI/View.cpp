@@ -22,18 +22,6 @@ namespace ui {
 
 namespace {
 
-// A view that covers its whole rectangle with an opaque colour (no corner radius, no
-// transform, no fade on it or above it) is opaque to Qt: when it repaints, Qt paints nothing
-// under it (its parent's layer, the window's fill), so a crosshair line over a chart
-// repaints the chart's strip alone.
-void markOpaque(QWidget *view, const QColor &background, qreal cornerRadius, qreal effectiveAlpha)
-{
-    const bool opaque = background.isValid() && background.alpha() == 255 && cornerRadius <= 0
-        && !view->graphicsEffect() && effectiveAlpha >= 1;
-    if (view->testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
-        view->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
-}
-
 // Points of cached layer kept past each side of a view: what a view draws across its
 // edges ends in the margin, so the view's own edge pixels blend as on the window.
 constexpr int kLayerMargin = 2;
@@ -103,7 +91,7 @@ void View::setBackgroundColor(const QColor &color)
     if (_backgroundColor == color)
         return;
     _backgroundColor = color;
-    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
+    updateOpaquePainting();
     setNeedsDisplay();
 }
 
@@ -149,7 +137,7 @@ void View::applyTransform(const QTransform &transform)
     if (transform.isIdentity()) {
         if (effect)
             setGraphicsEffect(nullptr);
-        markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
+        updateOpaquePainting();
         return;
     }
     if (!effect) {
@@ -157,14 +145,14 @@ void View::applyTransform(const QTransform &transform)
         setGraphicsEffect(effect);
     }
     effect->setTransform(transform);
-    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
+    updateOpaquePainting();
 }
 
 void View::setCornerRadius(qreal radius)
 {
     _cornerRadius = qMax(0.0, radius);
+    updateOpaquePainting();
     updateMask();
-    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
     setNeedsDisplay();
 }
 
@@ -531,22 +519,25 @@ void View::clearPresentationAlpha()
 void View::applyAlpha(qreal)
 {
     update(); // the whole subtree paints again with the new product
+    // A fade or a new parent changes the alpha that this view and every view below paint with,
+    // and so what is opaque.
     fadeForeignWidgets();
-    // A fade or a new parent changes the alpha that this view and every view below paint with.
-    markOpaque(this, _backgroundColor, _cornerRadius, effectiveAlpha());
-    const QList<View *> views = findChildren<View *>();
-    for (View *view : views)
-        markOpaque(view, view->_backgroundColor, view->_cornerRadius, view->effectiveAlpha());
 }
 
 void View::fadeForeignWidgets()
 {
     // Widgets that are not views cannot take the alpha while painting; they keep an
-    // effect at the alpha of the view that holds them.
+    // effect at the alpha of the view that holds them. Views below a faded one let what
+    // lies under them show through.
+    updateOpaquePainting();
     const QList<QWidget *> widgets = findChildren<QWidget *>();
     for (QWidget *widget : widgets) {
+        if (auto *view = qobject_cast<View *>(widget)) {
+            view->updateOpaquePainting();
+            continue;
+        }
         auto *holder = qobject_cast<View *>(widget->parentWidget());
-        if (qobject_cast<View *>(widget) || !holder)
+        if (!holder)
             continue;
         const qreal alpha = holder->effectiveAlpha();
         auto *effect = qobject_cast<QGraphicsOpacityEffect *>(widget->graphicsEffect());
@@ -569,6 +560,16 @@ void View::updateMouseTransparency()
 {
     setAttribute(Qt::WA_TransparentForMouseEvents,
                  !_userInteractionEnabled || _alpha < style::kAlphaHiddenThreshold);
+}
+
+void View::updateOpaquePainting()
+{
+    // Its square background covers the view whole, at full alpha: what lies below is hidden.
+    // A transform draws the view elsewhere, and a fade lets the ground show through.
+    const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0
+        && !graphicsEffect() && effectiveAlpha() >= 1;
+    if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void View::updateMask()

@@ -160,6 +160,9 @@ private:
     void paintContent(QPainter &painter);
     void drawLayer(QPainter &painter, const QRegion &region);
     void updateMouseTransparency();
+    // Tells Qt whether the view covers its rectangle with opaque pixels, so that nothing
+    // below it is painted where it lies.
+    void updateOpaquePainting();
     void updateMask();
     void runLayout();
 

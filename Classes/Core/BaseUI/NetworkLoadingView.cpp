@@ -6,7 +6,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
-#include <QList>
+#include <QStringList>
 
 namespace core {
 
@@ -47,10 +47,12 @@ void NetworkLoadingView::createSubviews()
 
     _loadingImageView = new ui::ImageView(this);
     _loadingImageView->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
-    QList<ui::Image> frames;
+    // A screen that loads as it first shows (the headlines at launch) reads the first
+    // picture for its first frame, and the others as the animation reaches them.
+    QStringList frames;
     for (int i = 1; i <= kFrameCount; ++i)
-        frames.append(ui::Image::named(QStringLiteral("%1.png").arg(i)));
-    _loadingImageView->setAnimationImages(frames);
+        frames.append(QStringLiteral("%1.png").arg(i));
+    _loadingImageView->setAnimationImageNames(frames);
     _loadingImageView->setAnimationDuration(kAnimationDuration);
     _loadingImageView->setAnimationRepeatCount(0);
 

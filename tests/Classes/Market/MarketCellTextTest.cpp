@@ -167,6 +167,30 @@ TEST(MarketCellText, RankingAndFiveMinuteRows)
     }
 }
 
+// Every form of number the gateway may send is read and printed as a C printf of the
+// number toDouble reads: plain decimals, text with spaces, "+", exponents, halves that
+// round down in binary, tiny negatives and numbers past a plain decimal's length.
+TEST(MarketCellText, RankingNumbersPrintAsPrintfDoes)
+{
+    const QJsonValue values[] = {2.675, 0.0005, -0.001, 123456.7895, 1e21, 10, QStringLiteral("2.675"),
+                                 QStringLiteral(" 1.5"), QStringLiteral("+2"), QStringLiteral("1e2"),
+                                 QStringLiteral("-"), QStringLiteral(".5"), QStringLiteral("abc"),
+                                 QStringLiteral("-12.3456789012345678901234567890123")};
+    for (const QJsonValue &value : values) {
+        const double read = value.isString() ? value.toString().toDouble() : value.toDouble();
+        SCOPED_TRACE(value.isString() ? value.toString().toStdString() : std::to_string(read));
+        const text::RankingRowTexts ranking = text::rankingRow(record({{"ZuiXinJia", value}, {"ZhangDie", value}, {"ZhangFu", value}}));
+        EXPECT_EQ(ranking.price, QString::asprintf("%0.3f", read));
+        EXPECT_EQ(ranking.change, QString::asprintf("%0.2f", read));
+        EXPECT_EQ(ranking.rate, QString::asprintf("%0.2f%%", read));
+        const text::FiveMinuteRowTexts five = text::fiveMinRow(record({{"ZuiXinJia", value}, {"FenZhongZhangFu5", value}, {"ZhangFu", value}}));
+        EXPECT_EQ(five.price, QString::asprintf("%0.2f", read));
+        EXPECT_EQ(five.fiveMin, QString::asprintf("%0.2f", read));
+        const text::MarketRowTexts market = text::marketRow(record({{"ZuiXinJia", value}}), 2, read);
+        EXPECT_EQ(market.rate, QString::asprintf(float(read) < 0 ? "%0.2f%%" : "+%0.2f%%", double(float(read))));
+    }
+}
+
 TEST(MarketCellText, BuiltCellsCopyTheirTexts)
 {
     qmres::init();

@@ -205,6 +205,49 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{Qt::AlignLeft, "A long read-out that cannot fit in its label at all"},
                       LabelCase{Qt::AlignRight, "涨幅 "}, LabelCase{Qt::AlignHCenter, " 12.50 "}));
 
+// A label drawn by the view that holds it shows the pixels a Label of the same frame,
+// font, colour and alignment shows, after its first text and after a new one.
+TEST_P(LabelPixels, ADrawnLabelShowsWhatALabelShows)
+{
+    const LabelCase c = GetParam();
+    ui::View window;
+    window.setFrame(0, 0, 160, 80);
+    window.setBackgroundColor(Qt::black);
+    auto *label = new ui::Label(&window);
+    auto *holder = new ui::View(&window);
+    holder->setFrame(0, 40, 160, 40);
+    ui::DrawnLabel drawn(holder);
+    holder->setPaintHandler([&drawn](QPainter &painter) { drawn.draw(painter); });
+    const QRectF frame(10, 10.4, 120, 19);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFrame(frame);
+    drawn.setFrame(frame);
+    label->setFont(bold);
+    label->setTextColor(Qt::white);
+    label->setTextAlignment(c.alignment);
+    drawn.setFont(bold);
+    drawn.setTextColor(Qt::white);
+    drawn.setTextAlignment(c.alignment);
+    label->setText(QStringLiteral("0.00"));
+    drawn.setText(QStringLiteral("0.00"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const auto shown = [&](int top) {
+        return window.grab().toImage().copy(QRect(0, top, 160, 40)).convertToFormat(QImage::Format_RGB32);
+    };
+    for (int step = 0; step < 2; ++step) {
+        if (step == 1) {
+            label->setText(QString::fromUtf8(c.text));
+            drawn.setText(QString::fromUtf8(c.text));
+        }
+        EXPECT_EQ(drawn.text(), label->text());
+        EXPECT_EQ(shown(40), shown(0)) << "step " << step;
+    }
+    holder->setPaintHandler({});
+}
+
 // A one-line label measures with the glyphs it paints; the measure stays the font's own.
 TEST(LabelMeasure, AOneLineTextIsAsWideAsTheFontMeasuresIt)
 {
@@ -338,6 +381,94 @@ TEST(LabelRepaint, ASetterRepaintsOnlyWhenItsValueChanges)
         EXPECT_TRUE(QTest::qWaitFor([&] { return !label->regions.isEmpty(); }, kPaintWaitMs))
             << setter.name << ": a new value did not repaint";
     }
+}
+
+// A drawn label asks its holder to paint again only where its old and new glyphs reach,
+// and only when a value changed.
+TEST(DrawnLabelRepaint, ANewTextRepaintsOnlyWhereItsGlyphsReach)
+{
+    ui::View window;
+    window.setFrame(0, 0, 400, 40);
+    auto *holder = new RecordingView(&window);
+    holder->setFrame(0, 0, 400, 40);
+    ui::DrawnLabel drawn(holder);
+    drawn.setFrame(QRectF(20, 10, 360, 20));
+    drawn.setText(QStringLiteral("成交量12手"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !holder->regions.isEmpty(); }, kPaintWaitMs));
+
+    holder->regions.clear();
+    drawn.setText(QStringLiteral("成交量1790手"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !holder->regions.isEmpty(); }, kPaintWaitMs));
+    const QRect repainted = holder->regions.first().boundingRect();
+    EXPECT_EQ(repainted.left(), 20) << "from the label's left edge";
+    EXPECT_LT(repainted.width(), 200) << "not the whole width of the label";
+    EXPECT_GE(repainted.right(), 20 + int(ui::Label::widthOfText(drawn.text(), drawn.font())));
+    EXPECT_GE(repainted.top(), 10);
+    EXPECT_LE(repainted.bottom(), 29) << "inside the label";
+
+    const std::function<void()> same[] = {
+        [&] { drawn.setText(QStringLiteral("成交量1790手")); },
+        [&] { drawn.setFont(QFont(drawn.font())); },
+        [&] { drawn.setTextColor(drawn.textColor()); },
+        [&] { drawn.setTextAlignment(drawn.textAlignment()); },
+        [&] { drawn.setFrame(drawn.frame()); },
+    };
+    for (int i = 0; i < int(std::size(same)); ++i) {
+        holder->regions.clear();
+        same[i]();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(holder->regions.isEmpty()) << "setter " << i << " repainted the same value";
+    }
+    drawn.setTextColor(Qt::red);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !holder->regions.isEmpty(); }, kPaintWaitMs));
+    EXPECT_LE(holder->regions.first().boundingRect().right(), 379);
+}
+
+// A view with an opaque square background hides what lies below: repainting it does not
+// paint its parent. Faded (its own alpha or an ancestor's), the parent shows through again.
+TEST_F(Painting, AnOpaqueViewHidesWhatLiesBelowUntilItFades)
+{
+    auto *child = new RecordingView(view);
+    child->setFrame(50, 50, 50, 50);
+    child->setBackgroundColor(Qt::red);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return child->drawings > 0; }, kPaintWaitMs));
+    const auto repaintChild = [&] {
+        QCoreApplication::sendPostedEvents(); // what an earlier change asked for
+        QCoreApplication::processEvents();
+        view->regions.clear();
+        child->regions.clear();
+        child->setNeedsDisplay();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !child->regions.isEmpty(); }, kPaintWaitMs));
+        return !view->regions.isEmpty(); // the parent painted under it
+    };
+    EXPECT_FALSE(repaintChild());
+    child->setBackgroundColor(QColor(255, 0, 0, 128));
+    EXPECT_TRUE(repaintChild()) << "a translucent background";
+    child->setBackgroundColor(Qt::red);
+    child->setCornerRadius(8);
+    EXPECT_TRUE(repaintChild()) << "rounded corners";
+    child->setCornerRadius(0);
+    EXPECT_FALSE(repaintChild());
+
+    window.setAlpha(0.5);
+    EXPECT_TRUE(repaintChild()) << "an ancestor faded";
+    window.setAlpha(1);
+    EXPECT_FALSE(repaintChild());
+
+    // Moved under a faded view, it lets that view show through.
+    auto *faded = new RecordingView(&window);
+    faded->setFrame(0, 0, 200, 200);
+    faded->setAlpha(0.5);
+    child->setParent(faded);
+    child->show();
+    faded->regions.clear();
+    child->regions.clear();
+    child->setNeedsDisplay();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !child->regions.isEmpty(); }, kPaintWaitMs));
+    EXPECT_FALSE(faded->regions.isEmpty());
 }
 
 TEST_F(Painting, TheOverlayStaysAboveLaterChildren)

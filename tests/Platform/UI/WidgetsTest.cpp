@@ -235,4 +235,30 @@ TEST(ImageView, AnimationCyclesThroughItsImagesAndStops)
     EXPECT_TRUE(view.displayedImage().isNull()) << "a stopped animation shows the still image";
 }
 
+// Named frames are read as the animation reaches them: a picture put in place after the
+// animation started is still shown, and every frame can be asked for.
+TEST(ImageView, NamedFramesAreReadWhenFirstShown)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(solid({4, 4}, Qt::red).save(dir.filePath("lazy_frame_1.png")));
+    ui::Image::addSearchPath(dir.path());
+    ui::ImageView view;
+    view.setFrame(0, 0, 10, 10);
+    view.setAnimationImageNames({QStringLiteral("lazy_frame_1.png"), QStringLiteral("lazy_frame_2.png")});
+    view.setAnimationDuration(0.1);
+    view.startAnimating();
+    EXPECT_EQ(view.displayedImage(), ui::Image::named(QStringLiteral("lazy_frame_1.png")));
+    ASSERT_TRUE(solid({4, 4}, Qt::green).save(dir.filePath("lazy_frame_2.png"))); // not read yet
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view.displayedImage().toImage().pixelColor(0, 0) == QColor(Qt::green); },
+                                kWidgetsWaitMs));
+    const QList<ui::Image> frames = view.animationImages();
+    ASSERT_EQ(frames.size(), 2);
+    EXPECT_EQ(frames.at(0), ui::Image::named(QStringLiteral("lazy_frame_1.png")));
+    EXPECT_EQ(frames.at(1), ui::Image::named(QStringLiteral("lazy_frame_2.png")));
+
+    view.setAnimationImages({ui::Image(solid({1, 1}, Qt::blue))});
+    EXPECT_EQ(view.animationImages().size(), 1) << "plain images replace the named ones";
+}
+
 } // namespace
