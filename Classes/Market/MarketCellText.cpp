@@ -1,5 +1,7 @@
 #include "Classes/Market/MarketCellText.h"
 
+#include "Classes/Core/BaseUI/NumberGetter.h"
+
 #include <QJsonValue>
 
 #include <charconv>
@@ -8,31 +10,6 @@ namespace market {
 
 namespace cell_text {
 namespace {
-
-// A whole-market push fills every visible row many times a second: a plain decimal
-// ("-1.23") is read without QString's general reader, and any other form (spaces, "+",
-// exponents) is left to toDouble, which gives the same number for both.
-double number(QStringView text)
-{
-    constexpr qsizetype kPlainMax = 32;
-    if (!text.isEmpty() && text.size() <= kPlainMax) {
-        char plain[kPlainMax];
-        bool simple = true;
-        for (qsizetype i = 0; i < text.size() && simple; ++i) {
-            const char16_t c = text[i].unicode();
-            simple = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
-            plain[i] = char(c);
-        }
-        double value = 0;
-        if (simple) {
-            const auto [end, error] = std::from_chars(plain, plain + text.size(), value);
-            // Zero is left to toDouble, which drops the sign of "-0".
-            if (error == std::errc() && end == plain + text.size() && value != 0)
-                return value;
-        }
-    }
-    return text.toDouble();
-}
 
 // A value that the gateway sends as a JSON number or as text.
 double jsonNumber(const QJsonValue &value)
@@ -77,12 +54,12 @@ MarketRowTexts marketRow(const core::StockQuoteRecord &record, int formatType, d
 {
     const int decimals = formatType == 4 ? 4 : formatType == 3 ? 3 : 2;
     const float rate = float(rateValue);
-    return {fixed(number(record.ZuiXinJiaView()), decimals), signedRate(rate), rate < 0 ? kGreen : kRed};
+    return {fixed(core::decimalOfText(record.ZuiXinJiaView()), decimals), signedRate(rate), rate < 0 ? kGreen : kRed};
 }
 
 SectorRowTexts sectorRow(const core::StockQuoteRecord &record)
 {
-    const float change = float(number(record.ZhangFuView()));
+    const float change = float(core::decimalOfText(record.ZhangFuView()));
     const QJsonObject lead = record.LingZhangGu();
     const float leadChange = float(jsonNumber(lead.value(QStringLiteral("ZhangFu"))));
     return {signedRate(change),
@@ -95,10 +72,10 @@ SectorRowTexts sectorRow(const core::StockQuoteRecord &record)
 
 IndexTileTexts indexTile(const core::StockQuoteRecord &record)
 {
-    const double change = number(record.ZhangDieView());
-    const double rate = number(record.ZhangFuView());
+    const double change = core::decimalOfText(record.ZhangDieView());
+    const double rate = core::decimalOfText(record.ZhangFuView());
     const bool down = change < 0;
-    return {fixed(number(record.ZuiXinJiaView()), 2),
+    return {fixed(core::decimalOfText(record.ZuiXinJiaView()), 2),
             down ? QString::asprintf("%0.2f   %0.2f%%", change, rate) : QString::asprintf("+%0.2f   +%0.2f%%", change, rate),
             down ? kTileGreen : kTileRed};
 }
@@ -118,20 +95,20 @@ RankingRowTexts rankingRow(const core::StockQuoteRecord &record)
     const QString name = record.ZhongWenJianCheng();
     if (record.ShiFouTingPai())
         return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey};
-    const double change = number(record.ZhangDieView());
-    return {name, fixed(number(record.ZuiXinJiaView()), 3), fixed(change, 2), percent(number(record.ZhangFuView())),
+    const double change = core::decimalOfText(record.ZhangDieView());
+    return {name, fixed(core::decimalOfText(record.ZuiXinJiaView()), 3), fixed(change, 2), percent(core::decimalOfText(record.ZhangFuView())),
             threeWay(change)};
 }
 
 FiveMinuteRowTexts fiveMinRow(const core::StockQuoteRecord &record)
 {
-    const double fiveMin = number(record.FenZhongZhangFu5View());
+    const double fiveMin = core::decimalOfText(record.FenZhongZhangFu5View());
     const QColor fiveMinColour = fiveMin < 0 ? kGreen : kRed;
     const QString name = record.ZhongWenJianCheng();
     if (record.ShiFouTingPai())
         return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey, fiveMinColour};
-    const double change = number(record.ZhangFuView());
-    return {name, fixed(number(record.ZuiXinJiaView()), 2), fixed(fiveMin, 2), percent(change), threeWay(change),
+    const double change = core::decimalOfText(record.ZhangFuView());
+    return {name, fixed(core::decimalOfText(record.ZuiXinJiaView()), 2), fixed(fiveMin, 2), percent(change), threeWay(change),
             fiveMinColour};
 }
 

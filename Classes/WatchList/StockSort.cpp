@@ -1,7 +1,8 @@
 #include "Classes/WatchList/StockSort.h"
 
+#include "Classes/Core/BaseUI/NumberGetter.h"
+
 #include <algorithm>
-#include <charconv>
 
 namespace watchlist {
 
@@ -13,29 +14,6 @@ struct StockSortKey {
     bool suspended = false;
 };
 
-// The number a quote's text holds, as QStringView::toDouble reads it. A plain decimal
-// ("-1.23", the gateway's usual form) is read straight from its characters, the rest
-// (signs, spaces, exponents, words) by toDouble: a long list read on every push.
-double numberOf(QStringView text)
-{
-    constexpr qsizetype kPlainMax = 32;
-    if (!text.isEmpty() && text.size() <= kPlainMax) {
-        char plain[kPlainMax];
-        bool simple = true;
-        for (qsizetype i = 0; i < text.size() && simple; ++i) {
-            const char16_t c = text[i].unicode();
-            simple = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
-            plain[i] = char(c);
-        }
-        double value = 0;
-        if (simple) {
-            const auto [end, error] = std::from_chars(plain, plain + text.size(), value);
-            if (error == std::errc() && end == plain + text.size())
-                return value;
-        }
-    }
-    return text.toDouble();
-}
 
 StockSortKey keyOf(const core::WatchedStockRecord &row, const StockQuoteMap &quotes, int column)
 {
@@ -43,7 +21,7 @@ StockSortKey keyOf(const core::WatchedStockRecord &row, const StockQuoteMap &quo
     if (it == quotes.constEnd())
         return {};
     const QStringView text = column == Price ? it->ZuiXinJiaView() : it->ZhangFuView();
-    return {float(numberOf(text)), it->ShiFouTingPai()};
+    return {float(core::decimalOfText(text)), it->ShiFouTingPai()};
 }
 
 } // namespace

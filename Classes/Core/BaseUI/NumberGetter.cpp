@@ -1,5 +1,7 @@
 #include "Classes/Core/BaseUI/NumberGetter.h"
 
+#include <charconv>
+
 #include <QJsonValue>
 #include <QRegularExpression>
 
@@ -164,6 +166,27 @@ qint64 getIntegerAtIndex(const QVariantList &array, int index)
 float floatValueOfText(const QString &text)
 {
     return float(doubleFromText(text));
+}
+
+double decimalOfText(QStringView text)
+{
+    constexpr qsizetype kPlainMax = 32;
+    if (!text.isEmpty() && text.size() <= kPlainMax) {
+        char plain[kPlainMax];
+        bool simple = true;
+        for (qsizetype i = 0; i < text.size() && simple; ++i) {
+            const char16_t c = text[i].unicode();
+            simple = (c >= u'0' && c <= u'9') || c == u'.' || (c == u'-' && i == 0);
+            plain[i] = char(c);
+        }
+        double value = 0;
+        if (simple) {
+            const auto [end, error] = std::from_chars(plain, plain + text.size(), value);
+            if (error == std::errc() && end == plain + text.size() && value != 0)
+                return value;
+        }
+    }
+    return text.toDouble();
 }
 
 } // namespace core

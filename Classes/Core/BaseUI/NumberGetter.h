@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 #include <QString>
+#include <QStringView>
 #include <QVariantList>
 
 namespace core {
@@ -29,5 +30,11 @@ namespace core {
 // The leading number of a text as the platform's floatValue read it, in single
 // precision: "12.5" reads 12.5, "-3abc" reads -3, "abc", an empty or a null text 0.
 [[nodiscard]] float floatValueOfText(const QString &text);
+
+// The number a text holds, exactly as QStringView::toDouble reads it. A plain decimal
+// ("-1.23", the quotes' usual form) is read straight from its characters, without
+// QString's general reader: long lists read on every push. Any other form (spaces, "+",
+// exponents, words) and zero (toDouble drops the sign of "-0") go to toDouble.
+[[nodiscard]] double decimalOfText(QStringView text);
 
 } // namespace core
