@@ -40,7 +40,7 @@ void installScreens()
         gOpened.listType = type;
         return new ui::ViewController();
     });
-    screens.setStockDetailMaker([](const QString &name, const QString &code, int) {
+    screens.setStockDetailMaker([](const QString &name, const QString &code, core::MarketType) {
         gOpened.stock = true;
         gOpened.name = name;
         gOpened.code = code;
