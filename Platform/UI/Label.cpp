@@ -213,6 +213,25 @@ void drawLine(QPainter &painter, const QRectF &lineRect, const Line &line, Qt::A
         painter.restore();
 }
 
+// Where a block's glyphs reach when painted in `area` (its own coordinates): the lines
+// centred vertically, each glyph up to a line height past its advances.
+QRect inkOf(const TextBlock &block, const QRect &area, Qt::Alignment alignment)
+{
+    const qreal overhang = block.lineHeight;
+    qreal y = (area.height() - block.height()) / 2;
+    QRectF ink;
+    for (const Line &line : block.lines) {
+        qreal left = 0;
+        if (alignment & Qt::AlignRight)
+            left = area.width() - line.width;
+        else if (alignment & Qt::AlignHCenter)
+            left = (area.width() - line.width) / 2;
+        ink |= QRectF(left - overhang, y - overhang, line.width + 2 * overhang, block.lineHeight + 2 * overhang);
+        y += block.lineSpacing;
+    }
+    return ink.toAlignedRect() & area;
+}
+
 } // namespace
 
 struct Label::Layout {
@@ -284,23 +303,8 @@ std::optional<QRect> Label::inkRect() const
     // A label not on screen paints nothing now; its next paint draws it whole.
     if (!isVisible() || (_alignment & Qt::AlignJustify))
         return std::nullopt;
-    const QRectF area = QRectF(rect());
-    const TextBlock &block = layoutFor(area.width(), linesThatFit(area.height())).block;
-    // As painted: the lines centred vertically, glyphs reaching up to a line height past
-    // their advances.
-    const qreal overhang = block.lineHeight;
-    qreal y = (area.height() - block.height()) / 2;
-    QRectF ink;
-    for (const Line &line : block.lines) {
-        qreal left = 0;
-        if (_alignment & Qt::AlignRight)
-            left = area.width() - line.width;
-        else if (_alignment & Qt::AlignHCenter)
-            left = (area.width() - line.width) / 2;
-        ink |= QRectF(left - overhang, y - overhang, line.width + 2 * overhang, block.lineHeight + 2 * overhang);
-        y += block.lineSpacing;
-    }
-    return ink.toAlignedRect() & rect();
+    const TextBlock &block = layoutFor(width(), linesThatFit(height())).block;
+    return inkOf(block, rect(), _alignment);
 }
 
 void Label::setText(const QString &text, const QList<TextRange> &ranges)
@@ -467,22 +471,7 @@ std::optional<QRect> DrawnLabel::inkRect() const
     // A holder not on screen paints nothing now; its next paint draws the label whole.
     if (!_holder->isVisible())
         return std::nullopt;
-    const QRect area(QPoint(), _rect.size());
-    const TextBlock &block = layout().block;
-    // As a one-line Label reckons it: the line centred vertically, its glyphs reaching up
-    // to a line height past their advances.
-    const qreal overhang = block.lineHeight;
-    const qreal y = (area.height() - block.height()) / 2;
-    QRectF ink;
-    for (const Line &line : block.lines) {
-        qreal left = 0;
-        if (_alignment & Qt::AlignRight)
-            left = area.width() - line.width;
-        else if (_alignment & Qt::AlignHCenter)
-            left = (area.width() - line.width) / 2;
-        ink |= QRectF(left - overhang, y - overhang, line.width + 2 * overhang, block.lineHeight + 2 * overhang);
-    }
-    return (ink.toAlignedRect() & area).translated(_rect.topLeft());
+    return inkOf(layout().block, QRect(QPoint(), _rect.size()), _alignment).translated(_rect.topLeft());
 }
 
 template<typename Change>
