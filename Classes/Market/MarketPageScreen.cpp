@@ -34,8 +34,6 @@ MarketPageScreen::MarketPageScreen(QObject *parent)
 MarketPageScreen::MarketPageScreen(const QuotePage &page, QObject *parent)
     : core::BaseListScreen(parent)
     , _page(page)
-    , _quoteSections(page.sections)
-    , _formatType(page.decimals)
 {
     for (const QuoteSection &section : page.sections)
         _arrSectionTitle.append(section.title);
@@ -177,17 +175,17 @@ void MarketPageScreen::indexButtonClick(const QString &code, const QString &name
 
 void MarketPageScreen::sectionViewMoreButtonClickAtIndex(int section)
 {
-    if (section < 0 || section >= _quoteSections.size())
+    if (section < 0 || section >= _page.sections.size())
         return;
     auto *list = new MarketKeyListScreen();
-    list->setKey(_quoteSections.at(section).key);
-    list->setTitle(_quoteSections.at(section).title);
+    list->setKey(_page.sections.at(section).key);
+    list->setTitle(_page.sections.at(section).title);
     push(list);
 }
 
 void MarketPageScreen::bindSubscribers()
 {
-    for (const QuoteSection &section : _quoteSections) {
+    for (const QuoteSection &section : _page.sections) {
         const auto signal = _viewModel->getHangQingSignalByKey(section.key);
         if (!signal)
             continue;
@@ -230,7 +228,7 @@ int MarketPageScreen::numberOfSectionsInTableView(ui::TableView *)
 
 int MarketPageScreen::numberOfRowsInSection(ui::TableView *, int section)
 {
-    return section < _quoteSections.size() ? kQuoteRowsPerSection : 0;
+    return section < _page.sections.size() ? kQuoteRowsPerSection : 0;
 }
 
 ui::TableViewCell *MarketPageScreen::cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
@@ -247,13 +245,13 @@ ui::TableViewCell *MarketPageScreen::cellForRowAtIndexPath(ui::TableView *tableV
 void MarketPageScreen::willDisplayCell(ui::TableView *, ui::TableViewCell *tableCell, const ui::IndexPath &indexPath)
 {
     auto *cell = qobject_cast<MarketQuoteCell *>(tableCell);
-    if (!cell || indexPath.section >= _quoteSections.size())
+    if (!cell || indexPath.section >= _page.sections.size())
         return;
-    const QList<core::StockQuoteRecord> records = _records.value(_quoteSections.at(indexPath.section).key);
+    const QList<core::StockQuoteRecord> records = _records.value(_page.sections.at(indexPath.section).key);
     if (indexPath.row >= records.size())
         return;
     const core::StockQuoteRecord &record = records.at(indexPath.row);
-    cell->configureCellWithStockModel(record, _formatType);
+    cell->configureCellWithStockModel(record, _page.decimals);
     if (_viewModel->nameCodeMap()) {
         const auto name = _viewModel->nameCodeMap()->constFind(record.Obj());
         if (name != _viewModel->nameCodeMap()->cend())
@@ -264,9 +262,9 @@ void MarketPageScreen::willDisplayCell(ui::TableView *, ui::TableViewCell *table
 void MarketPageScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath)
 {
     tableView->deselectRowAtIndexPath(indexPath, true);
-    if (indexPath.section >= _quoteSections.size())
+    if (indexPath.section >= _page.sections.size())
         return;
-    const QList<core::StockQuoteRecord> records = _records.value(_quoteSections.at(indexPath.section).key);
+    const QList<core::StockQuoteRecord> records = _records.value(_page.sections.at(indexPath.section).key);
     if (indexPath.row >= records.size())
         return;
     const QString code = records.at(indexPath.row).Obj();

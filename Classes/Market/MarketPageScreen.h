@@ -96,7 +96,7 @@ protected:
     // Whether section headers carry "more".
     [[nodiscard]] virtual bool hasMoreButton() const { return true; }
 
-    [[nodiscard]] const QList<QuoteSection> &quoteSections() const { return _quoteSections; }
+    [[nodiscard]] const QList<QuoteSection> &quoteSections() const { return _page.sections; }
     // The page's lists of `market` from the maker, then `onLists` with the dictionary.
     void requestMarketLists(const QString &market, std::function<void(const QVariantMap &)> onLists);
     void push(ui::ViewController *screen);
@@ -115,8 +115,6 @@ private:
     QString _indexCodes;
     QPointer<core::BaseView> _indexView;
     QuotePage _page;
-    QList<QuoteSection> _quoteSections;
-    int _formatType = 2;
     QHash<QString, QList<core::StockQuoteRecord>> _records;
     // The tiles' and the section headers' taps.
     reactive::CompositeDisposable _viewDisposables;
