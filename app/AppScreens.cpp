@@ -32,27 +32,27 @@
 
 namespace {
 
-core::AppServices appServices()
+core::appservices::AppServices appServices()
 {
     // None of these captures an object: each looks up what it uses when it is called, so
     // none outlives the delegate, a store or a screen.
-    core::AppServices services;
+    core::appservices::AppServices services;
     services.login = [] {
-        core::AppDelegate *delegate = core::AppDelegate::shareAppDelegate();
+        core::shell::AppDelegate *delegate = core::shell::AppDelegate::shareAppDelegate();
         return delegate ? delegate->login() : reactive::Signal<reactive::Unit>::never();
     };
 
     services.userProfile = [] { return account::UserProfileStore::shared().userModel(); };
-    services.setUserProfile = [](const core::UserProfileRecord &profile) {
+    services.setUserProfile = [](const core::models::UserProfileRecord &profile) {
         account::UserProfileStore::shared().setUserModel(profile);
     };
     services.refreshUserProfile = [] { return account::UserProfileStore::shared().getUserInfo(); };
 
     services.registerDeviceToken = [](const QByteArray &deviceToken) {
-        core::PushCentre::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
+        core::shell::PushCentre::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(deviceToken);
     };
-    services.weChatAppId = &core::AppKeys::weChatAppId;
-    services.weChatAppSecret = &core::AppKeys::weChatAppSecret;
+    services.weChatAppId = &core::shell::AppKeys::weChatAppId;
+    services.weChatAppSecret = &core::shell::AppKeys::weChatAppSecret;
 
     services.makeShareSheet = [](const QRectF &frame, const QString &content, const QString &title,
                                  const QString &shareUrl, const component::ShareImage &picture) {
@@ -74,17 +74,17 @@ core::AppServices appServices()
 
 void installAppScreens()
 {
-    core::ScreenFactory &screens = core::ScreenFactory::shared();
+    core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
     screens.setLoginMaker([] {
         auto *login = new account::LoginScreen();
-        return core::ScreenFactory::LoginHandle{login, login->loginSuccessSignal()};
+        return core::baseui::ScreenFactory::LoginHandle{login, login->loginSuccessSignal()};
     });
     screens.setAlertMessageListMaker([](int alertMessageType) {
         auto *list = new alerts::MessageListScreen();
         list->setAlertMessageType(alertMessageType);
         return list;
     });
-    screens.setStockDetailMaker([](const QString &sName, const QString &sCode, core::MarketType marketType) {
+    screens.setStockDetailMaker([](const QString &sName, const QString &sCode, core::baseui::MarketType marketType) {
         auto *stock = new stockdetail::StockScreen();
         stock->setSName(sName);
         stock->setSCode(sCode);
@@ -92,7 +92,7 @@ void installAppScreens()
         return stock;
     });
     screens.setStockPagerMaker([](const QVariantList &stockModels, qint64 currentIndex,
-                                  core::StockModelType stockModelType, core::MarketType marketType) {
+                                  core::baseui::StockModelType stockModelType, core::baseui::MarketType marketType) {
         auto *pager = new stockdetail::StockPagerScreen();
         pager->setArrStockModels(stockModels);
         pager->setCurrentIndex(currentIndex);
@@ -118,7 +118,7 @@ void installAppScreens()
         return theme;
     });
 
-    screens.setHeadlinePowerMaker([](const core::ScreenFactory::HeadlinePower &power) {
+    screens.setHeadlinePowerMaker([](const core::baseui::ScreenFactory::HeadlinePower &power) {
         auto *screen = new themes::HeadlineInfluenceScreen();
         screen->newsId = power.newsId;
         screen->headlineTitle = power.headlineTitle;
@@ -130,12 +130,12 @@ void installAppScreens()
         return screen;
     });
 
-    using Tab = core::ScreenFactory::TabRoot;
+    using Tab = core::baseui::ScreenFactory::TabRoot;
     screens.setTabRootMaker(Tab::HeadLines, [] { return new headlines::HeadlinesTabScreen(); });
     screens.setTabRootMaker(Tab::Portfolio, [] { return new watchlist::WatchListTabScreen(); });
     screens.setTabRootMaker(Tab::Analyst, [] { return new research::ResearchTabScreen(); });
     screens.setTabRootMaker(Tab::Market, [] { return new market::MarketTabScreen(); });
     screens.setTabRootMaker(Tab::Mine, [] { return new account::AccountTabScreen(); });
 
-    core::AppServices::install(appServices());
+    core::appservices::AppServices::install(appServices());
 }

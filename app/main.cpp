@@ -88,7 +88,7 @@ int main(int argc, char **argv)
 
     ui::Window window;
     instance.setRaiseHandler([&window] { window.bringToFront(); });
-    core::AppDelegate delegate(&window);
+    core::shell::AppDelegate delegate(&window);
     delegate.didFinishLaunchingWithOptions({});
     window.makeKeyAndVisible();
     if (qEnvironmentVariableIsSet("QUILLMERE_STARTUP_PROBE") && window.windowHandle())

@@ -19,14 +19,14 @@ void ReadAndBuildVisibleRows(benchmark::State &state)
 {
     QTemporaryDir home;
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     // Each message stored at its own moment: the inbox takes a second save at the same
     // moment as a change of the first.
     double clock = 1455759660;
-    core::DatabaseStore::setClock([&clock] { return clock; });
-    core::DatabaseStore &store = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore::setClock([&clock] { return clock; });
+    core::storage::DatabaseStore &store = core::storage::DatabaseStore::shareManager();
     for (int i = 0; i < kMessages; ++i) {
-        core::AlertMessageRecord m;
+        core::models::AlertMessageRecord m;
         m.name = QStringLiteral("股票%1").arg(i);
         m.sCode = QStringLiteral("SH%1").arg(600000 + i);
         m.price = QString::number(10 + i % 50, 'f', 2);
@@ -45,7 +45,7 @@ void ReadAndBuildVisibleRows(benchmark::State &state)
     }
     qsizetype read = 0;
     for (auto _ : state) {
-        const QList<core::AlertMessageRecord> messages = store.getAlertMessageArrayByType(11);
+        const QList<core::models::AlertMessageRecord> messages = store.getAlertMessageArrayByType(11);
         for (int i = 0; i < kVisibleRows && i < messages.size(); ++i) {
             cells.at(i)->configureMessage(messages.at(i));
             cells.at(i)->layoutIfNeeded();
@@ -55,8 +55,8 @@ void ReadAndBuildVisibleRows(benchmark::State &state)
     }
     state.counters["messages"] = double(read);
     qDeleteAll(cells);
-    core::DatabaseStore::setClock({});
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::setClock({});
+    core::storage::DatabaseStore::resetShared();
     qunsetenv("QUILLMERE_HOME");
 }
 BENCHMARK(ReadAndBuildVisibleRows)->Unit(benchmark::kMillisecond);

@@ -117,9 +117,9 @@ void themeShot(const QString &path)
     Stage stage(540);
     auto model = std::make_shared<themes::ThemeDetailViewModel>();
     const QDate today = QDate::currentDate();
-    QList<core::InfluenceRecord> series;
+    QList<core::models::InfluenceRecord> series;
     for (int i = 0; i < 50; ++i) {
-        core::InfluenceRecord point;
+        core::models::InfluenceRecord point;
         point.effect = 0.01 + (i % 7) * 0.001;
         series.append(point);
     }

@@ -42,9 +42,9 @@ void drawWhole(QWidget &view, QImage &image)
 void ColumnsTypeOneRedraw(benchmark::State &state)
 {
     themes::InfluenceColumnsView view(QRectF(0, 0, 375, 300), 1);
-    QList<core::InfluenceRecord> points;
+    QList<core::models::InfluenceRecord> points;
     for (int i = 0; i < 30; ++i) {
-        core::InfluenceRecord p;
+        core::models::InfluenceRecord p;
         p.effect = 0.01 + (i % 7) * 0.004;
         points.append(p);
     }
@@ -77,11 +77,11 @@ void RingRedraw(benchmark::State &state)
 }
 BENCHMARK(RingRedraw)->Unit(benchmark::kMicrosecond);
 
-QList<core::StockQuoteRecord> push(int round)
+QList<core::realtime::StockQuoteRecord> push(int round)
 {
-    QList<core::StockQuoteRecord> records;
+    QList<core::realtime::StockQuoteRecord> records;
     for (int i = 0; i < kThemes; ++i) {
-        core::StockQuoteRecord r;
+        core::realtime::StockQuoteRecord r;
         r.setObj(QStringLiteral("B$%1").arg(993001 + i));
         r.setZhongWenJianCheng(QStringLiteral("题材%1").arg(i));
         r.setZhangFu(QString::number(((i * 13 + round * 5) % 200 - 100) / 10.0, 'f', 2));
@@ -99,7 +99,7 @@ void RelatedThemesPush(benchmark::State &state)
     gateway.listen();
     qputenv("QUILLMERE_SERVER", gateway.hostPort().toUtf8());
     qmres::init();
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     themes::FollowedThemeStore::resetShared();
     themes::FollowedThemeStore::shared().getFollowedCodeMap()->insert(QStringLiteral("T993003"), QString());
 
@@ -109,12 +109,12 @@ void RelatedThemesPush(benchmark::State &state)
                                   {"eCode", QStringLiteral("B$%1").arg(993001 + i)},
                                   {"iCode", QStringLiteral("T%1").arg(993001 + i)}});
     auto screen = std::make_unique<themes::HeadlineInfluenceScreen>();
-    screen->powerType = core::HeadlinePowerType::RelatedThemes;
+    screen->powerType = core::baseui::HeadlinePowerType::RelatedThemes;
     screen->dataSource = themes;
     screen->view()->setFrame(0, 0, 375, 667 - 64);
     screen->tableView()->setFrame(0, 0, 375, 667 - 64);
     QCoreApplication::sendPostedEvents();
-    const QList<core::StockQuoteRecord> pushes[2] = {push(0), push(1)};
+    const QList<core::realtime::StockQuoteRecord> pushes[2] = {push(0), push(1)};
     int round = 0;
     for (auto _ : state) {
         screen->viewModel()->setCodeToModelMap(themes::HeadlineInfluenceViewModel::quoteMapOf(pushes[round++ % 2]));
@@ -125,7 +125,7 @@ void RelatedThemesPush(benchmark::State &state)
         state.SkipWithError("no rows were shown");
     screen.reset();
     themes::FollowedThemeStore::resetShared();
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
 }
 BENCHMARK(RelatedThemesPush)->Unit(benchmark::kMicrosecond);
 

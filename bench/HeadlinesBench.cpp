@@ -253,8 +253,8 @@ void MapPageAndPower(benchmark::State &state)
     for (auto _ : state) {
         headlines::HeadlineFeed feed;
         feed.applyReply(feed.beginLoad(), page);
-        core::InfluenceMap map;
-        for (const core::InfluenceRecord &record : headlines::HeadlineStore::powerRecordsOf(power))
+        core::models::InfluenceMap map;
+        for (const core::models::InfluenceRecord &record : headlines::HeadlineStore::powerRecordsOf(power))
             map.insert(record.rid, record);
         benchmark::DoNotOptimize(map.size() + feed.arrAllNewsModel.size());
     }

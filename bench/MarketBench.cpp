@@ -86,11 +86,11 @@ void RankingPush(benchmark::State &state)
     const int count = int(state.range(0));
     const QByteArray pushes[2] = {reply(count, 0), reply(count, 1)};
     std::unique_ptr<RankingPage> page = makePage(); // bound to the client's id-11 subject
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     QEventLoop loop;
     int shown = 0;
     // Subscribed after the page: runs once the page has taken the rows.
-    reactive::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
+    reactive::Disposable delivered = client.callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const core::realtime::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });
@@ -116,7 +116,7 @@ void RankingPushOnMainThread(benchmark::State &state)
     int round = 0;
     for (auto _ : state) {
         const QJsonObject object = QJsonDocument::fromJson(pushes[round++ % 2]).object();
-        const std::optional<core::MarketReplyRecord> message = foundation::mapModel<core::MarketReplyRecord>(object);
+        const std::optional<core::realtime::MarketReplyRecord> message = foundation::mapModel<core::realtime::MarketReplyRecord>(object);
         page->setRows(message->data().RepDataStkData);
         benchmark::DoNotOptimize(page->tableView()->visibleCells().size());
     }
@@ -128,9 +128,9 @@ BENCHMARK(RankingPushOnMainThread)->Arg(500)->Arg(5000)->Unit(benchmark::kMillis
 void RankingTableShare(benchmark::State &state)
 {
     const int count = int(state.range(0));
-    QList<core::StockQuoteRecord> rows[2];
+    QList<core::realtime::StockQuoteRecord> rows[2];
     for (int i = 0; i < 2; ++i)
-        rows[i] = foundation::mapModel<core::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object())->data().RepDataStkData;
+        rows[i] = foundation::mapModel<core::realtime::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object())->data().RepDataStkData;
     std::unique_ptr<RankingPage> page = makePage();
     int round = 0;
     for (auto _ : state) {
@@ -173,7 +173,7 @@ void settle()
 // One push of RankingPushPainted: handed to the client, delivered to the page, laid out and
 // painted. Kept out of line so that an instruction count can take this part alone
 // (valgrind --tool=callgrind --toggle-collect='*pushAndPaint*').
-[[gnu::noinline]] void pushAndPaint(core::MarketDataStore &client, const QByteArray &push, QEventLoop &loop,
+[[gnu::noinline]] void pushAndPaint(core::realtime::MarketDataStore &client, const QByteArray &push, QEventLoop &loop,
                                     const int &shown)
 {
     const int before = shown;
@@ -190,10 +190,10 @@ void RankingPushPainted(benchmark::State &state)
     std::unique_ptr<RankingPage> page = makeShownPage();
     PaintCounter painted;
     qApp->installEventFilter(&painted);
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     QEventLoop loop;
     int shown = 0;
-    reactive::Disposable delivered = client.callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &) {
+    reactive::Disposable delivered = client.callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const core::realtime::MarketReplyRecord &) {
         ++shown;
         loop.quit();
     });
@@ -222,13 +222,13 @@ void RankingPaintFloor(benchmark::State &state)
 {
     const int count = int(state.range(0));
     // Decoded as the client's worker decodes them, each with its changes against the other.
-    core::MarketReplyRecord messages[2];
+    core::realtime::MarketReplyRecord messages[2];
     for (int i = 0; i < 2; ++i)
-        messages[i] = *foundation::mapModel<core::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object());
+        messages[i] = *foundation::mapModel<core::realtime::MarketReplyRecord>(QJsonDocument::fromJson(reply(count, i)).object());
     for (int i = 0; i < 2; ++i) {
-        const QList<core::StockQuoteRecord> &rows = messages[i].data().RepDataStkData;
-        const QList<core::StockQuoteRecord> &previous = messages[1 - i].data().RepDataStkData;
-        auto changes = std::make_shared<core::StockRowChanges>();
+        const QList<core::realtime::StockQuoteRecord> &rows = messages[i].data().RepDataStkData;
+        const QList<core::realtime::StockQuoteRecord> &previous = messages[1 - i].data().RepDataStkData;
+        auto changes = std::make_shared<core::realtime::StockRowChanges>();
         changes->previous = previous;
         for (qsizetype row = 0; row < rows.size(); ++row) {
             if (!rows.at(row).sameValues(previous.at(row)))
@@ -244,7 +244,7 @@ void RankingPaintFloor(benchmark::State &state)
     painted.paints = 0;
     int round = 1;
     for (auto _ : state) {
-        const core::MarketReplyRecord &message = messages[round++ % 2];
+        const core::realtime::MarketReplyRecord &message = messages[round++ % 2];
         page->setRows(message.data().RepDataStkData, message.stockRowChanges.get());
         settle();
     }
@@ -268,7 +268,7 @@ int main(int argc, char **argv)
     quiet.listen(QHostAddress::LocalHost);
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
     qputenv("QUILLMERE_SERVER", QStringLiteral("127.0.0.1:%1").arg(quiet.serverPort()).toUtf8());
-    core::SettingsStore::setValue(QStringLiteral("bench-token"), core::SettingsStore::kGatewayAccessTokenKey);
+    core::storage::SettingsStore::setValue(QStringLiteral("bench-token"), core::storage::SettingsStore::kGatewayAccessTokenKey);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     benchmark::Initialize(&argc, argv);
@@ -276,6 +276,6 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    core::MarketDataStore::resetShareManager();
+    core::realtime::MarketDataStore::resetShareManager();
     return 0;
 }

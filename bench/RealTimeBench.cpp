@@ -59,10 +59,10 @@ BENCHMARK(ParseOnly);
 void ParseMapDispatch(benchmark::State &state)
 {
     const QByteArray bytes = quoteReply();
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     qsizetype rows = 0;
-    reactive::Disposable subscription = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
-        [&rows](const core::MarketReplyRecord &message) { rows += message.data().RepDataStkData.size(); });
+    reactive::Disposable subscription = client.callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        [&rows](const core::realtime::MarketReplyRecord &message) { rows += message.data().RepDataStkData.size(); });
     for (auto _ : state)
         client.webSocketDidReceiveMessage(client.webSocket(), bytes);
     subscription.dispose();
@@ -88,10 +88,10 @@ void QuoteRecordMemory(benchmark::State &state)
     for (auto _ : state) {
         const size_t before = mallinfo2().uordblks;
         {
-            QList<core::StockQuoteRecord> records;
+            QList<core::realtime::StockQuoteRecord> records;
             records.reserve(kMemoryRecords);
             for (const QJsonObject &object : std::as_const(objects))
-                records.append(*core::StockQuoteRecord::fromJson(object));
+                records.append(*core::realtime::StockQuoteRecord::fromJson(object));
             bytes = double(mallinfo2().uordblks - before);
             benchmark::DoNotOptimize(records);
         }
@@ -99,7 +99,7 @@ void QuoteRecordMemory(benchmark::State &state)
     state.counters["heap_bytes"] = bytes;
     state.counters["heap_MB"] = bytes / (1024.0 * 1024.0);
     state.counters["bytes_per_record"] = bytes / kMemoryRecords;
-    state.counters["sizeof_record"] = double(sizeof(core::StockQuoteRecord));
+    state.counters["sizeof_record"] = double(sizeof(core::realtime::StockQuoteRecord));
 }
 BENCHMARK(QuoteRecordMemory)->Iterations(3);
 
@@ -115,12 +115,12 @@ int main(int argc, char **argv)
     quiet.listen(QHostAddress::LocalHost);
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
     qputenv("QUILLMERE_SERVER", QStringLiteral("127.0.0.1:%1").arg(quiet.serverPort()).toUtf8());
-    core::SettingsStore::setValue(QStringLiteral("bench-token"), core::SettingsStore::kGatewayAccessTokenKey);
+    core::storage::SettingsStore::setValue(QStringLiteral("bench-token"), core::storage::SettingsStore::kGatewayAccessTokenKey);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    core::MarketDataStore::resetShareManager();
+    core::realtime::MarketDataStore::resetShareManager();
     return 0;
 }

@@ -26,12 +26,12 @@ QString sixDigits(int i)
     return i % 2 ? QStringLiteral("6%1").arg(i, 5, 10, QLatin1Char('0')) : QStringLiteral("0%1").arg(i, 5, 10, QLatin1Char('0'));
 }
 
-core::MarketReplyRecord push(int step)
+core::realtime::MarketReplyRecord push(int step)
 {
-    core::MarketReplyRecord message;
-    core::MarketReplyDataRecord data;
+    core::realtime::MarketReplyRecord message;
+    core::realtime::MarketReplyDataRecord data;
     for (int i = 0; i < kStocks; ++i) {
-        core::StockQuoteRecord record;
+        core::realtime::StockQuoteRecord record;
         record.setObj(research::ResearchRequests::marketCode(sixDigits(i)));
         record.setZuiXinJia(QString::number(10 + (i + step) % 50 / 10.0));
         record.setZhangFu(QString::number(((i + step) % 21 - 10) / 10.0));
@@ -70,7 +70,7 @@ void HotQuotePushOf500(benchmark::State &state)
         state.SkipWithError("the hot list did not load");
         return;
     }
-    const core::MarketReplyRecord pushes[] = {push(0), push(1)};
+    const core::realtime::MarketReplyRecord pushes[] = {push(0), push(1)};
     int step = 0;
     for (auto _ : state) {
         tab->applyHotQuotes(pushes[step++ % 2]);

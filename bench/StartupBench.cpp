@@ -128,7 +128,7 @@ void makeReturningUser(const QString &home)
     const QByteArray previous = qgetenv("QUILLMERE_HOME");
     qputenv("QUILLMERE_HOME", home.toUtf8());
     foundation::UserDefaults::resetStandard();
-    core::SettingsStore::setHasLaunch();
+    core::storage::SettingsStore::setHasLaunch();
     foundation::UserDefaults::standard().synchronize();
     foundation::UserDefaults::resetStandard();
     qputenv("QUILLMERE_HOME", previous);

@@ -33,7 +33,7 @@ std::unique_ptr<stockdetail::StockPagerScreen> openedPager()
 {
     QVariantList stocks;
     for (int i = 0; i < kStocks; ++i) {
-        core::WatchedStockRecord stock;
+        core::models::WatchedStockRecord stock;
         stock.eCode = QStringLiteral("SH%1").arg(600000 + 3 * i);
         stock.name = QStringLiteral("股票%1").arg(i);
         stocks.append(QVariant::fromValue(stock));

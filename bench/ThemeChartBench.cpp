@@ -35,9 +35,9 @@ struct Chart {
     {
         themes::ThemeDetailViewModel &holder = *model;
         const QDate today = QDate::currentDate();
-        QList<core::InfluenceRecord> series;
+        QList<core::models::InfluenceRecord> series;
         for (int i = 0; i < 50; ++i) {
-            core::InfluenceRecord point;
+            core::models::InfluenceRecord point;
             point.effect = 0.01 + (i % 7) * 0.001;
             series.append(point);
         }

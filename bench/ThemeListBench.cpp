@@ -13,9 +13,9 @@ namespace {
 constexpr int kThemes = 500;
 
 struct Fixture {
-    QList<core::FollowedThemeRecord> rows;
+    QList<core::models::FollowedThemeRecord> rows;
     themes::sorting::ThemeQuoteMap quotes;
-    core::InfluenceMap power;
+    core::models::InfluenceMap power;
 };
 
 Fixture fixture()
@@ -23,8 +23,8 @@ Fixture fixture()
     Fixture f;
     f.rows.reserve(kThemes);
     for (int i = 0; i < kThemes; ++i) {
-        core::FollowedThemeRecord entry;
-        core::ThemeRecord theme;
+        core::models::FollowedThemeRecord entry;
+        core::models::ThemeRecord theme;
         theme.name = QStringLiteral("题材%1").arg(i);
         theme.eCode = QStringLiteral("B$%1").arg(993000 + i);
         theme.iCode = QStringLiteral("T%1").arg(i);
@@ -32,12 +32,12 @@ Fixture fixture()
         f.rows.append(entry);
         // Every tenth theme has no quote, every seventh no influence: they count 0.
         if (i % 10 != 0) {
-            core::StockQuoteRecord quote;
+            core::realtime::StockQuoteRecord quote;
             quote.setZhangFu(QString::number(double((i * 7919) % 2001 - 1000) / 100.0, 'f', 2));
             f.quotes.insert(theme.eCode, quote);
         }
         if (i % 7 != 0) {
-            core::InfluenceRecord record;
+            core::models::InfluenceRecord record;
             record.rid = theme.eCode + QStringLiteral(".index");
             record.effect = double((i * 104729) % 6600) / 100000.0;
             f.power.insert(record.rid, record);

@@ -11,15 +11,15 @@ namespace {
 
 constexpr int kThemes = 2000;
 
-QList<core::FollowedThemeRecord> themes()
+QList<core::models::FollowedThemeRecord> themes()
 {
     const QStringList words = {QStringLiteral("芯片"), QStringLiteral("新能源"), QStringLiteral("人工智能"),
                                QStringLiteral("医药"), QStringLiteral("军工"),   QStringLiteral("储能")};
-    QList<core::FollowedThemeRecord> list;
+    QList<core::models::FollowedThemeRecord> list;
     list.reserve(kThemes);
     for (int i = 0; i < kThemes; ++i) {
-        core::FollowedThemeRecord entry;
-        core::ThemeRecord theme;
+        core::models::FollowedThemeRecord entry;
+        core::models::ThemeRecord theme;
         theme.name = words.at(i % words.size()) + QString::number(i);
         theme.eCode = QStringLiteral("B$%1").arg(1000 + i);
         theme.iCode = QStringLiteral("T%1").arg(i);
@@ -32,7 +32,7 @@ QList<core::FollowedThemeRecord> themes()
 
 void FilterOneKeystroke(benchmark::State &state)
 {
-    const QList<core::FollowedThemeRecord> list = themes();
+    const QList<core::models::FollowedThemeRecord> list = themes();
     const QString typed = QStringLiteral("91");
     for (auto _ : state)
         benchmark::DoNotOptimize(themes::ThemeSearchScreen::filter(list, typed).size());

@@ -57,7 +57,7 @@ struct Frame {
 
 struct Delivery {
     qint64 ns;
-    QList<core::StockQuoteRecord> records;
+    QList<core::realtime::StockQuoteRecord> records;
     QSet<QString> visible; // shown codes of the visible rows
     bool drawn = false;    // the list redrew on it (else its sort window held it)
 };
@@ -126,7 +126,7 @@ void TickToPixel(benchmark::State &state)
     const bool listed = qmtest::AppSession::waitFor(
         [&] { return page && page->rows().size() == kFollowed && !page->tableView()->visibleCells().isEmpty(); },
         qmtest::AppSession::kStartMs);
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     if (!listed || !client.webSocket()) {
         state.SkipWithError("the watch list did not show the followed stocks");
         return;
@@ -149,7 +149,7 @@ void TickToPixel(benchmark::State &state)
                 frames.push_back({clock.nsecsElapsed(), std::exchange(partial, {})});
         },
         Qt::DirectConnection);
-    reactive::Disposable deliveryHook = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe([&](const core::MarketReplyRecord &message) {
+    reactive::Disposable deliveryHook = client.callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const core::realtime::MarketReplyRecord &message) {
         Delivery delivery{clock.nsecsElapsed(), message.data().RepDataStkData, {}, page->sortCount() != sorts};
         sorts = page->sortCount();
         for (ui::TableViewCell *cell : page->tableView()->visibleCells()) {
@@ -172,7 +172,7 @@ void TickToPixel(benchmark::State &state)
 
     // The watch list's pushes, in the order they came, beside the deliveries.
     std::vector<qint64> pushNs;
-    const QString portifolioQid = QString::number(core::qidValue(core::MarketRequestId::Portfolio));
+    const QString portifolioQid = QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::Portfolio));
     for (const Frame &frame : frames) {
         const QJsonObject reply = QJsonDocument::fromJson(frame.bytes).object();
         if (reply.value(QLatin1String("Qid")).toVariant().toString() == portifolioQid)
@@ -194,7 +194,7 @@ void TickToPixel(benchmark::State &state)
     int unpainted = 0;
     for (size_t i = 0; i < deliveries.size(); ++i) {
         const Delivery &delivery = deliveries[i];
-        for (const core::StockQuoteRecord &record : delivery.records) {
+        for (const core::realtime::StockQuoteRecord &record : delivery.records) {
             const QString text = record.ZuiXinJia() + u'|' + record.ZhangFu();
             const QString previous = shown.value(record.Obj());
             shown.insert(record.Obj(), text);

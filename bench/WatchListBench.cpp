@@ -53,12 +53,12 @@ QString codeAt(int i)
     return QStringLiteral("SH%1").arg(600000 + i);
 }
 
-QList<core::StockQuoteRecord> push(int round)
+QList<core::realtime::StockQuoteRecord> push(int round)
 {
-    QList<core::StockQuoteRecord> records;
+    QList<core::realtime::StockQuoteRecord> records;
     records.reserve(kRows);
     for (int i = 0; i < kRows; ++i) {
-        core::StockQuoteRecord r;
+        core::realtime::StockQuoteRecord r;
         r.setObj(codeAt(i));
         r.setZhongWenJianCheng(QStringLiteral("股票%1").arg(i));
         r.setZuiXinJia(QString::number(10 + (i * 7 + round) % 97 / 10.0, 'f', 2));
@@ -72,17 +72,17 @@ QList<core::StockQuoteRecord> push(int round)
 
 void PushMergeAndSort(benchmark::State &state)
 {
-    QList<core::WatchedStockRecord> rows;
+    QList<core::models::WatchedStockRecord> rows;
     for (int i = 0; i < kRows; ++i) {
-        core::WatchedStockRecord e;
+        core::models::WatchedStockRecord e;
         e.eCode = codeAt(i);
         rows.append(e);
     }
     watchlist::sorting::StockQuoteMap map;
-    const QList<core::StockQuoteRecord> pushes[2] = {push(0), push(1)};
+    const QList<core::realtime::StockQuoteRecord> pushes[2] = {push(0), push(1)};
     int round = 0;
     for (auto _ : state) {
-        for (const core::StockQuoteRecord &record : pushes[round++ % 2])
+        for (const core::realtime::StockQuoteRecord &record : pushes[round++ % 2])
             map.insert(record.Obj(), record);
         rows = watchlist::sorting::sorted(rows, map, watchlist::sorting::Change, watchlist::sorting::Descending);
         benchmark::DoNotOptimize(rows.constData());
@@ -95,15 +95,15 @@ void PageReload(benchmark::State &state)
     QTemporaryDir home;
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
     qmres::init();
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     for (int i = 0; i < kRows; ++i) {
-        core::CodeMatchRecord stock;
+        core::models::CodeMatchRecord stock;
         stock.DaiMa = codeAt(i);
         stock.MingCheng = QStringLiteral("股票%1").arg(i);
-        core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+        core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
     }
     watchlist::WatchListStore &store = watchlist::WatchListStore::shared();
-    for (const core::StockQuoteRecord &record : push(0))
+    for (const core::realtime::StockQuoteRecord &record : push(0))
         store.getStockModelMap()->insert(record.Obj(), record);
     auto page = std::make_unique<watchlist::StockListScreen>();
     page->view()->setFrame(0, 0, 375, 667 - 64 - 49);
@@ -117,7 +117,7 @@ void PageReload(benchmark::State &state)
     }
     page.reset();
     watchlist::WatchListStore::resetShared();
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
 }
 BENCHMARK(PageReload)->Unit(benchmark::kMicrosecond);
 
@@ -150,17 +150,17 @@ public:
     {
         qputenv("QUILLMERE_HOME", _home.path().toUtf8());
         watchlist::WatchListStore::resetShared();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         for (int i = 0; i < count; ++i) {
-            core::CodeMatchRecord stock;
+            core::models::CodeMatchRecord stock;
             stock.DaiMa = codeAt(i);
             stock.MingCheng = QStringLiteral("股票%1").arg(i);
-            core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+            core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
         }
         watchlist::WatchListStore &store = watchlist::WatchListStore::shared();
         qsizetype loaded = 0;
         reactive::Disposable load = store.loadDataSource().subscribe(
-            [&loaded](const QList<core::WatchedStockRecord> &list) { loaded = list.size(); });
+            [&loaded](const QList<core::models::WatchedStockRecord> &list) { loaded = list.size(); });
         for (QDeadlineTimer limit(10000); loaded != count && !limit.hasExpired();)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         load.dispose();
@@ -169,7 +169,7 @@ public:
     ~FollowedList()
     {
         watchlist::WatchListStore::resetShared();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
     }
     FollowedList(const FollowedList &) = delete;
     FollowedList &operator=(const FollowedList &) = delete;
@@ -184,21 +184,21 @@ void QuotePushToSubscribers(benchmark::State &state)
     const bool storeMerges = state.range(1) != 0;
     const QByteArray frame = quoteFrame();
     const FollowedList list(kRows);
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     watchlist::WatchListStore &store = watchlist::WatchListStore::shared();
     const std::shared_ptr<watchlist::WatchListStore::StockModelMap> map = store.getStockModelMap();
     qsizetype delivered = 0;
     QList<reactive::Disposable> subscriptions;
     for (int i = 0; i < subscribers; ++i) {
-        const auto count = [&delivered](const QList<core::StockQuoteRecord> &records) { delivered += records.size(); };
+        const auto count = [&delivered](const QList<core::realtime::StockQuoteRecord> &records) { delivered += records.size(); };
         if (storeMerges) {
             subscriptions.append(store.getRealStockInfoSignal().subscribe(count));
         } else {
             // The former recipe: the merge ran inside each subscriber's copy of the signal.
-            subscriptions.append(client.callBackPortfolioAmong(core::MarketDataStore::anyOwner)
-                                     .map([map](const core::MarketReplyRecord &message) {
-                                         const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
-                                         for (const core::StockQuoteRecord &record : records) {
+            subscriptions.append(client.callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner)
+                                     .map([map](const core::realtime::MarketReplyRecord &message) {
+                                         const QList<core::realtime::StockQuoteRecord> &records = message.data().RepDataStkData;
+                                         for (const core::realtime::StockQuoteRecord &record : records) {
                                              if (!record.Obj().isEmpty())
                                                  map->insert(record.Obj(), record);
                                          }
@@ -209,8 +209,8 @@ void QuotePushToSubscribers(benchmark::State &state)
     }
     // The client's worker reads a frame this large: each push waits for its delivery.
     int arrived = 0;
-    reactive::Disposable arrival = client.callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
-        [&arrived](const core::MarketReplyRecord &) { ++arrived; });
+    reactive::Disposable arrival = client.callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        [&arrived](const core::realtime::MarketReplyRecord &) { ++arrived; });
     const quint64 mergesBefore = store.quoteMergeCount();
     for (auto _ : state) {
         const int before = arrived;
@@ -238,11 +238,11 @@ BENCHMARK(QuotePushToSubscribers)
     ->Args({8, 1})
     ->Unit(benchmark::kMicrosecond);
 
-QList<core::WatchedStockRecord> followed(int count)
+QList<core::models::WatchedStockRecord> followed(int count)
 {
-    QList<core::WatchedStockRecord> rows;
+    QList<core::models::WatchedStockRecord> rows;
     for (int i = 0; i < count; ++i) {
-        core::WatchedStockRecord e;
+        core::models::WatchedStockRecord e;
         e.eCode = codeAt(i);
         rows.append(e);
     }
@@ -254,13 +254,13 @@ void WatchListPush(benchmark::State &state)
     const int count = int(state.range(0));
     const QByteArray frames[2] = {quoteFrame(count, 0), quoteFrame(count, 1)};
     const FollowedList list(count);
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     watchlist::WatchListStore &store = watchlist::WatchListStore::shared();
     const std::shared_ptr<watchlist::WatchListStore::StockModelMap> map = store.getStockModelMap();
-    QList<core::WatchedStockRecord> rows = followed(count);
+    QList<core::models::WatchedStockRecord> rows = followed(count);
     QEventLoop loop;
     int pushes = 0;
-    reactive::Disposable sorting = store.getRealStockInfoSignal().subscribe([&](const QList<core::StockQuoteRecord> &) {
+    reactive::Disposable sorting = store.getRealStockInfoSignal().subscribe([&](const QList<core::realtime::StockQuoteRecord> &) {
         rows = watchlist::sorting::sorted(rows, *map, watchlist::sorting::Change, watchlist::sorting::Descending);
         ++pushes;
         loop.quit();
@@ -285,11 +285,11 @@ void WatchListPushOnMainThread(benchmark::State &state)
     const int count = int(state.range(0));
     const QByteArray frames[2] = {quoteFrame(count, 0), quoteFrame(count, 1)};
     watchlist::sorting::StockQuoteMap map;
-    QList<core::WatchedStockRecord> rows = followed(count);
+    QList<core::models::WatchedStockRecord> rows = followed(count);
     int round = 0;
     for (auto _ : state) {
-        const std::optional<core::MarketReplyRecord> message = core::QuoteReplyReader::read(frames[round++ % 2]);
-        for (const core::StockQuoteRecord &record : message->data().RepDataStkData)
+        const std::optional<core::realtime::MarketReplyRecord> message = core::realtime::QuoteReplyReader::read(frames[round++ % 2]);
+        for (const core::realtime::StockQuoteRecord &record : message->data().RepDataStkData)
             map.insert(record.Obj(), record);
         rows = watchlist::sorting::sorted(rows, map, watchlist::sorting::Change, watchlist::sorting::Descending);
         benchmark::DoNotOptimize(rows.constData());

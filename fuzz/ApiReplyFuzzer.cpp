@@ -21,7 +21,7 @@
 namespace {
 
 QTcpServer *gServer = nullptr;
-core::RequestQueue *gQueue = nullptr;
+core::network::RequestQueue *gQueue = nullptr;
 QByteArray gAnswer;
 
 const char *const kTypes[] = {"application/json", "text/html; charset=utf-8", "text/plain", "image/png", ""};
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
             QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
-    gQueue = new core::RequestQueue(nullptr);
+    gQueue = new core::network::RequestQueue(nullptr);
     gQueue->setTimeout(kFuzzTimeout);
     return 0;
 }
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     gAnswer = shaped(qmfuzz::bytes(data, size));
     QNetworkRequest request(QUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(gServer->serverPort())));
-    request.setAttribute(core::RequestQueue::kAcceptsArrayAttribute, size % 2 == 0);
+    request.setAttribute(core::network::RequestQueue::kAcceptsArrayAttribute, size % 2 == 0);
     bool done = false;
     bool ok = false;
     QJsonObject reply;
@@ -94,11 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         loop.processEvents(QEventLoop::WaitForMoreEvents);
     if (ok && !error.domain.isEmpty())
         std::abort();
-    const QString body = error.userInfo.value(QString::fromLatin1(core::RequestQueue::kBodyKey)).toString();
-    if (body.toUtf8().size() > core::RequestQueue::kMaxErrorBodyBytes * 3)
+    const QString body = error.userInfo.value(QString::fromLatin1(core::network::RequestQueue::kBodyKey)).toString();
+    if (body.toUtf8().size() > core::network::RequestQueue::kMaxErrorBodyBytes * 3)
         std::abort(); // the cut is in bytes; a byte may grow to three as replacement text
     if (!ok)
-        static_cast<void>(core::HttpClient::shareRequest().message(error));
+        static_cast<void>(core::network::HttpClient::shareRequest().message(error));
     qmfuzz::drainEvents();
     return 0;
 }

@@ -37,7 +37,7 @@ void writeFile(const QString &path, const QByteArray &bytes)
         std::abort();
 }
 
-void readEverything(core::DatabaseStore &store)
+void readEverything(core::storage::DatabaseStore &store)
 {
     for (const auto &stock : store.getPortfolioStocksArray())
         gSink = gSink + stock.name.size() + stock.eCode.size() + stock.iCode.size();
@@ -54,7 +54,7 @@ void makeSeeds(const QString &folder)
 {
     QDir().mkpath(folder);
     const auto made = [&](const QString &name, const QStringList &sql, bool fill) {
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         QFile::remove(databasePath());
         sqlite3 *db = nullptr;
         if (sqlite3_open(databasePath().toUtf8().constData(), &db) != SQLITE_OK)
@@ -64,30 +64,30 @@ void makeSeeds(const QString &folder)
         for (const QString &statement : sql)
             sqlite3_exec(db, statement.toUtf8().constData(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
-        core::DatabaseStore &store = core::DatabaseStore::shareManager();
+        core::storage::DatabaseStore &store = core::storage::DatabaseStore::shareManager();
         if (fill) {
-            core::CodeMatchRecord stock;
+            core::models::CodeMatchRecord stock;
             stock.DaiMa = QStringLiteral("SH600000");
             stock.MingCheng = QStringLiteral("青禾电气");
             store.savePortfolioStocks(stock);
-            core::FollowedThemeRecord theme;
+            core::models::FollowedThemeRecord theme;
             theme.theme.emplace();
             theme.theme->iCode = QStringLiteral("993001");
             theme.theme->eCode = QStringLiteral("B$993001");
             theme.theme->name = QStringLiteral("题材");
             store.savePortfolioThemes(theme);
-            core::AlertMessageRecord message;
+            core::models::AlertMessageRecord message;
             message.name = QStringLiteral("公告");
             message.sCode = QStringLiteral("SZ000001");
             message.messageType = 31;
             message.pdfUrl = QStringLiteral("http://127.0.0.1/a.pdf");
             store.saveAlertMessage(message);
-            core::IpoRecord ipo;
+            core::models::IpoRecord ipo;
             ipo.eCode = QStringLiteral("SH732001");
             ipo.ipoPurchaseDate = QStringLiteral("2016-05-03T16:30:00.000Z");
             store.saveNewStocks({ipo});
         }
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         if (!QFile::copy(databasePath(), QDir(folder).filePath(name)))
             std::abort();
     };
@@ -134,8 +134,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     writeFile(databasePath(), qmfuzz::bytes(data, size));
-    core::DatabaseStore::resetShared();
-    core::DatabaseStore &store = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore::resetShared();
+    core::storage::DatabaseStore &store = core::storage::DatabaseStore::shareManager();
     // The home is writable: whatever the file held, the database is open afterwards.
     if (!store.isOpen())
         std::abort();
@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         std::abort();
     readEverything(store);
 
-    core::CodeMatchRecord stock;
+    core::models::CodeMatchRecord stock;
     stock.DaiMa = QStringLiteral("SZ300750");
     stock.MingCheng = QStringLiteral("澄川电池");
     if (store.savePortfolioStocks(stock)) {
@@ -156,7 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     readEverything(store);
 
     // Nothing of one input is left for the next.
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     foundation::UserDefaults::standard().synchronize();
     qmfuzz::clearHome();
     foundation::UserDefaults::resetStandard();

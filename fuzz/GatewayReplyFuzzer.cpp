@@ -27,7 +27,7 @@ std::optional<QJsonObject> decodeReply(const QByteArray &body)
     if (error.error != QJsonParseError::NoError)
         return std::nullopt;
     if (document.isArray())
-        return QJsonObject{{QLatin1String(core::RequestQueue::kArrayReplyKey), document.array()}};
+        return QJsonObject{{QLatin1String(core::network::RequestQueue::kArrayReplyKey), document.array()}};
     if (!document.isObject())
         return std::nullopt;
     return document.object();
@@ -54,7 +54,7 @@ void checkLargeReply()
     if (!reply)
         std::abort();
     const qint64 decoded = timer.restart();
-    const std::optional<core::MarketReplyRecord> message = foundation::mapModel<core::MarketReplyRecord>(*reply);
+    const std::optional<core::realtime::MarketReplyRecord> message = foundation::mapModel<core::realtime::MarketReplyRecord>(*reply);
     if (!message || message->data().RepDataQuoteDynaSingle.size() < 200000)
         std::abort();
     // The client's mapping is the whole work a reply of this size meets in the app;

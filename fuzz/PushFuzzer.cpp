@@ -21,7 +21,7 @@
 namespace {
 
 ui::Window *gWindow = nullptr;
-core::AppDelegate *gDelegate = nullptr;
+core::shell::AppDelegate *gDelegate = nullptr;
 
 // The screen the last notification asked for.
 struct Opened {
@@ -34,13 +34,13 @@ struct Opened {
 
 void installScreens()
 {
-    core::ScreenFactory &screens = core::ScreenFactory::shared();
+    core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
     screens.setAlertMessageListMaker([](int type) {
         gOpened.list = true;
         gOpened.listType = type;
         return new ui::ViewController();
     });
-    screens.setStockDetailMaker([](const QString &name, const QString &code, core::MarketType) {
+    screens.setStockDetailMaker([](const QString &name, const QString &code, core::baseui::MarketType) {
         gOpened.stock = true;
         gOpened.name = name;
         gOpened.code = code;
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     qmfuzz::start(true);
     installScreens();
     gWindow = new ui::Window();
-    gDelegate = new core::AppDelegate(gWindow);
+    gDelegate = new core::shell::AppDelegate(gWindow);
     gDelegate->goMainController();
     static_cast<void>(gDelegate->rootViewController()->view());
     qmfuzz::drainEvents();
@@ -76,16 +76,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::optional<QVariantMap> userInfo = services::PushService::userInfoOfText(QString::fromUtf8(qmfuzz::bytes(data, size)));
     if (!userInfo)
         return 0;
-    const auto message = core::PushCentre::alertMessageFromUserInfo(*userInfo);
+    const auto message = core::shell::PushCentre::alertMessageFromUserInfo(*userInfo);
 
     // From the background: stored, and its screen opened.
     gOpened = {};
     ui::Application::sharedApplication().setState(ui::Application::State::Background);
     gDelegate->didReceiveRemoteNotification(*userInfo, [](services::PushService::FetchResult) {});
     if (message) {
-        const bool announcement = message->messageType == core::AlertMessageRecord::kTypeAnnouncement;
+        const bool announcement = message->messageType == core::models::AlertMessageRecord::kTypeAnnouncement;
         const bool right = announcement
-            ? gOpened.list && gOpened.listType == int(core::AlertMessageRecord::kTypeAnnouncement) && !gOpened.stock
+            ? gOpened.list && gOpened.listType == int(core::models::AlertMessageRecord::kTypeAnnouncement) && !gOpened.stock
             : gOpened.stock && gOpened.name == message->name && gOpened.code == message->sCode && !gOpened.list;
         if (!right)
             std::abort();
@@ -106,8 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The inbox starts again now and then, so a long run does not fill the disk.
     static int inputs = 0;
     if (++inputs % 2000 == 0) {
-        const QString database = core::DatabaseStore::shareManager().databasePath();
-        core::DatabaseStore::resetShared();
+        const QString database = core::storage::DatabaseStore::shareManager().databasePath();
+        core::storage::DatabaseStore::resetShared();
         QFile::remove(database);
     }
     return 0;

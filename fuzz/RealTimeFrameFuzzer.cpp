@@ -29,25 +29,25 @@ namespace {
 volatile qsizetype gSink = 0;
 
 // Reads a delivered quote record the way a list row does: every text field.
-void readQuote(const core::StockQuoteRecord &quote)
+void readQuote(const core::realtime::StockQuoteRecord &quote)
 {
-    for (int field = 0; field < core::StockQuoteRecord::kTextFieldCount; ++field)
-        gSink = gSink + quote.text(core::StockQuoteRecord::Field(field)).size();
-    if (const auto again = core::StockQuoteRecord::fromJson(quote.toJson()); !again)
+    for (int field = 0; field < core::realtime::StockQuoteRecord::kTextFieldCount; ++field)
+        gSink = gSink + quote.text(core::realtime::StockQuoteRecord::Field(field)).size();
+    if (const auto again = core::realtime::StockQuoteRecord::fromJson(quote.toJson()); !again)
         std::abort(); // a record writes itself back to JSON that maps again
 }
 
-void readMessage(const core::MarketReplyRecord &message)
+void readMessage(const core::realtime::MarketReplyRecord &message)
 {
-    const core::MarketReplyDataRecord &data = message.data();
+    const core::realtime::MarketReplyDataRecord &data = message.data();
     gSink = gSink + message.Qid.size() + data.Id.size();
-    for (const core::CodeQuoteRecord &row : data.RepDataQuoteDynaSingle) {
+    for (const core::realtime::CodeQuoteRecord &row : data.RepDataQuoteDynaSingle) {
         gSink = gSink + row.Obj.size();
         readQuote(row.Data);
     }
-    for (const core::StockQuoteRecord &quote : data.RepDataStkData)
+    for (const core::realtime::StockQuoteRecord &quote : data.RepDataStkData)
         readQuote(quote);
-    for (const core::F10RawRecord &record : data.RepDataF10GsgkOutput)
+    for (const core::realtime::F10RawRecord &record : data.RepDataF10GsgkOutput)
         gSink = gSink + record.fields.size();
     gSink = gSink + data.RepDataXinWenXinXiOutput.size() + data.RepDataJianPanBaoShuChu.size()
         + data.RepDataGeGuTouZiYanBaoOutPut.size() + data.RepDataGongGaoXinXiOutput.size()
@@ -131,9 +131,9 @@ void readObject(const QJsonObject &object)
 
 reactive::CompositeDisposable *gSubscriptions = nullptr;
 
-void listen(const reactive::Signal<core::MarketReplyRecord> &signal)
+void listen(const reactive::Signal<core::realtime::MarketReplyRecord> &signal)
 {
-    gSubscriptions->add(signal.subscribe([](const core::MarketReplyRecord &message) { readMessage(message); }));
+    gSubscriptions->add(signal.subscribe([](const core::realtime::MarketReplyRecord &message) { readMessage(message); }));
 }
 
 void listen(const reactive::Signal<QJsonObject> &signal)
@@ -149,14 +149,14 @@ void listen(const reactive::Signal<QJsonValue> &signal)
     }));
 }
 
-void subscribeEverything(core::MarketDataStore &manager)
+void subscribeEverything(core::realtime::MarketDataStore &manager)
 {
     gSubscriptions = new reactive::CompositeDisposable;
-#define QM_FUZZ_LISTEN(name, Type) listen(manager.name##Among(core::MarketDataStore::anyOwner));
+#define QM_FUZZ_LISTEN(name, Type) listen(manager.name##Among(core::realtime::MarketDataStore::anyOwner));
     QM_WEBSOCKET_SUBJECTS(QM_FUZZ_LISTEN)
 #undef QM_FUZZ_LISTEN
     // The hooks run before their subjects send.
-    const auto onMessage = [](const core::MarketReplyRecord &message) { readMessage(message); };
+    const auto onMessage = [](const core::realtime::MarketReplyRecord &message) { readMessage(message); };
     manager.setCallBack5MinZhangFuBlock(onMessage);
     manager.setCallBackHangyeZhangFuBlock(onMessage);
     manager.setCallBackGaiNianZhangFuBlock(onMessage);
@@ -168,16 +168,16 @@ void subscribeEverything(core::MarketDataStore &manager)
 }
 
 QObject *gReceiver = nullptr;
-core::RankingReplyDecoder *gDecoder = nullptr;
-std::optional<core::RankingReplyDecoder::Result> gDecoded;
+core::realtime::RankingReplyDecoder *gDecoder = nullptr;
+std::optional<core::realtime::RankingReplyDecoder::Result> gDecoded;
 
 // The decoder's rows marked as changed are exactly those that differ from the reply before.
-void checkRowChanges(const core::MarketReplyRecord &message)
+void checkRowChanges(const core::realtime::MarketReplyRecord &message)
 {
     if (!message.stockRowChanges)
         return;
-    const QList<core::StockQuoteRecord> &rows = message.data().RepDataStkData;
-    const QList<core::StockQuoteRecord> &previous = message.stockRowChanges->previous;
+    const QList<core::realtime::StockQuoteRecord> &rows = message.data().RepDataStkData;
+    const QList<core::realtime::StockQuoteRecord> &previous = message.stockRowChanges->previous;
     const QList<int> &changed = message.stockRowChanges->changed;
     qsizetype next = 0;
     for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -188,8 +188,8 @@ void checkRowChanges(const core::MarketReplyRecord &message)
         }
         if (i >= previous.size())
             std::abort(); // a row the reply before did not have is a change
-        for (int field = 0; field < core::StockQuoteRecord::kTextFieldCount; ++field) {
-            const auto f = core::StockQuoteRecord::Field(field);
+        for (int field = 0; field < core::realtime::StockQuoteRecord::kTextFieldCount; ++field) {
+            const auto f = core::realtime::StockQuoteRecord::Field(field);
             if (rows.at(i).text(f) != previous.at(i).text(f))
                 std::abort(); // an unmarked row differs
         }
@@ -199,15 +199,15 @@ void checkRowChanges(const core::MarketReplyRecord &message)
 }
 
 // Everything a reply read straight from its bytes can hold.
-bool sameMessage(const core::MarketReplyRecord &a, const core::MarketReplyRecord &b)
+bool sameMessage(const core::realtime::MarketReplyRecord &a, const core::realtime::MarketReplyRecord &b)
 {
     if (a.Qid != b.Qid || a.Qid.isNull() != b.Qid.isNull() || a.Err != b.Err || a.Counter != b.Counter
         || a.Data.has_value() != b.Data.has_value())
         return false;
     if (!a.Data)
         return true;
-    const core::MarketReplyDataRecord &x = *a.Data;
-    const core::MarketReplyDataRecord &y = *b.Data;
+    const core::realtime::MarketReplyDataRecord &x = *a.Data;
+    const core::realtime::MarketReplyDataRecord &y = *b.Data;
     if (x.Id != y.Id || x.Id.isNull() != y.Id.isNull() || x.RepDataStkData.size() != y.RepDataStkData.size()
         || !y.RepDataQuoteDynaSingle.isEmpty() || !y.RepDataXinWenXinXiOutput.isEmpty())
         return false;
@@ -220,7 +220,7 @@ bool sameMessage(const core::MarketReplyRecord &a, const core::MarketReplyRecord
 
 void decodeOffThread(const QByteArray &bytes)
 {
-    static_cast<void>(core::RankingReplyDecoder::peekQid(bytes));
+    static_cast<void>(core::realtime::RankingReplyDecoder::peekQid(bytes));
     gDecoded.reset();
     gDecoder->decode(bytes);
     while (!gDecoded)
@@ -230,9 +230,9 @@ void decodeOffThread(const QByteArray &bytes)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     const bool object = error.error == QJsonParseError::NoError && document.isObject();
-    std::optional<core::MarketReplyRecord> general;
+    std::optional<core::realtime::MarketReplyRecord> general;
     if (object)
-        general = foundation::mapModel<core::MarketReplyRecord>(document.object());
+        general = foundation::mapModel<core::realtime::MarketReplyRecord>(document.object());
     if (gDecoded->message.has_value() != general.has_value())
         std::abort();
     if (!gDecoded->bytes.isEmpty()) {
@@ -241,7 +241,7 @@ void decodeOffThread(const QByteArray &bytes)
     } else if (object && gDecoded->reply != document.object()) {
         std::abort();
     }
-    if (const std::optional<core::MarketReplyRecord> read = core::QuoteReplyReader::read(bytes);
+    if (const std::optional<core::realtime::MarketReplyRecord> read = core::realtime::QuoteReplyReader::read(bytes);
         read && (!general || !sameMessage(*read, *general)))
         std::abort(); // the direct reader took what the general path refuses, or read it otherwise
     if (gDecoded->message) {
@@ -255,15 +255,15 @@ void decodeOffThread(const QByteArray &bytes)
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qmfuzz::start();
-    subscribeEverything(core::MarketDataStore::shareManager());
+    subscribeEverything(core::realtime::MarketDataStore::shareManager());
     gReceiver = new QObject();
-    gDecoder = new core::RankingReplyDecoder(gReceiver, [](const core::RankingReplyDecoder::Result &result) { gDecoded = result; });
+    gDecoder = new core::realtime::RankingReplyDecoder(gReceiver, [](const core::realtime::RankingReplyDecoder::Result &result) { gDecoded = result; });
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    core::MarketDataStore &manager = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &manager = core::realtime::MarketDataStore::shareManager();
     // A frame of the client's current connection (none is open here, and the
     // client takes frames of the connection it holds).
     const QByteArray bytes = qmfuzz::bytes(data, size);

@@ -98,29 +98,29 @@ void mapAll(const QJsonObject &object)
 
 void mapOne(const QJsonObject &object)
 {
-    mapAll<core::InfluenceSummaryRecord,
-           core::ThemeRecord,
-           core::WatchedStockRecord,
-           core::IpoRecord,
-           core::ThemeLeaderRecord,
-           core::CodeMatchRecord,
-           core::FollowedThemeRecord,
-           core::AlertMessageRecord,
-           core::UserProfileRecord,
-           core::InfluenceSourceCountRecord,
-           core::InfluenceRecord,
-           core::CodeMatchGroupRecord,
-           core::StockNewsRecord,
-           core::AnnouncementRecord,
-           core::CodeLookupRecord,
-           core::CodeQuoteRecord,
-           core::MarketReplyDataRecord,
-           core::ResearchReportListRecord,
-           core::AnnouncementListRecord,
-           core::BlockMembersRecord,
-           core::StockNewsListRecord,
-           core::ResearchReportRecord,
-           core::MarketReplyRecord,
+    mapAll<core::models::InfluenceSummaryRecord,
+           core::models::ThemeRecord,
+           core::models::WatchedStockRecord,
+           core::models::IpoRecord,
+           core::models::ThemeLeaderRecord,
+           core::models::CodeMatchRecord,
+           core::models::FollowedThemeRecord,
+           core::models::AlertMessageRecord,
+           core::models::UserProfileRecord,
+           core::models::InfluenceSourceCountRecord,
+           core::models::InfluenceRecord,
+           core::realtime::CodeMatchGroupRecord,
+           core::realtime::StockNewsRecord,
+           core::realtime::AnnouncementRecord,
+           core::realtime::CodeLookupRecord,
+           core::realtime::CodeQuoteRecord,
+           core::realtime::MarketReplyDataRecord,
+           core::realtime::ResearchReportListRecord,
+           core::realtime::AnnouncementListRecord,
+           core::realtime::BlockMembersRecord,
+           core::realtime::StockNewsListRecord,
+           core::realtime::ResearchReportRecord,
+           core::realtime::MarketReplyRecord,
            stockdetail::F10HolderCountRecord,
            stockdetail::F10IncomeStatementListRecord,
            stockdetail::F10CompanyProfileRecord,
@@ -153,9 +153,9 @@ void mapOne(const QJsonObject &object)
            research::AnalystJudgmentRecord,
            market::MarketSecurityRecord,
            alerts::MonitorPostRecord>(object);
-    if (const auto quote = core::StockQuoteRecord::fromJson(object))
+    if (const auto quote = core::realtime::StockQuoteRecord::fromJson(object))
         static_cast<void>(quote->toJson());
-    static_cast<void>(core::OpenPlatformTokenRecord::fromJson(object));
+    static_cast<void>(core::network::OpenPlatformTokenRecord::fromJson(object));
 }
 
 void walk(const QJsonValue &value, int level, int &budget)

@@ -33,17 +33,17 @@ void writeFile(const QString &path, const QByteArray &bytes)
 // Every numbered setting, read the way the app reads it at start-up.
 void readEverySetting()
 {
-    gSink = gSink + core::SettingsStore::getLoginToken().size() + core::SettingsStore::getGatewayAccessToken().size();
-    gSink = gSink + core::SettingsStore::isFirstLaunch() + core::SettingsStore::shouldRefreshHeadline();
-    gSink = gSink + core::SettingsStore::getOldDBVersion() + core::SettingsStore::getGlobalMarketVersion();
-    gSink = gSink + core::SettingsStore::getHeadlineDragCount();
-    for (int key = core::SettingsStore::kGlobalMarketOtherKey; key <= core::SettingsStore::kGlobalMarketHQKey; ++key)
-        gSink = gSink + core::SettingsStore::getGlobalMarketInfoByMarket(key).size();
-    if (const auto user = core::SettingsStore::getUserInfoModel())
+    gSink = gSink + core::storage::SettingsStore::getLoginToken().size() + core::storage::SettingsStore::getGatewayAccessToken().size();
+    gSink = gSink + core::storage::SettingsStore::isFirstLaunch() + core::storage::SettingsStore::shouldRefreshHeadline();
+    gSink = gSink + core::storage::SettingsStore::getOldDBVersion() + core::storage::SettingsStore::getGlobalMarketVersion();
+    gSink = gSink + core::storage::SettingsStore::getHeadlineDragCount();
+    for (int key = core::storage::SettingsStore::kGlobalMarketOtherKey; key <= core::storage::SettingsStore::kGlobalMarketHQKey; ++key)
+        gSink = gSink + core::storage::SettingsStore::getGlobalMarketInfoByMarket(key).size();
+    if (const auto user = core::storage::SettingsStore::getUserInfoModel())
         gSink = gSink + 1;
-    for (int key = 0; key <= core::SettingsStore::kGlobalMarketVersionKey; ++key) {
-        gSink = gSink + core::SettingsStore::boolForKey(key) + core::SettingsStore::integerForKey(key);
-        gSink = gSink + core::SettingsStore::valueForKey(key).toString().size();
+    for (int key = 0; key <= core::storage::SettingsStore::kGlobalMarketVersionKey; ++key) {
+        gSink = gSink + core::storage::SettingsStore::boolForKey(key) + core::storage::SettingsStore::integerForKey(key);
+        gSink = gSink + core::storage::SettingsStore::valueForKey(key).toString().size();
     }
 }
 
@@ -61,11 +61,11 @@ void settingsFile(const QByteArray &bytes)
     if (!decoded || decoded->typeId() != QMetaType::QVariantMap)
         return;
     const QVariantMap values = decoded->toMap();
-    core::SettingsStore::setInteger(7, core::SettingsStore::kDBVersionKey);
+    core::storage::SettingsStore::setInteger(7, core::storage::SettingsStore::kDBVersionKey);
     if (!store.synchronize())
         std::abort();
     foundation::UserDefaults::resetStandard();
-    const QString changedKey = core::SettingsStore::getRealKeyForKey(core::SettingsStore::kDBVersionKey);
+    const QString changedKey = core::storage::SettingsStore::getRealKeyForKey(core::storage::SettingsStore::kDBVersionKey);
     // Compared as written, so that a stored NaN (never equal to itself) counts as kept.
     const auto written = [](const QVariant &value) { return foundation::PropertyList::encode(value); };
     for (auto it = values.begin(); it != values.end(); ++it) {
@@ -91,22 +91,22 @@ void makeSeeds(const QString &folder, const QString &replies)
     QDir().mkpath(folder);
     {
         foundation::UserDefaults store(QDir(folder).filePath(QStringLiteral("settings.cbor")));
-        const auto key = [](int number) { return core::SettingsStore::getRealKeyForKey(number); };
-        store.setValue(key(core::SettingsStore::kLoginTokenKey), QStringLiteral("login-token"));
-        store.setValue(key(core::SettingsStore::kGatewayAccessTokenKey), QStringLiteral("gateway-token"));
-        store.setValue(key(core::SettingsStore::kDeviceTokenKey), QByteArray::fromHex("00ff10ab"));
-        store.setValue(key(core::SettingsStore::kHasLaunchKey), true);
-        store.setValue(key(core::SettingsStore::kDBVersionKey), qint64(3));
-        store.setValue(key(core::SettingsStore::kUserInfoKey),
+        const auto key = [](int number) { return core::storage::SettingsStore::getRealKeyForKey(number); };
+        store.setValue(key(core::storage::SettingsStore::kLoginTokenKey), QStringLiteral("login-token"));
+        store.setValue(key(core::storage::SettingsStore::kGatewayAccessTokenKey), QStringLiteral("gateway-token"));
+        store.setValue(key(core::storage::SettingsStore::kDeviceTokenKey), QByteArray::fromHex("00ff10ab"));
+        store.setValue(key(core::storage::SettingsStore::kHasLaunchKey), true);
+        store.setValue(key(core::storage::SettingsStore::kDBVersionKey), qint64(3));
+        store.setValue(key(core::storage::SettingsStore::kUserInfoKey),
                        QVariantMap{{QStringLiteral("nickName"), QStringLiteral("用户")},
                                    {QStringLiteral("mobile"), QStringLiteral("13800000000")},
                                    {QStringLiteral("score"), 1.5}});
-        store.setValue(key(core::SettingsStore::kHeadlineDragCountKey), qint64(2));
-        store.setValue(key(core::SettingsStore::kGlobalMarketUSKey),
+        store.setValue(key(core::storage::SettingsStore::kHeadlineDragCountKey), qint64(2));
+        store.setValue(key(core::storage::SettingsStore::kGlobalMarketUSKey),
                        QVariantMap{{QStringLiteral("DJ"),
                                     QVariantList{QVariantMap{{QStringLiteral("obj"), QStringLiteral("DJI")},
                                                              {QStringLiteral("name"), QStringLiteral("道琼斯")}}}}});
-        store.setValue(key(core::SettingsStore::kGlobalMarketVersionKey), qint64(7));
+        store.setValue(key(core::storage::SettingsStore::kGlobalMarketVersionKey), qint64(7));
         store.setValue(QStringLiteral("history"), QStringList{QStringLiteral("银行"), QStringLiteral("600000")});
         if (!store.synchronize())
             std::abort();

@@ -14,7 +14,7 @@ constexpr qreal kContentGap = 25;
 } // namespace
 
 AccountInfoCell::AccountInfoCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     _title = new ui::Label(this);
     _title->setFont(ui::Font::systemFontOfSize(18));
@@ -50,7 +50,7 @@ void AccountInfoCell::configCell(const QVariantMap &row)
 
 void AccountInfoCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const QRectF b = bounds();
     _title->sizeToFit();
     const QSizeF title = _title->frame().size();

@@ -12,7 +12,7 @@ namespace account {
 
 // A list row with a title, a content text and an action text on the right
 // ("title", "content", "info").
-class AccountInfoCell : public core::BaseListCell {
+class AccountInfoCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     explicit AccountInfoCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);

@@ -18,7 +18,7 @@ constexpr qreal kLinkIconSide = 20;
 } // namespace
 
 AccountLinkCell::AccountLinkCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     _title = new ui::Label(this);
     _title->setFont(ui::Font::systemFontOfSize(kLinkFontSize));
@@ -57,7 +57,7 @@ void AccountLinkCell::configCell(const QVariantMap &row, int index)
 
 void AccountLinkCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const QRectF b = bounds();
     _title->sizeToFit();
     _title->setFrame(kCellInset, 0, _title->frame().width(), b.height());

@@ -12,7 +12,7 @@ namespace account {
 
 // A list row: a title, an optional info text and icon, and a right arrow (hidden on
 // the account row). Configured from a row dictionary ("title", "info", "icon", "iconUrl").
-class AccountLinkCell : public core::BaseListCell {
+class AccountLinkCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kAccountTitle[] = "当前账号";

@@ -12,7 +12,7 @@ namespace account {
 
 using component::style::kAccentBlue;
 using component::style::kTextGrey;
-using core::palette::kSystemGrey;
+using core::baseui::palette::kSystemGrey;
 
 // The space between a cell's edge and its content.
 inline constexpr qreal kCellInset = 10;

@@ -55,7 +55,7 @@ QVariantMap rowAt(const QVariantList &sections, const ui::IndexPath &indexPath)
 } // namespace
 
 AccountTabScreen::AccountTabScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
@@ -67,7 +67,7 @@ AccountTabScreen::~AccountTabScreen()
 
 void AccountTabScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     tableView()->setBackgroundColor(kTabBackground);
 
     const qreal v = view()->bounds().width();
@@ -76,14 +76,14 @@ void AccountTabScreen::viewDidLoad()
     _alertLabel->setBackgroundColor(Qt::white);
     _alertLabel->setText(QStringLiteral("您已成功复制"));
     _alertLabel->setTextColor(kAccentBlue);
-    _alertLabel->setFont(core::adaptiveBoldFont(15));
+    _alertLabel->setFont(core::baseui::adaptiveBoldFont(15));
     _alertLabel->setTextAlignment(Qt::AlignHCenter);
     _alertLabel->setHidden(true);
 
     setTitle(QStringLiteral("个人中心"));
     // Whether a token is stored, never the token itself.
-    qCInfo(lcMine) << "login token stored:" << !core::SettingsStore::getLoginToken().isEmpty();
-    if (core::SettingsStore::getLoginToken().isEmpty())
+    qCInfo(lcMine) << "login token stored:" << !core::storage::SettingsStore::getLoginToken().isEmpty();
+    if (core::storage::SettingsStore::getLoginToken().isEmpty())
         showLoggedOut();
     loadDataSource();
 
@@ -100,23 +100,23 @@ void AccountTabScreen::viewDidLoad()
 
 void AccountTabScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     // The list fills the screen's view.
     tableView()->setFrame(view()->bounds());
 }
 
 void AccountTabScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
-    if (core::SettingsStore::getLoginToken().isEmpty()) {
+    core::baseui::BaseListScreen::viewWillAppear(animated);
+    if (core::storage::SettingsStore::getLoginToken().isEmpty()) {
         showLoggedOut();
         setLeftNavigationItemBarImage(ui::Image::named(QStringLiteral("message.png")));
         showLoggedOutItems();
         return;
     }
-    if (auto refresh = core::SettingsStore::updateUserInfo()) {
+    if (auto refresh = core::storage::SettingsStore::updateUserInfo()) {
         _refresh.set(refresh->subscribe(
-            [](const core::UserProfileRecord &) {
+            [](const core::models::UserProfileRecord &) {
                 qCInfo(lcMine) << "更新用户信息成功。";
                 foundation::NotificationCenter::defaultCenter().post(
                     QString::fromLatin1(kNotificationUpdateUserInfo));
@@ -126,7 +126,7 @@ void AccountTabScreen::viewWillAppear(bool animated)
     }
     loadDataSource();
     showLoggedInItems();
-    const bool unread = core::DatabaseStore::shareManager().getUnreadMessageCount() > 0;
+    const bool unread = core::storage::DatabaseStore::shareManager().getUnreadMessageCount() > 0;
     setLeftNavigationItemBarImage(
         ui::Image::named(unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png")));
     hideLoggedOut();
@@ -136,7 +136,7 @@ void AccountTabScreen::viewWillAppear(bool animated)
 void AccountTabScreen::loadDataSource()
 {
     endRefresh();
-    const std::optional<core::UserProfileRecord> profile = core::SettingsStore::getUserInfoModel();
+    const std::optional<core::models::UserProfileRecord> profile = core::storage::SettingsStore::getUserInfoModel();
     const QVariantList rows{
         QVariantMap{{kTitleKey, QString::fromUtf8(AccountLinkCell::kAccountTitle)},
                     {QStringLiteral("info"), profile ? profile->mobile : QString()},
@@ -232,8 +232,8 @@ void AccountTabScreen::makeFooter()
     qrCode->setFrame(w / 4, 0, w / 2, w / 2);
 
     _versionLabel = new ui::Label(footer);
-    _versionLabel->setText(QStringLiteral("青榕盯盘 V%1").arg(core::SettingsStore::getAppVersion()));
-    _versionLabel->setFont(core::adaptiveFont(14));
+    _versionLabel->setText(QStringLiteral("青榕盯盘 V%1").arg(core::storage::SettingsStore::getAppVersion()));
+    _versionLabel->setFont(core::baseui::adaptiveFont(14));
     _versionLabel->setTextColor(kTextGrey);
     _versionLabel->setTextAlignment(Qt::AlignHCenter);
     _versionLabel->sizeToFit();
@@ -319,17 +319,17 @@ void AccountTabScreen::copyWeChatId()
 
 void AccountTabScreen::leftButtonClick(ui::View *)
 {
-    core::openMessageCentre(this, _login);
+    core::baseui::openMessageCentre(this, _login);
 }
 
 void AccountTabScreen::rightButtonClick(ui::View *)
 {
-    if (core::SettingsStore::getLoginToken().isEmpty()) {
+    if (core::storage::SettingsStore::getLoginToken().isEmpty()) {
         loginThen([](AccountTabScreen *self) { self->showLoggedInItems(); });
         return;
     }
     // Logout ends the login on this device only: no request; the local tables stay.
-    core::SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     showLoggedOutItems();
     watchlist::WatchListStore::shared().clearData();
     themes::FollowedThemeStore::shared().clearData();
@@ -338,7 +338,7 @@ void AccountTabScreen::rightButtonClick(ui::View *)
 
 void AccountTabScreen::loginThen(std::function<void(AccountTabScreen *)> then)
 {
-    const auto &login = core::AppServices::shared().login;
+    const auto &login = core::appservices::AppServices::shared().login;
     if (!login)
         return;
     _login.set(login().subscribe({}, {}, reactive::guard(this, [this, then] {
@@ -349,7 +349,7 @@ void AccountTabScreen::loginThen(std::function<void(AccountTabScreen *)> then)
 void AccountTabScreen::push(ui::ViewController *screen)
 {
     if (screen)
-        core::pushHidingBottomBar(this, screen);
+        core::baseui::pushHidingBottomBar(this, screen);
 }
 
 void AccountTabScreen::goToAppStore()

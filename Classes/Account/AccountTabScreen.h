@@ -13,7 +13,7 @@ namespace account {
 // The Mine tab's root screen ("个人中心"): the account's phone number, the feedback
 // form, the WeChat-group contact to copy, login and logout, and the message-centre
 // button. While logged out a picture with a login button lies over the list.
-class AccountTabScreen : public core::BaseListScreen {
+class AccountTabScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 
 public:

@@ -14,7 +14,7 @@ constexpr qreal kAvatarSide = 20;
 } // namespace
 
 AccountUserCell::AccountUserCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     _icon = new ui::ImageView(this);
     _icon->setImage(ui::Image::named(QStringLiteral("mine_u.png")));
@@ -22,12 +22,12 @@ AccountUserCell::AccountUserCell(const QString &reuseIdentifier, QWidget *parent
     _icon->setClipsToBounds(true);
 
     _name = new ui::Label(this);
-    _name->setFont(core::adaptiveFont(12));
+    _name->setFont(core::baseui::adaptiveFont(12));
     _name->setTextColor(kTextGrey);
     _name->setText(QStringLiteral("昵称"));
 
     _account = new ui::Label(this);
-    _account->setFont(core::adaptiveFont(12));
+    _account->setFont(core::baseui::adaptiveFont(12));
     _account->setTextColor(kTextGrey);
     _account->setText(QString::fromLatin1(kPlaceholderAccount));
 
@@ -42,7 +42,7 @@ AccountUserCell::AccountUserCell(const QString &reuseIdentifier, QWidget *parent
 
 void AccountUserCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const QRectF b = bounds();
     _icon->setFrame(kCellInset, (b.height() - kAvatarSide) / 2, kAvatarSide, kAvatarSide);
     _name->sizeToFit();

@@ -11,7 +11,7 @@ namespace account {
 
 // A user row: avatar, "昵称" and a placeholder account number, and a right arrow. It
 // has no configuration; nothing in the app uses it.
-class AccountUserCell : public core::BaseListCell {
+class AccountUserCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kPlaceholderAccount[] = "138****0000";

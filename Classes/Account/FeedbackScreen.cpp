@@ -31,13 +31,13 @@ constexpr qreal kFeedbackRowHeight = 33;
 } // namespace
 
 FeedbackScreen::FeedbackScreen(QObject *parent)
-    : core::BaseScreen(parent)
+    : core::baseui::BaseScreen(parent)
 {
 }
 
 void FeedbackScreen::viewDidLoad()
 {
-    core::BaseScreen::viewDidLoad();
+    core::baseui::BaseScreen::viewDidLoad();
     setTitle(QStringLiteral("意见反馈"));
     view()->setBackgroundColor(kFeedbackBackground);
     setBackNavigationItem();
@@ -50,7 +50,7 @@ void FeedbackScreen::viewDidLoad()
     _textView->setClipsToBounds(true);
     _textView->setBackgroundColor(kTextBackground);
     _textView->setTextColor(Qt::white);
-    _textView->setFont(core::adaptiveFont(18));
+    _textView->setFont(core::baseui::adaptiveFont(18));
     _textView->setEditable(true);
 
     makeRow(_textView->frame().bottom() + 20, QStringLiteral("联系人: "), _nameBackgroundView, _nameLabel,
@@ -70,7 +70,7 @@ void FeedbackScreen::makeRow(qreal top, const QString &caption, QPointer<ui::Vie
     label = new ui::Label(background);
     label->setText(caption);
     label->setTextColor(kTextGrey);
-    label->setFont(core::adaptiveFont(18));
+    label->setFont(core::baseui::adaptiveFont(18));
     label->sizeToFit();
     const QSizeF size = label->frame().size();
     label->setFrame(kFeedbackInset, (kFeedbackRowHeight - size.height()) / 2, size.width(), size.height());
@@ -79,14 +79,14 @@ void FeedbackScreen::makeRow(qreal top, const QString &caption, QPointer<ui::Vie
     const qreal left = label->frame().right() + kFeedbackInset;
     field->setFrame(left, 0, background->frame().width() - left, kFeedbackRowHeight);
     field->setTextColor(kTextGrey);
-    field->setFont(core::adaptiveFont(13));
+    field->setFont(core::baseui::adaptiveFont(13));
     field->setPlaceholder(QStringLiteral("非必填"));
     field->setPlaceholderColor(kLightGrey);
 }
 
 void FeedbackScreen::viewDidAppear(bool animated)
 {
-    core::BaseScreen::viewDidAppear(animated);
+    core::baseui::BaseScreen::viewDidAppear(animated);
     _textView->becomeFirstResponder();
 }
 

@@ -13,7 +13,7 @@ namespace account {
 
 // The feedback form ("意见反馈"): a free text with an optional name and contact, sent
 // to the maker with "提交".
-class FeedbackScreen : public core::BaseScreen {
+class FeedbackScreen : public core::baseui::BaseScreen {
     Q_OBJECT
 
 public:

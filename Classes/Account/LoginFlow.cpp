@@ -40,7 +40,7 @@ constexpr char kWeChatApiDefaultPath[] = "/wxapi";
 // market-data gateway's entry names.
 QString weChatApiBase()
 {
-    const QString local = QStringLiteral("http://") + core::UrlTable::at(core::UrlTable::GatewayHost)
+    const QString local = QStringLiteral("http://") + core::network::UrlTable::at(core::network::UrlTable::GatewayHost)
         + QLatin1String(kWeChatApiDefaultPath);
     return foundation::Config::base(kWeChatApiBaseName, local);
 }
@@ -54,7 +54,7 @@ QString callOrEmpty(const std::function<QString()> &f)
 
 QString LoginFlow::weChatAppId()
 {
-    return callOrEmpty(core::AppServices::shared().weChatAppId);
+    return callOrEmpty(core::appservices::AppServices::shared().weChatAppId);
 }
 
 LoginFlow::LoginFlow(QObject *parent)
@@ -143,10 +143,10 @@ void LoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &profi
         return;
     }
     if (!profile.isEmpty())
-        core::SettingsStore::updateUserInfoWithInfo(profile);
-    core::SettingsStore::setLoginToken(token);
-    const QByteArray deviceToken = core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray();
-    if (const auto &registerDeviceToken = core::AppServices::shared().registerDeviceToken;
+        core::storage::SettingsStore::updateUserInfoWithInfo(profile);
+    core::storage::SettingsStore::setLoginToken(token);
+    const QByteArray deviceToken = core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kDeviceTokenKey).toByteArray();
+    if (const auto &registerDeviceToken = core::appservices::AppServices::shared().registerDeviceToken;
         !deviceToken.isEmpty() && registerDeviceToken)
         registerDeviceToken(deviceToken);
 
@@ -155,7 +155,7 @@ void LoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &profi
     bool newAccount = false;
     foundation::detail::readBool(body.value(QLatin1String(kNewAccountKey)), newAccount);
     if (newAccount) {
-        core::DatabaseStore &sql = core::DatabaseStore::shareManager();
+        core::storage::DatabaseStore &sql = core::storage::DatabaseStore::shareManager();
         if (!sql.getPortfolioStocksArray().isEmpty() || !sql.getPortfolioThemesArray().isEmpty()) {
             _prompts.sendNext({});
             return;
@@ -233,9 +233,9 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
     // never written to the log.
     QUrl url(weChatApiBase() + QLatin1String(kWeChatTokenPath));
     QUrlQuery query;
-    query.addQueryItem(QStringLiteral("appid"), QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(core::AppServices::shared().weChatAppId))));
+    query.addQueryItem(QStringLiteral("appid"), QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(core::appservices::AppServices::shared().weChatAppId))));
     query.addQueryItem(QStringLiteral("secret"),
-                       QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(core::AppServices::shared().weChatAppSecret))));
+                       QString::fromLatin1(QUrl::toPercentEncoding(callOrEmpty(core::appservices::AppServices::shared().weChatAppSecret))));
     query.addQueryItem(QStringLiteral("code"), QString::fromLatin1(QUrl::toPercentEncoding(code)));
     query.addQueryItem(QStringLiteral("grant_type"), QStringLiteral("authorization_code"));
     url.setQuery(query);

@@ -39,7 +39,7 @@ public:
 
     // What the flow needs of the app shell, which this layer cannot link (the push
     // centre's device-token hand-over, the WeChat application id and secret), comes
-    // from the services the app installs at start-up (core::AppServices).
+    // from the services the app installs at start-up (core::appservices::AppServices).
     // The WeChat application id the app installed; empty before.
     [[nodiscard]] static QString weChatAppId();
 

@@ -20,14 +20,14 @@ constexpr char kCodesKey[] = "eCodes";
 
 reactive::Signal<QJsonObject> post(const char *path, const QVariantMap &params)
 {
-    return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(path), params);
+    return core::network::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(path), params);
 }
 
 // The request starts now; the table is cleared once, when the reply arrives, whoever
 // subscribes and however often.
 // A clear that the disk refuses is logged and leaves the local list, which the server
 // already holds: a later login uploads it again and the server keeps one of each.
-reactive::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &codes, bool (core::DatabaseStore::*clear)())
+reactive::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantList &codes, bool (core::storage::DatabaseStore::*clear)())
 {
     const reactive::Signal<QJsonObject> request = post(path, {{QString::fromLatin1(kCodesKey), codes}});
     auto cleared = std::make_shared<bool>(false);
@@ -35,7 +35,7 @@ reactive::Signal<QJsonObject> uploadThenClear(const char *path, const QVariantLi
         if (*cleared)
             return;
         *cleared = true;
-        if (!(core::DatabaseStore::shareManager().*clear)())
+        if (!(core::storage::DatabaseStore::shareManager().*clear)())
             qWarning("login: a local list could not be cleared after its upload; it stays for the next login");
     });
 }
@@ -57,30 +57,30 @@ reactive::Signal<QJsonObject> LoginRequests::wechatLogin() const
     return post(kWeChatLoginPath, {{QStringLiteral("openid"), openId}, {QStringLiteral("accesstoken"), accessToken}});
 }
 
-reactive::Signal<QJsonObject> LoginRequests::syncPortfolioStocks(const QList<core::WatchedStockRecord> &stocks)
+reactive::Signal<QJsonObject> LoginRequests::syncPortfolioStocks(const QList<core::models::WatchedStockRecord> &stocks)
 {
     QVariantList codes;
-    for (const core::WatchedStockRecord &stock : stocks)
+    for (const core::models::WatchedStockRecord &stock : stocks)
         codes.append(stock.eCode);
-    return uploadThenClear(kStockSyncPath, codes, &core::DatabaseStore::clearPortfolioStocks);
+    return uploadThenClear(kStockSyncPath, codes, &core::storage::DatabaseStore::clearPortfolioStocks);
 }
 
-reactive::Signal<QJsonObject> LoginRequests::syncPortfolioThemes(const QList<core::FollowedThemeRecord> &themes)
+reactive::Signal<QJsonObject> LoginRequests::syncPortfolioThemes(const QList<core::models::FollowedThemeRecord> &themes)
 {
     QVariantList codes;
-    for (const core::FollowedThemeRecord &entry : themes) {
+    for (const core::models::FollowedThemeRecord &entry : themes) {
         if (entry.theme)
             codes.append(entry.theme->eCode);
     }
-    return uploadThenClear(kThemeSyncPath, codes, &core::DatabaseStore::clearPortfolioThemes);
+    return uploadThenClear(kThemeSyncPath, codes, &core::storage::DatabaseStore::clearPortfolioThemes);
 }
 
 QList<reactive::Signal<QJsonObject>> LoginRequests::syncPortfolios()
 {
     QList<reactive::Signal<QJsonObject>> uploads;
-    core::DatabaseStore &sql = core::DatabaseStore::shareManager();
-    const QList<core::WatchedStockRecord> stocks = sql.getPortfolioStocksArray();
-    const QList<core::FollowedThemeRecord> themes = sql.getPortfolioThemesArray();
+    core::storage::DatabaseStore &sql = core::storage::DatabaseStore::shareManager();
+    const QList<core::models::WatchedStockRecord> stocks = sql.getPortfolioStocksArray();
+    const QList<core::models::FollowedThemeRecord> themes = sql.getPortfolioThemesArray();
     if (!stocks.isEmpty())
         uploads.append(syncPortfolioStocks(stocks));
     if (!themes.isEmpty())
@@ -92,7 +92,7 @@ void LoginRequests::clearPortfolioStocksAndThemes()
 {
     // As after an upload: a clear the disk refuses leaves the local lists, which a logged-in
     // user does not see; nothing is lost, and the next login offers them again.
-    core::DatabaseStore &database = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &database = core::storage::DatabaseStore::shareManager();
     const bool stocksCleared = database.clearPortfolioStocks();
     const bool themesCleared = database.clearPortfolioThemes();
     if (!stocksCleared || !themesCleared)

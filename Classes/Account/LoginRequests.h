@@ -27,8 +27,8 @@ public:
     [[nodiscard]] reactive::Signal<QJsonObject> wechatLogin() const;
     // The bulk uploads ("eCodes[]" pairs in list order); the reply, after the upload's
     // local table is cleared. A failed upload leaves its table as it was.
-    [[nodiscard]] static reactive::Signal<QJsonObject> syncPortfolioStocks(const QList<core::WatchedStockRecord> &stocks);
-    [[nodiscard]] static reactive::Signal<QJsonObject> syncPortfolioThemes(const QList<core::FollowedThemeRecord> &themes);
+    [[nodiscard]] static reactive::Signal<QJsonObject> syncPortfolioStocks(const QList<core::models::WatchedStockRecord> &stocks);
+    [[nodiscard]] static reactive::Signal<QJsonObject> syncPortfolioThemes(const QList<core::models::FollowedThemeRecord> &themes);
     // The uploads of the non-empty local tables, stocks first; made (so sent) here.
     [[nodiscard]] static QList<reactive::Signal<QJsonObject>> syncPortfolios();
     static void clearPortfolioStocksAndThemes();

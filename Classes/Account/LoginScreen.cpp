@@ -48,7 +48,7 @@ const QColor kLoginBlue(30, 136, 229);
 } // namespace
 
 LoginScreen::LoginScreen(QObject *parent)
-    : core::BaseScreen(parent)
+    : core::baseui::BaseScreen(parent)
 {
 }
 
@@ -56,7 +56,7 @@ LoginScreen::~LoginScreen() = default;
 
 void LoginScreen::viewDidLoad()
 {
-    core::BaseScreen::viewDidLoad();
+    core::baseui::BaseScreen::viewDidLoad();
     setTitle(QString::fromUtf8(kTitle));
     // Presented over a tab, the back item dismisses the screen.
     setBackNavigationItem();
@@ -76,7 +76,7 @@ void LoginScreen::buildViews()
     _hintLabel->setBackgroundColor(kHintBackground);
     _hintLabel->setTextAlignment(Qt::AlignCenter);
     _hintLabel->setTextColor(kHintText);
-    _hintLabel->setFont(core::adaptiveFont(kLoginFontSize));
+    _hintLabel->setFont(core::baseui::adaptiveFont(kLoginFontSize));
 
     _bgInputView = new ui::View(root);
     _bgInputView->setBackgroundColor(Qt::white);
@@ -88,7 +88,7 @@ void LoginScreen::buildViews()
         field->setFrame(0, top, w, kFieldHeight);
         field->setPlaceholder(placeholder);
         field->setTextColor(kSystemGrey);
-        field->setFont(core::adaptiveFont(kLoginFontSize));
+        field->setFont(core::baseui::adaptiveFont(kLoginFontSize));
         field->setInputView(_numberPad.get());
         field->setDigitsOnly(true);
         field->setShowUnderLine(true);
@@ -109,7 +109,7 @@ void LoginScreen::buildViews()
     _getVCodeButton->setBorderColor(kAccentBlue);
     _getVCodeButton->setTitle(QString::fromUtf8(LoginFlow::kIdleCodeTitle));
     _getVCodeButton->setTitleColor(kAccentBlue);
-    _getVCodeButton->setTitleFont(core::adaptiveFont(kLoginFontSize));
+    _getVCodeButton->setTitleFont(core::baseui::adaptiveFont(kLoginFontSize));
 
     _loginButton = new ui::Button(root);
     _loginButton->setFrame(kLoginButtonInset, kHintHeight + kPanelHeight - kLoginButtonBottomInset - kLoginButtonHeight,
@@ -118,7 +118,7 @@ void LoginScreen::buildViews()
     _loginButton->setCornerRadius(kButtonCornerRadius);
     _loginButton->setTitle(QString::fromUtf8(kTitle));
     _loginButton->setTitleColor(Qt::white);
-    _loginButton->setTitleFont(core::adaptiveFont(kLoginFontSize));
+    _loginButton->setTitleFont(core::baseui::adaptiveFont(kLoginFontSize));
     _loginButton->setEnabled(false);
 
     _bottomImage = new ui::ImageView(ui::Image::named(QStringLiteral("loginBotton.png")), root);
@@ -128,7 +128,7 @@ void LoginScreen::buildViews()
 
 void LoginScreen::viewDidLayoutSubviews()
 {
-    core::BaseScreen::viewDidLayoutSubviews();
+    core::baseui::BaseScreen::viewDidLayoutSubviews();
     if (!_bottomImage)
         return;
     const qreal w = ui::Screen::width();
@@ -211,7 +211,7 @@ void LoginScreen::leftButtonClick(ui::View *)
 
 void LoginScreen::close()
 {
-    core::BaseScreen::leftButtonClick(nullptr);
+    core::baseui::BaseScreen::leftButtonClick(nullptr);
 }
 
 void LoginScreen::getWeChatCodeFinishedWithResp(const QVariantMap &response)

@@ -23,7 +23,7 @@ namespace account { // namespace ui
 
 // The login screen: phone number and SMS code. Presented by the shell's login entry
 // inside its own navigation stack; the login flow does the work, this screen shows it.
-class LoginScreen : public core::BaseScreen {
+class LoginScreen : public core::baseui::BaseScreen {
     Q_OBJECT
 
 public:

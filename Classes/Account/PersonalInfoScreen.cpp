@@ -13,14 +13,14 @@ const QColor kPersonalInfoBackground(68, 68, 68);
 } // namespace
 
 PersonalInfoScreen::PersonalInfoScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
 
 void PersonalInfoScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("个人信息"));
     setBackNavigationItem();
     tableView()->setBackgroundColor(kPersonalInfoBackground);

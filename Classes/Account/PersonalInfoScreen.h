@@ -6,7 +6,7 @@ namespace account {
 
 // The personal-information page ("个人信息"): avatar, nickname and e-mail rows, without
 // actions. Nothing in the app opens this screen.
-class PersonalInfoScreen : public core::BaseListScreen {
+class PersonalInfoScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 
 public:

@@ -5,12 +5,12 @@
 namespace account {
 
 // An empty screen that adds nothing to the base screen. Nothing in the app opens it.
-class PositionScreen : public core::BaseScreen {
+class PositionScreen : public core::baseui::BaseScreen {
     Q_OBJECT
 
 public:
     explicit PositionScreen(QObject *parent = nullptr)
-        : core::BaseScreen(parent)
+        : core::baseui::BaseScreen(parent)
     {
     }
 };

@@ -32,7 +32,7 @@ constexpr qreal kMessageHeightRatio = 0.037333332;
 } // namespace
 
 RedEnvelopeView::RedEnvelopeView(QWidget *parent)
-    : core::BaseView(parent)
+    : core::baseui::BaseView(parent)
 {
     _backView = new ui::View(this);
     _backView->setBackgroundColor(Qt::white);

@@ -15,7 +15,7 @@ namespace account {
 // the maker's WeChat account. Made with nothing; whoever shows it gives it the dimmed
 // background, the screen's frame and the key window as parent. "放弃红包" removes it;
 // "添加微信" opens WeChat and leaves it on screen.
-class RedEnvelopeView : public core::BaseView {
+class RedEnvelopeView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     explicit RedEnvelopeView(QWidget *parent = nullptr);

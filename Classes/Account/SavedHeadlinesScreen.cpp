@@ -21,14 +21,14 @@ constexpr qreal kHeaderHeight = 10;
 } // namespace
 
 SavedHeadlinesScreen::SavedHeadlinesScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
 
 void SavedHeadlinesScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("我的收藏"));
     setBackNavigationItem();
     tableView()->setBackgroundColor(kSavedHeadlinesBackground);

@@ -10,7 +10,7 @@ namespace account {
 
 // The saved headlines ("我的收藏"), one card per headline; a tap opens the headline.
 // Nothing in the app opens this screen.
-class SavedHeadlinesScreen : public core::BaseListScreen {
+class SavedHeadlinesScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 
 public:

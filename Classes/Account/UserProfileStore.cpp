@@ -25,29 +25,29 @@ UserProfileStore &UserProfileStore::shared()
 
 UserProfileStore::UserProfileStore() = default;
 
-std::optional<reactive::Signal<core::UserProfileRecord>> UserProfileStore::getUserInfo()
+std::optional<reactive::Signal<core::models::UserProfileRecord>> UserProfileStore::getUserInfo()
 {
-    if (core::SettingsStore::getLoginToken().isEmpty())
+    if (core::storage::SettingsStore::getLoginToken().isEmpty())
         return std::nullopt;
-    return core::HttpClient::shareRequest()
+    return core::network::HttpClient::shareRequest()
         .getWithMethod(QString::fromLatin1(kUserInfoPath), {})
         .map([this](const QJsonObject &reply) {
             const QJsonObject payload = reply.value(QLatin1String(kPayloadKey)).toObject();
             // A payload lacking a field gives a profile with that field empty.
-            _userModel = foundation::mapModel<core::UserProfileRecord>(payload).value_or(core::UserProfileRecord());
-            core::SettingsStore::setValue(payload.toVariantMap(), core::SettingsStore::kUserInfoKey);
+            _userModel = foundation::mapModel<core::models::UserProfileRecord>(payload).value_or(core::models::UserProfileRecord());
+            core::storage::SettingsStore::setValue(payload.toVariantMap(), core::storage::SettingsStore::kUserInfoKey);
             return *_userModel;
         });
 }
 
 reactive::Signal<QJsonObject> UserProfileStore::userFeedbackWithParams(const QVariantMap &params)
 {
-    return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(kFeedbackPath), params);
+    return core::network::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(kFeedbackPath), params);
 }
 
 reactive::Signal<QList<headlines::HeadlineRecord>> UserProfileStore::getMyCollectionNews()
 {
-    return core::HttpClient::shareRequest()
+    return core::network::HttpClient::shareRequest()
         .getListWithMethod(QString::fromLatin1(kCollectionNewsPath), {})
         .map([](const QJsonArray &list) { return headlines::HeadlineRecord::mapHeadLines(list); });
 }

@@ -14,18 +14,18 @@ namespace account {
 
 // The account's shared view model: the logged-in user's profile in memory, its refresh
 // from "users/me" and the cached copy of that reply. The settings store reaches the
-// shared instance through the profile services (core::AppServices) the program installs.
+// shared instance through the profile services (core::appservices::AppServices) the program installs.
 class UserProfileStore {
 public:
     static UserProfileStore &shared();
 
-    [[nodiscard]] std::optional<core::UserProfileRecord> userModel() const { return _userModel; }
-    void setUserModel(const core::UserProfileRecord &model) { _userModel = model; }
+    [[nodiscard]] std::optional<core::models::UserProfileRecord> userModel() const { return _userModel; }
+    void setUserModel(const core::models::UserProfileRecord &model) { _userModel = model; }
 
     // None, and no request, while logged out. Otherwise GET "users/me": the reply's
     // "payload" becomes the profile and is cached unchanged in the settings store; a
     // failed request leaves both as they were.
-    [[nodiscard]] std::optional<reactive::Signal<core::UserProfileRecord>> getUserInfo();
+    [[nodiscard]] std::optional<reactive::Signal<core::models::UserProfileRecord>> getUserInfo();
 
     // POST "feedbacks" with the dictionary as form parameters ("mobile", "name",
     // "content"); the request's signal.
@@ -45,7 +45,7 @@ public:
 private:
     UserProfileStore();
 
-    std::optional<core::UserProfileRecord> _userModel;
+    std::optional<core::models::UserProfileRecord> _userModel;
 };
 
 } // namespace account

@@ -6,7 +6,7 @@ namespace alerts {
 
 reactive::Signal<QJsonObject> AlertRequests::userAlertMessageSetting(bool disabled) const
 {
-    return core::HttpClient::shareRequest().putWithMethod(
+    return core::network::HttpClient::shareRequest().putWithMethod(
         QString::fromLatin1(kUsersPath), {{QString::fromLatin1(kAlarmDisabledKey), disabled ? 1 : 0}});
 }
 

@@ -10,7 +10,7 @@
 namespace alerts {
 
 AlertSettingsScreen::AlertSettingsScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
@@ -25,7 +25,7 @@ QString AlertSettingsScreen::settingKey(int section, int row)
 
 void AlertSettingsScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("个股提醒"));
     tableView()->setBackgroundColor(AlertThresholdScreen::kTableBackground);
     setBackNavigationItem();
@@ -36,14 +36,14 @@ void AlertSettingsScreen::viewDidLoad()
 
 void AlertSettingsScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
 void AlertSettingsScreen::loadDataSource()
 {
     // The stored profile holds no alert settings to build rows from.
-    (void)core::SettingsStore::getUserInfoModel();
+    (void)core::storage::SettingsStore::getUserInfoModel();
     setDataSource({});
 }
 
@@ -51,7 +51,7 @@ void AlertSettingsScreen::rightButtonClick(ui::View *)
 {
     // No request saves these settings: the account's settings call carries none, so
     // the success alert is never shown.
-    (void)core::SettingsStore::getUserInfoModel();
+    (void)core::storage::SettingsStore::getUserInfoModel();
 }
 
 int AlertSettingsScreen::numberOfSectionsInTableView(ui::TableView *)

@@ -11,7 +11,7 @@ namespace alerts {
 // Sell and buy alert switches for stocks and themes ("个股提醒"). Loading builds no
 // rows, so the grouped table is empty; "保存" has nothing to save and shows nothing.
 // Nothing opens it.
-class AlertSettingsScreen : public core::BaseListScreen {
+class AlertSettingsScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 58;

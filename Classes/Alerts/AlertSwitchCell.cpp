@@ -21,7 +21,7 @@ constexpr qreal kHairlineInset = 10;
 } // namespace
 
 AlertSwitchCell::AlertSwitchCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     createSubviews();
@@ -36,7 +36,7 @@ void AlertSwitchCell::createSubviews()
 {
     ui::View *content = contentView();
     _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(core::adaptiveFont(15));
+    _nameLabel->setFont(core::baseui::adaptiveFont(15));
     _nameLabel->setTextColor(kCaption);
     _nameLabel->setTextAlignment(Qt::AlignLeft);
     _switchButton = new ui::Switch(content);
@@ -46,7 +46,7 @@ void AlertSwitchCell::createSubviews()
 
 void AlertSwitchCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const qreal top = (h - kSwitchCellItemHeight) / 2;

@@ -11,7 +11,7 @@ namespace alerts {
 
 // A switch row of the alert settings: grey caption, a switch (off at first) and a
 // hairline.
-class AlertSwitchCell : public core::BaseListCell {
+class AlertSwitchCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("switchCell");

@@ -36,7 +36,7 @@ ui::Label *sampleLabel(ui::View *parent, const QString &text, const QFont &font,
 } // namespace
 
 AlertThresholdScreen::AlertThresholdScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
@@ -53,7 +53,7 @@ QVariantMap AlertThresholdScreen::switchRow(const QString &name, bool on)
 
 void AlertThresholdScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("个股提醒"));
     tableView()->setBackgroundColor(kTableBackground);
     setBackNavigationItem();
@@ -64,7 +64,7 @@ void AlertThresholdScreen::viewDidLoad()
 
 void AlertThresholdScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
@@ -83,7 +83,7 @@ ui::TableViewCell *AlertThresholdScreen::cellForRowAtIndexPath(ui::TableView *ta
 {
     const QVariantMap row = dataSource().value(indexPath.section).toList().value(indexPath.row).toMap();
     const bool isSwitch = row.contains(QStringLiteral("on"));
-    core::BaseListCell *cell = nullptr;
+    core::baseui::BaseListCell *cell = nullptr;
     if (isSwitch)
         cell = tableView->dequeueReusableCell<AlertSwitchCell>(AlertSwitchCell::kIdentifier);
     else
@@ -119,17 +119,17 @@ ui::View *AlertThresholdScreen::viewForHeaderInSection(ui::TableView *tableView,
     const qreal h = kFirstHeaderHeight;
     auto *header = new ui::View();
     header->setFrame(0, 0, w, h);
-    ui::Label *name = sampleLabel(header, QStringLiteral("国电安瑞"), core::adaptiveFont(17), Qt::white, Qt::AlignLeft);
+    ui::Label *name = sampleLabel(header, QStringLiteral("国电安瑞"), core::baseui::adaptiveFont(17), Qt::white, Qt::AlignLeft);
     const qreal nameTop = showsSampleCode() ? kThresholdNameTop : (h - kNameHeight) / 2;
     name->setFrame(kNameX, nameTop, kSampleWidth, kNameHeight);
     if (showsSampleCode()) {
-        ui::Label *code = sampleLabel(header, QStringLiteral("300215"), core::adaptiveFont(13), Qt::white, Qt::AlignLeft);
+        ui::Label *code = sampleLabel(header, QStringLiteral("300215"), core::baseui::adaptiveFont(13), Qt::white, Qt::AlignLeft);
         code->setFrame(kNameX, nameTop + kNameHeight + kCodeGap, kSampleWidth, kCodeHeight);
     }
     ui::Label *price = sampleLabel(header, QStringLiteral("5.83"), ui::Font::systemFontOfSize(17), kLightGrey,
                                    Qt::AlignHCenter);
     price->setFrame((w - kSampleWidth) / 2, (h - kNameHeight) / 2, kSampleWidth, kNameHeight);
-    ui::Label *rate = sampleLabel(header, QStringLiteral("+10.06%"), core::adaptiveFont(17), kRed, Qt::AlignRight);
+    ui::Label *rate = sampleLabel(header, QStringLiteral("+10.06%"), core::baseui::adaptiveFont(17), kRed, Qt::AlignRight);
     rate->setFrame(w - kRateRightInset - kSampleWidth, (h - kNameHeight) / 2, kSampleWidth, kNameHeight);
     return header;
 }

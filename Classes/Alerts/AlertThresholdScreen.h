@@ -10,7 +10,7 @@ namespace alerts {
 // What the stock and theme alert screens share: a grouped dark table of threshold and
 // switch rows in sections, "保存" on the right (which does nothing), and a 76-point
 // first header with sample quote texts. Typed values and switch changes are not kept.
-class AlertThresholdScreen : public core::BaseListScreen {
+class AlertThresholdScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 58;

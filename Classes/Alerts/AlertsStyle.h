@@ -11,10 +11,10 @@ namespace alerts {
 // Colours and sizes the alert, message and monitor screens share.
 
 using component::style::kTextGrey;
-using core::palette::kWhite;
-using core::palette::kOrange;
+using core::baseui::palette::kWhite;
+using core::baseui::palette::kOrange;
 // The text of the message rows.
-inline constexpr const QColor &kBodyText = core::palette::kInk;
+inline constexpr const QColor &kBodyText = core::baseui::palette::kInk;
 
 // The line under a row.
 inline const QColor kHairline{160, 160, 160, 51}; // 20 % opacity

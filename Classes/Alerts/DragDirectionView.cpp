@@ -5,7 +5,7 @@
 namespace alerts {
 
 DragDirectionView::DragDirectionView(const QRectF &frame, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
     , _tracker(new ui::TouchTracker(this))
 {
     _disposables += _tracker->touches().subscribe([this](const ui::Touch &touch) {

@@ -13,7 +13,7 @@ namespace alerts {
 
 // Reports the direction of a finger moving over it: on each move, YES when the touch
 // is now higher than where it began. No screen makes one.
-class DragDirectionView : public core::BaseView {
+class DragDirectionView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     explicit DragDirectionView(const QRectF &frame, QWidget *parent = nullptr);

@@ -45,7 +45,7 @@ QList<T> newestFirst(const QList<T> &items, const QString &format, F timeOf)
     QList<qint64> times;
     times.reserve(items.size());
     for (const T &item : items) {
-        const std::optional<QDateTime> time = core::beijingTime(timeOf(item), format);
+        const std::optional<QDateTime> time = core::baseui::beijingTime(timeOf(item), format);
         times.append(time ? time->toMSecsSinceEpoch() : 0);
     }
     QList<qsizetype> order(items.size());
@@ -128,10 +128,10 @@ QList<MonitorPostRecord> EventMonitorScreen::sortListWithArray(const QList<Monit
                        [](const MonitorPostRecord &post) { return post.releaseDate; });
 }
 
-QList<core::StockNewsRecord> EventMonitorScreen::sortNewsList(const QList<core::StockNewsRecord> &news)
+QList<core::realtime::StockNewsRecord> EventMonitorScreen::sortNewsList(const QList<core::realtime::StockNewsRecord> &news)
 {
     return newestFirst(news, QStringLiteral("yyyyMMddHHmmss"),
-                       [](const core::StockNewsRecord &item) { return item.date; });
+                       [](const core::realtime::StockNewsRecord &item) { return item.date; });
 }
 
 int EventMonitorScreen::rowCount(bool capitalFlowSelected, bool loading, qsizetype itemCount)
@@ -147,7 +147,7 @@ namespace {
 
 qreal measuredSummary(const QString &summary, qreal screenWidth)
 {
-    const qreal height = ui::Label::heightOfText(summary, core::adaptiveFont(kMonitorContentFontSize),
+    const qreal height = ui::Label::heightOfText(summary, core::baseui::adaptiveFont(kMonitorContentFontSize),
                                                  screenWidth - kMeasureInset);
     return std::min(height, kMeasureLimit);
 }
@@ -261,7 +261,7 @@ void EventMonitorScreen::bindSubscribers()
                     _capitalFlowView->refreshCapitalFlowWithDatas(rows->at(0).toArray());
             })));
     _junJiaDispose.set(_viewModel->getJunJiaSignal().subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
             const auto &records = message.data().RepDataStkData;
             if (_capitalFlowView && !records.isEmpty())
                 _capitalFlowView->refreshCapitalFlowWithJunJia(records.first().JunJia());
@@ -283,13 +283,13 @@ void EventMonitorScreen::getPowerInfo()
 {
     const QString rid = stockdetail::EventMonitorRequests::ridOfCode(eCode());
     _allPowerDispose.set(_viewModel->getAllPowerByIcode(rid).subscribe(
-        reactive::guard(this, [this](const std::optional<QList<core::InfluenceRecord>> &series) {
+        reactive::guard(this, [this](const std::optional<QList<core::models::InfluenceRecord>> &series) {
             if (_powerColumnarView && series)
                 _powerColumnarView->refreshViewWithDatas(*series);
         }),
         [](const reactive::Error &) {}));
     _powerGroupStatsDispose.set(_viewModel->getPowerGroupStatsByIcode(rid).subscribe(
-        reactive::guard(this, [this](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
+        reactive::guard(this, [this](const std::optional<QList<core::models::InfluenceSourceCountRecord>> &counts) {
             if (!counts)
                 return;
             _sliceDataSource = *counts;
@@ -349,9 +349,9 @@ void EventMonitorScreen::reloadTableView(int sourceType, const QJsonObject &repl
     medium.posts.clear();
     medium.news.clear();
     if (index == kNewsIndex) {
-        QList<core::StockNewsRecord> news;
+        QList<core::realtime::StockNewsRecord> news;
         for (const QJsonValue value : items) {
-            if (auto item = foundation::mapModel<core::StockNewsRecord>(value))
+            if (auto item = foundation::mapModel<core::realtime::StockNewsRecord>(value))
                 news.append(*item);
         }
         medium.news = sortNewsList(news);
@@ -413,7 +413,7 @@ ui::TableViewCell *EventMonitorScreen::cellForRowAtIndexPath(ui::TableView &tabl
     const int row = indexPath.row;
     if (isLoading(_selectedMedium) || row < 0 || row >= getItemsCount()) {
         const QString identifier = QStringLiteral("loadingCell");
-        auto *cell = tableView.dequeueReusableCell<core::LoadingCell>(identifier);
+        auto *cell = tableView.dequeueReusableCell<core::baseui::LoadingCell>(identifier);
         cell->setSelectionStyle(ui::TableViewCell::SelectionStyle::None);
         return cell;
     }
@@ -442,7 +442,7 @@ void EventMonitorScreen::willDisplayCell(ui::TableView &, ui::TableViewCell *cel
         return;
     const int row = indexPath.row;
     cell->setBackgroundColor(row % 2 == 1 ? kOddRow : kEvenRow);
-    if (auto *loading = qobject_cast<core::LoadingCell *>(cell)) {
+    if (auto *loading = qobject_cast<core::baseui::LoadingCell *>(cell)) {
         loading->setCellText(QString::fromUtf8(isLoading(_selectedMedium) ? kLoadingText : kEmptyText));
         return;
     }

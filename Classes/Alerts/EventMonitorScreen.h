@@ -87,13 +87,13 @@ public:
     // Whether the medium's list was filled since the last refresh.
     [[nodiscard]] bool hasList(int barIndex) const;
     [[nodiscard]] QList<MonitorPostRecord> postsOf(int barIndex) const;
-    [[nodiscard]] QList<core::StockNewsRecord> newsList() const { return _media[kNewsIndex].news; }
+    [[nodiscard]] QList<core::realtime::StockNewsRecord> newsList() const { return _media[kNewsIndex].news; }
     [[nodiscard]] QStringList abnormalKeywords() const { return _abnormalKeywords.value_or(QStringList()); }
     [[nodiscard]] QStringList arrAllKeywords() const { return _arrAllKeywords; }
-    [[nodiscard]] QList<core::InfluenceSourceCountRecord> sliceDataSource() const { return _sliceDataSource; }
+    [[nodiscard]] QList<core::models::InfluenceSourceCountRecord> sliceDataSource() const { return _sliceDataSource; }
     [[nodiscard]] stockdetail::EventMonitorRequests *viewModel() const { return _viewModel; }
 
-    [[nodiscard]] core::BaseView *headView() const { return _headView; }
+    [[nodiscard]] core::baseui::BaseView *headView() const { return _headView; }
     [[nodiscard]] themes::InfluenceColumnsView *powerColumnarView() const { return _powerColumnarView; }
     [[nodiscard]] component::SegmentedBarView *powerCapitalSegment() const { return _powerCapitalSegment; }
     [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
@@ -115,7 +115,7 @@ public:
     // Newest first by "releaseDate" (posts) or "date" (news); equal times keep the
     // reply's order; an unreadable time sorts last.
     [[nodiscard]] static QList<MonitorPostRecord> sortListWithArray(const QList<MonitorPostRecord> &posts);
-    [[nodiscard]] static QList<core::StockNewsRecord> sortNewsList(const QList<core::StockNewsRecord> &news);
+    [[nodiscard]] static QList<core::realtime::StockNewsRecord> sortNewsList(const QList<core::realtime::StockNewsRecord> &news);
     // Post rows: none while today's capital flow is shown; the placeholder while loading
     // or with no posts.
     [[nodiscard]] static int rowCount(bool capitalFlowSelected, bool loading, qsizetype itemCount);
@@ -130,7 +130,7 @@ private:
         bool filled = false; // a list arrived since the last refresh
         bool loading = false;
         QList<MonitorPostRecord> posts;
-        QList<core::StockNewsRecord> news; // 资讯 only
+        QList<core::realtime::StockNewsRecord> news; // 资讯 only
         reactive::SerialDisposable fetch;
     };
 
@@ -161,9 +161,9 @@ private:
     std::array<Medium, kMediaCount> _media;
     std::optional<QStringList> _abnormalKeywords;
     QStringList _arrAllKeywords;
-    QList<core::InfluenceSourceCountRecord> _sliceDataSource;
+    QList<core::models::InfluenceSourceCountRecord> _sliceDataSource;
 
-    QPointer<core::BaseView> _headView;
+    QPointer<core::baseui::BaseView> _headView;
     QPointer<themes::InfluenceColumnsView> _powerColumnarView;
     QPointer<component::SegmentedBarView> _powerCapitalSegment;
     QPointer<component::SegmentedBarView> _segmentView;

@@ -74,7 +74,7 @@ void EventMonitorScreen::addTableHeaderView()
 {
     const qreal w = ui::Screen::width();
     _fHeadViewHeight = headViewHeightOf(w);
-    _headView = new core::BaseView(QRectF(0, 0, w, qreal(_fHeadViewHeight)), nullptr);
+    _headView = new core::baseui::BaseView(QRectF(0, 0, w, qreal(_fHeadViewHeight)), nullptr);
     _headView->setBackgroundColor(kBackground);
 
     _powerColumnarView = new themes::InfluenceColumnsView(QRectF(0, 0, w, kChartHeight), 1, _headView);
@@ -143,7 +143,7 @@ ui::View *EventMonitorScreen::createPieChartView()
     const qreal panelWidth = _pieChartBackView->bounds().width();
     auto *title = new ui::Label(QStringLiteral("影响力分布"), _pieChartBackView);
     title->setFrame(10, 10, panelWidth, 20);
-    title->setFont(core::adaptiveFont(kPieTitleFontSize));
+    title->setFont(core::baseui::adaptiveFont(kPieTitleFontSize));
     title->setTextColor(kWhite);
     title->setTextAlignment(Qt::AlignLeft);
     _pieChartView = new ui::PieChartView(_pieChartBackView);
@@ -212,15 +212,15 @@ QColor EventMonitorScreen::colorForSliceAtIndex(int index)
 void EventMonitorScreen::styleCapitalItem(int index, bool selected)
 {
     _powerCapitalSegment->setTextColor(selected ? kBlue : kTextGrey, index);
-    _powerCapitalSegment->setTextFont(selected ? core::adaptiveBoldFont(kBarFontSize)
-                                               : core::adaptiveFont(kBarFontSize),
+    _powerCapitalSegment->setTextFont(selected ? core::baseui::adaptiveBoldFont(kBarFontSize)
+                                               : core::baseui::adaptiveFont(kBarFontSize),
                                       index);
 }
 
 void EventMonitorScreen::styleMediumItem(int index, bool selected)
 {
     _segmentView->setTextColor(selected ? kOrange : kWhite, index);
-    _segmentView->setTextFont(selected ? core::adaptiveBoldFont(kBarFontSize) : core::adaptiveFont(kBarFontSize),
+    _segmentView->setTextFont(selected ? core::baseui::adaptiveBoldFont(kBarFontSize) : core::baseui::adaptiveFont(kBarFontSize),
                               index);
     _segmentView->setBackGroundColor(selected ? kBand : kBackground, index);
 }

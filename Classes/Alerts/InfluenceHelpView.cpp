@@ -43,7 +43,7 @@ InfluenceHelpView::InfluenceHelpView(const QRectF &frame, QWidget *parent)
     _backgroundView->setCornerRadius(kCornerRadius);
     _backgroundView->setClipsToBounds(true);
 
-    _titleLabel = createLabelWithFont(core::adaptiveFont(18), kOrange, Qt::AlignLeft);
+    _titleLabel = createLabelWithFont(core::baseui::adaptiveFont(18), kOrange, Qt::AlignLeft);
     _titleLabel->setText(QStringLiteral("全网影响力"));
     _titleLabel->setFrame(kHelpInset, kTitleTop, w - unit - kHelpInset, unit);
 
@@ -58,7 +58,7 @@ InfluenceHelpView::InfluenceHelpView(const QRectF &frame, QWidget *parent)
     _dividerLine->setBackgroundColor(kTextGrey);
     _dividerLine->setFrame(kHelpInset, unit + 27.5, w - 2 * kHelpInset, 0.5);
 
-    _contentLabel = createLabelWithFont(core::adaptiveFont(13), kTextGrey, Qt::AlignHCenter);
+    _contentLabel = createLabelWithFont(core::baseui::adaptiveFont(13), kTextGrey, Qt::AlignHCenter);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineHeight(kTextLineHeight);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);

@@ -18,7 +18,7 @@ constexpr qreal kArrowInset = 20;
 } // namespace
 
 MessageCategoryCell::MessageCategoryCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::white);
@@ -30,7 +30,7 @@ void MessageCategoryCell::createSubviews()
     ui::View *content = contentView();
     _iconImageView = new ui::ImageView(content);
     _titleLabel = new ui::Label(content);
-    _titleLabel->setFont(core::adaptiveFont(18));
+    _titleLabel->setFont(core::baseui::adaptiveFont(18));
     _titleLabel->setTextColor(kBodyText);
     _titleLabel->setTextAlignment(Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(ui::Image::named(QStringLiteral("rightArrow.png")), content);
@@ -40,7 +40,7 @@ void MessageCategoryCell::createSubviews()
 
 void MessageCategoryCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const QSizeF icon = _iconImageView->image().size();

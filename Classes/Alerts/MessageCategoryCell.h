@@ -9,7 +9,7 @@
 namespace alerts {
 
 // A category row of the message centre: icon, title, arrow and a hairline. 50 high.
-class MessageCategoryCell : public core::BaseListCell {
+class MessageCategoryCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 50;

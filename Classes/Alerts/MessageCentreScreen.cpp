@@ -23,7 +23,7 @@ QVariantMap rowModel(const QString &title, const QString &icon)
 } // namespace
 
 MessageCentreScreen::MessageCentreScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -31,8 +31,8 @@ MessageCentreScreen::~MessageCentreScreen() = default;
 
 bool MessageCentreScreen::alertsOn()
 {
-    const int key = core::SettingsStore::kAlertPushEnabledKey;
-    return !core::SettingsStore::valueForKey(key).isValid() || core::SettingsStore::boolForKey(key);
+    const int key = core::storage::SettingsStore::kAlertPushEnabledKey;
+    return !core::storage::SettingsStore::valueForKey(key).isValid() || core::storage::SettingsStore::boolForKey(key);
 }
 
 QString MessageCentreScreen::switchTitle(bool on)
@@ -44,11 +44,11 @@ int MessageCentreScreen::categoryOfRow(int row)
 {
     switch (row) {
     case 0:
-        return int(core::AlertMessageRecord::kTypeAnnouncement);
+        return int(core::models::AlertMessageRecord::kTypeAnnouncement);
     case 1:
-        return int(core::AlertMessageRecord::kTypePrice);
+        return int(core::models::AlertMessageRecord::kTypePrice);
     case 2:
-        return int(core::AlertMessageRecord::kTypeStrategy);
+        return int(core::models::AlertMessageRecord::kTypeStrategy);
     default:
         return 0;
     }
@@ -56,7 +56,7 @@ int MessageCentreScreen::categoryOfRow(int row)
 
 void MessageCentreScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("消息"));
     tableView()->setBackgroundColor(kBackground);
     // Every row is one height: the table need not ask each row.
@@ -65,7 +65,7 @@ void MessageCentreScreen::viewDidLoad()
     setBackNavigationItem();
     setRightNavigationItemBarTitle(switchTitle(alertsOn()), kAccentBlue);
     // Marks every message read; one the database refuses stays unread, and the user is told.
-    if (!core::DatabaseStore::shareManager().setMessageHasRead())
+    if (!core::storage::DatabaseStore::shareManager().setMessageHasRead())
         showWriteFailed(view());
     _viewModel = std::make_unique<AlertRequests>();
     loadDataSource();
@@ -74,7 +74,7 @@ void MessageCentreScreen::viewDidLoad()
 
 void MessageCentreScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
@@ -99,7 +99,7 @@ void MessageCentreScreen::rightButtonClick(ui::View *)
         "the server's answer is stored even when the user has left by then, so the stored "
         "switch keeps telling what the server does",
         [showSwitched, on](const QJsonObject &) {
-            core::SettingsStore::setBool(!on, core::SettingsStore::kAlertPushEnabledKey);
+            core::storage::SettingsStore::setBool(!on, core::storage::SettingsStore::kAlertPushEnabledKey);
             showSwitched();
         },
         [](const reactive::Error &) {});

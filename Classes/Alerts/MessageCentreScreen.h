@@ -11,7 +11,7 @@ namespace alerts {
 // The message centre ("消息"): three category rows opening the message lists, and the
 // push switch as the right bar item ("关闭提醒" while alerts are on, "打开提醒" while
 // off). Opening it marks every stored message read.
-class MessageCentreScreen : public core::BaseListScreen {
+class MessageCentreScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static inline const QColor kAccentBlue{90, 150, 255};

@@ -38,7 +38,7 @@ qreal lineHeightOf(const QFont &font)
 } // namespace
 
 MessageListCell::MessageListCell(const QString &reuseIdentifier, int messageType, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
     , _messageType(messageType)
 {
     setSelectionStyle(SelectionStyle::None);
@@ -57,19 +57,19 @@ void MessageListCell::createSubviews()
 {
     ui::View *content = contentView();
     _iconImageView = new ui::ImageView(content);
-    _nameLabel = makeLabel(content, core::adaptiveBoldFont(15), kTextGrey);
+    _nameLabel = makeLabel(content, core::baseui::adaptiveBoldFont(15), kTextGrey);
     _bgView = new MessageBubbleView(QPointF(kArrowX, 0), content);
-    _titleLabel = makeLabel(_bgView, core::adaptiveBoldFont(18), kBodyText);
-    _contentLabel = makeLabel(_bgView, core::adaptiveFont(15), kBodyText);
+    _titleLabel = makeLabel(_bgView, core::baseui::adaptiveBoldFont(18), kBodyText);
+    _contentLabel = makeLabel(_bgView, core::baseui::adaptiveFont(15), kBodyText);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     _contentLabel->setLineHeight(kContentLineHeight);
-    _timeLabel = makeLabel(_bgView, core::adaptiveFont(12), kTextGrey);
+    _timeLabel = makeLabel(_bgView, core::baseui::adaptiveFont(12), kTextGrey);
     _checkMarketButton = new ui::Button(content);
     _checkMarketButton->setTitleColor(kAccentBlue);
-    _checkMarketButton->setTitleFont(core::adaptiveFont(12));
-    const bool quoteList = _messageType == core::AlertMessageRecord::kTypePrice
-                           || _messageType == core::AlertMessageRecord::kTypeStrategy;
+    _checkMarketButton->setTitleFont(core::baseui::adaptiveFont(12));
+    const bool quoteList = _messageType == core::models::AlertMessageRecord::kTypePrice
+                           || _messageType == core::models::AlertMessageRecord::kTypeStrategy;
     _checkMarketButton->setTitle(quoteList ? QStringLiteral("查看行情") : QStringLiteral("查看全文"));
     if (!quoteList)
         _pdfIcon = new ui::ImageView(ui::Image::named(QStringLiteral("pdf_icon.png")), content);
@@ -77,7 +77,7 @@ void MessageListCell::createSubviews()
 
 void MessageListCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const qreal screenH = ui::Screen::height();
@@ -118,10 +118,10 @@ void MessageListCell::layoutSubviews()
 
 void MessageListCell::configureCell(const QVariant &model)
 {
-    configureMessage(model.value<core::AlertMessageRecord>());
+    configureMessage(model.value<core::models::AlertMessageRecord>());
 }
 
-void MessageListCell::configureMessage(const core::AlertMessageRecord &message)
+void MessageListCell::configureMessage(const core::models::AlertMessageRecord &message)
 {
     const MessageRowTexts row = MessageRowTexts::make(message, _messageType);
     _nameLabel->setText(row.nameText);

@@ -15,7 +15,7 @@ namespace alerts {
 // One message of a message list: the category's icon and label above a speech bubble
 // holding the title, the content (coloured part, 25-point lines), the time and the
 // button ("查看行情", or "查看全文" with the document icon). 200 points high.
-class MessageListCell : public core::BaseListCell {
+class MessageListCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 200;
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] int messageType() const { return _messageType; }
     // Takes a AlertMessageRecord.
     void configureCell(const QVariant &model) override;
-    void configureMessage(const core::AlertMessageRecord &message);
+    void configureMessage(const core::models::AlertMessageRecord &message);
     // The button's taps. A data source subscribes into reuseDisposables(), so the taps of
     // a message end when the cell shows another one.
     [[nodiscard]] reactive::Signal<reactive::Unit> checkStockDetail() const;

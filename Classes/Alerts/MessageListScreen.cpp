@@ -15,7 +15,7 @@
 namespace alerts {
 
 MessageListScreen::MessageListScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -26,14 +26,14 @@ MessageListScreen::~MessageListScreen()
 
 void MessageListScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setBackNavigationItem();
     tableView()->setBackgroundColor(Qt::white);
     // Every row is one height: the table need not ask each row.
     tableView()->setRowHeight(MessageListCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
     // Marks every message read; one the database refuses stays unread, and the user is told.
-    if (!core::DatabaseStore::shareManager().setMessageHasRead())
+    if (!core::storage::DatabaseStore::shareManager().setMessageHasRead())
         showWriteFailed(view());
     _viewModel = std::make_unique<AlertRequests>();
     const int type = _alertMessageType;
@@ -47,27 +47,27 @@ void MessageListScreen::viewDidLoad()
 
 void MessageListScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
-QList<core::AlertMessageRecord> MessageListScreen::messages() const
+QList<core::models::AlertMessageRecord> MessageListScreen::messages() const
 {
-    QList<core::AlertMessageRecord> list;
+    QList<core::models::AlertMessageRecord> list;
     for (const QVariant &row : const_cast<MessageListScreen *>(this)->dataSource())
-        list.append(row.value<core::AlertMessageRecord>());
+        list.append(row.value<core::models::AlertMessageRecord>());
     return list;
 }
 
 void MessageListScreen::loadDataSource()
 {
     endRefresh();
-    _load.set(core::DatabaseStore::shareManager()
+    _load.set(core::storage::DatabaseStore::shareManager()
                   .getAlertMessagesByType(_alertMessageType)
-                  .subscribe(reactive::guard(this, [this](const QList<core::AlertMessageRecord> &stored) {
+                  .subscribe(reactive::guard(this, [this](const QList<core::models::AlertMessageRecord> &stored) {
                       QVariantList rows;
                       rows.reserve(stored.size());
-                      for (const core::AlertMessageRecord &message : stored)
+                      for (const core::models::AlertMessageRecord &message : stored)
                           rows.append(QVariant::fromValue(message));
                       setDataSource(rows);
                       tableView()->reloadData();
@@ -80,11 +80,11 @@ void MessageListScreen::rightButtonClick(ui::View *)
         navigationController()->pushViewController(new MessageSettingsScreen(), true);
 }
 
-void MessageListScreen::openMessage(const core::AlertMessageRecord &message)
+void MessageListScreen::openMessage(const core::models::AlertMessageRecord &message)
 {
     if (!MessageRowTexts::canOpen(message) || !navigationController())
         return;
-    if (_alertMessageType == core::AlertMessageRecord::kTypeAnnouncement) {
+    if (_alertMessageType == core::models::AlertMessageRecord::kTypeAnnouncement) {
         auto *reader = new stockdetail::DocumentReaderScreen();
         reader->setTitle(message.name);
         reader->loadRequestWithUrl(message.pdfUrl);
@@ -113,7 +113,7 @@ ui::TableViewCell *MessageListScreen::cellForRowAtIndexPath(ui::TableView *table
         cell = new MessageListCell(MessageListCell::kIdentifier, _alertMessageType);
     if (indexPath.row >= dataSource().size())
         return cell;
-    const core::AlertMessageRecord message = dataSource().at(indexPath.row).value<core::AlertMessageRecord>();
+    const core::models::AlertMessageRecord message = dataSource().at(indexPath.row).value<core::models::AlertMessageRecord>();
     cell->configureMessage(message);
     cell->reuseDisposables() += cell->checkStockDetail().subscribe(reactive::guard(this, [this, message](const reactive::Unit &) {
         openMessage(message);

@@ -16,8 +16,8 @@ namespace alerts {
 // stock's screen. Reloads on "NotificationReloadAlertMessage".
 //
 // The push routing recognizes it on screen by its role and reads its message type
-// (core::HasScreenRole).
-class MessageListScreen : public core::BaseListScreen, public core::HasScreenRole {
+// (core::baseui::HasScreenRole).
+class MessageListScreen : public core::baseui::BaseListScreen, public core::baseui::HasScreenRole {
     Q_OBJECT
 
 public:
@@ -26,20 +26,20 @@ public:
     explicit MessageListScreen(QObject *parent = nullptr);
     ~MessageListScreen() override;
 
-    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::AlertMessageList; }
+    [[nodiscard]] core::baseui::ScreenRole screenRole() const override { return core::baseui::ScreenRole::AlertMessageList; }
     // Set by the opener before the screen loads.
     [[nodiscard]] int alertMessageType() const override { return _alertMessageType; }
     void setAlertMessageType(int type) { _alertMessageType = type; }
     [[nodiscard]] AlertRequests *viewModel() const { return _viewModel.get(); }
     // The rows, as AlertMessageRecord values (also in dataSource()).
-    [[nodiscard]] QList<core::AlertMessageRecord> messages() const;
+    [[nodiscard]] QList<core::models::AlertMessageRecord> messages() const;
 
     void loadDataSource() override;
     // Pushes the message alert settings; the list shows no control that sends it.
     void rightButtonClick(ui::View *sender) override;
     // The row button's action for `message`: the document reader (category 31 lists) or
     // the stock's screen; nothing without a name and a code.
-    void openMessage(const core::AlertMessageRecord &message);
+    void openMessage(const core::models::AlertMessageRecord &message);
 
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;

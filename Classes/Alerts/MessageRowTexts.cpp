@@ -25,13 +25,13 @@ struct MessageCategory {
 MessageCategory categoryOf(const std::optional<qint64> &messageType)
 {
     switch (messageType.value_or(0)) {
-    case core::AlertMessageRecord::kTypePrice:
+    case core::models::AlertMessageRecord::kTypePrice:
         return {QStringLiteral("股价"), MessageRowTexts::kRed, QStringLiteral("price_am.png")};
-    case core::AlertMessageRecord::kTypeStrategy:
+    case core::models::AlertMessageRecord::kTypeStrategy:
         return {QStringLiteral("策略"), kOrange, QStringLiteral("strategy_am.png")};
-    case core::AlertMessageRecord::kTypeAnnouncement:
+    case core::models::AlertMessageRecord::kTypeAnnouncement:
         return {QStringLiteral("公告"), kCyan, QStringLiteral("report_am.png")};
-    case core::AlertMessageRecord::kTypeMessage:
+    case core::models::AlertMessageRecord::kTypeMessage:
         return {QStringLiteral("消息"), kTextGrey, QStringLiteral("report_am.png")};
     default:
         return {QString(), kTextGrey, QString()};
@@ -85,12 +85,12 @@ QString MessageRowTexts::formatTime(const std::optional<double> &seconds)
 {
     if (!seconds)
         return QString();
-    core::DateFormatter &formatter = core::DateFormatter::sharedDateFormatter();
-    formatter.setTimeZone(core::market_clock::zone());
-    return core::DateFormatter::formatStringWithTimeInterval(*seconds, kTimeFormat);
+    core::baseui::DateFormatter &formatter = core::baseui::DateFormatter::sharedDateFormatter();
+    formatter.setTimeZone(core::marketclock::zone());
+    return core::baseui::DateFormatter::formatStringWithTimeInterval(*seconds, kTimeFormat);
 }
 
-bool MessageRowTexts::canOpen(const core::AlertMessageRecord &message)
+bool MessageRowTexts::canOpen(const core::models::AlertMessageRecord &message)
 {
     // The inbox writes a missing text as "(null)" and reads that back: it is no name
     // or code either.
@@ -98,7 +98,7 @@ bool MessageRowTexts::canOpen(const core::AlertMessageRecord &message)
     return present(message.name) && present(message.sCode);
 }
 
-MessageRowTexts MessageRowTexts::make(const core::AlertMessageRecord &message, int listType)
+MessageRowTexts MessageRowTexts::make(const core::models::AlertMessageRecord &message, int listType)
 {
     MessageRowTexts row;
     const MessageCategory category = categoryOf(message.messageType);
@@ -107,11 +107,11 @@ MessageRowTexts MessageRowTexts::make(const core::AlertMessageRecord &message, i
     row.iconName = category.icon;
     row.timeText = formatTime(message.insertTime);
     const bool quoteList =
-        listType == core::AlertMessageRecord::kTypePrice || listType == core::AlertMessageRecord::kTypeStrategy;
+        listType == core::models::AlertMessageRecord::kTypePrice || listType == core::models::AlertMessageRecord::kTypeStrategy;
     row.buttonTitle = quoteList ? QStringLiteral("查看行情") : QStringLiteral("查看全文");
     row.showsPdfIcon = !quoteList;
 
-    if (message.messageType == core::AlertMessageRecord::kTypeAnnouncement) {
+    if (message.messageType == core::models::AlertMessageRecord::kTypeAnnouncement) {
         row.title = QStringLiteral("公司公告");
         row.content = message.name;
         return row;

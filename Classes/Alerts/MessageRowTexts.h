@@ -26,7 +26,7 @@ struct MessageRowTexts {
     bool showsPdfIcon = false;
 
     // The row of `message` in the list of category `listType`.
-    [[nodiscard]] static MessageRowTexts make(const core::AlertMessageRecord &message, int listType);
+    [[nodiscard]] static MessageRowTexts make(const core::models::AlertMessageRecord &message, int listType);
 
     // The code as shown: everything up to and including the first "SH" removed, else
     // up to and including the first "SZ", else the code unchanged.
@@ -37,7 +37,7 @@ struct MessageRowTexts {
     [[nodiscard]] static QString formatTime(const std::optional<double> &seconds);
     // Whether the row's button opens something: `name` and `sCode` both present, not
     // empty and not the inbox's mark of a missing text.
-    [[nodiscard]] static bool canOpen(const core::AlertMessageRecord &message);
+    [[nodiscard]] static bool canOpen(const core::models::AlertMessageRecord &message);
 
     static const QColor kRed;
     static const QColor kGreen;

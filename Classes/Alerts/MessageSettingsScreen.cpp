@@ -7,14 +7,14 @@
 namespace alerts {
 
 MessageSettingsScreen::MessageSettingsScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
 
 void MessageSettingsScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("提醒设置"));
     setBackNavigationItem();
     tableView()->setBackgroundColor(QColor(241, 241, 241));
@@ -24,7 +24,7 @@ void MessageSettingsScreen::viewDidLoad()
 
 void MessageSettingsScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 

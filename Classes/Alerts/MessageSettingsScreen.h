@@ -5,7 +5,7 @@
 namespace alerts {
 
 // Two alert switches for the message lists ("提醒设置"). Switch changes are not kept.
-class MessageSettingsScreen : public core::BaseListScreen {
+class MessageSettingsScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 76;

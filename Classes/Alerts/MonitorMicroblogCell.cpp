@@ -27,7 +27,7 @@ constexpr qint64 kHour = 3600;
 } // namespace
 
 MonitorMicroblogCell::MonitorMicroblogCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
@@ -37,14 +37,14 @@ void MonitorMicroblogCell::createSubviews()
     _iconImageView = new ui::ImageView(this);
     _iconImageView->setCornerRadius(kIconSize / 2);
     _iconImageView->setClipsToBounds(true);
-    _nameLabel = createLabelWithFont(core::adaptiveFont(kMicroblogNameFontSize), kWhite, Qt::AlignLeft);
-    _timeLabel = createLabelWithFont(core::adaptiveFont(kSmallFontSize), kTextGrey, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(core::baseui::adaptiveFont(kMicroblogNameFontSize), kWhite, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::baseui::adaptiveFont(kSmallFontSize), kTextGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
-    _contentLabel = createLabelWithFont(core::adaptiveFont(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
+    _contentLabel = createLabelWithFont(core::baseui::adaptiveFont(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _sourceLabel = createLabelWithFont(core::adaptiveFont(kSmallFontSize), kTextGrey, Qt::AlignRight);
+    _sourceLabel = createLabelWithFont(core::baseui::adaptiveFont(kSmallFontSize), kTextGrey, Qt::AlignRight);
     _underline = new ui::View(this);
     QColor line = kTextGrey;
     line.setAlphaF(0.2f);
@@ -62,12 +62,12 @@ QString MonitorMicroblogCell::iconNameOfMedia(const QString &mediaName)
 
 QString MonitorMicroblogCell::timeTextOf(const QString &releaseDate, const QDateTime &now)
 {
-    const std::optional<QDateTime> release = core::beijingTime(releaseDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const std::optional<QDateTime> release = core::baseui::beijingTime(releaseDate, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     if (!release)
         return QString();
-    if (core::market_clock::dayOf(*release) == core::market_clock::dayOf(now))
+    if (core::marketclock::dayOf(*release) == core::marketclock::dayOf(now))
         return QStringLiteral("%1小时前").arg(release->secsTo(now) / kHour);
-    return core::market_clock::text(*release, QStringLiteral("MM/dd"));
+    return core::marketclock::text(*release, QStringLiteral("MM/dd"));
 }
 
 std::optional<QList<ui::TextRange>> MonitorMicroblogCell::keywordRanges(const QString &summary,
@@ -113,7 +113,7 @@ void MonitorMicroblogCell::setUnderLineViewHidden(bool hidden)
 
 void MonitorMicroblogCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     _iconImageView->setFrame(kMicroblogInset, kMicroblogInset, kIconSize, kIconSize);

@@ -19,7 +19,7 @@ namespace alerts {
 // A microblog post row: the medium's icon, the author, the time ("N小时前" today,
 // "MM/dd" before), the text with the stock's highlight words in yellow, "来自：medium"
 // and an arrow. Times are read and compared in Beijing time.
-class MonitorMicroblogCell : public core::BaseListCell {
+class MonitorMicroblogCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "dynamicMonitorWeiBoCell";

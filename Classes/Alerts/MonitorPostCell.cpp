@@ -20,20 +20,20 @@ constexpr qreal kTimeBottom = 15;
 } // namespace
 
 MonitorPostCell::MonitorPostCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
 
 void MonitorPostCell::createSubviews()
 {
-    _nameLabel = createLabelWithFont(core::adaptiveFont(kPostNameFontSize), kTextGrey, Qt::AlignLeft);
+    _nameLabel = createLabelWithFont(core::baseui::adaptiveFont(kPostNameFontSize), kTextGrey, Qt::AlignLeft);
     _rightArrowImageView = new ui::ImageView(this);
     _rightArrowImageView->setImage(ui::Image::named(QStringLiteral("rightArrow.png")));
-    _contentLabel = createLabelWithFont(core::adaptiveFont(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
+    _contentLabel = createLabelWithFont(core::baseui::adaptiveFont(kMonitorContentFontSize), kWhite, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _timeLabel = createLabelWithFont(core::adaptiveFont(kTimeFontSize), kTextGrey, Qt::AlignLeft);
+    _timeLabel = createLabelWithFont(core::baseui::adaptiveFont(kTimeFontSize), kTextGrey, Qt::AlignLeft);
     _underline = new ui::View(this);
     QColor line = kTextGrey;
     line.setAlphaF(0.2f);
@@ -55,7 +55,7 @@ void MonitorPostCell::setUnderLineViewHidden(bool hidden)
 
 void MonitorPostCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     const qreal h = bounds().height();
     const qreal nameHeight = _nameLabel->sizeThatFits(QSizeF(0, 0)).height();

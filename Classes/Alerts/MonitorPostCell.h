@@ -12,7 +12,7 @@ namespace alerts {
 
 // A post row of 微信, 博客, BBS and 股吧: the title, the text, "time 来自：medium" and an
 // arrow.
-class MonitorPostCell : public core::BaseListCell {
+class MonitorPostCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "dynamicMonitorBoKeCell";

@@ -8,7 +8,7 @@ namespace alerts {
 
 // One post about a stock from a medium of the event monitor (every medium but news).
 // Every field is optional text, read under its own name.
-class MonitorPostRecord : public core::BaseRecord {
+class MonitorPostRecord : public core::models::BaseRecord {
 public:
     QString author;
     QString code;

@@ -22,7 +22,7 @@ constexpr qreal kUnitRightInset = 18;
 } // namespace
 
 ThresholdInputCell::ThresholdInputCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(kRowBackground);
@@ -33,17 +33,17 @@ void ThresholdInputCell::createSubviews()
 {
     ui::View *content = contentView();
     _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(core::adaptiveFont(15));
+    _nameLabel->setFont(core::baseui::adaptiveFont(15));
     _nameLabel->setTextColor(Qt::white);
     _nameLabel->setTextAlignment(Qt::AlignLeft);
     _inputField = new ui::TextField(content);
-    _inputField->setFont(core::adaptiveFont(15));
+    _inputField->setFont(core::baseui::adaptiveFont(15));
     _inputField->setTextColor(kFieldText);
     _inputField->setBackgroundColor(kRowBackground);
     _inputField->setBorderColor(Qt::white);
     _inputField->setBorderWidth(0.5);
     _unitLabel = new ui::Label(content);
-    _unitLabel->setFont(core::adaptiveFont(15));
+    _unitLabel->setFont(core::baseui::adaptiveFont(15));
     _unitLabel->setTextColor(Qt::white);
     _unitLabel->setTextAlignment(Qt::AlignRight);
     _disposables += _inputField->editingEvents().subscribe([this](const ui::TextField::Event &event) {
@@ -54,7 +54,7 @@ void ThresholdInputCell::createSubviews()
 
 void ThresholdInputCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const qreal w = bounds().width();
     _nameLabel->setFrame(kInputCellLeft, kInputCellTop, kFieldOffset, kInputCellItemHeight);
     const qreal fieldX = kInputCellLeft + kFieldOffset;

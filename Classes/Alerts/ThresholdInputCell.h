@@ -13,7 +13,7 @@ namespace alerts {
 
 // A threshold row of the alert settings: caption, a text field and its unit, on the
 // dark settings rows.
-class ThresholdInputCell : public core::BaseListCell {
+class ThresholdInputCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("inputCell");

@@ -11,9 +11,9 @@ namespace component {
 namespace style {
 
 // Colours shared by bars and menus.
-using core::palette::kAccentBlue;
-inline constexpr const QColor &kTextGrey = core::palette::kGrey;
-inline constexpr const QColor &kMenuBoxColor = core::palette::kBlack;
+using core::baseui::palette::kAccentBlue;
+inline constexpr const QColor &kTextGrey = core::baseui::palette::kGrey;
+inline constexpr const QColor &kMenuBoxColor = core::baseui::palette::kBlack;
 
 // The screen the app's proportional sizes are drawn for.
 inline constexpr QSizeF kDesignScreen{375, 667};
@@ -42,7 +42,7 @@ inline constexpr qreal kShareRowHeight = 90;
 inline constexpr int kShareColumns = 3;
 inline constexpr qreal kShareHeaderFontSize = 15;
 inline constexpr qreal kShareTargetFontSize = 13;
-inline constexpr const QColor &kShareTextColor = core::palette::kCardGrey;
+inline constexpr const QColor &kShareTextColor = core::baseui::palette::kCardGrey;
 
 } // namespace style
 

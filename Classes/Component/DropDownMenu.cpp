@@ -78,7 +78,7 @@ DropDownMenu::DropDownMenu(const QRectF &frame, const QStringList &titles, QWidg
         auto *button = new ui::Button(box);
         button->setFrame(0, i * _itemHeight, _itemWidth, _itemHeight);
         button->setTitleColor(i == 0 ? _selectedColor : _titleColor);
-        button->setTitleFont(core::adaptiveFont(kMenuItemFontSize));
+        button->setTitleFont(core::baseui::adaptiveFont(kMenuItemFontSize));
         button->setTitle(titles.at(i));
         button->setTag(kMenuItemTagBase + i);
         _disposables += button->clicks().subscribe([this, i](reactive::Unit) { setSelectedIndex(i); });

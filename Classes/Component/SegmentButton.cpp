@@ -25,7 +25,7 @@ SegmentButton::SegmentButton(const QRectF &frame, const QString &title,
     build();
     _segmentAlignment = AlignmentCenter;
     setTitle(title);
-    setTitleFont(core::adaptiveFont(component::style::kSegmentButtonFontSize));
+    setTitleFont(core::baseui::adaptiveFont(component::style::kSegmentButtonFontSize));
     if (!imageName.isEmpty())
         setImage(ui::Image::named(imageName));
 }

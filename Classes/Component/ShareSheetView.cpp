@@ -86,7 +86,7 @@ ui::View *showPopup(ShareSheetView *sheet)
     ui::Window *window = ui::Application::sharedApplication().keyWindow();
     if (!window)
         return nullptr;
-    const auto &makePopup = core::AppServices::shared().makeRedEnvelopePopup;
+    const auto &makePopup = core::appservices::AppServices::shared().makeRedEnvelopePopup;
     ui::View *popup = makePopup ? makePopup(sheet) : nullptr;
     if (!popup)
         return nullptr;

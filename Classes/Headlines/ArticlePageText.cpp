@@ -119,7 +119,7 @@ const std::pair<QString, QString> &markAround()
 {
     static const std::pair<QString, QString> mark = [] {
         const QString probe(QChar(0x1));
-        const QString marked = core::BaseWebScreen::highlighted({probe}, probe);
+        const QString marked = core::baseui::BaseWebScreen::highlighted({probe}, probe);
         const qsizetype at = marked.indexOf(probe);
         return std::pair<QString, QString>(marked.left(at), marked.mid(at + 1));
     }();

@@ -39,7 +39,7 @@ constexpr qreal kButtonAlpha = 0.9;
 } // namespace
 
 ArticlePagerScreen::ArticlePagerScreen(QObject *parent)
-    : core::BaseWebScreen(parent)
+    : core::baseui::BaseWebScreen(parent)
 {
 }
 
@@ -51,12 +51,12 @@ ArticlePagerScreen::~ArticlePagerScreen()
 
 QString ArticlePagerScreen::shareAddress(const QString &newsId)
 {
-    return core::UrlTable::at(core::UrlTable::ShareNewsPage) + newsId;
+    return core::network::UrlTable::at(core::network::UrlTable::ShareNewsPage) + newsId;
 }
 
 QString ArticlePagerScreen::weChatPageAddress(const QString &newsId)
 {
-    return core::UrlTable::at(core::UrlTable::WeChatPageBase) + kWeChatPath + newsId;
+    return core::network::UrlTable::at(core::network::UrlTable::WeChatPageBase) + kWeChatPath + newsId;
 }
 
 QList<ArticlePageView *> ArticlePagerScreen::pageViews() const
@@ -72,7 +72,7 @@ QList<ArticlePageView *> ArticlePagerScreen::pageViews() const
 void ArticlePagerScreen::viewDidLoad()
 {
     // Not the base web screen's own web view: the page views are this screen's only ones.
-    core::BaseScreen::viewDidLoad(); // NOLINT(bugprone-parent-virtual-call)
+    core::baseui::BaseScreen::viewDidLoad(); // NOLINT(bugprone-parent-virtual-call)
     setBackNavigationItem();
     setTitle(kTitle);
     _viewModel.emplace();
@@ -148,7 +148,7 @@ void ArticlePagerScreen::buildButtons()
 
 void ArticlePagerScreen::viewWillLayoutSubviews()
 {
-    core::BaseWebScreen::viewWillLayoutSubviews();
+    core::baseui::BaseWebScreen::viewWillLayoutSubviews();
     if (!isViewLoaded())
         return;
     const QRectF bounds = view()->bounds();
@@ -166,7 +166,7 @@ void ArticlePagerScreen::viewWillLayoutSubviews()
 
 void ArticlePagerScreen::viewWillAppear(bool animated)
 {
-    core::BaseWebScreen::viewWillAppear(animated);
+    core::baseui::BaseWebScreen::viewWillAppear(animated);
     _barHiddenIn = navigationController();
     if (webRequestType == 0 && _barHiddenIn)
         _barHiddenIn->setNavigationBarHidden(true, animated);
@@ -174,7 +174,7 @@ void ArticlePagerScreen::viewWillAppear(bool animated)
 
 void ArticlePagerScreen::viewWillDisappear(bool animated)
 {
-    core::BaseWebScreen::viewWillDisappear(animated);
+    core::baseui::BaseWebScreen::viewWillDisappear(animated);
     // A pop has taken the pager off the stack already: the stack it appeared in shows the
     // bar again.
     ui::NavigationController *navigation = navigationController() ? navigationController() : _barHiddenIn.data();
@@ -202,7 +202,7 @@ void ArticlePagerScreen::loadWebView(ArticlePageView *pageView, const HeadlineRe
         return;
     if (webRequestType == 0) {
         const QString time = ArticlePageText::timeText(model.publishedAt);
-        pageView->loadHtml(ArticlePageText::pageText(model, core::UrlTable::at(core::UrlTable::ImageBase), time));
+        pageView->loadHtml(ArticlePageText::pageText(model, core::network::UrlTable::at(core::network::UrlTable::ImageBase), time));
         return;
     }
     if (webRequestType < 1 || webRequestType > 3)
@@ -226,8 +226,8 @@ void ArticlePagerScreen::openShareSheet()
     const qreal h = ui::Screen::height();
     const component::ShareImage picture = headline.smallImgKey.isEmpty()
         ? component::ShareImage(ui::Image::named(QStringLiteral("shareIcon2")))
-        : component::ShareImage(core::UrlTable::at(core::UrlTable::ImageBase) + QLatin1Char('/') + headline.smallImgKey);
-    const auto &makeSheet = core::AppServices::shared().makeShareSheet;
+        : component::ShareImage(core::network::UrlTable::at(core::network::UrlTable::ImageBase) + QLatin1Char('/') + headline.smallImgKey);
+    const auto &makeSheet = core::appservices::AppServices::shared().makeShareSheet;
     ui::View *made = makeSheet ? makeSheet(QRectF(0, h, w, kShareSheetHeight), headline.summary, headline.title,
                                            shareAddress(headline._id), picture)
                                : nullptr;
@@ -274,7 +274,7 @@ void ArticlePagerScreen::openPopup()
     ui::Window *window = ui::Application::sharedApplication().keyWindow();
     if (!window)
         return;
-    const auto &makePopup = core::AppServices::shared().makeRedEnvelopePopup;
+    const auto &makePopup = core::appservices::AppServices::shared().makeRedEnvelopePopup;
     ui::View *popup = makePopup ? makePopup(nullptr) : nullptr;
     if (!popup)
         return;

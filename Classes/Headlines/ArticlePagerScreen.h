@@ -31,8 +31,8 @@ class ArticlePageView;
 // the web modes (1, 2, 3) load the headline's WeChat page instead.
 //
 // Sharing goes through the share sheet and the red-envelope popup that the program
-// installs (core::AppServices); without them the buttons show nothing.
-class ArticlePagerScreen : public core::BaseWebScreen, public component::ShareSheetDelegate {
+// installs (core::appservices::AppServices); without them the buttons show nothing.
+class ArticlePagerScreen : public core::baseui::BaseWebScreen, public component::ShareSheetDelegate {
     Q_OBJECT
 public:
     static constexpr int kPageTagBase = 123456;

@@ -12,13 +12,13 @@ reactive::Signal<QJsonObject> ArticleRequests::getNewsInfoById(const QString &ne
 
 reactive::Signal<QJsonObject> ArticleRequests::collectNewsWithId(const QString &newsId) const
 {
-    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("api/users/news/add"),
+    return core::network::HttpClient::shareRequest().postWithMethod(QStringLiteral("api/users/news/add"),
                                                             {{QStringLiteral("nid"), newsId}});
 }
 
 reactive::Signal<QJsonObject> ArticleRequests::uncollectNewsWithId(const QString &newsId) const
 {
-    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("api/users/news/delete"),
+    return core::network::HttpClient::shareRequest().postWithMethod(QStringLiteral("api/users/news/delete"),
                                                             {{QStringLiteral("nid"), newsId}});
 }
 

@@ -23,11 +23,11 @@ bool tooSmall(double value)
 CardTimes timesOf(const QString &publishedAt)
 {
     CardTimes times;
-    if (const std::optional<QDateTime> published = core::serverTime(publishedAt)) {
-        times.ribbon = core::market_clock::dayOf(*published) == core::market_clock::today()
+    if (const std::optional<QDateTime> published = core::baseui::serverTime(publishedAt)) {
+        times.ribbon = core::marketclock::dayOf(*published) == core::marketclock::today()
             ? QStringLiteral("今日")
-            : core::market_clock::text(*published, QStringLiteral("MM月dd日"));
-        times.time = core::market_clock::text(*published, QStringLiteral("yyyy-MM-dd HH:mm"));
+            : core::marketclock::text(*published, QStringLiteral("MM月dd日"));
+        times.time = core::marketclock::text(*published, QStringLiteral("yyyy-MM-dd HH:mm"));
     }
     return times;
 }
@@ -47,7 +47,7 @@ QString percentText(double percent)
     return QString::asprintf("%0.8f%%", percent);
 }
 
-std::optional<QString> configureInfluence(core::InfluenceMap &map, const QString &rid)
+std::optional<QString> configureInfluence(core::models::InfluenceMap &map, const QString &rid)
 {
     if (map.isEmpty())
         return std::nullopt;
@@ -62,7 +62,7 @@ std::optional<QString> configureInfluence(core::InfluenceMap &map, const QString
     return percentText(value * 90);
 }
 
-std::optional<QString> tickInfluence(core::InfluenceMap &map, const QString &rid, int n)
+std::optional<QString> tickInfluence(core::models::InfluenceMap &map, const QString &rid, int n)
 {
     if (map.isEmpty())
         return std::nullopt;

@@ -40,11 +40,11 @@ inline const QString kNoneRelated = QStringLiteral("无");
 // read-out stays as it is), "--" when the value is below 10^-10 or absent, else the
 // percentage. The first display of a record scales it to 90 %, writes that back and
 // marks the record.
-[[nodiscard]] std::optional<QString> configureInfluence(core::InfluenceMap &map, const QString &rid);
+[[nodiscard]] std::optional<QString> configureInfluence(core::models::InfluenceMap &map, const QString &rid);
 
 // One tick of `n` (0 to 9): the value rises by n / 10^10 and is written back; the new
 // read-out, or nothing when the map is empty or the value too small to tick.
-[[nodiscard]] std::optional<QString> tickInfluence(core::InfluenceMap &map, const QString &rid, int n);
+[[nodiscard]] std::optional<QString> tickInfluence(core::models::InfluenceMap &map, const QString &rid, int n);
 
 // The read-out's runs: the integer part, the point and two decimals in `leadFont`.
 [[nodiscard]] QList<ui::TextRange> restyleRanges(const QString &text, const QFont &leadFont);

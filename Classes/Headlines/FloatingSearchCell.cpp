@@ -23,7 +23,7 @@ const QColor kLineColor = Qt::white;
 } // namespace
 
 FloatingSearchCell::FloatingSearchCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
@@ -39,11 +39,11 @@ void FloatingSearchCell::createSubviews()
 
 void FloatingSearchCell::configureCell(const QVariant &model)
 {
-    if (model.canConvert<core::CodeMatchRecord>())
-        configureCell(model.value<core::CodeMatchRecord>());
+    if (model.canConvert<core::models::CodeMatchRecord>())
+        configureCell(model.value<core::models::CodeMatchRecord>());
 }
 
-void FloatingSearchCell::configureCell(const core::CodeMatchRecord &model)
+void FloatingSearchCell::configureCell(const core::models::CodeMatchRecord &model)
 {
     _nameLabel->setText(model.MingCheng);
     _codeLabel->setText(model.DaiMa);
@@ -51,7 +51,7 @@ void FloatingSearchCell::configureCell(const core::CodeMatchRecord &model)
 
 void FloatingSearchCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const QRectF bounds = this->bounds();
     const qreal labelHeight = qMax<qreal>(0, bounds.height() - kLabelTop - kLabelBottomInset);
     _nameLabel->setFrame(kNameLeft, kLabelTop, kNameWidth, labelHeight);

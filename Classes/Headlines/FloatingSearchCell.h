@@ -2,7 +2,7 @@
 
 #include "Classes/Core/BaseUI/BaseListCell.h"
 
-namespace core { class CodeMatchRecord; }
+namespace core::models { class CodeMatchRecord; }
 
 namespace ui {
 class Label;
@@ -12,7 +12,7 @@ class View;
 namespace headlines {
 
 // One row of the floating stock-search list: the stock's name and its code.
-class FloatingSearchCell : public core::BaseListCell {
+class FloatingSearchCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     explicit FloatingSearchCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
@@ -20,7 +20,7 @@ public:
     void createSubviews() override;
     // Takes a CodeMatchRecord; anything else leaves the row as it was.
     void configureCell(const QVariant &model) override;
-    void configureCell(const core::CodeMatchRecord &model);
+    void configureCell(const core::models::CodeMatchRecord &model);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *codeLabel() const { return _codeLabel; }

@@ -22,7 +22,7 @@ const QColor kRowColor(32, 39, 65);
 
 // The matches of a lookup reply: its first result's first group. Any level missing or
 // empty gives none.
-QList<core::CodeMatchRecord> matchesOf(const core::MarketReplyRecord &message)
+QList<core::models::CodeMatchRecord> matchesOf(const core::realtime::MarketReplyRecord &message)
 {
     const auto &lookups = message.data().RepDataJianPanBaoShuChu;
     if (lookups.isEmpty() || lookups.first().JieGuo.isEmpty())
@@ -85,12 +85,12 @@ void FloatingSearchView::setMaxHeight(qreal maxHeight)
 void FloatingSearchView::searchStocksWithKey(const QString &key)
 {
     _lookup.set(_searchViewModel.searchStockWithKey(key).subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
             showReply(message);
         })));
 }
 
-void FloatingSearchView::showReply(const core::MarketReplyRecord &message)
+void FloatingSearchView::showReply(const core::realtime::MarketReplyRecord &message)
 {
     _dataSource = matchesOf(message);
     _tableView->reloadData();

@@ -12,7 +12,7 @@
 #include <QList>
 #include <QString>
 
-namespace core { class MarketReplyRecord; }
+namespace core::realtime { class MarketReplyRecord; }
 
 namespace ui {
 class GestureRecognizer;
@@ -50,10 +50,10 @@ public:
     void setMaxHeight(qreal maxHeight);
 
     // The current matches, in reply order.
-    [[nodiscard]] const QList<core::CodeMatchRecord> &dataSource() const { return _dataSource; }
+    [[nodiscard]] const QList<core::models::CodeMatchRecord> &dataSource() const { return _dataSource; }
 
     [[nodiscard]] reactive::Signal<ui::GestureRecognizer *> tapViewSignal() const;
-    [[nodiscard]] reactive::Signal<core::CodeMatchRecord> selectedCellSignal() const { return _selectedCellSignal.signal(); }
+    [[nodiscard]] reactive::Signal<core::models::CodeMatchRecord> selectedCellSignal() const { return _selectedCellSignal.signal(); }
 
     [[nodiscard]] ui::TableView *tableView();
     [[nodiscard]] ui::View *backGroundView() const { return _backGroundView; }
@@ -67,17 +67,17 @@ private:
     qreal heightForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
     void didSelectRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
 
-    void showReply(const core::MarketReplyRecord &message);
+    void showReply(const core::realtime::MarketReplyRecord &message);
     // Whether the point (in this view) lies on one of the table's rows.
     [[nodiscard]] bool isOnRow(const QPointF &point) const;
 
     qreal _maxHeight = 0;
-    QList<core::CodeMatchRecord> _dataSource;
+    QList<core::models::CodeMatchRecord> _dataSource;
     ui::TableView *_tableView = nullptr;
     ui::View *_backGroundView = nullptr;
     ui::TapGesture *_tap = nullptr;
     watchlist::StockSearchRequests _searchViewModel{this}; // owns its lookups
-    reactive::Subject<core::CodeMatchRecord> _selectedCellSignal;
+    reactive::Subject<core::models::CodeMatchRecord> _selectedCellSignal;
     // Every lookup answers on the same shared channel, so one subscription is enough;
     // a new lookup replaces it.
     reactive::SerialDisposable _lookup;

@@ -84,19 +84,19 @@ HeadlineCardView::HeadlineCardView(const QString &reuseIdentifier, QWidget *pare
     _markLabel->setBackgroundColor(QColor(255, 0, 0));
     _markLabel->setTransform(QTransform().rotateRadians(-std::numbers::pi / 4));
 
-    _titleLabel = makeLabel(this, core::adaptiveFont(18), Qt::black, Qt::AlignLeft);
+    _titleLabel = makeLabel(this, core::baseui::adaptiveFont(18), Qt::black, Qt::AlignLeft);
     _titleLabel->setNumberOfLines(0);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
-    _timeLabel = makeLabel(this, core::adaptiveFont(12), kGrey160, Qt::AlignRight);
-    _contentLabel = makeLabel(this, core::adaptiveFont(15), Qt::black, Qt::AlignLeft);
+    _timeLabel = makeLabel(this, core::baseui::adaptiveFont(12), kGrey160, Qt::AlignRight);
+    _contentLabel = makeLabel(this, core::baseui::adaptiveFont(15), Qt::black, Qt::AlignLeft);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineHeight(kSummaryLineHeight);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);
 
     _influenceButton = new ui::Button(this);
     _influenceCaption =
-        makeLabel(_influenceButton, core::adaptiveFont(15), kGrey160, Qt::AlignHCenter, QStringLiteral("全网影响力"));
-    _percentCountLabel = makeLabel(_influenceButton, core::adaptiveBoldFont(15), kOrange, Qt::AlignHCenter,
+        makeLabel(_influenceButton, core::baseui::adaptiveFont(15), kGrey160, Qt::AlignHCenter, QStringLiteral("全网影响力"));
+    _percentCountLabel = makeLabel(_influenceButton, core::baseui::adaptiveBoldFont(15), kOrange, Qt::AlignHCenter,
                                    QStringLiteral("--"));
     _percentCountLabel->setBackgroundColor(Qt::white);
     _influenceLine = makeLine(_influenceButton);
@@ -104,15 +104,15 @@ HeadlineCardView::HeadlineCardView(const QString &reuseIdentifier, QWidget *pare
     _stockButton = new ui::View(this);
     buildRow(_stockRow, _stockButton, QStringLiteral("相关个股"));
     _stockRow.caption->setTextAlignment(Qt::AlignRight);
-    _companyNameLabel = makeLabel(_stockButton, core::adaptiveFont(15), kGrey36, Qt::AlignHCenter,
+    _companyNameLabel = makeLabel(_stockButton, core::baseui::adaptiveFont(15), kGrey36, Qt::AlignHCenter,
                                   card_text::kNoneRelated);
-    _stockCodeLabel = makeLabel(_stockButton, core::adaptiveFont(12), kGrey36, Qt::AlignLeft);
+    _stockCodeLabel = makeLabel(_stockButton, core::baseui::adaptiveFont(12), kGrey36, Qt::AlignLeft);
     _stockDetailButton = new ui::Button(_stockButton);
     _stockMoreButton = new ui::Button(_stockButton);
 
     _themeButton = new ui::View(this);
     buildRow(_themeRow, _themeButton, QStringLiteral("相关题材"));
-    _sectorLabel = makeLabel(_themeButton, core::adaptiveFont(15), kGrey36, Qt::AlignHCenter,
+    _sectorLabel = makeLabel(_themeButton, core::baseui::adaptiveFont(15), kGrey36, Qt::AlignHCenter,
                              card_text::kNoneRelated);
     _topicDetailButton = new ui::Button(_themeButton);
     _topicMoreButton = new ui::Button(_themeButton);
@@ -133,9 +133,9 @@ HeadlineCardView::HeadlineCardView(const QString &reuseIdentifier, QWidget *pare
 void HeadlineCardView::buildRow(Row &row, ui::View *container, const QString &caption)
 {
     row.row = container;
-    row.caption = makeLabel(container, core::adaptiveFont(15), kGrey160, Qt::AlignHCenter, caption);
+    row.caption = makeLabel(container, core::baseui::adaptiveFont(15), kGrey160, Qt::AlignHCenter, caption);
     row.line = makeLine(container);
-    row.more = makeLabel(container, core::adaptiveFont(12), kBlue, Qt::AlignLeft, QStringLiteral("更多"));
+    row.more = makeLabel(container, core::baseui::adaptiveFont(12), kBlue, Qt::AlignLeft, QStringLiteral("更多"));
     auto *arrow = new ui::ImageView(container);
     arrow->setImage(ui::Image::named(QStringLiteral("more_hl.png")));
     arrow->setContentMode(ui::ImageView::ContentMode::ScaleAspectFit);
@@ -155,7 +155,7 @@ void HeadlineCardView::configureCell(const HeadlineRecord *model)
     _titleLabel->setText(model->title);
 
     if (!model->imgKey.isEmpty()) {
-        _imageView->setImageWithUrl(QUrl(core::UrlTable::at(core::UrlTable::ImageBase) + QLatin1Char('/') + model->imgKey),
+        _imageView->setImageWithUrl(QUrl(core::network::UrlTable::at(core::network::UrlTable::ImageBase) + QLatin1Char('/') + model->imgKey),
                                     ui::Image::named(kLoadingImage));
     } else {
         _imageView->setImage(ui::Image::named(kLoadingImage));

@@ -11,7 +11,7 @@ namespace headlines {
 
 // One day of headlines keyed by its date: {"<date>": [headlines]}. Nothing in the app
 // builds one; it stays for the records of the maker's API.
-class HeadlineDayRecord : public core::BaseRecord {
+class HeadlineDayRecord : public core::models::BaseRecord {
 public:
     QString date;
     QList<HeadlineRecord> dataList;

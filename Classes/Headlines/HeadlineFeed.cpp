@@ -41,7 +41,7 @@ HeadlineFeed::Reply HeadlineFeed::applyReply(const Load &load, const QJsonObject
         dataSource.append(headlines);
         arrAllNewsModel.append(headlines);
     }
-    if (reply.value(QString::fromLatin1(core::HttpClient::kArchiveFlagKey)).toBool())
+    if (reply.value(QString::fromLatin1(core::network::HttpClient::kArchiveFlagKey)).toBool())
         return Reply::Stored;
     iPageNum = load.page + 1;
     bLoadFinished = true;

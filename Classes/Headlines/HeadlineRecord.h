@@ -13,7 +13,7 @@ namespace headlines {
 // One headline of the maker's API. Every property is optional (a missing key leaves it
 // empty). A malformed related stock or theme makes the whole headline map to nothing,
 // so a list keeps its other headlines only through mapHeadLines().
-class HeadlineRecord : public core::BaseRecord {
+class HeadlineRecord : public core::models::BaseRecord {
 public:
     QString _id;
     QString title;
@@ -34,7 +34,7 @@ public:
     QJsonArray fans;
     QString category;
     QString power;
-    QList<core::ThemeRecord> themes;
+    QList<core::models::ThemeRecord> themes;
     QList<RelatedStockRecord> stocks;
 
     static const foundation::FieldTable<HeadlineRecord> &fields();

@@ -9,7 +9,7 @@ namespace headlines {
 
 // A headline reply's envelope with the day it was made. Nothing in the app builds one;
 // setting its model from a dictionary does nothing.
-class HeadlineReplyRecord : public core::BaseRecord {
+class HeadlineReplyRecord : public core::models::BaseRecord {
 public:
     QString today;
     QJsonObject model;

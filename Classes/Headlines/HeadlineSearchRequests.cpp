@@ -6,7 +6,7 @@ namespace headlines {
 
 reactive::Signal<QList<HeadlineRecord>> HeadlineSearchRequests::getSearchNewsList() const
 {
-    return core::HttpClient::shareRequest()
+    return core::network::HttpClient::shareRequest()
         .getArrayWithMethodSegment(QStringLiteral("api/news/search"), keyWord)
         .map([](const QJsonArray &array) { return HeadlineRecord::mapHeadLines(array); });
 }

@@ -102,11 +102,11 @@ void HeadlineSearchScreen::openInfluencePage(const HeadlineRecord &headline)
     ui::NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    auto *page = new core::BaseWebScreen();
+    auto *page = new core::baseui::BaseWebScreen();
     page->setTitle(headline.title);
     navigation->pushViewController(page, true);
     page->loadRequestWithUrl(QStringLiteral("%1/%2?newsId=%3")
-                                 .arg(core::UrlTable::at(core::UrlTable::MainApiBase), QStringLiteral("webPower"), headline._id));
+                                 .arg(core::network::UrlTable::at(core::network::UrlTable::MainApiBase), QStringLiteral("webPower"), headline._id));
 }
 
 } // namespace headlines

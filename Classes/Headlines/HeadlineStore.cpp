@@ -14,12 +14,12 @@ HeadlineStore &HeadlineStore::shared()
 reactive::Signal<QJsonObject> HeadlineStore::getNewsListWithPage(int page, bool shouldArchive) const
 {
     const QVariantMap param{{QStringLiteral("days"), QStringLiteral("7")}, {QStringLiteral("page"), page}};
-    return core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kListMethod), param, shouldArchive);
+    return core::network::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kListMethod), param, shouldArchive);
 }
 
 reactive::Signal<QJsonObject> HeadlineStore::getNewsInfoById(const QString &newsId) const
 {
-    return core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kOneMethod) + newsId, {});
+    return core::network::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kOneMethod) + newsId, {});
 }
 
 QString HeadlineStore::ridsOf(const QJsonArray &days)
@@ -44,40 +44,40 @@ QString HeadlineStore::ridsOf(const QList<HeadlineRecord> &items)
     return rids;
 }
 
-QList<core::InfluenceRecord> HeadlineStore::powerRecordsOf(const QJsonObject &reply)
+QList<core::models::InfluenceRecord> HeadlineStore::powerRecordsOf(const QJsonObject &reply)
 {
-    QList<core::InfluenceRecord> records;
+    QList<core::models::InfluenceRecord> records;
     for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-        auto record = foundation::mapModel<core::InfluenceRecord>(value);
+        auto record = foundation::mapModel<core::models::InfluenceRecord>(value);
         if (record && !record->rid.isEmpty())
             records.append(std::move(*record));
     }
     return records;
 }
 
-reactive::Signal<core::InfluenceMap *> HeadlineStore::getNewsPower(const QJsonArray &days)
+reactive::Signal<core::models::InfluenceMap *> HeadlineStore::getNewsPower(const QJsonArray &days)
 {
     return requestPower(ridsOf(days));
 }
 
-reactive::Signal<core::InfluenceMap *> HeadlineStore::getNewsPower(const QList<HeadlineRecord> &items)
+reactive::Signal<core::models::InfluenceMap *> HeadlineStore::getNewsPower(const QList<HeadlineRecord> &items)
 {
     return requestPower(ridsOf(items));
 }
 
-reactive::Signal<core::InfluenceMap *> HeadlineStore::requestPower(const QString &rids)
+reactive::Signal<core::models::InfluenceMap *> HeadlineStore::requestPower(const QString &rids)
 {
     const QVariantMap param{{QStringLiteral("rids"), rids}};
-    const reactive::ReplaySubject<core::InfluenceMap *> merged;
-    core::InfluenceMap *map = &powerMap;
+    const reactive::ReplaySubject<core::models::InfluenceMap *> merged;
+    core::models::InfluenceMap *map = &powerMap;
     // Merged once, when the reply comes, whoever subscribes and however often: a late
     // subscriber must not put the server's values over what the cards ticked since.
-    core::HttpClient::shareRequest()
-        .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::HttpClient::RequestTypeInfluence))
+    core::network::HttpClient::shareRequest()
+        .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::network::HttpClient::RequestTypeInfluence))
         .startDetached(
             "merged into the store's map when the reply comes, whoever subscribes to the result",
             [merged, map](const QJsonObject &reply) {
-                for (const core::InfluenceRecord &record : powerRecordsOf(reply))
+                for (const core::models::InfluenceRecord &record : powerRecordsOf(reply))
                     map->insert(record.rid, record);
                 merged.sendNext(map);
             },

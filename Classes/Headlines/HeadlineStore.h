@@ -24,7 +24,7 @@ public:
 
     static HeadlineStore &shared();
 
-    core::InfluenceMap powerMap;
+    core::models::InfluenceMap powerMap;
 
     // GET of one list page (7 days) on the main API, the reply unchanged. With
     // `shouldArchive` the stored copy of the list (marked "IsArchiveData") comes first.
@@ -34,17 +34,17 @@ public:
     // Asks the influence of every headline in `days` (a list reply's day arrays) or in
     // `items`, merges the reply into `powerMap` (a later record of the same rid wins)
     // and sends the map itself. An error leaves the map as it was.
-    [[nodiscard]] reactive::Signal<core::InfluenceMap *> getNewsPower(const QJsonArray &days);
-    [[nodiscard]] reactive::Signal<core::InfluenceMap *> getNewsPower(const QList<HeadlineRecord> &items);
+    [[nodiscard]] reactive::Signal<core::models::InfluenceMap *> getNewsPower(const QJsonArray &days);
+    [[nodiscard]] reactive::Signal<core::models::InfluenceMap *> getNewsPower(const QList<HeadlineRecord> &items);
 
     // Every id followed by ",", in order: the days' headline objects, or the records.
     [[nodiscard]] static QString ridsOf(const QJsonArray &days);
     [[nodiscard]] static QString ridsOf(const QList<HeadlineRecord> &items);
     // The influence records of a reply's "payload"; records without "rid" are left out.
-    [[nodiscard]] static QList<core::InfluenceRecord> powerRecordsOf(const QJsonObject &reply);
+    [[nodiscard]] static QList<core::models::InfluenceRecord> powerRecordsOf(const QJsonObject &reply);
 
 private:
-    [[nodiscard]] reactive::Signal<core::InfluenceMap *> requestPower(const QString &rids);
+    [[nodiscard]] reactive::Signal<core::models::InfluenceMap *> requestPower(const QString &rids);
 };
 
 } // namespace headlines

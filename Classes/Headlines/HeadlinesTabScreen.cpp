@@ -49,7 +49,7 @@ QJsonArray recordsAsJson(const QList<M> &records)
 } // namespace
 
 HeadlinesTabScreen::HeadlinesTabScreen(QObject *parent)
-    : core::BaseScreen(parent)
+    : core::baseui::BaseScreen(parent)
     , viewModel(HeadlineStore::shared())
 {
     setNavigationColor(kNavigationGrey);
@@ -66,7 +66,7 @@ HeadlinesTabScreen::~HeadlinesTabScreen()
 
 void HeadlinesTabScreen::viewDidLoad()
 {
-    core::BaseScreen::viewDidLoad();
+    core::baseui::BaseScreen::viewDidLoad();
     makeTitleView();
     setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("search.png")));
     setMessageImage(false);
@@ -105,7 +105,7 @@ void HeadlinesTabScreen::viewDidLoad()
             _collectionView->setScrollEnabled(true);
     });
 
-    _pageLabel = createLabelWithFont(core::adaptiveFont(16), QColor(160, 160, 160), Qt::AlignHCenter);
+    _pageLabel = createLabelWithFont(core::baseui::adaptiveFont(16), QColor(160, 160, 160), Qt::AlignHCenter);
     view()->addSubview(_pageLabel);
     _pageLabel->setBackgroundColor(Qt::white);
     _pageLabel->setAlpha(kPageLabelAlpha);
@@ -118,7 +118,7 @@ void HeadlinesTabScreen::viewDidLoad()
     connect(_pageNumTimer, &QTimer::timeout, this, &HeadlinesTabScreen::hidePageNumLabel);
     hidePageNumLabel();
 
-    if (core::SettingsStore::getHeadlineDragCount() != 0) {
+    if (core::storage::SettingsStore::getHeadlineDragCount() != 0) {
         _dragHintImageView = new ui::ImageView(view());
         _dragHintImageView->setImage(ui::Image::named(QStringLiteral("headline_drag_hint.jpg")));
         _dragHintImageView->setFrame(0, 0, ui::Screen::width(), 30);
@@ -147,7 +147,7 @@ void HeadlinesTabScreen::makeTitleView()
 
 void HeadlinesTabScreen::viewWillLayoutSubviews()
 {
-    core::BaseScreen::viewWillLayoutSubviews();
+    core::baseui::BaseScreen::viewWillLayoutSubviews();
     if (_collectionView && view()->width() > 0 && _collectionView->frame() != view()->bounds()) {
         _collectionView->setLayout(CarouselLayout::prepareLayout(view()->bounds().size()));
         _collectionView->setFrame(view()->bounds());
@@ -156,17 +156,17 @@ void HeadlinesTabScreen::viewWillLayoutSubviews()
 
 void HeadlinesTabScreen::viewWillAppear(bool animated)
 {
-    core::BaseScreen::viewWillAppear(animated);
+    core::baseui::BaseScreen::viewWillAppear(animated);
     _collectionView->reloadData();
-    if (core::SettingsStore::shouldRefreshHeadline()) {
+    if (core::storage::SettingsStore::shouldRefreshHeadline()) {
         if (_feed.dayCount() > 0)
             scrollToSection(0, ui::CollectionView::ScrollPosition::CenteredHorizontally, false);
         _feed.iPageNum = 1;
         loadDataSource();
-        core::SettingsStore::setHasRefreshHeadline();
+        core::storage::SettingsStore::setHasRefreshHeadline();
     }
-    setMessageImage(!core::SettingsStore::getLoginToken().isEmpty()
-                    && core::DatabaseStore::shareManager().getUnreadMessageCount() > 0);
+    setMessageImage(!core::storage::SettingsStore::getLoginToken().isEmpty()
+                    && core::storage::DatabaseStore::shareManager().getUnreadMessageCount() > 0);
 }
 
 void HeadlinesTabScreen::setMessageImage(bool unread)
@@ -200,19 +200,19 @@ void HeadlinesTabScreen::handleReply(const HeadlineFeed::Load &load, const QJson
         hideLoadingView();
         _collectionView->reloadData();
     });
-    if (core::SettingsStore::isFirstLaunch()) {
+    if (core::storage::SettingsStore::isFirstLaunch()) {
         ui::View *cover = tabBarController() ? tabBarController()->view()
                           : navigationController() ? navigationController()->view()
                                                    : view();
         auto *guidance = new component::GuidanceView(ui::Screen::bounds(), cover);
         guidance->raise();
-        core::SettingsStore::setHasLaunch();
+        core::storage::SettingsStore::setHasLaunch();
     }
     // Its influence values go onto the pages on screen in place: the reply's one reload
     // of the carousel is the one above, so no card is configured (and no picture
     // fetched) twice for one page reply.
     _disposables.add(viewModel.getNewsPower(reply.value(QStringLiteral("payload")).toArray())
-                         .subscribe(reactive::guard(this, [this](core::InfluenceMap *) {
+                         .subscribe(reactive::guard(this, [this](core::models::InfluenceMap *) {
                              refreshVisibleInfluence();
                          })));
 }
@@ -285,9 +285,9 @@ void HeadlinesTabScreen::pageChanged(int section, int index)
 {
     const int previous = _feed.pageInfo(section);
     if (index > previous && _dragHintImageView) {
-        const qint64 count = core::SettingsStore::getHeadlineDragCount();
+        const qint64 count = core::storage::SettingsStore::getHeadlineDragCount();
         if (count != 0) {
-            core::SettingsStore::reduceHeadlineDragCount();
+            core::storage::SettingsStore::reduceHeadlineDragCount();
             if (count == 1) {
                 const QPointer<ui::ImageView> hint = _dragHintImageView;
                 _dragHintImageView = nullptr;
@@ -327,26 +327,26 @@ void HeadlinesTabScreen::bindPage(DayPageCell *page, int section)
     bag->add(page->itemsSelectedSignal().subscribe(
         on([](HeadlinesTabScreen *self, const HeadlineRecord &m) { self->openArticle(m); })));
     bag->add(page->powerSignal().subscribe(on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
-        if (!core::SettingsStore::getLoginToken().isEmpty())
-            self->goHeadlinePowerVCWithType(core::HeadlinePowerType::WebWideInfluence, m);
-        else if (const auto &login = core::AppServices::shared().login)
+        if (!core::storage::SettingsStore::getLoginToken().isEmpty())
+            self->goHeadlinePowerVCWithType(core::baseui::HeadlinePowerType::WebWideInfluence, m);
+        else if (const auto &login = core::appservices::AppServices::shared().login)
             self->_loginRequest.set(login().subscribe([](reactive::Unit) {}));
     })));
     bag->add(page->relativeStock().subscribe(
         on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
-            self->goHeadlinePowerVCWithType(core::HeadlinePowerType::RelatedStocks, m);
+            self->goHeadlinePowerVCWithType(core::baseui::HeadlinePowerType::RelatedStocks, m);
         })));
     bag->add(page->relativeTopic().subscribe(
         on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
-            self->goHeadlinePowerVCWithType(core::HeadlinePowerType::RelatedThemes, m);
+            self->goHeadlinePowerVCWithType(core::baseui::HeadlinePowerType::RelatedThemes, m);
         })));
     bag->add(page->stockDetail().subscribe(on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
         if (!m.stocks.isEmpty())
-            self->push(core::ScreenFactory::shared().makeStockDetail(m.stocks.first().name, m.stocks.first().eCode));
+            self->push(core::baseui::ScreenFactory::shared().makeStockDetail(m.stocks.first().name, m.stocks.first().eCode));
     })));
     bag->add(page->topicDetail().subscribe(on([](HeadlinesTabScreen *self, const HeadlineRecord &m) {
         if (!m.themes.isEmpty())
-            self->push(core::ScreenFactory::shared().makeThemeDetail(m.themes.first().name, m.themes.first().eCode));
+            self->push(core::baseui::ScreenFactory::shared().makeThemeDetail(m.themes.first().name, m.themes.first().eCode));
     })));
     bag->add(page->nextCellSignal().subscribe(reactive::guard(this, [this, section](reactive::Unit) {
         nextDay(section);
@@ -417,34 +417,34 @@ void HeadlinesTabScreen::updateHeadlinesPower()
     qsizetype from = 0;
     do {
         const QList<HeadlineRecord> part = all.mid(from, kPowerIdsPerRequest);
-        _powerRefresh.add(viewModel.getNewsPower(part).subscribe([](core::InfluenceMap *) {}));
+        _powerRefresh.add(viewModel.getNewsPower(part).subscribe([](core::models::InfluenceMap *) {}));
         from += kPowerIdsPerRequest;
     } while (from < all.size());
 }
 
-void HeadlinesTabScreen::goHeadlinePowerVCWithType(core::HeadlinePowerType type, const HeadlineRecord &model)
+void HeadlinesTabScreen::goHeadlinePowerVCWithType(core::baseui::HeadlinePowerType type, const HeadlineRecord &model)
 {
-    core::ScreenFactory::HeadlinePower power;
+    core::baseui::ScreenFactory::HeadlinePower power;
     power.newsId = model._id;
     power.headlineTitle = model.title;
     power.time = model.publishedAt;
     power.powerType = type;
     switch (type) {
-    case core::HeadlinePowerType::RelatedStocks:
+    case core::baseui::HeadlinePowerType::RelatedStocks:
         power.dataSource = recordsAsJson(model.stocks);
         power.title = QStringLiteral("相关个股");
         break;
-    case core::HeadlinePowerType::RelatedThemes:
+    case core::baseui::HeadlinePowerType::RelatedThemes:
         power.dataSource = recordsAsJson(model.themes);
         power.title = QStringLiteral("相关题材");
         break;
-    case core::HeadlinePowerType::WebWideInfluence:
+    case core::baseui::HeadlinePowerType::WebWideInfluence:
         power.title = QStringLiteral("全网影响力");
         if (const auto it = viewModel.powerMap.constFind(model._id); it != viewModel.powerMap.cend())
             power.effectSum = it->effect;
         break;
     }
-    push(core::ScreenFactory::shared().makeHeadlinePower(power));
+    push(core::baseui::ScreenFactory::shared().makeHeadlinePower(power));
 }
 
 void HeadlinesTabScreen::openArticle(const HeadlineRecord &model)
@@ -462,24 +462,24 @@ void HeadlinesTabScreen::openExplanation()
 {
     auto *page = new stockdetail::DocumentReaderScreen();
     page->setTitle(QStringLiteral("头条内参说明"));
-    page->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainEffectPage));
+    page->loadRequestWithUrl(core::network::UrlTable::at(core::network::UrlTable::ExplainEffectPage));
     push(page);
 }
 
 void HeadlinesTabScreen::leftButtonClick(ui::View *)
 {
-    core::openMessageCentre(this, _loginRequest);
+    core::baseui::openMessageCentre(this, _loginRequest);
 }
 
 void HeadlinesTabScreen::rightButtonClick(ui::View *)
 {
-    push(core::ScreenFactory::shared().makeStockSearch());
+    push(core::baseui::ScreenFactory::shared().makeStockSearch());
 }
 
 void HeadlinesTabScreen::push(ui::ViewController *screen)
 {
     if (screen)
-        core::pushHidingBottomBar(this, screen);
+        core::baseui::pushHidingBottomBar(this, screen);
 }
 
 } // namespace headlines

@@ -27,7 +27,7 @@ namespace headlines {
 // a pull past day 0 and on the first appearance after launch or the background,
 // refreshes the influence of every loaded headline every 600 s, shows the front card's
 // position as a read-out, and turns the cards' taps into screens.
-class HeadlinesTabScreen : public core::BaseScreen, public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
+class HeadlinesTabScreen : public core::baseui::BaseScreen, public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
     Q_OBJECT
 public:
     static constexpr int kPowerIntervalMs = 600000;
@@ -87,7 +87,7 @@ private:
     void restartPageNumTimer();
     void pageChanged(int section, int index);
     void nextDay(int section);
-    void goHeadlinePowerVCWithType(core::HeadlinePowerType type, const HeadlineRecord &model);
+    void goHeadlinePowerVCWithType(core::baseui::HeadlinePowerType type, const HeadlineRecord &model);
     void openArticle(const HeadlineRecord &model);
     void openExplanation();
     void setMessageImage(bool unread);

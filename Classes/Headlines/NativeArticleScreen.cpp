@@ -20,7 +20,7 @@ constexpr int kBodyFont = 12;
 } // namespace
 
 NativeArticleScreen::NativeArticleScreen(QObject *parent)
-    : core::BaseScreen(parent)
+    : core::baseui::BaseScreen(parent)
 {
 }
 
@@ -40,7 +40,7 @@ void NativeArticleScreen::loadNewsInfo()
 
 void NativeArticleScreen::viewDidLoad()
 {
-    core::BaseScreen::viewDidLoad();
+    core::baseui::BaseScreen::viewDidLoad();
     _scrollView = new ui::ScrollView(view());
     _scrollView->setBackgroundColor(Qt::black);
     _scrollView->setBounces(false);
@@ -52,19 +52,19 @@ void NativeArticleScreen::viewDidLoad()
     _headerImageView->setBackgroundColor(Qt::black);
 
     _titleLabel = new ui::Label(_scrollView);
-    _titleLabel->setFont(core::adaptiveBoldFont(kArticleTitleFont));
+    _titleLabel->setFont(core::baseui::adaptiveBoldFont(kArticleTitleFont));
     _titleLabel->setTextColor(Qt::white);
     _titleLabel->setNumberOfLines(0);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     _titleLabel->setText(newsModel.title);
 
     _otherInfoLabel = new ui::Label(_scrollView);
-    _otherInfoLabel->setFont(core::adaptiveFont(kSourceFont));
+    _otherInfoLabel->setFont(core::baseui::adaptiveFont(kSourceFont));
     _otherInfoLabel->setTextColor(kSourceGrey);
     _otherInfoLabel->setText(sourceLineOf(newsModel));
 
     _contentLabel = new ui::Label(_scrollView);
-    _contentLabel->setFont(core::adaptiveFont(kBodyFont));
+    _contentLabel->setFont(core::baseui::adaptiveFont(kBodyFont));
     _contentLabel->setTextColor(Qt::white);
     _contentLabel->setNumberOfLines(0);
     _contentLabel->setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
@@ -75,7 +75,7 @@ void NativeArticleScreen::viewDidLoad()
 
 void NativeArticleScreen::viewWillLayoutSubviews()
 {
-    core::BaseScreen::viewWillLayoutSubviews();
+    core::baseui::BaseScreen::viewWillLayoutSubviews();
     if (_scrollView && _scrollView->frame() != view()->bounds()) {
         _scrollView->setFrame(view()->bounds());
         layoutContent();

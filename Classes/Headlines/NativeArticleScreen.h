@@ -18,7 +18,7 @@ namespace headlines {
 // One headline drawn with native labels on a black scrolling page: a picture area,
 // the title, the source line (source, publishing time as sent, author) and the body as
 // plain text. The plain-label alternative to the article pages.
-class NativeArticleScreen : public core::BaseScreen {
+class NativeArticleScreen : public core::baseui::BaseScreen {
     Q_OBJECT
 public:
     static constexpr qreal kPictureHeight = 150;

@@ -9,7 +9,7 @@ namespace headlines {
 
 // One stock related to a headline. Every property is optional; the screens read only
 // `name` and `eCode`.
-class RelatedStockRecord : public core::BaseRecord {
+class RelatedStockRecord : public core::models::BaseRecord {
 public:
     QString _id;
     QString code; // six digits

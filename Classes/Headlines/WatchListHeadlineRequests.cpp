@@ -6,7 +6,7 @@ namespace headlines {
 
 reactive::Signal<QList<HeadlineRecord>> WatchListHeadlineRequests::getPortfolioNewsList() const
 {
-    return core::HttpClient::shareRequest()
+    return core::network::HttpClient::shareRequest()
         .getArrayWithMethod(QString::fromLatin1(kMethod), {})
         .map([](const QJsonArray &array) { return HeadlineRecord::mapHeadLines(array); });
 }

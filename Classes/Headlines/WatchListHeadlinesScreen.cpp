@@ -12,7 +12,7 @@ const QString kCellId = QStringLiteral("cell");
 } // namespace
 
 WatchListHeadlinesScreen::WatchListHeadlinesScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -20,7 +20,7 @@ WatchListHeadlinesScreen::~WatchListHeadlinesScreen() = default;
 
 void WatchListHeadlinesScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("自选头条"));
     setBackNavigationItem();
     tableView()->setAllowsSelection(false);
@@ -29,7 +29,7 @@ void WatchListHeadlinesScreen::viewDidLoad()
 
 void WatchListHeadlinesScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 

@@ -12,7 +12,7 @@ namespace headlines {
 // "自选头条": the headlines related to the user's watch list, one headline row each
 // (no tap action). Loads when made and again on a new market-data connection while
 // on view; a failed request leaves the list as it was.
-class WatchListHeadlinesScreen : public core::BaseListScreen {
+class WatchListHeadlinesScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 120;

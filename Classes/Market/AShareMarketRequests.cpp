@@ -9,10 +9,10 @@ namespace market {
 
 namespace {
 
-void send(const QString &text, core::MarketRequestId id, QObject *owner)
+void send(const QString &text, core::realtime::MarketRequestId id, QObject *owner)
 {
     client().claim(id, owner);
-    client().sendData(text.arg(core::qidValue(id)));
+    client().sendData(text.arg(core::realtime::qidValue(id)));
 }
 
 QString topText(const QString &orderBy, bool desc, const QString &fields)
@@ -23,15 +23,15 @@ QString topText(const QString &orderBy, bool desc, const QString &fields)
 }
 
 // The page's ids, in the order they are cancelled.
-constexpr core::MarketRequestId kPageRequests[] = {core::MarketRequestId::Hangqing,       core::MarketRequestId::DieFu,
-                                          core::MarketRequestId::ZhangFu,        core::MarketRequestId::HangYeZhangFu,
-                                          core::MarketRequestId::GaiNianZhangFu, core::MarketRequestId::FiveMinZhangFu,
-                                          core::MarketRequestId::FiveMinDieFu,   core::MarketRequestId::HangYeSort};
+constexpr core::realtime::MarketRequestId kPageRequests[] = {core::realtime::MarketRequestId::Hangqing,       core::realtime::MarketRequestId::DieFu,
+                                          core::realtime::MarketRequestId::ZhangFu,        core::realtime::MarketRequestId::HangYeZhangFu,
+                                          core::realtime::MarketRequestId::GaiNianZhangFu, core::realtime::MarketRequestId::FiveMinZhangFu,
+                                          core::realtime::MarketRequestId::FiveMinDieFu,   core::realtime::MarketRequestId::HangYeSort};
 
 const QString kTopFields = QStringLiteral("ZhongWenJianCheng,ZuiXinJia,ZhangFu");
 const QString kFiveMinTopFields = QStringLiteral("FenZhongZhangFu5,ZhongWenJianCheng,ZuiXinJia,ZhangFu");
 
-void sendSectorQuotes(const QStringList &codes, core::MarketRequestId id, QObject *owner)
+void sendSectorQuotes(const QStringList &codes, core::realtime::MarketRequestId id, QObject *owner)
 {
     if (codes.isEmpty())
         return;
@@ -39,7 +39,7 @@ void sendSectorQuotes(const QStringList &codes, core::MarketRequestId id, QObjec
     client().sendData(QStringLiteral("/stkdata?obj=") + request_text::codeList(codes)
                       + QStringLiteral("&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
                                        "ZuiXinJia,LingZhangGu&qid=")
-                      + QString::number(core::qidValue(id)));
+                      + QString::number(core::realtime::qidValue(id)));
 }
 
 bool isConcept(const QString &code)
@@ -70,54 +70,54 @@ void AShareMarketRequests::getIndexInfo()
 {
     send(QStringLiteral("/quote/dyna?obj=SH000001,SZ399001,SZ399006,SH000300,SH000016,SH000905&field=Id,ZhangFu,"
                         "ZhangDie,ZuiXinJia&sub=1&qid=%1"),
-         core::MarketRequestId::Hangqing, _owner);
+         core::realtime::MarketRequestId::Hangqing, _owner);
 }
 
 void AShareMarketRequests::getZhangFuTop10()
 {
-    send(topText(QStringLiteral("ZhangFu"), true, kTopFields), core::MarketRequestId::ZhangFu, _owner);
+    send(topText(QStringLiteral("ZhangFu"), true, kTopFields), core::realtime::MarketRequestId::ZhangFu, _owner);
 }
 
 void AShareMarketRequests::getDieFuTop10()
 {
-    send(topText(QStringLiteral("ZhangFu"), false, kTopFields), core::MarketRequestId::DieFu, _owner);
+    send(topText(QStringLiteral("ZhangFu"), false, kTopFields), core::realtime::MarketRequestId::DieFu, _owner);
 }
 
 void AShareMarketRequests::get5MinZhangFu()
 {
-    send(topText(QStringLiteral("FenZhongZhangFu5"), true, kFiveMinTopFields), core::MarketRequestId::FiveMinZhangFu, _owner);
+    send(topText(QStringLiteral("FenZhongZhangFu5"), true, kFiveMinTopFields), core::realtime::MarketRequestId::FiveMinZhangFu, _owner);
 }
 
 void AShareMarketRequests::get5MinDieFu()
 {
-    send(topText(QStringLiteral("FenZhongZhangFu5"), false, kFiveMinTopFields), core::MarketRequestId::FiveMinDieFu, _owner);
+    send(topText(QStringLiteral("FenZhongZhangFu5"), false, kFiveMinTopFields), core::realtime::MarketRequestId::FiveMinDieFu, _owner);
 }
 
 void AShareMarketRequests::getHangYeSort()
 {
     send(QStringLiteral("/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=%1"),
-         core::MarketRequestId::HangYeSort, _owner);
+         core::realtime::MarketRequestId::HangYeSort, _owner);
 }
 
 void AShareMarketRequests::getHangYeZhangFu(const QStringList &codes)
 {
-    sendSectorQuotes(codes, core::MarketRequestId::HangYeZhangFu, _owner);
+    sendSectorQuotes(codes, core::realtime::MarketRequestId::HangYeZhangFu, _owner);
 }
 
 void AShareMarketRequests::getGaiNianZhangFu(const QStringList &codes)
 {
-    sendSectorQuotes(codes, core::MarketRequestId::GaiNianZhangFu, _owner);
+    sendSectorQuotes(codes, core::realtime::MarketRequestId::GaiNianZhangFu, _owner);
 }
 
 void AShareMarketRequests::cancelAllSubscribe()
 {
-    for (const core::MarketRequestId id : kPageRequests)
+    for (const core::realtime::MarketRequestId id : kPageRequests)
         client().cancelWithQid(id);
 }
 
 void AShareMarketRequests::cancelOwnedSubscribes() const
 {
-    for (const core::MarketRequestId id : kPageRequests)
+    for (const core::realtime::MarketRequestId id : kPageRequests)
         client().cancelIfOwner(id, _owner);
 }
 
@@ -137,37 +137,37 @@ AShareMarketRequests::SectorChoice AShareMarketRequests::getHangyeTop3AndBottom3
     return choice;
 }
 
-reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getIndexInfoSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> AShareMarketRequests::getIndexInfoSignal() const
 {
     return client().callBackHangqing(_owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getZhangFuTop10Signal() const
+reactive::Signal<core::realtime::MarketReplyRecord> AShareMarketRequests::getZhangFuTop10Signal() const
 {
     return client().callBackZhangFu(_owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getDieFuTop10Signal() const
+reactive::Signal<core::realtime::MarketReplyRecord> AShareMarketRequests::getDieFuTop10Signal() const
 {
     return client().callBackDieFu(_owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinZhangFuSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> AShareMarketRequests::get5MinZhangFuSignal() const
 {
     return client().callBack5MinZhangFu(_owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::get5MinDieFuSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> AShareMarketRequests::get5MinDieFuSignal() const
 {
     return client().callBack5MinDieFu(_owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getHangYeZhangFuSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> AShareMarketRequests::getHangYeZhangFuSignal() const
 {
     return client().callBackHangYeZhangFu(_owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getGaiNianZhangFuSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> AShareMarketRequests::getGaiNianZhangFuSignal() const
 {
     return client().callBackGaiNianZhangFu(_owner);
 }
@@ -175,8 +175,8 @@ reactive::Signal<core::MarketReplyRecord> AShareMarketRequests::getGaiNianZhangF
 reactive::Signal<AShareMarketRequests::SectorChoice> AShareMarketRequests::getHangYeSortSignal() const
 {
     return client().callBackHangYeSort(_owner).map([](const QJsonObject &data) {
-        client().cancelWithQid(core::MarketRequestId::HangYeZhangFu);
-        client().cancelWithQid(core::MarketRequestId::GaiNianZhangFu);
+        client().cancelWithQid(core::realtime::MarketRequestId::HangYeZhangFu);
+        client().cancelWithQid(core::realtime::MarketRequestId::GaiNianZhangFu);
         return getHangyeTop3AndBottom3(data.value(QStringLiteral("RepDataPaiXu")).toArray());
     });
 }

@@ -45,13 +45,13 @@ public:
 
     [[nodiscard]] static SectorChoice getHangyeTop3AndBottom3(const QJsonArray &ranking);
 
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getIndexInfoSignal() const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getZhangFuTop10Signal() const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getDieFuTop10Signal() const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> get5MinZhangFuSignal() const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> get5MinDieFuSignal() const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getHangYeZhangFuSignal() const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getGaiNianZhangFuSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getIndexInfoSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getZhangFuTop10Signal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getDieFuTop10Signal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> get5MinZhangFuSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> get5MinDieFuSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getHangYeZhangFuSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getGaiNianZhangFuSignal() const;
     // Each ranking push first cancels ids 8 and 9, then maps to the sector choice.
     [[nodiscard]] reactive::Signal<SectorChoice> getHangYeSortSignal() const;
 

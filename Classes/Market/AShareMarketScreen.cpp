@@ -41,7 +41,7 @@ constexpr qreal kSectionHeaderHeight = 30;
 } // namespace
 
 AShareMarketScreen::AShareMarketScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -52,7 +52,7 @@ AShareMarketScreen::~AShareMarketScreen()
 
 void AShareMarketScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     addIndexView();
     addHeaderRefreshView();
     _viewModel = std::make_unique<AShareMarketRequests>(this);
@@ -61,7 +61,7 @@ void AShareMarketScreen::viewDidLoad()
 
 void AShareMarketScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
@@ -104,7 +104,7 @@ ui::Button *AShareMarketScreen::addNewStockCalendarButton(const QRectF &frame, u
     auto *calendar = new ui::ImageView(button);
     calendar->setImage(ui::Image::named(QStringLiteral("calendar.png")));
     calendar->setFrame(10, 10, 20, 20);
-    ui::Label *label = createLabelWithFont(core::adaptiveFont(16), Qt::white, Qt::AlignLeft);
+    ui::Label *label = createLabelWithFont(core::baseui::adaptiveFont(16), Qt::white, Qt::AlignLeft);
     button->addSubview(label);
     label->setFrame(40, 0, frame.width() - 40, 40);
     label->setText(QStringLiteral("今日新股"));
@@ -124,18 +124,18 @@ void AShareMarketScreen::bindSubscribers()
     if (!_viewModel)
         return;
     _subscriptions.add(_viewModel->getIndexInfoSignal().subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
             if (message.Err.value_or(0) != 0)
                 return;
             endRefresh();
-            for (const core::CodeQuoteRecord &element : message.data().RepDataQuoteDynaSingle) {
+            for (const core::realtime::CodeQuoteRecord &element : message.data().RepDataQuoteDynaSingle) {
                 for (int i = 0; i < _indexButtons.size(); ++i) {
                     if (element.Obj == QLatin1String(kTiles[i].code) && _indexButtons.at(i))
                         _indexButtons.at(i)->configureViewWithData(element);
                 }
             }
         })));
-    auto lists = reactive::guard(this, [this](const core::MarketReplyRecord &message) {
+    auto lists = reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
         reloadTableViewAtSectionIndex(message);
     });
     for (const auto &signal : {_viewModel->getZhangFuTop10Signal(), _viewModel->getDieFuTop10Signal(),
@@ -154,9 +154,9 @@ void AShareMarketScreen::dispose()
     _subscriptions.dispose();
 }
 
-void AShareMarketScreen::reloadTableViewAtSectionIndex(const core::MarketReplyRecord &message)
+void AShareMarketScreen::reloadTableViewAtSectionIndex(const core::realtime::MarketReplyRecord &message)
 {
-    const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
+    const QList<core::realtime::StockQuoteRecord> &records = message.data().RepDataStkData;
     const int qid = message.Qid.toInt();
     switch (qid) {
     case 2: _gainers = records; break;
@@ -203,34 +203,34 @@ void AShareMarketScreen::updateNewStockCalendarButton()
     const qsizetype n = IpoCalendarStore::shared().recordsByDate().value(calendar_weeks::todayText()).size();
     const QString digits = QString::number(n);
     const QString text = QStringLiteral("今日%1新股申购").arg(digits);
-    const QFont font = core::adaptiveFont(16);
+    const QFont font = core::baseui::adaptiveFont(16);
     const QColor blue(90, 150, 255);
     label->setFont(font);
     label->setTextColor(blue);
     ui::TextRange whole{0, int(text.size()), blue, font};
     ui::TextRange digit = ui::TextRange::of(text, digits);
     digit.color = QColor(Qt::white);
-    digit.font = core::adaptiveBoldFont(16);
+    digit.font = core::baseui::adaptiveBoldFont(16);
     label->setText(text, {whole, digit});
 }
 
 void AShareMarketScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     setLeftNavigationItemBarImage(ui::Image::named(MarketTabScreen::messageImageName()));
     loadDataSource();
 }
 
 void AShareMarketScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
+    core::baseui::BaseListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
 }
 
 void AShareMarketScreen::didReceiveMemoryWarning()
 {
-    core::BaseListScreen::didReceiveMemoryWarning();
+    core::baseui::BaseListScreen::didReceiveMemoryWarning();
     dispose();
     bindSubscribersAfterMemoryWarning(reactive::guard(this, [this] {
         bindSubscribers();
@@ -239,7 +239,7 @@ void AShareMarketScreen::didReceiveMemoryWarning()
 
 void AShareMarketScreen::leftButtonClick(ui::View *)
 {
-    core::openMessageCentre(this, _loginRequest);
+    core::baseui::openMessageCentre(this, _loginRequest);
 }
 
 void AShareMarketScreen::rightButtonClick(ui::View *)
@@ -269,7 +269,7 @@ ui::TableViewCell *AShareMarketScreen::cellForRowAtIndexPath(ui::TableView *tabl
     const int row = indexPath.row;
     if (indexPath.section < 2) {
         auto *cell = tableView->dequeueReusableCell<SectorCell>(kHangYeCell);
-        const QList<core::StockQuoteRecord> &list = indexPath.section == 0 ? _conceptSectors : _industrySectors;
+        const QList<core::realtime::StockQuoteRecord> &list = indexPath.section == 0 ? _conceptSectors : _industrySectors;
         if (row < list.size())
             cell->configureCell(list.at(row));
         return cell;
@@ -317,7 +317,7 @@ ui::View *AShareMarketScreen::makeSectionHeader(int section)
     auto *label = new ui::Label(header);
     label->setFrame(10, 0, w - 20, kSectionHeaderHeight);
     label->setTextColor(QColor(160, 160, 160));
-    label->setFont(core::adaptiveFont(15));
+    label->setFont(core::baseui::adaptiveFont(15));
     label->setTag(kSectionTitleTag);
     auto *more = new ui::Button(header);
     more->setFrame(w - 60, 0, 50, kSectionHeaderHeight);
@@ -351,28 +351,28 @@ void AShareMarketScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const
     tableView->deselectRowAtIndexPath(indexPath, true);
     const int row = indexPath.row;
     if (indexPath.section < 2) {
-        const QList<core::StockQuoteRecord> &list = indexPath.section == 0 ? _conceptSectors : _industrySectors;
+        const QList<core::realtime::StockQuoteRecord> &list = indexPath.section == 0 ? _conceptSectors : _industrySectors;
         if (row < list.size())
-            push(core::ScreenFactory::shared().makeThemeDetail(list.at(row).ZhongWenJianCheng(), list.at(row).Obj()));
+            push(core::baseui::ScreenFactory::shared().makeThemeDetail(list.at(row).ZhongWenJianCheng(), list.at(row).Obj()));
         return;
     }
-    const QList<core::StockQuoteRecord> records = indexPath.section == 2 ? _gainers + _losers : _fiveMin;
+    const QList<core::realtime::StockQuoteRecord> records = indexPath.section == 2 ? _gainers + _losers : _fiveMin;
     if (row >= records.size())
         return;
     QVariantList models;
-    for (const core::StockQuoteRecord &record : records)
+    for (const core::realtime::StockQuoteRecord &record : records)
         models.append(QVariant::fromValue(record));
-    push(core::ScreenFactory::shared().makeStockPager(models, row, core::StockModelType::StockQuotes));
+    push(core::baseui::ScreenFactory::shared().makeStockPager(models, row, core::baseui::StockModelType::StockQuotes));
 }
 
 void AShareMarketScreen::indexButtonClick(const QString &code, const QString &name)
 {
-    push(core::ScreenFactory::shared().makeIndexDetail(name, code));
+    push(core::baseui::ScreenFactory::shared().makeIndexDetail(name, code));
 }
 
 void AShareMarketScreen::push(ui::ViewController *screen)
 {
-    core::pushHidingBottomBar(this, screen);
+    core::baseui::pushHidingBottomBar(this, screen);
 }
 
 } // namespace market

@@ -17,7 +17,7 @@ namespace market {
 // industry sectors, the top and bottom five by change, the top five by five-minute
 // change, all pushed live. Requests go out each time the page is shown and are
 // cancelled when it is hidden.
-class AShareMarketScreen : public core::BaseListScreen {
+class AShareMarketScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr int kIpoLabelTag = 33333;
@@ -34,11 +34,11 @@ public:
     // Tiles in table order: 上证指数, 深证指数, 创业板, 沪深300, 上证50, 中证500.
     [[nodiscard]] QList<MarketIndexButton *> indexButtons() const;
     [[nodiscard]] ui::Button *stockCalendarButton() const { return _stockCalendarButton; }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &conceptDataSource() const { return _conceptSectors; }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &industryDataSource() const { return _industrySectors; }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &gainersDataSource() const { return _gainers; }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &losersDataSource() const { return _losers; }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &fiveMinDataSource() const { return _fiveMin; }
+    [[nodiscard]] const QList<core::realtime::StockQuoteRecord> &conceptDataSource() const { return _conceptSectors; }
+    [[nodiscard]] const QList<core::realtime::StockQuoteRecord> &industryDataSource() const { return _industrySectors; }
+    [[nodiscard]] const QList<core::realtime::StockQuoteRecord> &gainersDataSource() const { return _gainers; }
+    [[nodiscard]] const QList<core::realtime::StockQuoteRecord> &losersDataSource() const { return _losers; }
+    [[nodiscard]] const QList<core::realtime::StockQuoteRecord> &fiveMinDataSource() const { return _fiveMin; }
     // Subscriptions held for the page's own views (tiles, IPO button, section headers).
     [[nodiscard]] std::size_t viewSubscriptionCount() const { return _viewDisposables.size(); }
 
@@ -61,7 +61,7 @@ private:
     ui::Button *addNewStockCalendarButton(const QRectF &frame, ui::View *parent);
     void bindSubscribers();
     void dispose();
-    void reloadTableViewAtSectionIndex(const core::MarketReplyRecord &message);
+    void reloadTableViewAtSectionIndex(const core::realtime::MarketReplyRecord &message);
     void updateNewStockCalendarButton();
     void indexButtonClick(const QString &code, const QString &name);
     void openMore(int section);
@@ -71,11 +71,11 @@ private:
     std::unique_ptr<AShareMarketRequests> _viewModel;
     QList<QPointer<MarketIndexButton>> _indexButtons;
     QPointer<ui::Button> _stockCalendarButton;
-    QList<core::StockQuoteRecord> _conceptSectors;
-    QList<core::StockQuoteRecord> _industrySectors;
-    QList<core::StockQuoteRecord> _gainers;
-    QList<core::StockQuoteRecord> _losers;
-    QList<core::StockQuoteRecord> _fiveMin;
+    QList<core::realtime::StockQuoteRecord> _conceptSectors;
+    QList<core::realtime::StockQuoteRecord> _industrySectors;
+    QList<core::realtime::StockQuoteRecord> _gainers;
+    QList<core::realtime::StockQuoteRecord> _losers;
+    QList<core::realtime::StockQuoteRecord> _fiveMin;
     // The tiles', the IPO button's and the section headers' taps.
     reactive::CompositeDisposable _viewDisposables;
     reactive::SerialDisposable _newStocks;

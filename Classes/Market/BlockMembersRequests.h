@@ -23,12 +23,12 @@ public:
     // The name goes into the block path with "&", "=", "#", "?", "%", "+" and spaces
     // percent-encoded, so a name cannot change the request's other parameters.
     void getBlockComponentByName(const QString &name);
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getBlockComponentSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getBlockComponentSignal() const;
     // Cancels id 22; sends its text when there is a code.
     void getDetailInfoByCodes(const QStringList &codes, int mainSortType, int sortType);
     // Cancels id 22; ordered by change, descending; an empty signal for no codes.
-    reactive::Signal<core::MarketReplyRecord> getDetailInfoByCodes(const QStringList &codes);
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getDetailInfoSignal() const;
+    reactive::Signal<core::realtime::MarketReplyRecord> getDetailInfoByCodes(const QStringList &codes);
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getDetailInfoSignal() const;
     // Cancels id 21, then id 22, whoever asked for them.
     void cancelAllSubscribe();
     // The same, each only while the owner still owns it.

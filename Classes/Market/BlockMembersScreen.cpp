@@ -31,8 +31,8 @@ void BlockMembersScreen::bindSubscribers()
     if (!_viewModel)
         return;
     _blockComponentDisposable.set(_viewModel->getBlockComponentSignal().subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
-            const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &m) {
+            const QList<core::realtime::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
             const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
             _viewModel->getDetailInfoByCodes(codes, curMainSortType(), curSortType());
             // Nothing will answer: the loading view must not stay up.
@@ -40,7 +40,7 @@ void BlockMembersScreen::bindSubscribers()
                 hideLoadingView();
         })));
     _detailInfoDisposable.set(_viewModel->getDetailInfoSignal().subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &m) {
             setRows(m.data().RepDataStkData);
             hideLoadingView();
         })));

@@ -18,7 +18,7 @@ QString dayText(const QDate &day)
 
 QString todayText()
 {
-    return dayText(core::market_clock::today());
+    return dayText(core::marketclock::today());
 }
 
 int sundayFirstWeekday(const QDate &day)
@@ -37,7 +37,7 @@ QDate CalendarWeeks::anchor(int weekIndex) const
 
 CalendarWeeks weeksFor(const QDateTime &instant)
 {
-    const QDate day = core::market_clock::dayOf(instant);
+    const QDate day = core::marketclock::dayOf(instant);
     const QDate monday = day.addDays(2 - sundayFirstWeekday(day));
     return {monday.addDays(-7), monday, monday.addDays(7)};
 }
@@ -66,7 +66,7 @@ QList<QDate> reminderDays(const CalendarWeeks &weeks, const QDate &today)
 
 QDateTime subscriptionStart(const QDate &day)
 {
-    return QDateTime(day, QTime(14, 30), core::market_clock::zone());
+    return QDateTime(day, QTime(14, 30), core::marketclock::zone());
 }
 
 QString getWeekdayStringFrom(int weekday)

@@ -8,7 +8,7 @@
 namespace market {
 
 // The IPO calendar's days. Every day here is a market day (a Beijing day, see
-// market_clock), whatever the phone's zone: the records' days, "today", the weeks and
+// core::marketclock), whatever the phone's zone: the records' days, "today", the weeks and
 // the reminders' 14:30.
 namespace calendar_weeks {
 

@@ -9,7 +9,7 @@ FiveMinuteGainersCell::FiveMinuteGainersCell(const QString &reuseIdentifier, QWi
 {
 }
 
-void FiveMinuteGainersCell::configureCell(const core::StockQuoteRecord &record)
+void FiveMinuteGainersCell::configureCell(const core::realtime::StockQuoteRecord &record)
 {
     const cell_text::FiveMinuteRowTexts row = cell_text::fiveMinRow(record);
     _nameLabel.setText(row.name);

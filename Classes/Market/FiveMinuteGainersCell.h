@@ -11,7 +11,7 @@ public:
     explicit FiveMinuteGainersCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     using GainersCell::configureCell;
-    void configureCell(const core::StockQuoteRecord &record) override;
+    void configureCell(const core::realtime::StockQuoteRecord &record) override;
 
     [[nodiscard]] ui::DrawnLabel *fiveMineRateLabel() { return &_priceChangeLabel; }
 };

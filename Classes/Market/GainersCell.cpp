@@ -24,17 +24,17 @@ void styleLabel(ui::DrawnLabel &label, const QFont &font, Qt::Alignment alignmen
 } // namespace
 
 GainersCell::GainersCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
     , _nameLabel(contentView())
     , _newestLabel(contentView())
     , _priceChangeLabel(contentView())
     , _priceRateLabel(contentView())
 {
     setBackgroundColor(Qt::black);
-    styleLabel(_nameLabel, core::adaptiveFont(15), Qt::AlignLeft);
-    styleLabel(_newestLabel, core::adaptiveBoldFont(18), Qt::AlignHCenter);
-    styleLabel(_priceChangeLabel, core::adaptiveBoldFont(18), Qt::AlignHCenter);
-    styleLabel(_priceRateLabel, core::adaptiveBoldFont(18), Qt::AlignHCenter);
+    styleLabel(_nameLabel, core::baseui::adaptiveFont(15), Qt::AlignLeft);
+    styleLabel(_newestLabel, core::baseui::adaptiveBoldFont(18), Qt::AlignHCenter);
+    styleLabel(_priceChangeLabel, core::baseui::adaptiveBoldFont(18), Qt::AlignHCenter);
+    styleLabel(_priceRateLabel, core::baseui::adaptiveBoldFont(18), Qt::AlignHCenter);
     // Above the cell's selection background, as the row's views were.
     contentView()->setPaintHandler([this](QPainter &painter) { drawRow(painter); });
     layoutLabels();
@@ -48,10 +48,10 @@ GainersCell::~GainersCell()
 
 void GainersCell::configureCell(const QVariant &model)
 {
-    configureCell(model.value<core::StockQuoteRecord>());
+    configureCell(model.value<core::realtime::StockQuoteRecord>());
 }
 
-void GainersCell::configureCell(const core::StockQuoteRecord &record)
+void GainersCell::configureCell(const core::realtime::StockQuoteRecord &record)
 {
     const cell_text::RankingRowTexts row = cell_text::rankingRow(record);
     _nameLabel.setText(row.name);
@@ -64,7 +64,7 @@ void GainersCell::configureCell(const core::StockQuoteRecord &record)
 
 void GainersCell::resizeEvent(QResizeEvent *event)
 {
-    core::BaseListCell::resizeEvent(event);
+    core::baseui::BaseListCell::resizeEvent(event);
     layoutLabels();
 }
 

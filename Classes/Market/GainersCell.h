@@ -13,14 +13,14 @@ namespace market {
 // A push redraws the visible rows that changed, many times a second on a list of the
 // whole market: the row draws its texts and underline itself, in its content view, so a
 // changed row costs one paint rather than one per label.
-class GainersCell : public core::BaseListCell {
+class GainersCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     explicit GainersCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
     ~GainersCell() override;
 
     void configureCell(const QVariant &model) override;
-    virtual void configureCell(const core::StockQuoteRecord &record);
+    virtual void configureCell(const core::realtime::StockQuoteRecord &record);
 
     [[nodiscard]] ui::DrawnLabel *nameLabel() { return &_nameLabel; }
     [[nodiscard]] ui::DrawnLabel *newestLabel() { return &_newestLabel; }

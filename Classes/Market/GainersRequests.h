@@ -23,10 +23,10 @@ public:
     // Cancels id 12, builds the text, cancels id 12 again, then sends it.
     void getAll5MinZhangFu(int mainSortType, int sortType);
     // The fixed texts (change in percent / five-minute change, descending).
-    reactive::Signal<core::MarketReplyRecord> getAllZhangFu();
-    reactive::Signal<core::MarketReplyRecord> getAll5MinZhangFu();
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getAllZhangFuSignal() const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getAll5MinZhangFuSignal() const;
+    reactive::Signal<core::realtime::MarketReplyRecord> getAllZhangFu();
+    reactive::Signal<core::realtime::MarketReplyRecord> getAll5MinZhangFu();
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getAllZhangFuSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getAll5MinZhangFuSignal() const;
     // Cancels id 11, then id 12, whoever asked for them.
     void cancelAllSubscribe();
     // The same, each only while the owner still owns it.

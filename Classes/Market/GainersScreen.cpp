@@ -63,7 +63,7 @@ void GainersScreen::bindSubscribers()
     if (!_viewModel)
         return;
     const auto signal = _fiveMinutes ? _viewModel->getAll5MinZhangFuSignal() : _viewModel->getAllZhangFuSignal();
-    _allZhangfuDisposable.set(signal.subscribe(reactive::guard(this, [this](const core::MarketReplyRecord &message) {
+    _allZhangfuDisposable.set(signal.subscribe(reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
         setRows(message.data().RepDataStkData, message.stockRowChanges.get());
         hideLoadingView();
         endRefresh();

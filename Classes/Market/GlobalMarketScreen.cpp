@@ -73,8 +73,8 @@ void GlobalMarketScreen::bindSubscribers()
         const auto signal = viewModel()->getHangQingSignalByKey(QLatin1String(section.key));
         if (!signal)
             continue;
-        listDisposables().add(signal->subscribe(reactive::guard(this, [this](const QList<core::StockQuoteRecord> &records) {
-            for (const core::StockQuoteRecord &record : records)
+        listDisposables().add(signal->subscribe(reactive::guard(this, [this](const QList<core::realtime::StockQuoteRecord> &records) {
+            for (const core::realtime::StockQuoteRecord &record : records)
                 _codeStockMap.insert(record.Obj(), record);
             tableView()->reloadData();
         })));

@@ -23,7 +23,7 @@ public:
     [[nodiscard]] static const QStringList &sectionIcons(int section);
     // The price decimals of a row.
     [[nodiscard]] static int decimalsAt(int section, int row);
-    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &codeStockMap() const { return _codeStockMap; }
+    [[nodiscard]] const QHash<QString, core::realtime::StockQuoteRecord> &codeStockMap() const { return _codeStockMap; }
 
     void loadDataSource() override;
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
@@ -37,7 +37,7 @@ protected:
 
 private:
     QList<QList<MarketSecurityRecord>> _lists;
-    QHash<QString, core::StockQuoteRecord> _codeStockMap;
+    QHash<QString, core::realtime::StockQuoteRecord> _codeStockMap;
 };
 
 } // namespace market

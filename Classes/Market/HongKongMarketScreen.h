@@ -11,8 +11,8 @@ class HongKongMarketScreen : public MarketPageScreen {
 public:
     explicit HongKongMarketScreen(QObject *parent = nullptr);
 
-    [[nodiscard]] QList<core::StockQuoteRecord> hsiDataSource() const { return recordsForKey(QStringLiteral("HSI")); }
-    [[nodiscard]] QList<core::StockQuoteRecord> ahDataSource() const { return recordsForKey(QStringLiteral("AH")); }
+    [[nodiscard]] QList<core::realtime::StockQuoteRecord> hsiDataSource() const { return recordsForKey(QStringLiteral("HSI")); }
+    [[nodiscard]] QList<core::realtime::StockQuoteRecord> ahDataSource() const { return recordsForKey(QStringLiteral("AH")); }
 };
 
 } // namespace market

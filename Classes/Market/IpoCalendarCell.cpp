@@ -44,7 +44,7 @@ reactive::Signal<reactive::Unit> IpoCalendarCell::clockSignal() const
 }
 
 void IpoCalendarCell::setupCellWithDate(const QString &dateString,
-                                                const std::optional<core::IpoRecord> &model)
+                                                const std::optional<core::models::IpoRecord> &model)
 {
     _dateString = dateString;
     _stockModel = model;
@@ -96,7 +96,7 @@ void IpoCalendarCell::fillMarkBackGroundWithRect(QPainter &painter, const calend
     path.addPolygon(tag.shape);
     path.closeSubpath();
     painter.fillPath(path, calendar_card::kTagFill);
-    drawText(painter, tag.textRect, tag.text, core::adaptiveFont(calendar_card::kTagFontSize), calendar_card::kInk,
+    drawText(painter, tag.textRect, tag.text, core::baseui::adaptiveFont(calendar_card::kTagFontSize), calendar_card::kInk,
              Qt::AlignHCenter);
 }
 

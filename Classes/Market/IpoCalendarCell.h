@@ -27,10 +27,10 @@ public:
     // Set before setupCellWithDate().
     void setDayType(int dayType) { _dayType = dayType; }
     [[nodiscard]] int dayType() const { return _dayType; }
-    void setupCellWithDate(const QString &dateString, const std::optional<core::IpoRecord> &model);
+    void setupCellWithDate(const QString &dateString, const std::optional<core::models::IpoRecord> &model);
 
     [[nodiscard]] QString dateString() const { return _dateString; }
-    [[nodiscard]] const std::optional<core::IpoRecord> &stockModel() const { return _stockModel; }
+    [[nodiscard]] const std::optional<core::models::IpoRecord> &stockModel() const { return _stockModel; }
     [[nodiscard]] ui::Button *clockButton() const { return _clockButton; }
     // Taps of the clock. A data source subscribes into reuseDisposables(), so a day's
     // listener ends when the cell is handed out for another day.
@@ -47,7 +47,7 @@ private:
     static void fillMarkBackGroundWithRect(QPainter &painter, const calendar_card::CalendarCardTag &tag);
 
     QString _dateString;
-    std::optional<core::IpoRecord> _stockModel;
+    std::optional<core::models::IpoRecord> _stockModel;
     int _dayType = 0;
     calendar_card::CalendarCardLayout _card;
     QPointer<ui::Button> _clockButton;

@@ -27,7 +27,7 @@ QPolygonF tagShape(const QRectF &r)
     return QPolygonF({{x, y}, {x + w - kTagPoint, y}, {x + w, y + h * 0.5}, {x + w - kTagPoint, y + h}, {x, y + h}});
 }
 
-CalendarCardLayout cardFor(QSizeF size, const QString &dayText, int dayType, const std::optional<core::IpoRecord> &record)
+CalendarCardLayout cardFor(QSizeF size, const QString &dayText, int dayType, const std::optional<core::models::IpoRecord> &record)
 {
     const qreal w = size.width();
     const qreal h = size.height();

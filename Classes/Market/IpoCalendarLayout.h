@@ -18,11 +18,11 @@ namespace market {
 // geometry as numbers, so the card's paint only draws them.
 namespace calendar_card {
 
-using core::palette::kGrey;
-using core::palette::kInk;
-inline constexpr const QColor &kTodayOrange = core::palette::kOrange;
-inline constexpr const QColor &kToComeGreen = core::palette::kDarkGreen;
-inline constexpr const QColor &kTagFill = core::palette::kPageGrey;
+using core::baseui::palette::kGrey;
+using core::baseui::palette::kInk;
+inline constexpr const QColor &kTodayOrange = core::baseui::palette::kOrange;
+inline constexpr const QColor &kToComeGreen = core::baseui::palette::kDarkGreen;
+inline constexpr const QColor &kTagFill = core::baseui::palette::kPageGrey;
 constexpr float kValueFontSize = 18;
 // The tag's text: drawn at this size, and centred in the tag by it.
 inline constexpr int kTagFontSize = 12;
@@ -60,7 +60,7 @@ struct CalendarCardLayout {
 // The tag outline through (x, y), (x + w − 6, y), (x + w, y + h/2), (x + w − 6, y + h), (x, y + h).
 [[nodiscard]] QPolygonF tagShape(const QRectF &rect);
 [[nodiscard]] CalendarCardLayout cardFor(QSizeF size, const QString &dayText, int dayType,
-                           const std::optional<core::IpoRecord> &record);
+                           const std::optional<core::models::IpoRecord> &record);
 
 } // namespace calendar_card
 

@@ -25,7 +25,7 @@ const QString kCellIdentifier = QLatin1String(IpoCalendarCell::kIdentifier);
 } // namespace
 
 IpoCalendarScreen::IpoCalendarScreen(QObject *parent)
-    : core::BaseScreen(parent)
+    : core::baseui::BaseScreen(parent)
 {
 }
 
@@ -39,7 +39,7 @@ IpoCalendarScreen::~IpoCalendarScreen()
 
 void IpoCalendarScreen::viewDidLoad()
 {
-    core::BaseScreen::viewDidLoad();
+    core::baseui::BaseScreen::viewDidLoad();
     setTitle(QStringLiteral("新股日历"));
     setBackNavigationItem();
     setRightNavigationItemBarTitle(QStringLiteral("添加日历"), kAccentBlue);
@@ -127,21 +127,21 @@ ui::CollectionViewCell *IpoCalendarScreen::cellForItemAtIndexPath(ui::Collection
     const int week = _segmentView->selectedIndex();
     const QDate day = _weeks.anchor(week).addDays(indexPath.row);
     const QString text = calendar_weeks::dayText(day);
-    const QDate today = core::market_clock::today();
+    const QDate today = core::marketclock::today();
     cell->setDayType(calendar_weeks::dayType(week, day, today));
     const auto record = _mapModelToDate.constFind(text);
     cell->setupCellWithDate(text, record == _mapModelToDate.cend() ? std::nullopt : std::optional(*record));
     return cell;
 }
 
-QList<core::IpoRecord> IpoCalendarScreen::recordsOfDay(const QString &dateString) const
+QList<core::models::IpoRecord> IpoCalendarScreen::recordsOfDay(const QString &dateString) const
 {
     // The date map keeps one record per day; the view model keeps them all.
-    const QList<core::IpoRecord> all = IpoCalendarStore::shared().recordsByDate().value(dateString);
+    const QList<core::models::IpoRecord> all = IpoCalendarStore::shared().recordsByDate().value(dateString);
     if (!all.isEmpty())
         return all;
     const auto record = _mapModelToDate.constFind(dateString);
-    return record == _mapModelToDate.cend() ? QList<core::IpoRecord>() : QList<core::IpoRecord>{*record};
+    return record == _mapModelToDate.cend() ? QList<core::models::IpoRecord>() : QList<core::models::IpoRecord>{*record};
 }
 
 QList<services::CalendarEvent> IpoCalendarScreen::addCalendarEventByDateString(const QString &dateString) const
@@ -151,7 +151,7 @@ QList<services::CalendarEvent> IpoCalendarScreen::addCalendarEventByDateString(c
     if (!day.isValid())
         return events;
     const QString link = foundation::Config::setting(kAppLinkSetting, QLatin1String(kDefaultAppLink));
-    for (const core::IpoRecord &record : recordsOfDay(dateString)) {
+    for (const core::models::IpoRecord &record : recordsOfDay(dateString)) {
         services::CalendarEvent event;
         // One reminder per record and day: adding again replaces it instead of doubling it.
         event.uid = QStringLiteral("ipo-%1-%2@quillmere")
@@ -171,13 +171,13 @@ void IpoCalendarScreen::rightButtonClick(ui::View *)
 {
     if (_adding)
         return;
-    core::DatabaseStore &store = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &store = core::storage::DatabaseStore::shareManager();
     if (!store.didHasNewStocksAddToCalendar()) {
         showResult(true);
         return;
     }
     QList<services::CalendarEvent> events;
-    const QDate today = core::market_clock::today();
+    const QDate today = core::marketclock::today();
     for (const QDate &day : calendar_weeks::reminderDays(_weeks, today))
         events += addCalendarEventByDateString(calendar_weeks::dayText(day));
     if (events.isEmpty()) {
@@ -223,7 +223,7 @@ void IpoCalendarScreen::markAdded()
     // The reminders are in the calendar whatever the table says: the success stands. A
     // mark the table refused only makes the next tap add them again (one per record and
     // day, replaced, not doubled); the user is told it was not kept.
-    if (!core::DatabaseStore::shareManager().setHasAddToCalendar())
+    if (!core::storage::DatabaseStore::shareManager().setHasAddToCalendar())
         showWriteFailed(view());
 }
 

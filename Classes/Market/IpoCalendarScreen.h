@@ -16,7 +16,7 @@ namespace market {
 // "新股日历": last, this or next week as seven day cards with the IPO of each day, and
 // "添加日历", which puts a reminder for each IPO from today to next Friday into the
 // phone's calendar. The weeks are fixed when the screen loads (Beijing days).
-class IpoCalendarScreen : public core::BaseScreen,
+class IpoCalendarScreen : public core::baseui::BaseScreen,
                               public ui::CollectionViewDataSource,
                               public ui::CollectionViewDelegate {
     Q_OBJECT
@@ -51,7 +51,7 @@ protected:
 private:
     void loadData();
     void segmentTapped(int index);
-    [[nodiscard]] QList<core::IpoRecord> recordsOfDay(const QString &dateString) const;
+    [[nodiscard]] QList<core::models::IpoRecord> recordsOfDay(const QString &dateString) const;
     void saveReminders(const QList<services::CalendarEvent> &events);
     void showResult(bool success);
     // Marks the stored records added; a refused mark is told as a toast.

@@ -37,15 +37,15 @@ void IpoCalendarStore::resetShared()
 QString IpoCalendarStore::dayTextOf(const QString &stamp)
 {
     // The stamp is UTC whatever the phone's zone; its day is its market day on every phone.
-    return core::serverTimeText(stamp, QStringLiteral("yyyy/MM/dd"));
+    return core::baseui::serverTimeText(stamp, QStringLiteral("yyyy/MM/dd"));
 }
 
-QList<core::IpoRecord> IpoCalendarStore::recordsOf(const QJsonObject &payload)
+QList<core::models::IpoRecord> IpoCalendarStore::recordsOf(const QJsonObject &payload)
 {
-    QList<core::IpoRecord> records;
+    QList<core::models::IpoRecord> records;
     for (const char *week : {"currentWeek", "lastWeek", "nextWeek"}) {
         for (const QJsonValue &element : payload.value(QLatin1String(week)).toArray()) {
-            if (auto record = foundation::mapModel<core::IpoRecord>(element.toObject()))
+            if (auto record = foundation::mapModel<core::models::IpoRecord>(element.toObject()))
                 records.append(*record);
         }
     }
@@ -57,18 +57,18 @@ reactive::Signal<IpoCalendarStore::DayMap> IpoCalendarStore::getNewStocks()
     reactive::ReplaySubject<DayMap> result;
     const std::weak_ptr<bool> alive = _alive;
     IpoCalendarStore *self = this;
-    core::HttpClient::shareRequest()
+    core::network::HttpClient::shareRequest()
         .getWithMethod(QStringLiteral("newStocks"), {})
         .startDetached(
             "the calendar is saved even when whoever asked has gone",
             [self, alive, result](const QJsonObject &reply) {
                 if (!alive.lock())
                     return;
-                const QList<core::IpoRecord> records = recordsOf(reply.value(QStringLiteral("payload")).toObject());
-                self->_lastSaveFailed = !core::DatabaseStore::shareManager().saveNewStocks(records);
+                const QList<core::models::IpoRecord> records = recordsOf(reply.value(QStringLiteral("payload")).toObject());
+                self->_lastSaveFailed = !core::storage::DatabaseStore::shareManager().saveNewStocks(records);
                 DayMap map;
                 DayRecords byDay;
-                for (core::IpoRecord record : records) {
+                for (core::models::IpoRecord record : records) {
                     const QString day = dayTextOf(record.ipoPurchaseDate);
                     if (day.isEmpty())
                         continue;

@@ -18,8 +18,8 @@ namespace market {
 // main thread only.
 class IpoCalendarStore {
 public:
-    using DayMap = QMap<QString, core::IpoRecord>;
-    using DayRecords = QMap<QString, QList<core::IpoRecord>>;
+    using DayMap = QMap<QString, core::models::IpoRecord>;
+    using DayRecords = QMap<QString, QList<core::models::IpoRecord>>;
 
     static IpoCalendarStore &shared();
 
@@ -31,7 +31,7 @@ public:
     // time; a null text when it does not parse.
     [[nodiscard]] static QString dayTextOf(const QString &stamp);
     // The records of a reply's "payload", in the order currentWeek, lastWeek, nextWeek.
-    [[nodiscard]] static QList<core::IpoRecord> recordsOf(const QJsonObject &payload);
+    [[nodiscard]] static QList<core::models::IpoRecord> recordsOf(const QJsonObject &payload);
 
     // The last record of each day; none after the A-share page clears it.
     [[nodiscard]] const std::optional<DayMap> &dictMapToDate() const { return _dictMapToDate; }

@@ -50,16 +50,16 @@ QColor threeWay(double value)
 
 } // namespace
 
-MarketRowTexts marketRow(const core::StockQuoteRecord &record, int formatType, double rateValue)
+MarketRowTexts marketRow(const core::realtime::StockQuoteRecord &record, int formatType, double rateValue)
 {
     const int decimals = formatType == 4 ? 4 : formatType == 3 ? 3 : 2;
     const float rate = float(rateValue);
-    return {fixed(core::decimalOfText(record.ZuiXinJiaView()), decimals), signedRate(rate), rate < 0 ? kGreen : kRed};
+    return {fixed(core::baseui::decimalOfText(record.ZuiXinJiaView()), decimals), signedRate(rate), rate < 0 ? kGreen : kRed};
 }
 
-SectorRowTexts sectorRow(const core::StockQuoteRecord &record)
+SectorRowTexts sectorRow(const core::realtime::StockQuoteRecord &record)
 {
-    const float change = float(core::decimalOfText(record.ZhangFuView()));
+    const float change = float(core::baseui::decimalOfText(record.ZhangFuView()));
     const QJsonObject lead = record.LingZhangGu();
     const float leadChange = float(jsonNumber(lead.value(QStringLiteral("ZhangFu"))));
     return {signedRate(change),
@@ -70,12 +70,12 @@ SectorRowTexts sectorRow(const core::StockQuoteRecord &record)
             leadChange < 0 ? kGreen : kRed};
 }
 
-IndexTileTexts indexTile(const core::StockQuoteRecord &record)
+IndexTileTexts indexTile(const core::realtime::StockQuoteRecord &record)
 {
-    const double change = core::decimalOfText(record.ZhangDieView());
-    const double rate = core::decimalOfText(record.ZhangFuView());
+    const double change = core::baseui::decimalOfText(record.ZhangDieView());
+    const double rate = core::baseui::decimalOfText(record.ZhangFuView());
     const bool down = change < 0;
-    return {fixed(core::decimalOfText(record.ZuiXinJiaView()), 2),
+    return {fixed(core::baseui::decimalOfText(record.ZuiXinJiaView()), 2),
             down ? QString::asprintf("%0.2f   %0.2f%%", change, rate) : QString::asprintf("+%0.2f   +%0.2f%%", change, rate),
             down ? kTileGreen : kTileRed};
 }
@@ -90,25 +90,25 @@ QString indexName(const QString &code)
     return names.value(code);
 }
 
-RankingRowTexts rankingRow(const core::StockQuoteRecord &record)
+RankingRowTexts rankingRow(const core::realtime::StockQuoteRecord &record)
 {
     const QString name = record.ZhongWenJianCheng();
     if (record.ShiFouTingPai())
         return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey};
-    const double change = core::decimalOfText(record.ZhangDieView());
-    return {name, fixed(core::decimalOfText(record.ZuiXinJiaView()), 3), fixed(change, 2), percent(core::decimalOfText(record.ZhangFuView())),
+    const double change = core::baseui::decimalOfText(record.ZhangDieView());
+    return {name, fixed(core::baseui::decimalOfText(record.ZuiXinJiaView()), 3), fixed(change, 2), percent(core::baseui::decimalOfText(record.ZhangFuView())),
             threeWay(change)};
 }
 
-FiveMinuteRowTexts fiveMinRow(const core::StockQuoteRecord &record)
+FiveMinuteRowTexts fiveMinRow(const core::realtime::StockQuoteRecord &record)
 {
-    const double fiveMin = core::decimalOfText(record.FenZhongZhangFu5View());
+    const double fiveMin = core::baseui::decimalOfText(record.FenZhongZhangFu5View());
     const QColor fiveMinColour = fiveMin < 0 ? kGreen : kRed;
     const QString name = record.ZhongWenJianCheng();
     if (record.ShiFouTingPai())
         return {name, QStringLiteral("--"), QStringLiteral("--"), QStringLiteral("停牌"), kFlatGrey, fiveMinColour};
-    const double change = core::decimalOfText(record.ZhangFuView());
-    return {name, fixed(core::decimalOfText(record.ZuiXinJiaView()), 2), fixed(fiveMin, 2), percent(change), threeWay(change),
+    const double change = core::baseui::decimalOfText(record.ZhangFuView());
+    return {name, fixed(core::baseui::decimalOfText(record.ZuiXinJiaView()), 2), fixed(fiveMin, 2), percent(change), threeWay(change),
             fiveMinColour};
 }
 

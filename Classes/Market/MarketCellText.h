@@ -14,7 +14,7 @@ namespace cell_text {
 
 // The palette's colours by their own names (kRed, kGreen, kGrey, kFlatGrey, ...), and the
 // index tile's own.
-using namespace core::palette;
+using namespace core::baseui::palette;
 inline constexpr QColor kTileRed{208, 48, 49};
 inline constexpr const QColor &kTileGreen = kDarkGreen;
 
@@ -25,7 +25,7 @@ struct MarketRowTexts {
     QString rate;
     QColor colour;
 };
-[[nodiscard]] MarketRowTexts marketRow(const core::StockQuoteRecord &record, int formatType, double rateValue);
+[[nodiscard]] MarketRowTexts marketRow(const core::realtime::StockQuoteRecord &record, int formatType, double rateValue);
 
 // The sector row: its change, and its leading stock's name, change and price.
 struct SectorRowTexts {
@@ -36,7 +36,7 @@ struct SectorRowTexts {
     QString leadPrice;
     QColor leadColour;
 };
-[[nodiscard]] SectorRowTexts sectorRow(const core::StockQuoteRecord &record);
+[[nodiscard]] SectorRowTexts sectorRow(const core::realtime::StockQuoteRecord &record);
 
 // The index tile: level, then change and change in percent three spaces apart, signed
 // and coloured by the change alone.
@@ -45,7 +45,7 @@ struct IndexTileTexts {
     QString change;
     QColor colour;
 };
-[[nodiscard]] IndexTileTexts indexTile(const core::StockQuoteRecord &record);
+[[nodiscard]] IndexTileTexts indexTile(const core::realtime::StockQuoteRecord &record);
 // The tile's name of one of the six indexes; empty for any other code.
 [[nodiscard]] QString indexName(const QString &code);
 
@@ -58,7 +58,7 @@ struct RankingRowTexts {
     QString rate;
     QColor colour;
 };
-[[nodiscard]] RankingRowTexts rankingRow(const core::StockQuoteRecord &record);
+[[nodiscard]] RankingRowTexts rankingRow(const core::realtime::StockQuoteRecord &record);
 
 // The five-minute row: price in 2 decimals, coloured by the change in percent; the
 // five-minute column has its own colour (red from zero up), suspended rows too.
@@ -70,7 +70,7 @@ struct FiveMinuteRowTexts {
     QColor colour;
     QColor fiveMinColour;
 };
-[[nodiscard]] FiveMinuteRowTexts fiveMinRow(const core::StockQuoteRecord &record);
+[[nodiscard]] FiveMinuteRowTexts fiveMinRow(const core::realtime::StockQuoteRecord &record);
 
 } // namespace cell_text
 

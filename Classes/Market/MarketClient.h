@@ -5,9 +5,9 @@
 namespace market {
 
 // The market data connection that the market pages' requests go through.
-[[nodiscard]] inline core::MarketDataStore &client()
+[[nodiscard]] inline core::realtime::MarketDataStore &client()
 {
-    return core::MarketDataStore::shareManager();
+    return core::realtime::MarketDataStore::shareManager();
 }
 
 } // namespace market

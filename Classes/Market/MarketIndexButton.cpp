@@ -33,9 +33,9 @@ MarketIndexButton::MarketIndexButton(const QRectF &frame, QWidget *parent)
 {
     if (!frame.isEmpty())
         setFrame(frame);
-    _nameLabel = makeIndexLabel(this, core::adaptiveFont(15), Qt::white, QString());
-    _indexLabel = makeIndexLabel(this, core::adaptiveBoldFont(18), cell_text::kRed, QStringLiteral("--"));
-    _changRateLabel = makeIndexLabel(this, core::adaptiveFont(12), cell_text::kRed, QStringLiteral("-- --"));
+    _nameLabel = makeIndexLabel(this, core::baseui::adaptiveFont(15), Qt::white, QString());
+    _indexLabel = makeIndexLabel(this, core::baseui::adaptiveBoldFont(18), cell_text::kRed, QStringLiteral("--"));
+    _changRateLabel = makeIndexLabel(this, core::baseui::adaptiveFont(12), cell_text::kRed, QStringLiteral("-- --"));
     _dividerView = new ui::View(this);
     _dividerView->setBackgroundColor(QColor(160, 160, 160, 51));
     auto *tap = new ui::TapGesture(this);
@@ -53,17 +53,17 @@ void MarketIndexButton::setName(const QString &name)
     _nameLabel->setText(name);
 }
 
-void MarketIndexButton::configureViewWithData(const core::CodeQuoteRecord &element)
+void MarketIndexButton::configureViewWithData(const core::realtime::CodeQuoteRecord &element)
 {
     configureViewWithData(element, cell_text::indexName(element.Obj));
 }
 
-void MarketIndexButton::configureViewWithData(const core::CodeQuoteRecord &element, const QString &name)
+void MarketIndexButton::configureViewWithData(const core::realtime::CodeQuoteRecord &element, const QString &name)
 {
     configureViewWithStockModel(element.Data, name);
 }
 
-void MarketIndexButton::configureViewWithStockModel(const core::StockQuoteRecord &record, const QString &name)
+void MarketIndexButton::configureViewWithStockModel(const core::realtime::StockQuoteRecord &record, const QString &name)
 {
     const cell_text::IndexTileTexts tile = cell_text::indexTile(record);
     _nameLabel->setText(name);

@@ -26,9 +26,9 @@ public:
 
     void setName(const QString &name);
     // The name of the element's code (empty for an unknown one), then its quote.
-    void configureViewWithData(const core::CodeQuoteRecord &element);
-    void configureViewWithData(const core::CodeQuoteRecord &element, const QString &name);
-    void configureViewWithStockModel(const core::StockQuoteRecord &record, const QString &name);
+    void configureViewWithData(const core::realtime::CodeQuoteRecord &element);
+    void configureViewWithData(const core::realtime::CodeQuoteRecord &element, const QString &name);
+    void configureViewWithStockModel(const core::realtime::StockQuoteRecord &record, const QString &name);
     void hideDividerView();
 
     [[nodiscard]] reactive::Signal<reactive::Unit> clickSignal() const { return _clicks.signal(); }

@@ -30,12 +30,12 @@ void MarketKeyListScreen::loadDataSource()
     }
     _load.set(_viewModel->getGlobalStkdataByKey(_key, curMainSortType(), curSortType())
                    .subscribe(
-                       reactive::guard(this, [this](QList<core::StockQuoteRecord> rows) {
+                       reactive::guard(this, [this](QList<core::realtime::StockQuoteRecord> rows) {
                            hideLoadingView();
                            // Every row at once, so the pager shows the list's names for
                            // rows that were never on screen too.
                            const QHash<QString, QString> &names = _viewModel->nameCodeMap();
-                           for (core::StockQuoteRecord &record : rows) {
+                           for (core::realtime::StockQuoteRecord &record : rows) {
                                const auto name = names.constFind(record.Obj());
                                if (name != names.cend())
                                    record.setZhongWenJianCheng(*name);
@@ -56,7 +56,7 @@ void MarketKeyListScreen::sortChanged()
 
 void MarketKeyListScreen::configureRow(ui::TableViewCell *cell, int row)
 {
-    core::StockQuoteRecord &record = mutableRows()[row];
+    core::realtime::StockQuoteRecord &record = mutableRows()[row];
     const auto name = _viewModel->nameCodeMap().constFind(record.Obj());
     if (name != _viewModel->nameCodeMap().cend())
         record.setZhongWenJianCheng(*name);

@@ -25,7 +25,7 @@ protected:
     void viewDidLoad() override;
     void sortChanged() override;
     void configureRow(ui::TableViewCell *cell, int row) override;
-    [[nodiscard]] core::MarketType pagerMarketType() const override { return core::MarketType::Global; }
+    [[nodiscard]] core::baseui::MarketType pagerMarketType() const override { return core::baseui::MarketType::Global; }
 
 private:
     QString _key;

@@ -12,14 +12,14 @@ namespace market {
 int MarketKeyListViewModel::marketKeyForListKey(const QString &key)
 {
     return key.contains(QLatin1String("AH")) || key.contains(QLatin1String("HSI"))
-        ? core::SettingsStore::kGlobalMarketOtherKey
-        : core::SettingsStore::kGlobalMarketUSKey;
+        ? core::storage::SettingsStore::kGlobalMarketOtherKey
+        : core::storage::SettingsStore::kGlobalMarketUSKey;
 }
 
 std::optional<QString> MarketKeyListViewModel::urlForKey(const QString &key, int mainSortType, int sortType)
 {
     _nameCodeMap.clear();
-    const QVariantMap lists = core::SettingsStore::getGlobalMarketInfoByMarket(marketKeyForListKey(key));
+    const QVariantMap lists = core::storage::SettingsStore::getGlobalMarketInfoByMarket(marketKeyForListKey(key));
     if (lists.isEmpty())
         return std::nullopt;
     QStringList codes;
@@ -35,19 +35,19 @@ std::optional<QString> MarketKeyListViewModel::urlForKey(const QString &key, int
     const QString path = QStringLiteral("stkdata?obj=") + request_text::encodedCodeList(codes) + QStringLiteral("&orderby=")
         + request_text::sortField(mainSortType) + QStringLiteral("&desc=") + request_text::sortDirection(sortType)
         + QStringLiteral("&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ShiFouTingPai,ZuiXinJia&token=")
-        + request_text::queryValue(core::SettingsStore::getGatewayAccessToken());
-    return QStringLiteral("http://") + core::UrlTable::at(core::UrlTable::GatewayHost) + QLatin1Char('/') + path;
+        + request_text::queryValue(core::storage::SettingsStore::getGatewayAccessToken());
+    return QStringLiteral("http://") + core::network::UrlTable::at(core::network::UrlTable::GatewayHost) + QLatin1Char('/') + path;
 }
 
-reactive::Signal<QList<core::StockQuoteRecord>> MarketKeyListViewModel::getGlobalStkdataByKey(const QString &key,
+reactive::Signal<QList<core::realtime::StockQuoteRecord>> MarketKeyListViewModel::getGlobalStkdataByKey(const QString &key,
                                                                                       int mainSortType, int sortType)
 {
     const std::optional<QString> url = urlForKey(key, mainSortType, sortType);
     if (!url)
-        return reactive::Signal<QList<core::StockQuoteRecord>>::never();
-    return core::HttpClient::shareRequest().getWithUrlString(*url, {}).map([](const QJsonObject &reply) {
-        const std::optional<core::MarketReplyRecord> message = foundation::mapModel<core::MarketReplyRecord>(reply);
-        return message ? message->data().RepDataStkData : QList<core::StockQuoteRecord>();
+        return reactive::Signal<QList<core::realtime::StockQuoteRecord>>::never();
+    return core::network::HttpClient::shareRequest().getWithUrlString(*url, {}).map([](const QJsonObject &reply) {
+        const std::optional<core::realtime::MarketReplyRecord> message = foundation::mapModel<core::realtime::MarketReplyRecord>(reply);
+        return message ? message->data().RepDataStkData : QList<core::realtime::StockQuoteRecord>();
     });
 }
 

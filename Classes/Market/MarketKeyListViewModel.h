@@ -23,7 +23,7 @@ public:
     [[nodiscard]] std::optional<QString> urlForKey(const QString &key, int mainSortType, int sortType);
     // One value, the quote records of the answer; nothing at all (never) without a
     // stored list; the request's error when it fails.
-    reactive::Signal<QList<core::StockQuoteRecord>> getGlobalStkdataByKey(const QString &key, int mainSortType, int sortType);
+    reactive::Signal<QList<core::realtime::StockQuoteRecord>> getGlobalStkdataByKey(const QString &key, int mainSortType, int sortType);
 
     // Code → display name of the list last requested.
     [[nodiscard]] const QHash<QString, QString> &nameCodeMap() const { return _nameCodeMap; }

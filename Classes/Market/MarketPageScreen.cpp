@@ -27,12 +27,12 @@ constexpr qreal kTileGap = 0.3;
 } // namespace
 
 MarketPageScreen::MarketPageScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
 MarketPageScreen::MarketPageScreen(const QuotePage &page, QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
     , _page(page)
 {
     for (const QuoteSection &section : page.sections)
@@ -48,7 +48,7 @@ MarketPageScreen::~MarketPageScreen()
 
 void MarketPageScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::black);
     tableView()->setBackgroundColor(Qt::black);
     addHeaderRefreshView();
@@ -60,20 +60,20 @@ void MarketPageScreen::viewDidLoad()
 
 void MarketPageScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
 void MarketPageScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     bindIndexSubscribers();
     loadDataSource();
 }
 
 void MarketPageScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
+    core::baseui::BaseListScreen::viewWillDisappear(animated);
     disposeIndexInfo();
 }
 
@@ -103,7 +103,7 @@ void MarketPageScreen::initIndexViewWithCodes(const QStringList &codes, const QS
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height() * kTileHeightFactor;
     const qsizetype n = codes.size();
-    auto *header = new core::BaseView();
+    auto *header = new core::baseui::BaseView();
     header->setFrame(0, 0, w, qreal(n / 3) * (h + kTileGap) - kTileGap);
     header->setBackgroundColor(kIndexBacking);
     _indexCodes = QLatin1String("");
@@ -146,8 +146,8 @@ void MarketPageScreen::bindIndexSubscribers()
     if (!_viewModel)
         return;
     _indexSubscription.add(_viewModel->getIndexInfoSignal().subscribe(
-        reactive::guard(this, [this](const QList<core::StockQuoteRecord> &list) {
-            for (const core::StockQuoteRecord &record : list) {
+        reactive::guard(this, [this](const QList<core::realtime::StockQuoteRecord> &list) {
+            for (const core::realtime::StockQuoteRecord &record : list) {
                 if (!record.Obj().isEmpty())
                     updateIndexItemWithData(record);
             }
@@ -159,7 +159,7 @@ void MarketPageScreen::disposeIndexInfo()
     _indexSubscription.dispose();
 }
 
-void MarketPageScreen::updateIndexItemWithData(const core::StockQuoteRecord &record)
+void MarketPageScreen::updateIndexItemWithData(const core::realtime::StockQuoteRecord &record)
 {
     const auto index = _codeIndexMap.constFind(record.Obj());
     if (index == _codeIndexMap.cend())
@@ -170,7 +170,7 @@ void MarketPageScreen::updateIndexItemWithData(const core::StockQuoteRecord &rec
 
 void MarketPageScreen::indexButtonClick(const QString &code, const QString &name)
 {
-    push(core::ScreenFactory::shared().makeStockDetail(name, code, core::MarketType::Global));
+    push(core::baseui::ScreenFactory::shared().makeStockDetail(name, code, core::baseui::MarketType::Global));
 }
 
 void MarketPageScreen::sectionViewMoreButtonClickAtIndex(int section)
@@ -191,14 +191,14 @@ void MarketPageScreen::bindSubscribers()
             continue;
         const QString key = section.key;
         _listDisposables.add(signal->subscribe(
-            reactive::guard(this, [this, key](const QList<core::StockQuoteRecord> &records) {
+            reactive::guard(this, [this, key](const QList<core::realtime::StockQuoteRecord> &records) {
                 _records.insert(key, records);
                 tableView()->reloadData();
             })));
     }
 }
 
-QList<core::StockQuoteRecord> MarketPageScreen::recordsForKey(const QString &key) const
+QList<core::realtime::StockQuoteRecord> MarketPageScreen::recordsForKey(const QString &key) const
 {
     return _records.value(key);
 }
@@ -207,7 +207,7 @@ void MarketPageScreen::requestMarketLists(const QString &market, std::function<v
 {
     endRefresh();
     // A newer request replaces the one still under way.
-    _marketRequest.set(_viewModel->getMarketWithMarket(market, core::SettingsStore::getGlobalMarketVersion())
+    _marketRequest.set(_viewModel->getMarketWithMarket(market, core::storage::SettingsStore::getGlobalMarketVersion())
                            .subscribe(
                                reactive::guard(this, [this, onLists](const QVariantMap &lists) {
                                    onLists(lists);
@@ -218,7 +218,7 @@ void MarketPageScreen::requestMarketLists(const QString &market, std::function<v
 
 void MarketPageScreen::push(ui::ViewController *screen)
 {
-    core::pushHidingBottomBar(this, screen);
+    core::baseui::pushHidingBottomBar(this, screen);
 }
 
 int MarketPageScreen::numberOfSectionsInTableView(ui::TableView *)
@@ -247,10 +247,10 @@ void MarketPageScreen::willDisplayCell(ui::TableView *, ui::TableViewCell *table
     auto *cell = qobject_cast<MarketQuoteCell *>(tableCell);
     if (!cell || indexPath.section >= _page.sections.size())
         return;
-    const QList<core::StockQuoteRecord> records = _records.value(_page.sections.at(indexPath.section).key);
+    const QList<core::realtime::StockQuoteRecord> records = _records.value(_page.sections.at(indexPath.section).key);
     if (indexPath.row >= records.size())
         return;
-    const core::StockQuoteRecord &record = records.at(indexPath.row);
+    const core::realtime::StockQuoteRecord &record = records.at(indexPath.row);
     cell->configureCellWithStockModel(record, _page.decimals);
     if (_viewModel->nameCodeMap()) {
         const auto name = _viewModel->nameCodeMap()->constFind(record.Obj());
@@ -264,14 +264,14 @@ void MarketPageScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const u
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.section >= _page.sections.size())
         return;
-    const QList<core::StockQuoteRecord> records = _records.value(_page.sections.at(indexPath.section).key);
+    const QList<core::realtime::StockQuoteRecord> records = _records.value(_page.sections.at(indexPath.section).key);
     if (indexPath.row >= records.size())
         return;
     const QString code = records.at(indexPath.row).Obj();
     QString name;
     if (_viewModel->nameCodeMap())
         name = _viewModel->nameCodeMap()->value(code);
-    push(core::ScreenFactory::shared().makeStockDetail(name, code, core::MarketType::Global));
+    push(core::baseui::ScreenFactory::shared().makeStockDetail(name, code, core::baseui::MarketType::Global));
 }
 
 qreal MarketPageScreen::heightForRowAtIndexPath(ui::TableView *, const ui::IndexPath &)
@@ -306,7 +306,7 @@ ui::View *MarketPageScreen::getSectionViewWithSection(int section, const QString
     auto *label = new ui::Label(header);
     label->setFrame(10, 0, w - 20, kSectionHeaderHeight);
     label->setTextColor(kTitleGrey);
-    label->setFont(core::adaptiveFont(15));
+    label->setFont(core::baseui::adaptiveFont(15));
     label->setText(title);
     label->setTag(kSectionTitleTag);
     if (!withMore)

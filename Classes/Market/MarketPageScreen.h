@@ -24,7 +24,7 @@ namespace market {
 // tiles when its view loads, the market's lists on each load, sections of ten rows each
 // (the records of the key's latest reply in the gateway's order, named from the list
 // reply, a tap opening the stock screen) and "more" opening a section's full list.
-class MarketPageScreen : public core::BaseListScreen {
+class MarketPageScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr int kIndexTagBase = 100000;
@@ -53,14 +53,14 @@ public:
     void setArrSectionTitle(const QStringList &titles) { _arrSectionTitle = titles; }
     // Each tile code followed by a comma; null on a page without tiles.
     [[nodiscard]] const QString &indexCodes() const { return _indexCodes; }
-    [[nodiscard]] core::BaseView *indexView() const { return _indexView; }
+    [[nodiscard]] core::baseui::BaseView *indexView() const { return _indexView; }
     // The tiles in code order (empty without a header).
     [[nodiscard]] QList<MarketIndexButton *> indexButtons() const;
 
     void initIndexViewWithCodes(const QStringList &codes, const QStringList &names);
     void bindIndexSubscribers();
     void disposeIndexInfo();
-    void updateIndexItemWithData(const core::StockQuoteRecord &record);
+    void updateIndexItemWithData(const core::realtime::StockQuoteRecord &record);
     void indexButtonClick(const QString &code, const QString &name);
     // A new section header (title, and "more" when asked); its tap reaches
     // sectionViewMoreButtonClickAtIndex() for as long as the header lives. The table keeps
@@ -83,7 +83,7 @@ public:
     ui::View *viewForHeaderInSection(ui::TableView *tableView, int section) override;
 
     // The latest records of a quote section's key (empty before its first reply).
-    [[nodiscard]] QList<core::StockQuoteRecord> recordsForKey(const QString &key) const;
+    [[nodiscard]] QList<core::realtime::StockQuoteRecord> recordsForKey(const QString &key) const;
 
 protected:
     void viewDidLoad() override;
@@ -113,9 +113,9 @@ private:
     QStringList _arrNames;
     QHash<QString, int> _codeIndexMap;
     QString _indexCodes;
-    QPointer<core::BaseView> _indexView;
+    QPointer<core::baseui::BaseView> _indexView;
     QuotePage _page;
-    QHash<QString, QList<core::StockQuoteRecord>> _records;
+    QHash<QString, QList<core::realtime::StockQuoteRecord>> _records;
     // The tiles' and the section headers' taps.
     reactive::CompositeDisposable _viewDisposables;
     reactive::CompositeDisposable _listDisposables;

@@ -16,21 +16,21 @@ namespace {
 
 struct MarketListKey {
     const char *key;
-    core::MarketRequestId qid;
-    reactive::Signal<core::MarketReplyRecord> (core::MarketDataStore::*subject)(const QObject *) const;
+    core::realtime::MarketRequestId qid;
+    reactive::Signal<core::realtime::MarketReplyRecord> (core::realtime::MarketDataStore::*subject)(const QObject *) const;
 };
 
 const MarketListKey kListKeys[] = {
-    {"AH", core::MarketRequestId::MarketAH, &core::MarketDataStore::callBackMarketAH},
-    {"HSI", core::MarketRequestId::MarketHSI, &core::MarketDataStore::callBackMarketHSI},
-    {"CN", core::MarketRequestId::MarketCN, &core::MarketDataStore::callBackMarketCN},
-    {"TECH", core::MarketRequestId::MarketTECH, &core::MarketDataStore::callBackMarketTECH},
-    {"DJ", core::MarketRequestId::MarketDJ, &core::MarketDataStore::callBackMarketDJ},
-    {"MAIN", core::MarketRequestId::MarketMAIN, &core::MarketDataStore::callBackMarketMAIN},
-    {"QQ", core::MarketRequestId::MarketQQ, &core::MarketDataStore::callBackMarketQQ},
-    {"DZSP", core::MarketRequestId::MarketDZSP, &core::MarketDataStore::callBackMarketDZSP},
-    {"RMB", core::MarketRequestId::MarketRMB, &core::MarketDataStore::callBackMarketRMB},
-    {"WHSC", core::MarketRequestId::MarketWHSC, &core::MarketDataStore::callBackMarketWHSC},
+    {"AH", core::realtime::MarketRequestId::MarketAH, &core::realtime::MarketDataStore::callBackMarketAH},
+    {"HSI", core::realtime::MarketRequestId::MarketHSI, &core::realtime::MarketDataStore::callBackMarketHSI},
+    {"CN", core::realtime::MarketRequestId::MarketCN, &core::realtime::MarketDataStore::callBackMarketCN},
+    {"TECH", core::realtime::MarketRequestId::MarketTECH, &core::realtime::MarketDataStore::callBackMarketTECH},
+    {"DJ", core::realtime::MarketRequestId::MarketDJ, &core::realtime::MarketDataStore::callBackMarketDJ},
+    {"MAIN", core::realtime::MarketRequestId::MarketMAIN, &core::realtime::MarketDataStore::callBackMarketMAIN},
+    {"QQ", core::realtime::MarketRequestId::MarketQQ, &core::realtime::MarketDataStore::callBackMarketQQ},
+    {"DZSP", core::realtime::MarketRequestId::MarketDZSP, &core::realtime::MarketDataStore::callBackMarketDZSP},
+    {"RMB", core::realtime::MarketRequestId::MarketRMB, &core::realtime::MarketDataStore::callBackMarketRMB},
+    {"WHSC", core::realtime::MarketRequestId::MarketWHSC, &core::realtime::MarketDataStore::callBackMarketWHSC},
 };
 
 const MarketListKey *findKey(const QString &key)
@@ -42,7 +42,7 @@ const MarketListKey *findKey(const QString &key)
     return nullptr;
 }
 
-QList<core::StockQuoteRecord> recordsOf(const core::MarketReplyRecord &message)
+QList<core::realtime::StockQuoteRecord> recordsOf(const core::realtime::MarketReplyRecord &message)
 {
     return message.data().RepDataStkData;
 }
@@ -71,16 +71,16 @@ const QStringList &MarketPageViewModel::listKeys()
 int MarketPageViewModel::getQidByKey(const QString &key)
 {
     const MarketListKey *entry = findKey(key);
-    return core::qidValue(entry ? entry->qid : core::MarketRequestId::Market);
+    return core::realtime::qidValue(entry ? entry->qid : core::realtime::MarketRequestId::Market);
 }
 
 int MarketPageViewModel::storeKeyForMarket(const QString &market)
 {
     if (market == QLatin1String("US"))
-        return core::SettingsStore::kGlobalMarketUSKey;
+        return core::storage::SettingsStore::kGlobalMarketUSKey;
     if (market == QLatin1String("HQ"))
-        return core::SettingsStore::kGlobalMarketHQKey;
-    return core::SettingsStore::kGlobalMarketOtherKey;
+        return core::storage::SettingsStore::kGlobalMarketHQKey;
+    return core::storage::SettingsStore::kGlobalMarketOtherKey;
 }
 
 reactive::Signal<QVariantMap> MarketPageViewModel::getMarketWithMarket(const QString &market, qint64 version)
@@ -89,7 +89,7 @@ reactive::Signal<QVariantMap> MarketPageViewModel::getMarketWithMarket(const QSt
     reactive::ReplaySubject<QVariantMap> result;
     const std::weak_ptr<bool> alive = _alive;
     // The guard stops a view model that went away from being reached.
-    core::HttpClient::shareRequest()
+    core::network::HttpClient::shareRequest()
         .getWithMethod(QStringLiteral("quotes"), param)
         .startDetached(
             "the market's lists and version are stored even when the screen that asked has gone",
@@ -104,9 +104,9 @@ reactive::Signal<QVariantMap> MarketPageViewModel::getMarketWithMarket(const QSt
                 // Every list that arrives is the market's latest: storing it only when the
                 // shared version moves would leave the other markets' copies unset or stale.
                 if (hasList || versionRule)
-                    core::SettingsStore::updateGlobalMarketInfo(lists, storeKeyForMarket(market));
+                    core::storage::SettingsStore::updateGlobalMarketInfo(lists, storeKeyForMarket(market));
                 if (versionRule)
-                    core::SettingsStore::updateGlobalMarketVersion(received);
+                    core::storage::SettingsStore::updateGlobalMarketVersion(received);
                 dealMarketPayload(lists);
                 result.sendNext(lists);
             },
@@ -133,15 +133,15 @@ void MarketPageViewModel::dealMarketPayload(const QVariantMap &lists)
     }
 }
 
-void MarketPageViewModel::getHangQingByCodes(const QString &codes, core::MarketRequestId id) const
+void MarketPageViewModel::getHangQingByCodes(const QString &codes, core::realtime::MarketRequestId id) const
 {
     client().claim(id, _owner);
     client().sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
                                      "ZhangDie,ShiFouTingPai,ZuiXinJia&qid=%2")
-                          .arg(codes, QString::number(core::qidValue(id))));
+                          .arg(codes, QString::number(core::realtime::qidValue(id))));
 }
 
-std::optional<reactive::Signal<QList<core::StockQuoteRecord>>> MarketPageViewModel::getHangQingSignalByKey(
+std::optional<reactive::Signal<QList<core::realtime::StockQuoteRecord>>> MarketPageViewModel::getHangQingSignalByKey(
     const QString &key) const
 {
     const MarketListKey *entry = findKey(key);
@@ -153,13 +153,13 @@ std::optional<reactive::Signal<QList<core::StockQuoteRecord>>> MarketPageViewMod
 
 void MarketPageViewModel::getIndexInfoWithCodes(const QString &codes)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::Market;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::Market;
     const QString text = QStringLiteral("/stkdata?obj=%1&field=ZhangFu,ZhangDie,ZuiXinJia&qid=%2")
-                             .arg(codes, QString::number(core::qidValue(id)));
+                             .arg(codes, QString::number(core::realtime::qidValue(id)));
     client().sendRequest(id, text, _owner);
 }
 
-reactive::Signal<QList<core::StockQuoteRecord>> MarketPageViewModel::getIndexInfoSignal() const
+reactive::Signal<QList<core::realtime::StockQuoteRecord>> MarketPageViewModel::getIndexInfoSignal() const
 {
     return client().callBackMarket(_owner).map(recordsOf);
 }

@@ -38,18 +38,18 @@ public:
     [[nodiscard]] reactive::Signal<QVariantMap> getMarketWithMarket(const QString &market, qint64 version);
     // Cancels the key's request id, then the records of every reply of that id.
     // Nothing (and no cancel) for a key outside the table.
-    [[nodiscard]] std::optional<reactive::Signal<QList<core::StockQuoteRecord>>> getHangQingSignalByKey(
+    [[nodiscard]] std::optional<reactive::Signal<QList<core::realtime::StockQuoteRecord>>> getHangQingSignalByKey(
         const QString &key) const;
     // Cancels 51, then asks the quotes of `codes` (each followed by a comma) under 51.
     void getIndexInfoWithCodes(const QString &codes);
-    [[nodiscard]] reactive::Signal<QList<core::StockQuoteRecord>> getIndexInfoSignal() const;
+    [[nodiscard]] reactive::Signal<QList<core::realtime::StockQuoteRecord>> getIndexInfoSignal() const;
 
     // Code → name of the latest list reply; absent before the first.
     [[nodiscard]] const std::optional<QHash<QString, QString>> &nameCodeMap() const { return _nameCodeMap; }
 
 private:
     void dealMarketPayload(const QVariantMap &lists);
-    void getHangQingByCodes(const QString &codes, core::MarketRequestId id) const;
+    void getHangQingByCodes(const QString &codes, core::realtime::MarketRequestId id) const;
 
     QPointer<QObject> _owner;
     std::optional<QHash<QString, QString>> _nameCodeMap;

@@ -10,16 +10,16 @@
 namespace market {
 
 MarketQuoteCell::MarketQuoteCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::black);
     _iconImageView = new ui::ImageView(this);
     ui::View *content = contentView();
     const QString none = QStringLiteral("--");
-    _nameLabel = createLabelWithFont(content, core::adaptiveBoldFont(15), Qt::white, Qt::AlignLeft, none);
-    _priceLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignRight, none);
+    _nameLabel = createLabelWithFont(content, core::baseui::adaptiveBoldFont(15), Qt::white, Qt::AlignLeft, none);
+    _priceLabel = createLabelWithFont(content, core::baseui::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignRight, none);
     _priceRateLabel =
-        createLabelWithFont(content, core::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignHCenter, none);
+        createLabelWithFont(content, core::baseui::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignHCenter, none);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();
@@ -27,26 +27,26 @@ MarketQuoteCell::MarketQuoteCell(const QString &reuseIdentifier, QWidget *parent
 
 void MarketQuoteCell::configureCell(const QVariant &model)
 {
-    configureCell(model.value<core::StockQuoteRecord>());
+    configureCell(model.value<core::realtime::StockQuoteRecord>());
 }
 
-void MarketQuoteCell::configureCell(const core::StockQuoteRecord &record)
+void MarketQuoteCell::configureCell(const core::realtime::StockQuoteRecord &record)
 {
     _nameLabel->setText(record.ZhongWenJianCheng());
     configureCellWithStockModel(record);
 }
 
-void MarketQuoteCell::configureCellWithStockModel(const core::StockQuoteRecord &record)
+void MarketQuoteCell::configureCellWithStockModel(const core::realtime::StockQuoteRecord &record)
 {
     configureCellWithStockModel(record, 2);
 }
 
-void MarketQuoteCell::configureCellWithStockModel(const core::StockQuoteRecord &record, int formatType)
+void MarketQuoteCell::configureCellWithStockModel(const core::realtime::StockQuoteRecord &record, int formatType)
 {
     configureCellWithStockModel(record, formatType, record.ZhangFu().toDouble());
 }
 
-void MarketQuoteCell::configureCellWithStockModel(const core::StockQuoteRecord &record, int formatType, double rateValue)
+void MarketQuoteCell::configureCellWithStockModel(const core::realtime::StockQuoteRecord &record, int formatType, double rateValue)
 {
     const cell_text::MarketRowTexts row = cell_text::marketRow(record, formatType, rateValue);
     _priceLabel->setText(row.price);
@@ -55,7 +55,7 @@ void MarketQuoteCell::configureCellWithStockModel(const core::StockQuoteRecord &
     _priceRateLabel->setTextColor(row.colour);
 }
 
-void MarketQuoteCell::configure5MinsCellWithStockModel(const core::StockQuoteRecord &record)
+void MarketQuoteCell::configure5MinsCellWithStockModel(const core::realtime::StockQuoteRecord &record)
 {
     _nameLabel->setText(record.ZhongWenJianCheng());
     configureCellWithStockModel(record, 2, record.FenZhongZhangFu5().toDouble());
@@ -79,7 +79,7 @@ void MarketQuoteCell::setIconImageName(const QString &imageName)
 
 void MarketQuoteCell::prepareForReuse()
 {
-    core::BaseListCell::prepareForReuse();
+    core::baseui::BaseListCell::prepareForReuse();
     for (ui::Label *label : {_nameLabel.data(), _priceLabel.data(), _priceRateLabel.data()})
         label->setText(QStringLiteral("--"));
     _priceLabel->setTextColor(cell_text::kGrey);
@@ -89,7 +89,7 @@ void MarketQuoteCell::prepareForReuse()
 
 void MarketQuoteCell::resizeEvent(QResizeEvent *event)
 {
-    core::BaseListCell::resizeEvent(event);
+    core::baseui::BaseListCell::resizeEvent(event);
     layoutLabels();
 }
 

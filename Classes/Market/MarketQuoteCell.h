@@ -14,19 +14,19 @@ namespace market {
 
 // The quote row of the market lists: an optional icon, the name, the price and the
 // change in percent, coloured by the sign of the change.
-class MarketQuoteCell : public core::BaseListCell {
+class MarketQuoteCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     explicit MarketQuoteCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     // A StockQuoteRecord: the name, then price and rate.
     void configureCell(const QVariant &model) override;
-    void configureCell(const core::StockQuoteRecord &record);
-    void configureCellWithStockModel(const core::StockQuoteRecord &record);
-    void configureCellWithStockModel(const core::StockQuoteRecord &record, int formatType);
+    void configureCell(const core::realtime::StockQuoteRecord &record);
+    void configureCellWithStockModel(const core::realtime::StockQuoteRecord &record);
+    void configureCellWithStockModel(const core::realtime::StockQuoteRecord &record, int formatType);
     // Price and rate by the given rate; the name stays.
-    void configureCellWithStockModel(const core::StockQuoteRecord &record, int formatType, double rateValue);
-    void configure5MinsCellWithStockModel(const core::StockQuoteRecord &record);
+    void configureCellWithStockModel(const core::realtime::StockQuoteRecord &record, int formatType, double rateValue);
+    void configure5MinsCellWithStockModel(const core::realtime::StockQuoteRecord &record);
     // An entry of a stored market list: its "name".
     void configureCellWithMarketModel(const QVariantMap &entry);
     void setName(const QString &name);

@@ -7,7 +7,7 @@
 namespace market {
 
 // One security of a market list as the maker's server names it.
-class MarketSecurityRecord : public core::BaseRecord {
+class MarketSecurityRecord : public core::models::BaseRecord {
 public:
     QString obj;  // market-data code
     QString name; // display name

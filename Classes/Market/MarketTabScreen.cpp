@@ -16,7 +16,7 @@
 namespace market {
 
 MarketTabScreen::MarketTabScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     setTitle(QStringLiteral("行情"));
 }
@@ -28,14 +28,14 @@ MarketTabScreen::~MarketTabScreen()
 
 QString MarketTabScreen::messageImageName()
 {
-    const bool unread = !core::SettingsStore::getLoginToken().isEmpty()
-        && core::DatabaseStore::shareManager().getUnreadMessageCount() != 0;
+    const bool unread = !core::storage::SettingsStore::getLoginToken().isEmpty()
+        && core::storage::DatabaseStore::shareManager().getUnreadMessageCount() != 0;
     return unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png");
 }
 
 void MarketTabScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     view()->addSubview(segmentView());
     setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("search.png")));
     setViewControllers({new AShareMarketScreen(), new HongKongMarketScreen(), new UsMarketScreen(),
@@ -154,13 +154,13 @@ void MarketTabScreen::setSelectedIndex(int index)
 
 void MarketTabScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     setLeftNavigationItemBarImage(ui::Image::named(messageImageName()));
 }
 
 void MarketTabScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     for (const auto &page : std::as_const(_viewControllers)) {
         if (page && page->isViewLoaded())
             page->view()->setFrame(pageFrame());
@@ -170,19 +170,19 @@ void MarketTabScreen::viewWillLayoutSubviews()
 void MarketTabScreen::loadDataSource()
 {
     if (_selectedIndex >= 0 && _selectedIndex < _viewControllers.size()) {
-        if (auto *page = qobject_cast<core::BaseListScreen *>(_viewControllers.at(_selectedIndex).data()))
+        if (auto *page = qobject_cast<core::baseui::BaseListScreen *>(_viewControllers.at(_selectedIndex).data()))
             page->loadDataSource();
     }
 }
 
 void MarketTabScreen::leftButtonClick(ui::View *)
 {
-    core::openMessageCentre(this, _loginRequest);
+    core::baseui::openMessageCentre(this, _loginRequest);
 }
 
 void MarketTabScreen::rightButtonClick(ui::View *)
 {
-    core::pushHidingBottomBar(this, core::ScreenFactory::shared().makeStockSearch());
+    core::baseui::pushHidingBottomBar(this, core::baseui::ScreenFactory::shared().makeStockSearch());
 }
 
 } // namespace market

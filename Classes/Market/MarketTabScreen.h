@@ -15,7 +15,7 @@ namespace market {
 // as child screens. The container is the visible screen: a new market-data connection
 // reloads the page on display, never a hidden one. A switch completes at once, the
 // old page told it disappears and the new one that it appears.
-class MarketTabScreen : public core::BaseListScreen {
+class MarketTabScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kSegmentHeight = 40;

@@ -9,11 +9,11 @@
 namespace market {
 
 SectorCell::SectorCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::black);
     auto label = [this](int size, const QColor &colour, Qt::Alignment alignment) {
-        ui::Label *made = createLabelWithFont(core::adaptiveBoldFont(size), colour, alignment);
+        ui::Label *made = createLabelWithFont(core::baseui::adaptiveBoldFont(size), colour, alignment);
         made->setText(QStringLiteral("--"));
         return made;
     };
@@ -29,16 +29,16 @@ SectorCell::SectorCell(const QString &reuseIdentifier, QWidget *parent)
 
 void SectorCell::configureCell(const QVariant &model)
 {
-    configureCell(model.value<core::StockQuoteRecord>());
+    configureCell(model.value<core::realtime::StockQuoteRecord>());
 }
 
-void SectorCell::configureCell(const core::StockQuoteRecord &record)
+void SectorCell::configureCell(const core::realtime::StockQuoteRecord &record)
 {
     _nameLabel->setText(record.ZhongWenJianCheng());
     configureCellWithStockModel(record);
 }
 
-void SectorCell::configureCellWithStockModel(const core::StockQuoteRecord &record)
+void SectorCell::configureCellWithStockModel(const core::realtime::StockQuoteRecord &record)
 {
     const cell_text::SectorRowTexts row = cell_text::sectorRow(record);
     _priceLabel->setText(row.rate);
@@ -52,7 +52,7 @@ void SectorCell::configureCellWithStockModel(const core::StockQuoteRecord &recor
 
 void SectorCell::resizeEvent(QResizeEvent *event)
 {
-    core::BaseListCell::resizeEvent(event);
+    core::baseui::BaseListCell::resizeEvent(event);
     layoutLabels();
 }
 

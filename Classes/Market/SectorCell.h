@@ -14,14 +14,14 @@ namespace market {
 
 // The sector row of the A-share page: the sector's name and change, and on the right
 // its leading stock's name, price and change.
-class SectorCell : public core::BaseListCell {
+class SectorCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     explicit SectorCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);
 
     void configureCell(const QVariant &model) override;
-    void configureCell(const core::StockQuoteRecord &record);
-    void configureCellWithStockModel(const core::StockQuoteRecord &record);
+    void configureCell(const core::realtime::StockQuoteRecord &record);
+    void configureCellWithStockModel(const core::realtime::StockQuoteRecord &record);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }
     [[nodiscard]] ui::Label *priceLabel() const { return _priceLabel; }

@@ -14,23 +14,23 @@ QString quoteText(const QStringList &codes, const QString &field, const QString 
     return QStringLiteral("/stkdata?obj=") + request_text::codeList(codes) + QStringLiteral("&orderby=") + field
         + QStringLiteral("&desc=") + desc
         + QStringLiteral("&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,ShiFouTingPai&qid=")
-        + QString::number(core::qidValue(core::MarketRequestId::AllBanKuaiZhangFu));
+        + QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::AllBanKuaiZhangFu));
 }
 
 } // namespace
 
 void SectorListRequests::getAllBanKuaiByType(int)
 {
-    client().claim(core::MarketRequestId::AllBanKuai, _owner);
+    client().claim(core::realtime::MarketRequestId::AllBanKuai, _owner);
     client().sendData(QStringLiteral("/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=")
-                      + QString::number(core::qidValue(core::MarketRequestId::AllBanKuai)));
+                      + QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::AllBanKuai)));
 }
 
 reactive::Signal<QJsonObject> SectorListRequests::getAllBanKuaiSignal() const
 {
     return client().callBackAllBanKuai(_owner).doNext([](const QJsonObject &) {
-        client().cancelWithQid(core::MarketRequestId::AllBanKuaiZhangFu);
-        client().cancelWithQid(core::MarketRequestId::GaiNianZhangFu);
+        client().cancelWithQid(core::realtime::MarketRequestId::AllBanKuaiZhangFu);
+        client().cancelWithQid(core::realtime::MarketRequestId::GaiNianZhangFu);
     });
 }
 
@@ -53,37 +53,37 @@ QStringList SectorListRequests::getBanKuaiByType(int type, const QJsonArray &sou
 
 void SectorListRequests::getHangYeZhangFu(const QStringList &codes, int mainSortType, int sortType)
 {
-    client().cancelWithQid(core::MarketRequestId::AllBanKuaiZhangFu);
+    client().cancelWithQid(core::realtime::MarketRequestId::AllBanKuaiZhangFu);
     if (codes.isEmpty())
         return;
-    client().claim(core::MarketRequestId::AllBanKuaiZhangFu, _owner);
+    client().claim(core::realtime::MarketRequestId::AllBanKuaiZhangFu, _owner);
     client().sendData(quoteText(codes, request_text::sortField(mainSortType), request_text::sortDirection(sortType)));
 }
 
-reactive::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFu(const QStringList &codes)
+reactive::Signal<core::realtime::MarketReplyRecord> SectorListRequests::getHangYeZhangFu(const QStringList &codes)
 {
     if (codes.isEmpty())
-        return reactive::Signal<core::MarketReplyRecord>::empty();
-    client().claim(core::MarketRequestId::AllBanKuaiZhangFu, _owner);
+        return reactive::Signal<core::realtime::MarketReplyRecord>::empty();
+    client().claim(core::realtime::MarketRequestId::AllBanKuaiZhangFu, _owner);
     client().sendData(quoteText(codes, QStringLiteral("ZhangFu"), QStringLiteral("true")));
     return getHangYeZhangFuSignal();
 }
 
-reactive::Signal<core::MarketReplyRecord> SectorListRequests::getHangYeZhangFuSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> SectorListRequests::getHangYeZhangFuSignal() const
 {
     return client().callBackAllBanKuaiZhangFu(_owner);
 }
 
 void SectorListRequests::cancelAllSubscribe()
 {
-    client().cancelWithQid(core::MarketRequestId::AllBanKuai);
-    client().cancelWithQid(core::MarketRequestId::AllBanKuaiZhangFu);
+    client().cancelWithQid(core::realtime::MarketRequestId::AllBanKuai);
+    client().cancelWithQid(core::realtime::MarketRequestId::AllBanKuaiZhangFu);
 }
 
 void SectorListRequests::cancelOwnedSubscribes() const
 {
-    client().cancelIfOwner(core::MarketRequestId::AllBanKuai, _owner);
-    client().cancelIfOwner(core::MarketRequestId::AllBanKuaiZhangFu, _owner);
+    client().cancelIfOwner(core::realtime::MarketRequestId::AllBanKuai, _owner);
+    client().cancelIfOwner(core::realtime::MarketRequestId::AllBanKuaiZhangFu, _owner);
 }
 
 } // namespace market

@@ -30,8 +30,8 @@ public:
     // Cancels id 16; sends the quote request when there is a code.
     void getHangYeZhangFu(const QStringList &codes, int mainSortType, int sortType);
     // No cancel first; an empty signal that completes at once for no codes.
-    reactive::Signal<core::MarketReplyRecord> getHangYeZhangFu(const QStringList &codes);
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getHangYeZhangFuSignal() const;
+    reactive::Signal<core::realtime::MarketReplyRecord> getHangYeZhangFu(const QStringList &codes);
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getHangYeZhangFuSignal() const;
     // Cancels id 15, then id 16, whoever asked for them.
     void cancelAllSubscribe();
     // The same, each only while the owner still owns it.

@@ -37,7 +37,7 @@ SectorListScreen::SectorListScreen(QObject *parent)
 
 SectorListScreen::~SectorListScreen()
 {
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     client.setCallBackAllBanKuaiZhangFuBlock({});
     client.setCallBackAllBanKuaiBlock({});
     dispose();
@@ -75,7 +75,7 @@ void SectorListScreen::bindSubscribers()
                 hideLoadingView();
         })));
     _hangyeZhangfuDisposable.set(_viewModel->getHangYeZhangFuSignal().subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &m) {
             setRows(m.data().RepDataStkData);
             endRefresh();
             hideLoadingView();
@@ -141,8 +141,8 @@ void SectorListScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const u
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= rows().size())
         return;
-    const core::StockQuoteRecord &record = rows().at(indexPath.row);
-    push(core::ScreenFactory::shared().makeThemeDetail(record.ZhongWenJianCheng(), record.Obj()));
+    const core::realtime::StockQuoteRecord &record = rows().at(indexPath.row);
+    push(core::baseui::ScreenFactory::shared().makeThemeDetail(record.ZhongWenJianCheng(), record.Obj()));
 }
 
 } // namespace market

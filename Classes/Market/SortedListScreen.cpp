@@ -25,7 +25,7 @@ SortedListScreen::SortHeader SortedListScreen::rankingHeader()
 
 SortedListScreen::SortedListScreen(const SortHeader &header, const QString &reuseIdentifier,
                                              QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
     , _bar(header)
     , _header(header.variant, header.selectedIndex, header.mainSortType, header.sortType, header.columns)
     , _reuseIdentifier(reuseIdentifier)
@@ -61,7 +61,7 @@ void SortedListScreen::sortChanged()
     showLoadingView();
 }
 
-void SortedListScreen::setRows(const QList<core::StockQuoteRecord> &rows, const core::StockRowChanges *changes)
+void SortedListScreen::setRows(const QList<core::realtime::StockQuoteRecord> &rows, const core::realtime::StockRowChanges *changes)
 {
     // The previous list is held by `changes`, so a shared buffer proves it is the one shown.
     const bool incremental = changes && !_rows.isEmpty() && rows.size() == _rows.size()
@@ -115,20 +115,20 @@ void SortedListScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const u
         return;
     QVariantList models;
     models.reserve(_rows.size());
-    for (const core::StockQuoteRecord &record : std::as_const(_rows))
+    for (const core::realtime::StockQuoteRecord &record : std::as_const(_rows))
         models.append(QVariant::fromValue(record));
-    push(core::ScreenFactory::shared().makeStockPager(models, indexPath.row, core::StockModelType::StockQuotes,
+    push(core::baseui::ScreenFactory::shared().makeStockPager(models, indexPath.row, core::baseui::StockModelType::StockQuotes,
                                                        pagerMarketType()));
 }
 
 void SortedListScreen::push(ui::ViewController *screen)
 {
-    core::pushHidingBottomBar(this, screen);
+    core::baseui::pushHidingBottomBar(this, screen);
 }
 
 void SortedListScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(0, kHeaderHeight, bounds.width(), bounds.height() - kHeaderHeight);
 }

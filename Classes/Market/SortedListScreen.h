@@ -14,7 +14,7 @@ namespace market {
 // The base of the market's full lists (rankings, sector lists, constituents, market
 // lists): a 30-point sort header at the top, the table under it, one row per quote
 // record in the order received, and a row tap that opens the stock pager on all rows.
-class SortedListScreen : public core::BaseListScreen {
+class SortedListScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kHeaderHeight = 30;
@@ -35,7 +35,7 @@ public:
     [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
     [[nodiscard]] int curMainSortType() const { return _header.curMainSortType(); }
     [[nodiscard]] int curSortType() const { return _header.curSortType(); }
-    [[nodiscard]] const QList<core::StockQuoteRecord> &rows() const { return _rows; }
+    [[nodiscard]] const QList<core::realtime::StockQuoteRecord> &rows() const { return _rows; }
 
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *tableView, const ui::IndexPath &indexPath) override;
@@ -51,12 +51,12 @@ protected:
     // The rows become `rows` and the table reloads. With `changes` found against the
     // very list shown, only its visible changed rows are drawn again (rows scrolled in
     // later are filled from the new list as they come).
-    void setRows(const QList<core::StockQuoteRecord> &rows, const core::StockRowChanges *changes = nullptr);
-    [[nodiscard]] QList<core::StockQuoteRecord> &mutableRows() { return _rows; }
+    void setRows(const QList<core::realtime::StockQuoteRecord> &rows, const core::realtime::StockRowChanges *changes = nullptr);
+    [[nodiscard]] QList<core::realtime::StockQuoteRecord> &mutableRows() { return _rows; }
     virtual ui::TableViewCell *makeCell(const QString &reuseIdentifier);
     virtual void configureRow(ui::TableViewCell *cell, int row);
     // Form of the stock screens the pager shows.
-    [[nodiscard]] virtual core::MarketType pagerMarketType() const { return core::MarketType::AShare; }
+    [[nodiscard]] virtual core::baseui::MarketType pagerMarketType() const { return core::baseui::MarketType::AShare; }
     void push(ui::ViewController *screen);
 
     void viewWillLayoutSubviews() override;
@@ -67,7 +67,7 @@ private:
     SortHeader _bar;
     SortHeaderState _header;
     QString _reuseIdentifier;
-    QList<core::StockQuoteRecord> _rows;
+    QList<core::realtime::StockQuoteRecord> _rows;
     QPointer<component::SegmentedBarView> _segmentView;
     reactive::CompositeDisposable _headerDisposables; // keep last
 };

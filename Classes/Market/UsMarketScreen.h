@@ -11,9 +11,9 @@ class UsMarketScreen : public MarketPageScreen {
 public:
     explicit UsMarketScreen(QObject *parent = nullptr);
 
-    [[nodiscard]] QList<core::StockQuoteRecord> cnDataSource() const { return recordsForKey(QStringLiteral("CN")); }
-    [[nodiscard]] QList<core::StockQuoteRecord> techDataSource() const { return recordsForKey(QStringLiteral("TECH")); }
-    [[nodiscard]] QList<core::StockQuoteRecord> djDataSource() const { return recordsForKey(QStringLiteral("DJ")); }
+    [[nodiscard]] QList<core::realtime::StockQuoteRecord> cnDataSource() const { return recordsForKey(QStringLiteral("CN")); }
+    [[nodiscard]] QList<core::realtime::StockQuoteRecord> techDataSource() const { return recordsForKey(QStringLiteral("TECH")); }
+    [[nodiscard]] QList<core::realtime::StockQuoteRecord> djDataSource() const { return recordsForKey(QStringLiteral("DJ")); }
 };
 
 } // namespace market

@@ -11,14 +11,14 @@
 namespace quotecharts {
 
 BaseChartView::BaseChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
     , _stockDetailVC(parentVC)
 {
 }
 
-core::MarketType BaseChartView::marketType() const
+core::baseui::MarketType BaseChartView::marketType() const
 {
-    return core::marketTypeOf(_stockDetailVC);
+    return core::baseui::marketTypeOf(_stockDetailVC);
 }
 
 int BaseChartView::windowStart() const

@@ -16,9 +16,9 @@ namespace quotecharts {
 // geometry (bar pitch, vertical scale, plotting rectangle), the rows, the hosting
 // stock screen, and the candle, window-extremes, border and dashed-grid arithmetic.
 //
-// The hosting screen gives the market type (core::marketTypeOf); none, or a screen
+// The hosting screen gives the market type (core::baseui::marketTypeOf); none, or a screen
 // without one, reads as A-share.
-class BaseChartView : public core::BaseView {
+class BaseChartView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     using Row = QJsonArray;
@@ -48,7 +48,7 @@ public:
     [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
     void setStockDetailVC(ui::ViewController *vc) { _stockDetailVC = vc; }
     // The hosting screen's market type; A-share without one.
-    [[nodiscard]] core::MarketType marketType() const;
+    [[nodiscard]] core::baseui::MarketType marketType() const;
 
     // Extremes of the visible window: (int)(clientRect.width / fKSize) rows ending
     // at the newest. With no rows: 0, 100000 and 0.

@@ -30,7 +30,7 @@ CandleReadoutView::CandleReadoutView(const QRectF &frame, QWidget *parent)
 
 void CandleReadoutView::createSubviews()
 {
-    const QFont font = core::adaptiveBoldFont(quotecharts::style::kline::kHeadFont);
+    const QFont font = core::baseui::adaptiveBoldFont(quotecharts::style::kline::kHeadFont);
     const auto make = [&](const char *first) {
         ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignLeft);
         label->setText(QString::fromUtf8(first));
@@ -48,19 +48,19 @@ void CandleReadoutView::createSubviews()
 void CandleReadoutView::setupViewWithDatas(const QJsonArray &row)
 {
     _row = row;
-    _openLabel->setText(price("开 ", core::getDoubleAtIndex(row, 1)));
-    _highestLabel->setText(price("高 ", core::getDoubleAtIndex(row, 2)));
-    _closeLabel->setText(price("收 ", core::getDoubleAtIndex(row, 4)));
-    _lowestLabel->setText(price("低 ", core::getDoubleAtIndex(row, 3)));
-    const float close = float(core::getDoubleAtIndex(row, 4));
-    const float reference = float(core::getDoubleAtIndex(row, kReferenceIndex));
+    _openLabel->setText(price("开 ", core::baseui::getDoubleAtIndex(row, 1)));
+    _highestLabel->setText(price("高 ", core::baseui::getDoubleAtIndex(row, 2)));
+    _closeLabel->setText(price("收 ", core::baseui::getDoubleAtIndex(row, 4)));
+    _lowestLabel->setText(price("低 ", core::baseui::getDoubleAtIndex(row, 3)));
+    const float close = float(core::baseui::getDoubleAtIndex(row, 4));
+    const float reference = float(core::baseui::getDoubleAtIndex(row, kReferenceIndex));
     // Without a reference price there is no change to show.
     const float change = reference != 0 ? (close - reference) * 100 / reference : NAN;
     _amplitudeLabel->setText(std::isfinite(change)
                                  ? QStringLiteral("幅 %1%").arg(double(change), 0, 'f', 2)
                                  : QStringLiteral("幅 - -"));
     _turnoverLabel->setText(QStringLiteral("额 ")
-                            + core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(row, 6)));
+                            + core::storage::SettingsStore::getFormatStringByValue(core::baseui::getLongLongAtIndex(row, 6)));
 }
 
 void CandleReadoutView::layoutSubviews()

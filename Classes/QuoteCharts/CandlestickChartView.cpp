@@ -95,12 +95,12 @@ void CandlestickChartView::buildSubviews(qreal w, qreal h)
         _disposables += _techButton->clicks().subscribe([this](reactive::Unit) { showTechButton(); });
         readoutX = _techButton->frame().right() + kl::kLeftMargin;
     }
-    _turnoverLabel = createLabelWithFont(core::adaptiveFont(kl::kReadoutFont), st::kLabel, Qt::AlignLeft);
+    _turnoverLabel = createLabelWithFont(core::baseui::adaptiveFont(kl::kReadoutFont), st::kLabel, Qt::AlignLeft);
     _turnoverLabel->setFrame(readoutX, clientRect.bottom(), plotWidth, kl::kTechGap);
     _turnoverLabel->setBackgroundColor(st::kBackground);
     _turnoverLabel->setText(QStringLiteral("成交量0手"));
 
-    const QFont scaleFont = core::adaptiveFont(kl::kScaleFont);
+    const QFont scaleFont = core::baseui::adaptiveFont(kl::kScaleFont);
     for (int i = 0; i <= kl::kPriceRows; ++i) {
         ui::Label *label = createLabelWithFont(scaleFont, st::kLabel, Qt::AlignLeft);
         label->setTag(65535 + i);
@@ -115,7 +115,7 @@ void CandlestickChartView::buildSubviews(qreal w, qreal h)
                         kl::kLabelWidth, kl::kLabelHeight);
         _techScaleLabels.append(label);
     }
-    const QFont timeFont = core::adaptiveFont(kl::kReadoutFont);
+    const QFont timeFont = core::baseui::adaptiveFont(kl::kReadoutFont);
     const QRectF timeFrame(kl::kLeftMargin, _volumeRect.bottom(), plotWidth, kl::kTimeHeight);
     const auto timeLabel = [&](Qt::Alignment alignment, const char *placeholder) {
         ui::Label *label = createLabelWithFont(timeFont, st::kLabel, alignment);
@@ -217,7 +217,7 @@ void CandlestickChartView::bindSubscribers()
 {
     dispose();
     _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe(reactive::guard(this, [this](const QJsonObject &reply) {
-        if (qidOf(reply) != core::qidValue(ChartFeedRequests::klineRequestId(_currentKLineType)))
+        if (qidOf(reply) != core::realtime::qidValue(ChartFeedRequests::klineRequestId(_currentKLineType)))
             return;
         const QJsonArray part = reply.value(QStringLiteral("Data"))
                                     .toObject()

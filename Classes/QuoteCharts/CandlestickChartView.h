@@ -150,7 +150,7 @@ private:
     [[nodiscard]] static const QStringList &techTitles();
     [[nodiscard]] static QString volumeText(const Row &bar);
     [[nodiscard]] static QString capitalText(const Row &row);
-    [[nodiscard]] bool isAShare() const { return marketType() == core::MarketType::AShare; }
+    [[nodiscard]] bool isAShare() const { return marketType() == core::baseui::MarketType::AShare; }
     // The price at the price area's top edge and the points per price unit, for the candles,
     // the averages and the crosshair alike. Flat prices give no scale: every price then sits
     // on the area's middle line.

@@ -158,13 +158,13 @@ void CandlestickChartView::paint(QPainter &painter)
 
 QString CandlestickChartView::volumeText(const Row &bar)
 {
-    return QStringLiteral("成交量%1手").arg(core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(bar, 5) / kSharesPerLot));
+    return QStringLiteral("成交量%1手").arg(core::storage::SettingsStore::getFormatStringByValue(core::baseui::getLongLongAtIndex(bar, 5) / kSharesPerLot));
 }
 
 QString CandlestickChartView::capitalText(const Row &row)
 {
     return QStringLiteral("%1元").arg(
-        core::SettingsStore::getFormatStringByValue(core::getLongLongAtIndex(row, 1) - core::getLongLongAtIndex(row, 2)));
+        core::storage::SettingsStore::getFormatStringByValue(core::baseui::getLongLongAtIndex(row, 1) - core::baseui::getLongLongAtIndex(row, 2)));
 }
 
 void CandlestickChartView::resetLabels()
@@ -183,7 +183,7 @@ void CandlestickChartView::updateTechLabel(const IndicatorScale &scale)
 {
     const auto text = [&](double v) {
         if (scale.count == 0)
-            return core::SettingsStore::getFormatStringByValue(qint64(v));
+            return core::storage::SettingsStore::getFormatStringByValue(qint64(v));
         return QString::number(v, 'f', scale.count == 2 ? 2 : 3);
     };
     _techScaleLabels.at(0)->setText(text(scale.maxIn));
@@ -215,7 +215,7 @@ void CandlestickChartView::updateTechButtonTextAtIndex(int index)
     QStringList parts;
     for (int k = 0; k < 3; ++k)
         parts.append(QString::fromLatin1(kParts[_currentTechType - MACD][k])
-                     + QString::number(core::getDoubleAtIndex(values, k), 'f', 3));
+                     + QString::number(core::baseui::getDoubleAtIndex(values, k), 'f', 3));
     // Each part takes its colour by its place: parts that read alike keep their own.
     const QColor colors[] = {st::kWhite, st::kOrange, st::kPurple};
     QList<ui::TextRange> ranges;

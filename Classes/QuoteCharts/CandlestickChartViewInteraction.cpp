@@ -86,7 +86,7 @@ void CandlestickChartView::setCursorPosition(const QPointF &point)
     _currentTimeLabel->setText(getTimeAtIndex(index));
     _cursor.verticalX = clientRect.x() + (2 * (index - start) + 1) * fKSize * 0.5;
     const PriceScale scale = priceScale();
-    _cursor.horizontalY = clientRect.y() + (scale.top - core::getDoubleAtIndex(_series.rows().at(index), 4)) * scale.perPrice;
+    _cursor.horizontalY = clientRect.y() + (scale.top - core::baseui::getDoubleAtIndex(_series.rows().at(index), 4)) * scale.perPrice;
     _crosshairView->moveLine(CrosshairView::Vertical, _cursor.verticalX);
     _crosshairView->moveLine(CrosshairView::Horizontal, _cursor.horizontalY);
     const QRectF label = _currentTimeLabel->frame();

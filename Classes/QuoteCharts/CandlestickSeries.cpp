@@ -29,8 +29,8 @@ QList<QJsonArray> arrays(const QJsonArray &rows)
 CandlestickSeries::Averages averagesOf(const QJsonObject &row)
 {
     const QJsonArray values = row.value(QStringLiteral("JieGuo")).toArray();
-    return {core::getDoubleAtIndex(values, 0), core::getDoubleAtIndex(values, 1), core::getDoubleAtIndex(values, 2),
-            core::getDoubleAtIndex(values, 3)};
+    return {core::baseui::getDoubleAtIndex(values, 0), core::baseui::getDoubleAtIndex(values, 1), core::baseui::getDoubleAtIndex(values, 2),
+            core::baseui::getDoubleAtIndex(values, 3)};
 }
 
 } // namespace
@@ -102,7 +102,7 @@ QString CandlestickSeries::timeAt(int index) const
     if (index < 0 || index >= _rows.size())
         return QString();
     // Bar dates are Beijing dates on any machine.
-    return core::market_clock::textOfSeconds(core::getLongLongAtIndex(_rows.at(index), 0), QStringLiteral("yyyyMMdd"));
+    return core::marketclock::textOfSeconds(core::baseui::getLongLongAtIndex(_rows.at(index), 0), QStringLiteral("yyyyMMdd"));
 }
 
 CandlestickSeries::Row CandlestickSeries::cursorRow(int index) const
@@ -111,7 +111,7 @@ CandlestickSeries::Row CandlestickSeries::cursorRow(int index) const
         return {};
     const Row &bar = _rows.at(index);
     // The first two bars have no close before them: their own open is the reference.
-    const double reference = index < 2 ? core::getDoubleAtIndex(bar, 1) : core::getDoubleAtIndex(_rows.at(index - 1), 4);
+    const double reference = index < 2 ? core::baseui::getDoubleAtIndex(bar, 1) : core::baseui::getDoubleAtIndex(_rows.at(index - 1), 4);
     Row row;
     for (int k = 0; k < 7; ++k)
         row.append(bar.at(k).isUndefined() ? QJsonValue(0) : bar.at(k));

@@ -33,7 +33,7 @@ using quotecharts::style::kLabel;
 } // namespace
 
 ChartContainerView::ChartContainerView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
     , _stockDetailVC(parentVC)
 {
     setBackgroundColor(quotecharts::style::kBackground);
@@ -66,14 +66,14 @@ qreal ChartContainerView::barHeight() const
     return ui::Screen::height() * kBarDesignHeight / kDesignScreenHeight;
 }
 
-core::MarketType ChartContainerView::marketType() const
+core::baseui::MarketType ChartContainerView::marketType() const
 {
-    return core::marketTypeOf(_stockDetailVC);
+    return core::baseui::marketTypeOf(_stockDetailVC);
 }
 
 QStringList ChartContainerView::periodTitles() const
 {
-    if (marketType() == core::MarketType::AShare)
+    if (marketType() == core::baseui::MarketType::AShare)
         return {QStringLiteral("分时"), QStringLiteral("五日"), QStringLiteral("日K"), QStringLiteral("周K"),
                 QStringLiteral("月K"), kMinuteTitle};
     return {QStringLiteral("分时"), QStringLiteral("日K"), QStringLiteral("周K"), QStringLiteral("月K")};
@@ -187,7 +187,7 @@ void ChartContainerView::tapItem(int t)
 {
     const int s = _segmentView->selectedIndex();
     const int m = iMinKLine;
-    const bool aShare = marketType() == core::MarketType::AShare;
+    const bool aShare = marketType() == core::baseui::MarketType::AShare;
     _segmentView->setTextFont(ui::Font::boldSystemFontOfSize(barHeight() / 2), t);
 
     if (s == m && t != m) {

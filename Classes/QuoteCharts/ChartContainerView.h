@@ -24,9 +24,9 @@ namespace quotecharts {
 // that take the bar's place while a crosshair is shown. It decides which chart
 // shows with which period, hands the code on, and ends a chart before hiding it.
 //
-// The hosting screen gives the market type (core::marketTypeOf); the index screen
+// The hosting screen gives the market type (core::baseui::marketTypeOf); the index screen
 // passes none, which reads as A-share.
-class ChartContainerView : public core::BaseView {
+class ChartContainerView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     static constexpr int iMinKLine = 5;
@@ -50,7 +50,7 @@ public:
     [[nodiscard]] int currentKlineType() const { return _currentKlineType; }
     [[nodiscard]] QString sCode() const { return _sCode; }
     [[nodiscard]] QString sName() const { return _sName; }
-    [[nodiscard]] core::MarketType marketType() const;
+    [[nodiscard]] core::baseui::MarketType marketType() const;
     [[nodiscard]] QStringList periodTitles() const;
     [[nodiscard]] static QStringList minuteTitles();
 

@@ -28,99 +28,99 @@ const QString kFiveRangeFields = QStringLiteral(
 const QString kIndexBlockPath = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");
 const QString kMarginAddress = QStringLiteral("http://%1/f10/dstx/rzrq");
 
-core::MarketDataStore &client()
+core::realtime::MarketDataStore &client()
 {
-    return core::MarketDataStore::shareManager();
+    return core::realtime::MarketDataStore::shareManager();
 }
 
 } // namespace
 
-void ChartFeedRequests::send(core::MarketRequestId id, const QString &text) const
+void ChartFeedRequests::send(core::realtime::MarketRequestId id, const QString &text) const
 {
     client().sendRequest(id, text, _owner);
 }
 
 void ChartFeedRequests::getQuoteMinWithCode(const QString &code, bool sub) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::QuoteMin;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::QuoteMin;
     send(id, QStringLiteral("/quote/min?obj=%1&sub=%2&qid=%3")
-                 .arg(code, getSubBySub(sub), QString::number(core::qidValue(id))));
+                 .arg(code, getSubBySub(sub), QString::number(core::realtime::qidValue(id))));
 }
 
 void ChartFeedRequests::getQuoteTickWithCode(const QString &code) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::QuoteTick;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::QuoteTick;
     send(id, QStringLiteral("/quote/tick?obj=%1&sub=1&start=-1&count=-16&qid=%2")
-                 .arg(code, QString::number(core::qidValue(id))));
+                 .arg(code, QString::number(core::realtime::qidValue(id))));
 }
 
 void ChartFeedRequests::getFiveRangeWithCode(const QString &code) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::FiveRange;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::FiveRange;
     send(id, QStringLiteral("/stkdata?obj=%1&field=%2&sub=1&qid=%3")
-                 .arg(code, kFiveRangeFields, QString::number(core::qidValue(id))));
+                 .arg(code, kFiveRangeFields, QString::number(core::realtime::qidValue(id))));
 }
 
 void ChartFeedRequests::getKlineDataWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
 {
-    const core::MarketRequestId id = klineRequestId(kLineType);
+    const core::realtime::MarketRequestId id = klineRequestId(kLineType);
     send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-160&sub=%3&qid=%4&split=%5")
-                 .arg(code, getKlineTypeByType(kLineType), getSubBySub(sub), QString::number(core::qidValue(id)),
+                 .arg(code, getKlineTypeByType(kLineType), getSubBySub(sub), QString::number(core::realtime::qidValue(id)),
                       getDRKlineTypeByType(drKLineType)));
 }
 
 void ChartFeedRequests::getMaValueWithCode(const QString &code, int kLineType, int drKLineType, bool sub) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::MaValue;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::MaValue;
     // Moving averages are pushed for daily candles only.
     const QString maSub = getSubBySub(kLineType == kDailyPeriod && sub);
     send(id, QStringLiteral("/indicator/calc?obj=%1&start=-160&period=%2&name=MA&parameter=%3&sub=%4&qid=%5&split=%6")
                  .arg(code, getKlineTypeByType(kLineType), getEncodeStringByString(kMaParameters), maSub,
-                      QString::number(core::qidValue(id)), getDRKlineTypeByType(drKLineType)));
+                      QString::number(core::realtime::qidValue(id)), getDRKlineTypeByType(drKLineType)));
 }
 
 void ChartFeedRequests::getFiveDaysKLineWithCode(const QString &code) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::FiveDaysKline;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::FiveDaysKline;
     send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&start=-1&count=-5&qid=%3")
-                 .arg(code, QStringLiteral("1day"), QString::number(core::qidValue(id))));
+                 .arg(code, QStringLiteral("1day"), QString::number(core::realtime::qidValue(id))));
 }
 
 void ChartFeedRequests::getFiveDaysMLineWithCode(const QString &code, const QString &beginTime) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::FiveDaysMline;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::FiveDaysMline;
     send(id, QStringLiteral("/quote/kline?obj=%1&period=%2&begin_time=%3&qid=%4")
-                 .arg(code, QStringLiteral("1min"), beginTime, QString::number(core::qidValue(id))));
+                 .arg(code, QStringLiteral("1min"), beginTime, QString::number(core::realtime::qidValue(id))));
 }
 
 void ChartFeedRequests::getCapitalWithCode(const QString &codeOrName, bool isIndex, bool sub) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::CapitalData;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::CapitalData;
     if (isIndex) {
         send(id, QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
-                     .arg(kIndexBlockPath, codeOrName, QString::number(core::qidValue(id))));
+                     .arg(kIndexBlockPath, codeOrName, QString::number(core::realtime::qidValue(id))));
         return;
     }
     send(id, QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
                             "&start=-1&count=-160&qid=%2&sub=%3")
-                 .arg(codeOrName, QString::number(core::qidValue(id)), getSubBySub(sub)));
+                 .arg(codeOrName, QString::number(core::realtime::qidValue(id)), getSubBySub(sub)));
 }
 
 void ChartFeedRequests::getTechIndicatorWithCode(const QString &code, int type, int kLineType, int drKLineType,
                                                     bool) const
 {
     // Indicator requests ask for no pushes, whatever the flag.
-    const core::MarketRequestId id = techIndicatorRequestId(type);
+    const core::realtime::MarketRequestId id = techIndicatorRequestId(type);
     send(id, QStringLiteral("/indicator/calc?obj=%1&type=ind&name=%2&period=%3&start=-160&split=%4&qid=%5")
                  .arg(code, getTechIndicatorNameByType(type), getKlineTypeByType(kLineType),
-                      getDRKlineTypeByType(drKLineType), QString::number(core::qidValue(id))));
+                      getDRKlineTypeByType(drKLineType), QString::number(core::realtime::qidValue(id))));
 }
 
 void ChartFeedRequests::getTimeMaValueWithCode(const QString &code, bool sub) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::MaValue;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::MaValue;
     send(id, QStringLiteral("/indicator/calc?obj=%1&start=-241&period=1min&name=MA&parameter=%2&split=0&sub=%3&qid=%4")
-                 .arg(code, getEncodeStringByString(kMaParameters), getSubBySub(sub), QString::number(core::qidValue(id))));
+                 .arg(code, getEncodeStringByString(kMaParameters), getSubBySub(sub), QString::number(core::realtime::qidValue(id))));
 }
 
 std::optional<QJsonObject> ChartFeedRequests::securityTable(const QJsonValue &jsonTbl)
@@ -144,7 +144,7 @@ reactive::Signal<std::optional<QJsonObject>> ChartFeedRequests::getQuoteTickSign
     return client().callBackQuoteTick(_owner).map([](const QJsonValue &v) { return securityTable(v); });
 }
 
-reactive::Signal<core::MarketReplyRecord> ChartFeedRequests::getFiveRangeSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> ChartFeedRequests::getFiveRangeSignal() const
 {
     return client().callBackFiveRange(_owner);
 }
@@ -206,10 +206,10 @@ reactive::Signal<std::optional<QList<MarginDayRecord>>> ChartFeedRequests::getRo
         {QStringLiteral("obj"), code},
         {QStringLiteral("start"), QStringLiteral("-51")},
         {QStringLiteral("count"), QStringLiteral("51")},
-        {QStringLiteral("token"), core::SettingsStore::getGatewayAccessToken()},
+        {QStringLiteral("token"), core::storage::SettingsStore::getGatewayAccessToken()},
     };
-    return core::HttpClient::shareRequest()
-        .getWithUrlString(kMarginAddress.arg(core::UrlTable::at(core::UrlTable::GatewayHost)), param)
+    return core::network::HttpClient::shareRequest()
+        .getWithUrlString(kMarginAddress.arg(core::network::UrlTable::at(core::network::UrlTable::GatewayHost)), param)
         .map([](const QJsonObject &reply) { return marginRows(reply); });
 }
 
@@ -251,16 +251,16 @@ QString ChartFeedRequests::getTechIndicatorNameByType(int type)
 
 int ChartFeedRequests::getQidByTechIndicatorType(int type)
 {
-    return core::qidValue(techIndicatorRequestId(type));
+    return core::realtime::qidValue(techIndicatorRequestId(type));
 }
 
-core::MarketRequestId ChartFeedRequests::techIndicatorRequestId(int type)
+core::realtime::MarketRequestId ChartFeedRequests::techIndicatorRequestId(int type)
 {
     if (type == 1)
-        return core::MarketRequestId::CapitalData;
+        return core::realtime::MarketRequestId::CapitalData;
     if (type >= 2 && type <= 5)
-        return core::qidAfter(core::MarketRequestId::TechIndicatorFirst, type - 2);
-    return core::MarketRequestId::TechIndicatorFirst;
+        return core::realtime::qidAfter(core::realtime::MarketRequestId::TechIndicatorFirst, type - 2);
+    return core::realtime::MarketRequestId::TechIndicatorFirst;
 }
 
 QString ChartFeedRequests::getEncodeStringByString(const QString &text)
@@ -269,7 +269,7 @@ QString ChartFeedRequests::getEncodeStringByString(const QString &text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text, "!$&'()*+,;=:@/?~-._"));
 }
 
-void ChartFeedRequests::cancelWithQid(core::MarketRequestId id) const
+void ChartFeedRequests::cancelWithQid(core::realtime::MarketRequestId id) const
 {
     client().cancelWithQid(id);
     // Cancelled, the id is nobody's: a later stop of this chart need not cancel it again.
@@ -283,20 +283,20 @@ void ChartFeedRequests::cancelAllSubscribes() const
 
 void ChartFeedRequests::cancelAllSubscribesWithKlineType(int kLineType) const
 {
-    for (const core::MarketRequestId id : {core::MarketRequestId::QuoteMin, core::MarketRequestId::FiveDaysMline, core::MarketRequestId::QuoteTick,
-                                  core::MarketRequestId::FiveRange, klineRequestId(kLineType), core::MarketRequestId::MaValue,
-                                  core::MarketRequestId::CapitalData})
+    for (const core::realtime::MarketRequestId id : {core::realtime::MarketRequestId::QuoteMin, core::realtime::MarketRequestId::FiveDaysMline, core::realtime::MarketRequestId::QuoteTick,
+                                  core::realtime::MarketRequestId::FiveRange, klineRequestId(kLineType), core::realtime::MarketRequestId::MaValue,
+                                  core::realtime::MarketRequestId::CapitalData})
         cancelWithQid(id);
 }
 
 void ChartFeedRequests::cancelOwnedSubscribes() const
 {
-    QList<core::MarketRequestId> ids{core::MarketRequestId::QuoteMin, core::MarketRequestId::FiveDaysMline, core::MarketRequestId::QuoteTick,
-                            core::MarketRequestId::FiveRange};
-    for (int id = core::qidValue(core::MarketRequestId::KlineChart); id <= core::qidValue(core::MarketRequestId::KlineLast); ++id)
-        ids.append(static_cast<core::MarketRequestId>(id));
-    ids += {core::MarketRequestId::MaValue, core::MarketRequestId::CapitalData};
-    for (const core::MarketRequestId id : std::as_const(ids))
+    QList<core::realtime::MarketRequestId> ids{core::realtime::MarketRequestId::QuoteMin, core::realtime::MarketRequestId::FiveDaysMline, core::realtime::MarketRequestId::QuoteTick,
+                            core::realtime::MarketRequestId::FiveRange};
+    for (int id = core::realtime::qidValue(core::realtime::MarketRequestId::KlineChart); id <= core::realtime::qidValue(core::realtime::MarketRequestId::KlineLast); ++id)
+        ids.append(static_cast<core::realtime::MarketRequestId>(id));
+    ids += {core::realtime::MarketRequestId::MaValue, core::realtime::MarketRequestId::CapitalData};
+    for (const core::realtime::MarketRequestId id : std::as_const(ids))
         client().cancelIfOwner(id, _owner);
 }
 

@@ -36,9 +36,9 @@ public:
     }
 
     // The candlestick request id of a period: 31 + period.
-    [[nodiscard]] static constexpr core::MarketRequestId klineRequestId(int kLineType)
+    [[nodiscard]] static constexpr core::realtime::MarketRequestId klineRequestId(int kLineType)
     {
-        return core::qidAfter(core::MarketRequestId::KlineChart, kLineType);
+        return core::realtime::qidAfter(core::realtime::MarketRequestId::KlineChart, kLineType);
     }
 
     // Requests. `code` is the market-prefixed code, sent as given.
@@ -59,7 +59,7 @@ public:
     // ("JsonTbl" → "data"[0][0]), or nothing (nullopt) when the reply has no rows.
     [[nodiscard]] reactive::Signal<std::optional<QJsonObject>> getQuoteMinSignal() const;
     [[nodiscard]] reactive::Signal<std::optional<QJsonObject>> getQuoteTickSignal() const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getFiveRangeSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getFiveRangeSignal() const;
     // Whole replies of ids 30 to 39; readers check "Qid".
     [[nodiscard]] reactive::Signal<QJsonObject> getKlineDataSignal() const;
     [[nodiscard]] reactive::Signal<QJsonObject> getFiveDaysKLineSignal() const;
@@ -87,11 +87,11 @@ public:
     [[nodiscard]] static QString getSubBySub(bool sub);
     [[nodiscard]] static QString getTechIndicatorNameByType(int type);
     [[nodiscard]] static int getQidByTechIndicatorType(int type);
-    [[nodiscard]] static core::MarketRequestId techIndicatorRequestId(int type);
+    [[nodiscard]] static core::realtime::MarketRequestId techIndicatorRequestId(int type);
     [[nodiscard]] static QString getEncodeStringByString(const QString &text);
 
     // Cancels, whoever asked for the ids (before a chart asks again).
-    void cancelWithQid(core::MarketRequestId id) const;
+    void cancelWithQid(core::realtime::MarketRequestId id) const;
     // 27, 41, 28, 29, 31, 40, 43.
     void cancelAllSubscribes() const;
     // 27, 41, 28, 29, 31 + period, 40, 43.
@@ -103,7 +103,7 @@ public:
     void cancelOwnedSubscribes() const;
 
 private:
-    void send(core::MarketRequestId id, const QString &text) const;
+    void send(core::realtime::MarketRequestId id, const QString &text) const;
 
     QPointer<QObject> _owner;
 };

@@ -11,7 +11,7 @@ namespace quotecharts {
 
 QString beijingTimeText(qint64 seconds, const QString &pattern)
 {
-    return core::market_clock::textOfSeconds(seconds, pattern);
+    return core::marketclock::textOfSeconds(seconds, pattern);
 }
 
 QString priceText(double price)
@@ -35,7 +35,7 @@ QColor priceColor(const QString &text, double lastClose)
 
 QString largeNumberText(qint64 value)
 {
-    return core::SettingsStore::getFormatStringByValue(value);
+    return core::storage::SettingsStore::getFormatStringByValue(value);
 }
 
 } // namespace quotecharts

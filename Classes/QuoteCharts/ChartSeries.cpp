@@ -6,9 +6,9 @@ namespace quotecharts {
 
 PriceBar PriceBar::fromRow(const QJsonArray &row)
 {
-    return PriceBar{core::getLongLongAtIndex(row, 0), core::getDoubleAtIndex(row, 1), core::getDoubleAtIndex(row, 2),
-                  core::getDoubleAtIndex(row, 3),   core::getDoubleAtIndex(row, 4), core::getLongLongAtIndex(row, 5),
-                  core::getDoubleAtIndex(row, 6)};
+    return PriceBar{core::baseui::getLongLongAtIndex(row, 0), core::baseui::getDoubleAtIndex(row, 1), core::baseui::getDoubleAtIndex(row, 2),
+                  core::baseui::getDoubleAtIndex(row, 3),   core::baseui::getDoubleAtIndex(row, 4), core::baseui::getLongLongAtIndex(row, 5),
+                  core::baseui::getDoubleAtIndex(row, 6)};
 }
 
 QList<PriceBar> barsOfRows(const QList<QJsonArray> &rows)

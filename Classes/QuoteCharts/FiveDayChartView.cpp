@@ -35,7 +35,7 @@ constexpr qreal kFiveDayLabelHeight = 20;
 constexpr int kFiveDayScaleLabels = 5;
 constexpr int kVolumeLabels = 3;
 constexpr int kFiveDayGridRows = 4;
-constexpr int kDailyQid = core::qidValue(core::MarketRequestId::FiveDaysKline);
+constexpr int kDailyQid = core::realtime::qidValue(core::realtime::MarketRequestId::FiveDaysKline);
 // The vendor's begin time is written in a zone 8 seconds east of GMT.
 constexpr int kVendorZoneSeconds = 8;
 
@@ -58,7 +58,7 @@ QList<QJsonArray> recordRows(const QJsonArray &record)
 } // namespace
 
 FiveDayChartView::FiveDayChartView(const QRectF &frame, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
     , QuoteChart(this)
 {
     setBackgroundColor(quotecharts::style::kBackground);
@@ -90,7 +90,7 @@ FiveDayChartView::~FiveDayChartView()
 
 void FiveDayChartView::addLeftPriceAndRightChangeLabels()
 {
-    const QFont font = core::adaptiveFont(kFiveDayFontSize);
+    const QFont font = core::baseui::adaptiveFont(kFiveDayFontSize);
     const float q = float(_MinuteRect.height()) / kFiveDayGridRows;
     for (int i = 0; i < kFiveDayScaleLabels; ++i) {
         const qreal y = _MinuteRect.top() + i * q - kFiveDayLabelHeight / 2;
@@ -105,7 +105,7 @@ void FiveDayChartView::addLeftPriceAndRightChangeLabels()
 
 void FiveDayChartView::addVolumeLabels()
 {
-    const QFont font = core::adaptiveFont(kFiveDayFontSize);
+    const QFont font = core::baseui::adaptiveFont(kFiveDayFontSize);
     for (int i = 0; i < kVolumeLabels; ++i) {
         ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignLeft);
         label->setFrame(_VolRect.right(), _VolRect.top() + i * (_VolRect.height() - kFiveDayLabelHeight) / 2,
@@ -116,7 +116,7 @@ void FiveDayChartView::addVolumeLabels()
 
 void FiveDayChartView::addTimeLabels()
 {
-    const QFont font = core::adaptiveFont(kFiveDayFontSize);
+    const QFont font = core::baseui::adaptiveFont(kFiveDayFontSize);
     const float d = float(_MinuteRect.width()) / kDays;
     for (int i = 0; i < kDays; ++i) {
         ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignHCenter);
@@ -196,8 +196,8 @@ void FiveDayChartView::refreshDailyReply(const QJsonObject &reply)
     if (days.isEmpty())
         return;
     _fiveDaysKlineDatas = days;
-    _fLastClosePrice = float(core::getDoubleAtIndex(days.size() > 1 ? days.at(days.size() - 2) : days.first(), 4));
-    _viewModel.getFiveDaysMLineWithCode(record.at(0).toString(), beginTimeText(core::getLongLongAtIndex(days.first(), 0)));
+    _fLastClosePrice = float(core::baseui::getDoubleAtIndex(days.size() > 1 ? days.at(days.size() - 2) : days.first(), 4));
+    _viewModel.getFiveDaysMLineWithCode(record.at(0).toString(), beginTimeText(core::baseui::getLongLongAtIndex(days.first(), 0)));
     refreshTimeLabel(days);
 }
 
@@ -210,7 +210,7 @@ void FiveDayChartView::refreshTimeLabel(const QList<Row> &days)
             label->setText(QString());
             continue;
         }
-        label->setText(core::market_clock::textOfSeconds(core::getLongLongAtIndex(days.at(i + count - kDays), 0), QStringLiteral("MM-dd")));
+        label->setText(core::marketclock::textOfSeconds(core::baseui::getLongLongAtIndex(days.at(i + count - kDays), 0), QStringLiteral("MM-dd")));
     }
 }
 
@@ -241,8 +241,8 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
 
     const float reference = _fLastClosePrice;
     for (const Row &row : _dataSource) {
-        d.deviation = std::max(d.deviation, std::fabs(float(core::getDoubleAtIndex(row, 4)) - reference));
-        d.maxVolume = std::max(d.maxVolume, core::getLongLongAtIndex(row, 5));
+        d.deviation = std::max(d.deviation, std::fabs(float(core::baseui::getDoubleAtIndex(row, 4)) - reference));
+        d.maxVolume = std::max(d.maxVolume, core::baseui::getLongLongAtIndex(row, 5));
     }
 
     // Scale texts, top to bottom; without a reference close there is no percentage.
@@ -280,8 +280,8 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
     for (int i = 0; i < n; ++i) {
         const Row &row = _dataSource.at(i);
         const int position = i % kMinutesPerDay;
-        const float close = float(core::getDoubleAtIndex(row, 4));
-        const float open = float(core::getDoubleAtIndex(row, 1));
+        const float close = float(core::baseui::getDoubleAtIndex(row, 4));
+        const float open = float(core::baseui::getDoubleAtIndex(row, 1));
         if (position == 0)
             daySum = 0;
         daySum += close;
@@ -289,7 +289,7 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
         closes.points.append(QPointF(x, std::trunc(A / 2 - (close - reference) * d.heightPerPrice)));
         mean.points.append(QPointF(x, std::trunc(A / 2 - (m - reference) * d.heightPerPrice)));
         if (d.maxVolume > 0) {
-            const qreal top = std::trunc(bottom - double(core::getLongLongAtIndex(row, 5)) * barFactor);
+            const qreal top = std::trunc(bottom - double(core::baseui::getLongLongAtIndex(row, 5)) * barFactor);
             d.volumeBars.append(ChartSegment{QLineF(x, bottom, x, top),
                                              close >= open ? quotecharts::style::kRise : quotecharts::style::kVolumeFall,
                                              quotecharts::style::kLineWidth, 0});
@@ -353,7 +353,7 @@ void FiveDayChartView::setCursorPosition(const QPointF &point)
         }
     }
     const float reference = _fLastClosePrice;
-    const float close = float(core::getDoubleAtIndex(row, 4));
+    const float close = float(core::baseui::getDoubleAtIndex(row, 4));
     QJsonArray published = row;
     published.append(double(reference > 0 ? (close - reference) / reference : 0.0f));
     _crosshair.publish(published);

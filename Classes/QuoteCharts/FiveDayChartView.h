@@ -38,7 +38,7 @@ struct FiveDayDrawing {
 // side by side, each day with its close line, its running mean and volume bars;
 // price, percentage, volume and date labels; a crosshair that publishes the
 // touched minute.
-class FiveDayChartView : public core::BaseView, public QuoteChart<AbstractCodeChart> {
+class FiveDayChartView : public core::baseui::BaseView, public QuoteChart<AbstractCodeChart> {
     Q_OBJECT
 public:
     using Row = QJsonArray;

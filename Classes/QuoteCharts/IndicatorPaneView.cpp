@@ -66,12 +66,12 @@ void IndicatorPaneView::changeTechLineType()
 
 qint64 IndicatorPaneView::capitalValue(const Row &row) const
 {
-    return core::getLongLongAtIndex(row, 1) - core::getLongLongAtIndex(row, 2);
+    return core::baseui::getLongLongAtIndex(row, 1) - core::baseui::getLongLongAtIndex(row, 2);
 }
 
 void IndicatorPaneView::rebuildGroupCapital()
 {
-    const QDate end = _groupEndDay.isValid() ? _groupEndDay : core::market_clock::today();
+    const QDate end = _groupEndDay.isValid() ? _groupEndDay : core::marketclock::today();
     _groupCapitalDatas.clear();
     for (int n = kGroupDays - 1; n >= 0; --n)
         _groupCapitalDatas.append(_groupCapital.value(end.addDays(-n).toString(QStringLiteral("yyyy-MM-dd")), 0));
@@ -193,7 +193,7 @@ void IndicatorPaneView::drawTech(IndicatorDrawing &d, int start)
         for (int i = start; i < _techDataSource.size(); ++i) {
             const QJsonArray v = values(_techDataSource.at(i));
             for (int k = 0; k < 3; ++k) {
-                const double x = core::getDoubleAtIndex(v, k);
+                const double x = core::baseui::getDoubleAtIndex(v, k);
                 min = seen ? std::min(min, x) : x;
                 max = std::max(max, x);
                 seen = true;
@@ -238,9 +238,9 @@ void IndicatorPaneView::drawTech(IndicatorDrawing &d, int start)
         const QJsonArray v = values(_techDataSource.at(row));
         const qreal x = r.x() + i * _kSize + _kSize / 2;
         for (int k = 0; k < 3; ++k)
-            lines[k].append(QPointF(x, yOf(core::getDoubleAtIndex(v, k))));
+            lines[k].append(QPointF(x, yOf(core::baseui::getDoubleAtIndex(v, k))));
         if (techLineType == MACD) {
-            const double c = core::getDoubleAtIndex(v, 2);
+            const double c = core::baseui::getDoubleAtIndex(v, 2);
             d.segments.append(ChartSegment{QLineF(x, middle, x, middle - c * per),
                                            c > 0 ? quotecharts::style::kRise : quotecharts::style::kCandleFall,
                                            quotecharts::style::kLineWidth});

@@ -72,7 +72,7 @@ IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *pa
     _crosshairView->setLineFrame(CrosshairView::Horizontal, QRectF(kLeftInset, 0, clientRect.width() - kLeftInset, 1));
     _crosshairView->setLineFrame(CrosshairView::Vertical, QRectF(0, 0, 1, clientRect.height() - kTimeBand));
 
-    _turnoverLabel = createLabelWithFont(core::adaptiveFont(kIntradayFontSize), quotecharts::style::kLabel, Qt::AlignLeft);
+    _turnoverLabel = createLabelWithFont(core::baseui::adaptiveFont(kIntradayFontSize), quotecharts::style::kLabel, Qt::AlignLeft);
     _turnoverLabel->setFrame(kLeftInset, _MinuteRect.bottom(), clientRect.width() - kLeftInset, kVolumeBand);
     _turnoverLabel->setBackgroundColor(quotecharts::style::kBackground);
     _turnoverLabel->setText(QStringLiteral("成交量0万手"));
@@ -102,7 +102,7 @@ void IntradayChartView::mainFrameSetting()
 void IntradayChartView::addTimeLabels()
 {
     const QRectF frame(kLeftInset, _VolRect.bottom(), _VolRect.width(), kTimeBand);
-    const QFont font = core::adaptiveFont(kIntradayFontSize);
+    const QFont font = core::baseui::adaptiveFont(kIntradayFontSize);
     _startTimeLabel = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignLeft);
     _middleTimeLabel = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignHCenter);
     _endTimeLabel = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignRight);
@@ -115,7 +115,7 @@ void IntradayChartView::addTimeLabels()
 
 void IntradayChartView::addPriceAndAmplitudeLabels()
 {
-    const QFont font = core::adaptiveFont(kIntradayFontSize);
+    const QFont font = core::baseui::adaptiveFont(kIntradayFontSize);
     const qreal x0 = _MinuteRect.x();
     const qreal y0 = _MinuteRect.y();
     const qreal w = _MinuteRect.width();
@@ -186,7 +186,7 @@ void IntradayChartView::bindSubscribers()
                 refreshTradeTicksView(record);
         })));
     _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
             if (message.data().RepDataStkData.isEmpty() || message.data().RepDataStkData.first().Obj() != _sCode)
                 return;
             _arrFiveRangeData = message.data().RepDataStkData;
@@ -244,8 +244,8 @@ void IntradayChartView::refreshView(const QJsonArray &record)
         series::mergePushedRows(_dataSource, rows);
     }
     if (record.size() > kHeaderCells) {
-        _fLastClosePrice = float(core::getDoubleAtIndex(record, 6));
-        _JiHeJingJiaDianShu = int(core::getIntegerAtIndex(record, 4));
+        _fLastClosePrice = float(core::baseui::getDoubleAtIndex(record, 6));
+        _JiHeJingJiaDianShu = int(core::baseui::getIntegerAtIndex(record, 4));
         _hasHeader = true;
         refreshFiveRangeView(_arrFiveRangeData);
         refreshTradeTicksView();
@@ -277,7 +277,7 @@ void IntradayChartView::refreshTradeTicksView()
     _fiveRangeView->setupNewestTradeWithInfo(_tradeTicksView->getNewestData(), _fLastClosePrice);
 }
 
-void IntradayChartView::refreshFiveRangeView(const QList<core::StockQuoteRecord> &records)
+void IntradayChartView::refreshFiveRangeView(const QList<core::realtime::StockQuoteRecord> &records)
 {
     if (_fLastClosePrice <= 0 || !_fiveRangeView)
         return;
@@ -318,17 +318,17 @@ IntradayDrawing IntradayChartView::computeDrawing() const
     for (int i = 0; i < rows; ++i) {
         const Row &row = _dataSource.at(i);
         if (i < n) {
-            d.totalVolume += core::getLongLongAtIndex(row, 2);
+            d.totalVolume += core::baseui::getLongLongAtIndex(row, 2);
             continue;
         }
-        const double price = core::getDoubleAtIndex(row, 1);
+        const double price = core::baseui::getDoubleAtIndex(row, 1);
         if (i == n && price == 0)
             continue;
         d.deviation = std::max(d.deviation, std::fabs(float(price) - close));
-        d.totalVolume += core::getLongLongAtIndex(row, 2);
+        d.totalVolume += core::baseui::getLongLongAtIndex(row, 2);
     }
     for (int i = n; i < rows; ++i)
-        d.maxVolume = std::max(d.maxVolume, core::getLongLongAtIndex(_dataSource.at(i), 2));
+        d.maxVolume = std::max(d.maxVolume, core::baseui::getLongLongAtIndex(_dataSource.at(i), 2));
 
     const int c = std::min(lineCount, rows - n);
     const float A = float(_MinuteRect.height());
@@ -343,8 +343,8 @@ IntradayDrawing IntradayChartView::computeDrawing() const
     float x = float(_MinuteRect.x());
     for (int k = 0; k < c; ++k) {
         const Row &row = _dataSource.at(n + k);
-        float price = float(core::getDoubleAtIndex(row, 1));
-        float average = float(core::getDoubleAtIndex(row, 4));
+        float price = float(core::baseui::getDoubleAtIndex(row, 1));
+        float average = float(core::baseui::getDoubleAtIndex(row, 4));
         if (k == 0 && price == 0)
             price = average = close;
         const float nextX = x + p;
@@ -364,14 +364,14 @@ IntradayDrawing IntradayChartView::computeDrawing() const
             const Row &row = _dataSource.at(n + k);
             if (k > 0) {
                 const Row &before = _dataSource.at(n + k - 1);
-                if (core::getLongLongAtIndex(before, 2) != 0)
-                    reference = core::getDoubleAtIndex(before, 1);
+                if (core::baseui::getLongLongAtIndex(before, 2) != 0)
+                    reference = core::baseui::getDoubleAtIndex(before, 1);
             }
             const qreal bx = vx + 1 + k * q;
             const qreal bottom = vy + vh + 1;
-            const qreal top = std::trunc(bottom - double(core::getLongLongAtIndex(row, 2)) * vh / double(d.maxVolume));
+            const qreal top = std::trunc(bottom - double(core::baseui::getLongLongAtIndex(row, 2)) * vh / double(d.maxVolume));
             const QColor color =
-                core::getDoubleAtIndex(row, 1) >= reference ? quotecharts::style::kRise : quotecharts::style::kVolumeFall;
+                core::baseui::getDoubleAtIndex(row, 1) >= reference ? quotecharts::style::kRise : quotecharts::style::kVolumeFall;
             d.volumeBars.append(ChartSegment{QLineF(bx, bottom, bx, top), color, quotecharts::style::kLineWidth, 0});
         }
     }
@@ -431,7 +431,7 @@ void IntradayChartView::setCursorPosition(const QPointF &point)
         k = rows - n;
     }
     const float close = _fLastClosePrice;
-    const float price = float(core::getDoubleAtIndex(row, 1));
+    const float price = float(core::baseui::getDoubleAtIndex(row, 1));
     const float ratio = close > 0 ? (price - close) / close : 0;
     QJsonArray published = row;
     published.append(double(ratio));

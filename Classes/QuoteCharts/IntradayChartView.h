@@ -57,7 +57,7 @@ public:
     void refreshView(const QJsonArray &record);
     void refreshTradeTicksView(const QJsonArray &record);
     void refreshTradeTicksView();
-    void refreshFiveRangeView(const QList<core::StockQuoteRecord> &records);
+    void refreshFiveRangeView(const QList<core::realtime::StockQuoteRecord> &records);
 
     // Recomputes the drawing data (and the label texts) from the rows and schedules
     // a repaint.
@@ -65,7 +65,7 @@ public:
     [[nodiscard]] IntradayDrawing computeDrawing() const;
     [[nodiscard]] const IntradayDrawing &drawing() const { return _drawing; }
 
-    [[nodiscard]] bool isAShare() const { return marketType() == core::MarketType::AShare; }
+    [[nodiscard]] bool isAShare() const { return marketType() == core::baseui::MarketType::AShare; }
     [[nodiscard]] int JiHeJingJiaDianShu() const { return _JiHeJingJiaDianShu; }
     [[nodiscard]] float fLastClosePrice() const { return _fLastClosePrice; }
     [[nodiscard]] const QList<Row> &tradeTicks() const { return _tradeTicks; }
@@ -99,7 +99,7 @@ private:
     // A minute header has come since the last refresh or end: until then nothing is drawn.
     bool _hasHeader = false;
     QList<Row> _tradeTicks;
-    QList<core::StockQuoteRecord> _arrFiveRangeData;
+    QList<core::realtime::StockQuoteRecord> _arrFiveRangeData;
     QRectF _mainRect;
     QRectF _MinuteRect;
     QRectF _VolRect;

@@ -26,7 +26,7 @@ IntradayReadoutView::IntradayReadoutView(const QRectF &frame, QWidget *parent)
     : BaseChartView(frame, nullptr, parent)
 {
     using namespace quotecharts::style;
-    const QFont bold = core::adaptiveBoldFont(kIntradayReadoutFontSize);
+    const QFont bold = core::baseui::adaptiveBoldFont(kIntradayReadoutFontSize);
     _timeLabel = createLabelWithFont(ui::Font::systemFontOfSize(kIntradayReadoutFontSize), kWhite, Qt::AlignLeft);
     _timeLabel->setText(QStringLiteral("11:30"));
     const auto pair = [&](QPointer<ui::Label> &name, QPointer<ui::Label> &value, const char *title) {
@@ -64,11 +64,11 @@ void IntradayReadoutView::layoutSubviews()
 void IntradayReadoutView::setupViewWithDatas(const QJsonArray &row, int dataSourceType)
 {
     const bool fiveDay = dataSourceType == FiveDay;
-    const qint64 time = core::getLongLongAtIndex(row, 0);
-    const double price = core::getDoubleAtIndex(row, fiveDay ? 4 : 1);
-    const qint64 volume = core::getLongLongAtIndex(row, fiveDay ? 5 : 2);
-    const qint64 amount = core::getLongLongAtIndex(row, fiveDay ? 6 : 3);
-    const float ratio = float(core::getDoubleAtIndex(row, fiveDay ? int(row.size()) - 1 : 5));
+    const qint64 time = core::baseui::getLongLongAtIndex(row, 0);
+    const double price = core::baseui::getDoubleAtIndex(row, fiveDay ? 4 : 1);
+    const qint64 volume = core::baseui::getLongLongAtIndex(row, fiveDay ? 5 : 2);
+    const qint64 amount = core::baseui::getLongLongAtIndex(row, fiveDay ? 6 : 3);
+    const float ratio = float(core::baseui::getDoubleAtIndex(row, fiveDay ? int(row.size()) - 1 : 5));
 
     // Times are the exchange's: Beijing time whatever the machine's zone.
     _timeLabel->setText(quotecharts::beijingTimeText(time));

@@ -42,7 +42,7 @@ QString valueText(double value)
 
 QString dayText(const QString &date, const QString &format)
 {
-    const QString text = core::DateFormatter::formatStringWithDateString(date, kRowDateFormat, format);
+    const QString text = core::baseui::DateFormatter::formatStringWithDateString(date, kRowDateFormat, format);
     return text.isNull() ? QString::fromLatin1(quotecharts::style::kNoValue) : text;
 }
 
@@ -56,10 +56,10 @@ MarginChartView::MarginChartView(const QRectF &frame, QWidget *parent)
     const qreal h = frame.height();
     clientRect = QRectF(kInsetLeft, kInsetTop, w - kInsetLeft - kInsetRight, h - kInsetTop - kInsetBottom);
 
-    _titleLabel = createLabelWithFont(core::adaptiveBoldFont(kMarginTitleFontSize), quotecharts::style::kDarkText, Qt::AlignLeft);
+    _titleLabel = createLabelWithFont(core::baseui::adaptiveBoldFont(kMarginTitleFontSize), quotecharts::style::kDarkText, Qt::AlignLeft);
     _titleLabel->setFrame(kTitleInset, 0, w - 2 * kTitleInset, kTitleHeight);
 
-    const QFont font = core::adaptiveFont(kLabelFontSize);
+    const QFont font = core::baseui::adaptiveFont(kLabelFontSize);
     for (int i = 0; i < kMarginScaleLabels; ++i) {
         ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignRight);
         label->setFrame(0, clientRect.top() + i * clientRect.height() / 2 - kMarginLabelHeight / 2, kMarginScaleLabelWidth,
@@ -185,7 +185,7 @@ MarginDrawing MarginChartView::computeDrawing() const
     changeRange.color = changeColor;
     ui::TextRange wordRange = ui::TextRange::of(d.headline, pageWord);
     wordRange.color = quotecharts::style::kOrange;
-    wordRange.font = core::adaptiveBoldFont(kPageWordFontSize);
+    wordRange.font = core::baseui::adaptiveBoldFont(kPageWordFontSize);
     d.headlineRanges = {changeRange, wordRange};
     return d;
 }
@@ -194,7 +194,7 @@ void MarginChartView::recompute()
 {
     _drawing = computeDrawing();
     if (!_drawing.headline.isEmpty()) {
-        _titleLabel->setFont(core::adaptiveBoldFont(kHeadlineFontSize));
+        _titleLabel->setFont(core::baseui::adaptiveBoldFont(kHeadlineFontSize));
         _titleLabel->setText(_drawing.headline, _drawing.headlineRanges);
     }
     for (int i = 0; i < _drawing.scaleTexts.size(); ++i)

@@ -29,12 +29,12 @@ constexpr qreal kInactiveDotAlpha = 0.3;
 } // namespace
 
 MarginPopupView::MarginPopupView(const QRectF &frame, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
 {
     const qreal W = frame.width();
     _iconImageView = new ui::ImageView(ui::Image::named(QStringLiteral("rzrq.png")), this);
     _titleLabel = new ui::Label(this);
-    _titleLabel->setFont(core::adaptiveBoldFont(kPopupTitleFontSize));
+    _titleLabel->setFont(core::baseui::adaptiveBoldFont(kPopupTitleFontSize));
     _titleLabel->setTextColor(quotecharts::style::kDarkText);
     _closeButton = new ui::Button(this);
     _closeButton->setImage(ui::Image::named(QStringLiteral("cancel_x.png")));

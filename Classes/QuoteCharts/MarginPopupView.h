@@ -19,7 +19,7 @@ namespace quotecharts {
 //
 // The host makes it once and shows it again and again: resetView(), set name and
 // code, show it, refreshView(). Closing hides the card; the host keeps it.
-class MarginPopupView : public core::BaseView {
+class MarginPopupView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     static constexpr int kFinancingPageTag = 33333;

@@ -59,7 +59,7 @@ void MovingAverageBarView::createSubviews()
     _ma5Label = createLabelWithFont(system, st::kMa5, Qt::AlignLeft);
     _ma10Label = createLabelWithFont(system, st::kMa10, Qt::AlignLeft);
     _ma20Label = createLabelWithFont(system, st::kMa20, Qt::AlignLeft);
-    _ma30Label = createLabelWithFont(core::adaptiveFont(st::kline::kReadoutFont), st::kMa30, Qt::AlignLeft);
+    _ma30Label = createLabelWithFont(core::baseui::adaptiveFont(st::kline::kReadoutFont), st::kMa30, Qt::AlignLeft);
     ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
     for (int i = 0; i < 4; ++i)
         labels[i]->setText(QString::fromUtf8(kLabels[i].first));
@@ -71,7 +71,7 @@ void MovingAverageBarView::setupViewWithDatas(const QJsonObject &row)
     const QJsonArray values = row.value(QStringLiteral("JieGuo")).toArray();
     ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
     for (int i = 0; i < 4; ++i)
-        labels[i]->setText(QString::fromUtf8(kLabels[i].value).arg(core::getDoubleAtIndex(values, i), 0, 'f', 2));
+        labels[i]->setText(QString::fromUtf8(kLabels[i].value).arg(core::baseui::getDoubleAtIndex(values, i), 0, 'f', 2));
 }
 
 void MovingAverageBarView::resetLabels()

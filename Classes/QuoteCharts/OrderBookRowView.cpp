@@ -46,7 +46,7 @@ void OrderBookRowView::setVolume(const QString &volume)
 {
     _volumeLabel->setText(volume);
     if (volume.size() > kShortVolumeLength)
-        _volumeLabel->setFont(core::adaptiveFont(kLongVolumeFontSize));
+        _volumeLabel->setFont(core::baseui::adaptiveFont(kLongVolumeFontSize));
     layoutSubviews();
 }
 

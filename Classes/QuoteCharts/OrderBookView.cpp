@@ -17,11 +17,11 @@ constexpr int kMiddleRow = 5;
 
 struct OrderBookLevel {
     const char *title;
-    core::StockQuoteRecord::Field price;
-    core::StockQuoteRecord::Field volume;
+    core::realtime::StockQuoteRecord::Field price;
+    core::realtime::StockQuoteRecord::Field volume;
 };
 
-using F = core::StockQuoteRecord::Field;
+using F = core::realtime::StockQuoteRecord::Field;
 const OrderBookLevel kLevelFields[2 * kLevels] = {
     {"卖5", F::WeiTuoMaiChuJia5, F::WeiTuoMaiChuLiang5}, {"卖4", F::WeiTuoMaiChuJia4, F::WeiTuoMaiChuLiang4},
     {"卖3", F::WeiTuoMaiChuJia3, F::WeiTuoMaiChuLiang3}, {"卖2", F::WeiTuoMaiChuJia2, F::WeiTuoMaiChuLiang2},
@@ -52,7 +52,7 @@ constexpr int kTradeVolumeSize = 14;
 } // namespace
 
 OrderBookView::OrderBookView(const QRectF &frame, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
 {
     const float h = float(frame.height()) / kRowCount;
     int j = 0;
@@ -63,9 +63,9 @@ OrderBookView::OrderBookView(const QRectF &frame, QWidget *parent)
             row->shouldShowBorderLine = true;
             row->titleLabel()->setTextColor(quotecharts::style::kWhite);
             row->volumeLabel()->setTextColor(quotecharts::style::kWhite);
-            row->titleLabel()->setFont(core::adaptiveBoldFont(kTradeTitleSize));
-            row->priceLabel()->setFont(core::adaptiveBoldFont(kTradePriceSize));
-            row->volumeLabel()->setFont(core::adaptiveBoldFont(kTradeVolumeSize));
+            row->titleLabel()->setFont(core::baseui::adaptiveBoldFont(kTradeTitleSize));
+            row->priceLabel()->setFont(core::baseui::adaptiveBoldFont(kTradePriceSize));
+            row->volumeLabel()->setFont(core::baseui::adaptiveBoldFont(kTradeVolumeSize));
         } else {
             row->setTag(kFirstLevelTag + j++);
         }
@@ -84,11 +84,11 @@ OrderBookRowView *OrderBookView::newestTradeRow() const
     return qobject_cast<OrderBookRowView *>(const_cast<OrderBookView *>(this)->viewWithTag(kNewestTradeTag));
 }
 
-void OrderBookView::setupViewWithDatas(const QList<core::StockQuoteRecord> &records, double lastClose)
+void OrderBookView::setupViewWithDatas(const QList<core::realtime::StockQuoteRecord> &records, double lastClose)
 {
     if (records.isEmpty())
         return;
-    const core::StockQuoteRecord &record = records.first();
+    const core::realtime::StockQuoteRecord &record = records.first();
     for (int j = 0; j < 2 * kLevels; ++j) {
         OrderBookRowView *row = levelRow(j);
         if (!row)

@@ -12,7 +12,7 @@ namespace quotecharts {
 class OrderBookRowView;
 
 // The five-level order book: five asks over the latest trade over five bids.
-class OrderBookView : public core::BaseView {
+class OrderBookView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     static constexpr int kRowCount = 11;
@@ -22,7 +22,7 @@ public:
     explicit OrderBookView(const QRectF &frame, QWidget *parent);
 
     // Fills the ten levels from the first record; nothing for none.
-    void setupViewWithDatas(const QList<core::StockQuoteRecord> &records, double lastClose);
+    void setupViewWithDatas(const QList<core::realtime::StockQuoteRecord> &records, double lastClose);
     // Fills the middle row ("成交").
     void setupNewestTradeWithInfo(const NewestTrade &info, double lastClose);
     void resetLabels();

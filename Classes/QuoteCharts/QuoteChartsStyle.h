@@ -11,7 +11,7 @@ namespace style {
 
 // The palette's colours by their own names (kRise, kFall, kOrange, kWhite, ...), and the
 // charts' roles below.
-using namespace core::palette;
+using namespace core::baseui::palette;
 
 inline constexpr const QColor &kBackground = kBlack;
 inline constexpr const QColor &kBorder = kCardGrey;

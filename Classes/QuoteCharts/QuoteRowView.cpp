@@ -32,11 +32,11 @@ PriceFonts fontsForPrice(qsizetype length)
 } // namespace
 
 QuoteRowView::QuoteRowView(const QRectF &frame, const QColor &firstColumnColor, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
 {
-    _firstLabel = createLabelWithFont(core::adaptiveFont(kRowFontSize), firstColumnColor, Qt::AlignLeft);
-    _priceLabel = createLabelWithFont(core::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignLeft);
-    _volumeLabel = createLabelWithFont(core::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignRight);
+    _firstLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), firstColumnColor, Qt::AlignLeft);
+    _priceLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignLeft);
+    _volumeLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignRight);
     layoutSubviews();
 }
 

@@ -11,7 +11,7 @@ namespace quotecharts {
 // The three-column rows of the order book and the trade ticks: a first column (a title
 // or a time) and the price in the first two thirds, the volume right-aligned and as wide
 // as its text. Price and volume start grey; every column is in the adaptive 12-point font.
-class QuoteRowView : public core::BaseView {
+class QuoteRowView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     // Text and colour; long prices shrink so that a row still holds three columns (7

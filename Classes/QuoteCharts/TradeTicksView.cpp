@@ -10,7 +10,7 @@
 namespace quotecharts {
 
 TradeTicksView::TradeTicksView(const QRectF &frame, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
 {
     const float h = float(frame.height()) / kRowCount;
     for (int k = 0; k < kRowCount; ++k) {
@@ -35,16 +35,16 @@ void TradeTicksView::setupViewWithDatas(const QList<QJsonArray> &ticks, double l
         if (!row || i >= count)
             continue;
         const QJsonArray &tick = ticks.at(count - 1 - i);
-        const qint64 cumulative = core::getLongLongAtIndex(tick, 2);
+        const qint64 cumulative = core::baseui::getLongLongAtIndex(tick, 2);
         // The oldest tick of a short list has no tick before it: the previous step's
         // reference stands in (0 in the first step), so it shows 0, and a lone tick
         // its whole cumulative volume.
         const qint64 before =
-            count - 2 - i >= 0 ? core::getLongLongAtIndex(ticks.at(count - 2 - i), 2) : previousBefore;
+            count - 2 - i >= 0 ? core::baseui::getLongLongAtIndex(ticks.at(count - 2 - i), 2) : previousBefore;
         previousBefore = before;
         const qint64 volume = (cumulative - before) / kSharesPerLot;
 
-        const double price = core::getDoubleAtIndex(tick, 1);
+        const double price = core::baseui::getDoubleAtIndex(tick, 1);
         QString priceText = quotecharts::priceText(float(price));
         QString volumeText = quotecharts::largeNumberText(volume);
         QColor priceColor = quotecharts::priceColor(priceText, lastClose);
@@ -54,8 +54,8 @@ void TradeTicksView::setupViewWithDatas(const QList<QJsonArray> &ticks, double l
             priceText = QString::fromLatin1(quotecharts::style::kNoValue);
             volumeText = priceText;
         }
-        const QColor volumeColor = core::getIntegerAtIndex(tick, 5) != 0 ? quotecharts::style::kRise : quotecharts::style::kFall;
-        row->setTime(quotecharts::beijingTimeText(core::getLongLongAtIndex(tick, 0)));
+        const QColor volumeColor = core::baseui::getIntegerAtIndex(tick, 5) != 0 ? quotecharts::style::kRise : quotecharts::style::kFall;
+        row->setTime(quotecharts::beijingTimeText(core::baseui::getLongLongAtIndex(tick, 0)));
         row->setPrice(priceText, priceColor);
         row->setVolume(volumeText, volumeColor);
     }

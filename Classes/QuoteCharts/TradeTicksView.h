@@ -19,7 +19,7 @@ struct NewestTrade {
 };
 
 // The list of the 15 latest trade ticks, newest at the bottom.
-class TradeTicksView : public core::BaseView {
+class TradeTicksView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     static constexpr int kRowCount = 15;

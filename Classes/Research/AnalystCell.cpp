@@ -28,7 +28,7 @@ const QColor kPhotoBorder(184, 184, 184);
 } // namespace
 
 AnalystCell::AnalystCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);

@@ -20,7 +20,7 @@ namespace research { // namespace ui
 // The analyst row of the research tab: portrait with crown and rank label, name,
 // accuracy, institute, certificate number, and the latest recommended stock with its
 // report date, current price and target range.
-class AnalystCell : public core::BaseListCell {
+class AnalystCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("Analyst2Cell");

@@ -13,7 +13,7 @@ namespace research {
 // What the analyst API says of an analyst in both versions of the ranking (the keys are
 // the members' names): who they are, where they work, and their record of recommendations.
 // AnalystRecord and LegacyAnalystRecord take these and add their own.
-class AnalystFields : public core::BaseRecord {
+class AnalystFields : public core::models::BaseRecord {
 public:
     QString _id;
     QString updatedAt;

@@ -9,7 +9,7 @@
 namespace research {
 
 // One analyst's recommendations of one stock ("hotStocks//CODE/reports/V2").
-class AnalystJudgmentRecord : public core::BaseRecord {
+class AnalystJudgmentRecord : public core::models::BaseRecord {
 public:
     qint64 _id = 0;  // required
     QString analystId;

@@ -37,10 +37,10 @@ QStringList AnalystRankingList::reportCodes() const
     return codes;
 }
 
-void AnalystRankingList::takeQuotes(const QList<core::StockQuoteRecord> &records)
+void AnalystRankingList::takeQuotes(const QList<core::realtime::StockQuoteRecord> &records)
 {
     quotes.clear();
-    for (const core::StockQuoteRecord &record : records)
+    for (const core::realtime::StockQuoteRecord &record : records)
         quotes.insert(record.Obj(), record);
 }
 

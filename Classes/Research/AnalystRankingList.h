@@ -26,7 +26,7 @@ class AnalystRankingList : public ui::TableViewDataSource, public ui::TableViewD
 public:
     QList<std::shared_ptr<AnalystRecord>> analysts;
     // The latest quote of each latest report's stock, by market code.
-    QHash<QString, core::StockQuoteRecord> quotes;
+    QHash<QString, core::realtime::StockQuoteRecord> quotes;
     // "3", "6", or a null text for the all-time ranking.
     QString month = QStringLiteral("3");
     std::function<void(const std::shared_ptr<AnalystRecord> &)> onSelect;
@@ -36,7 +36,7 @@ public:
     // The codes of the latest reports' stocks, in row order.
     [[nodiscard]] QStringList reportCodes() const;
     // The prices replace those before.
-    void takeQuotes(const QList<core::StockQuoteRecord> &records);
+    void takeQuotes(const QList<core::realtime::StockQuoteRecord> &records);
 
     int numberOfSectionsInTableView(ui::TableView *tableView) override;
     int numberOfRowsInSection(ui::TableView *tableView, int section) override;

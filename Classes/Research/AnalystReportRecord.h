@@ -7,7 +7,7 @@
 namespace research {
 
 // One research report; the keys are capitalised as the API sends them.
-class AnalystReportRecord : public core::BaseRecord {
+class AnalystReportRecord : public core::models::BaseRecord {
 public:
     QString AuthorName;
     QString Brief;

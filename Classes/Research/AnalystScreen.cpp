@@ -27,11 +27,11 @@ constexpr int kCaptionTag = 1;
 constexpr qreal kSideInset = 10;
 
 // A summary row: the title at the left, the value at the right, a line at the bottom.
-class AnalystSummaryCell : public core::BaseListCell {
+class AnalystSummaryCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     explicit AnalystSummaryCell(const QString &reuseIdentifier)
-        : core::BaseListCell(reuseIdentifier)
+        : core::baseui::BaseListCell(reuseIdentifier)
     {
         setSelectionStyle(SelectionStyle::None);
         const qreal w = ui::Screen::width();
@@ -65,7 +65,7 @@ bool isSpacer(const ui::IndexPath &indexPath)
 } // namespace
 
 AnalystScreen::AnalystScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -84,7 +84,7 @@ void AnalystScreen::setAnalystModel(const AnalystRecord &model)
 
 void AnalystScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::black);
     setBackNavigationItem();
     ResearchRequests &client = ResearchRequests::shared();
@@ -275,7 +275,7 @@ void AnalystScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::
         return;
     const RecommendedStockRecord &stock = _stocks.at(indexPath.row);
     if (ui::ViewController *screen =
-            core::ScreenFactory::shared().makeStockDetail(stock.sName, ResearchRequests::marketCode(stock.sCode)))
+            core::baseui::ScreenFactory::shared().makeStockDetail(stock.sName, ResearchRequests::marketCode(stock.sCode)))
         navigationController()->pushViewController(screen, true);
 }
 

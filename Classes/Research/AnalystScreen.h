@@ -23,7 +23,7 @@ namespace research {
 // many rose and fell, and the list of recommended stocks, each opening its stock screen
 // or the report behind it. The summary reply is written into the analyst object the
 // opener handed over, so the opener sees the new figures.
-class AnalystScreen : public core::BaseListScreen {
+class AnalystScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kSummaryRowHeight = 53;

@@ -28,7 +28,7 @@ ui::Button *button(ui::View *parent, const QRectF &frame, const QString &title)
 } // namespace
 
 HotStockCell::HotStockCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);
@@ -55,7 +55,7 @@ void HotStockCell::showStock(const HotStockRecord &hot)
     _rank->setText(hot.rank ? research::numberText(*hot.rank) : QString());
 }
 
-void HotStockCell::showQuote(const core::StockQuoteRecord *quote)
+void HotStockCell::showQuote(const core::realtime::StockQuoteRecord *quote)
 {
     const research::HotRowQuote texts = research::hotRowQuote(quote);
     _price->setText(texts.price);
@@ -70,7 +70,7 @@ void HotStockCell::configureCell(const HotStockRecord &hot)
     showQuote(nullptr);
 }
 
-void HotStockCell::configureCellWithGatewayModel(const core::StockQuoteRecord &quote, const HotStockRecord &hot)
+void HotStockCell::configureCellWithGatewayModel(const core::realtime::StockQuoteRecord &quote, const HotStockRecord &hot)
 {
     showStock(hot);
     showQuote(&quote);

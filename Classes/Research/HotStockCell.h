@@ -18,7 +18,7 @@ namespace research { // namespace ui
 
 // The hot-stock row: rank, name and code, number of recommendations, live price and
 // change, the target-range button and the stock-screen button.
-class HotStockCell : public core::BaseListCell {
+class HotStockCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("cellHotStock");
@@ -28,7 +28,7 @@ public:
 
     // Without a quote: price and change "--" in grey.
     void configureCell(const HotStockRecord &hot);
-    void configureCellWithGatewayModel(const core::StockQuoteRecord &quote, const HotStockRecord &hot);
+    void configureCellWithGatewayModel(const core::realtime::StockQuoteRecord &quote, const HotStockRecord &hot);
 
     ui::Label *hotStocksName() const { return _name; }
     ui::Label *hotStocksCode() const { return _code; }
@@ -41,7 +41,7 @@ public:
 
 private:
     void showStock(const HotStockRecord &hot);
-    void showQuote(const core::StockQuoteRecord *quote);
+    void showQuote(const core::realtime::StockQuoteRecord *quote);
 
     QPointer<ui::Label> _name;
     QPointer<ui::Label> _code;

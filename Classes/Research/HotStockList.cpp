@@ -33,9 +33,9 @@ void HotStockList::takePage(int page, const QJsonObject &reply)
     }
 }
 
-void HotStockList::takeQuotes(const core::MarketReplyRecord &message)
+void HotStockList::takeQuotes(const core::realtime::MarketReplyRecord &message)
 {
-    for (const core::StockQuoteRecord &record : message.data().RepDataStkData)
+    for (const core::realtime::StockQuoteRecord &record : message.data().RepDataStkData)
         quotes.insert(record.Obj(), record);
 }
 
@@ -50,7 +50,7 @@ void HotStockList::openStock(const HotStockRecord &hot)
     if (!_screen || !_screen->navigationController())
         return;
     if (ui::ViewController *screen =
-            core::ScreenFactory::shared().makeStockDetail(hot.sName, ResearchRequests::marketCode(hot.sCode)))
+            core::baseui::ScreenFactory::shared().makeStockDetail(hot.sName, ResearchRequests::marketCode(hot.sCode)))
         _screen->navigationController()->pushViewController(screen, true);
 }
 

@@ -34,7 +34,7 @@ public:
 
     QList<HotStockRecord> stocks;
     QString codes;
-    QHash<QString, core::StockQuoteRecord> quotes;
+    QHash<QString, core::realtime::StockQuoteRecord> quotes;
     // The 1-based number of the next page to ask for.
     int nextPage = 1;
     std::function<void(const HotStockRecord &)> onSelect;
@@ -43,7 +43,7 @@ public:
     // does not map adds nothing.
     void takePage(int page, const QJsonObject &reply);
     // Stores every record of a live-quote reply under its code.
-    void takeQuotes(const core::MarketReplyRecord &message);
+    void takeQuotes(const core::realtime::MarketReplyRecord &message);
 
     void showTargetRange(const HotStockRecord &hot);
     void openStock(const HotStockRecord &hot);

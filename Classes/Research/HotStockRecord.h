@@ -9,7 +9,7 @@
 namespace research {
 
 // One stock of the hot-stock list ("hotStocks").
-class HotStockRecord : public core::BaseRecord {
+class HotStockRecord : public core::models::BaseRecord {
 public:
     QString _id;
     QString sCode;  // six digits without the market prefix

@@ -34,7 +34,7 @@ ui::View *panel(ui::View *parent, const QRectF &frame)
 } // namespace
 
 JudgmentCell::JudgmentCell(Variant variant, QWidget *parent)
-    : core::BaseListCell(variant == Variant::Head     ? kHeadIdentifier
+    : core::baseui::BaseListCell(variant == Variant::Head     ? kHeadIdentifier
                            : variant == Variant::Report ? kReportIdentifier
                            : variant == Variant::Expand ? kExpandIdentifier
                                                         : QString(),
@@ -60,9 +60,9 @@ JudgmentCell::JudgmentCell(Variant variant, QWidget *parent)
     }
 }
 
-core::IndexPathButton *JudgmentCell::makeReportButton(ui::View *parent, const QRectF &frame)
+core::baseui::IndexPathButton *JudgmentCell::makeReportButton(ui::View *parent, const QRectF &frame)
 {
-    auto *button = new core::IndexPathButton(parent);
+    auto *button = new core::baseui::IndexPathButton(parent);
     button->setFrame(frame);
     button->setTitle(QStringLiteral("研报"));
     button->setTitleColor(research::kBlue);
@@ -135,7 +135,7 @@ void JudgmentCell::configureCell(const AnalystJudgmentRecord &model, const ui::I
     const JudgmentReportRecord report = hasReport ? model.reports.at(indexPath.row) : JudgmentReportRecord();
     const double low = report.fTargetPriceL.trimmed().toDouble();
     const double high = report.fTargetPriceH.trimmed().toDouble();
-    const QString date = hasReport ? core::serverTimeText(report.reportDate, kDateFormat) : QString();
+    const QString date = hasReport ? core::baseui::serverTimeText(report.reportDate, kDateFormat) : QString();
     if (_variant == Variant::Head) {
         _peoplePhoto->setImageWithUrl(QUrl(model.photo2), ui::Image::named(QStringLiteral("analyst_Graff")));
         _peopleName->setText(model.name);

@@ -24,7 +24,7 @@ namespace research { // namespace ui
 // The judgment page's pieces, one variant each: an analyst's head row, a further report
 // row of an open section, the page header's upper part, and the expand row of a closed
 // section. Each variant has only its own outlets; the others are null.
-class JudgmentCell : public core::BaseListCell {
+class JudgmentCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     enum class Variant { Head = 0, Report = 1, Header = 2, Expand = 3 };
@@ -45,10 +45,10 @@ public:
     ui::Label *zqlLabel() const { return _zqlLabel; }
     ui::Label *mbjLabel() const { return _mbjLabel; }
     ui::Label *dateLabel() const { return _dateLabel; }
-    core::IndexPathButton *ybButton() const { return _ybButton; }
+    core::baseui::IndexPathButton *ybButton() const { return _ybButton; }
     ui::Label *mbj2Label() const { return _mbj2Label; }
     ui::Label *date2Label() const { return _date2Label; }
-    core::IndexPathButton *yb2Button() const { return _yb2Button; }
+    core::baseui::IndexPathButton *yb2Button() const { return _yb2Button; }
     ui::ImageView *collapseImage() const { return _collapseImage; }
     ui::Label *targetPriceRangeLabel() const { return _targetPriceRangeLabel; }
     ui::Label *winLabel() const { return _winLabel; }
@@ -62,7 +62,7 @@ private:
     void buildReport(qreal width);
     void buildHeader(qreal width);
     void buildExpand(qreal width);
-    core::IndexPathButton *makeReportButton(ui::View *parent, const QRectF &frame);
+    core::baseui::IndexPathButton *makeReportButton(ui::View *parent, const QRectF &frame);
 
     Variant _variant;
     QPointer<ui::Button> _peopleBtn;
@@ -71,10 +71,10 @@ private:
     QPointer<ui::Label> _zqlLabel;
     QPointer<ui::Label> _mbjLabel;
     QPointer<ui::Label> _dateLabel;
-    QPointer<core::IndexPathButton> _ybButton;
+    QPointer<core::baseui::IndexPathButton> _ybButton;
     QPointer<ui::Label> _mbj2Label;
     QPointer<ui::Label> _date2Label;
-    QPointer<core::IndexPathButton> _yb2Button;
+    QPointer<core::baseui::IndexPathButton> _yb2Button;
     QPointer<ui::ImageView> _collapseImage;
     QPointer<ui::Label> _targetPriceRangeLabel;
     QPointer<ui::Label> _winLabel;

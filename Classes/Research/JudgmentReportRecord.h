@@ -7,7 +7,7 @@
 namespace research {
 
 // One report behind a recommendation of the judgment list.
-class JudgmentReportRecord : public core::BaseRecord {
+class JudgmentReportRecord : public core::models::BaseRecord {
 public:
     qint64 qmxReportId = 0;  // required
     QString fTargetPriceL;

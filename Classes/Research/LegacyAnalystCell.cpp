@@ -20,7 +20,7 @@ constexpr qreal kAnalystPhotoSize = 56;
 } // namespace
 
 LegacyAnalystCell::LegacyAnalystCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);

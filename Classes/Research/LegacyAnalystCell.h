@@ -24,7 +24,7 @@ class LegacyAnalystCardView; // namespace ui
 
 // The first-version analyst card: portrait, name, rank, certificate, institute,
 // accuracy, and the best and worst recommended stocks on a two-tone panel.
-class LegacyAnalystCell : public core::BaseListCell {
+class LegacyAnalystCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("cell");

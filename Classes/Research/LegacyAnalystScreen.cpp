@@ -17,7 +17,7 @@ const QColor kHotTitle(65, 111, 216);
 } // namespace
 
 LegacyAnalystScreen::LegacyAnalystScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -25,7 +25,7 @@ LegacyAnalystScreen::~LegacyAnalystScreen() = default;
 
 void LegacyAnalystScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     // Every row is one height: the table need not ask each row.
     tableView()->setRowHeight(LegacyAnalystCell::kRowHeight);
     tableView()->setUniformRowHeights(true);
@@ -66,13 +66,13 @@ void LegacyAnalystScreen::leftButtonClick(ui::View *)
 {
     auto *reader = new stockdetail::DocumentReaderScreen();
     reader->setTitle(QStringLiteral("研究员功能说明"));
-    reader->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainExpertPage));
-    core::pushHidingBottomBar(this, reader);
+    reader->loadRequestWithUrl(core::network::UrlTable::at(core::network::UrlTable::ExplainExpertPage));
+    core::baseui::pushHidingBottomBar(this, reader);
 }
 
 void LegacyAnalystScreen::rightButtonClick(ui::View *)
 {
-    core::pushHidingBottomBar(this, new LegacyHotStockScreen());
+    core::baseui::pushHidingBottomBar(this, new LegacyHotStockScreen());
 }
 
 void LegacyAnalystScreen::openBestStock(int section)
@@ -83,10 +83,10 @@ void LegacyAnalystScreen::openBestStock(int section)
 
 void LegacyAnalystScreen::openBestStock(const QJsonObject &best)
 {
-    ui::ViewController *screen = core::ScreenFactory::shared().makeStockDetail(
+    ui::ViewController *screen = core::baseui::ScreenFactory::shared().makeStockDetail(
         best.value(QStringLiteral("sName")).toString(),
         ResearchRequests::marketCode(best.value(QStringLiteral("sCode")).toString()));
-    core::pushHidingBottomBar(this, screen);
+    core::baseui::pushHidingBottomBar(this, screen);
 }
 
 int LegacyAnalystScreen::numberOfSectionsInTableView(ui::TableView *)
@@ -137,7 +137,7 @@ void LegacyAnalystScreen::didSelectRowAtIndexPath(ui::TableView *tableView, cons
         row.win = analyst->win;
         row.lose = analyst->lose;
     });
-    core::pushHidingBottomBar(this, detail);
+    core::baseui::pushHidingBottomBar(this, detail);
 }
 
 } // namespace research

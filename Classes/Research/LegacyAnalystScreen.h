@@ -11,7 +11,7 @@ namespace research {
 // The first-version analyst ranking: one card per analyst with the best and worst
 // recommended stock. Its right bar button opens the hot-stock list. Nothing in the app
 // opens this screen; the research tab took its place.
-class LegacyAnalystScreen : public core::BaseListScreen {
+class LegacyAnalystScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     explicit LegacyAnalystScreen(QObject *parent = nullptr);

@@ -12,7 +12,7 @@ namespace research {
 
 // A hot stock with its recommending analysts, from the first version; no screen makes or
 // reads one.
-class LegacyHotStockRecord : public core::BaseRecord {
+class LegacyHotStockRecord : public core::models::BaseRecord {
 public:
     QString stockCode;
     QString stockName;

@@ -7,12 +7,12 @@
 namespace research {
 
 LegacyHotStockScreen::LegacyHotStockScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     _hot.onSelect = [this](const HotStockRecord &hot) {
         auto *read = new LegacyJudgmentScreen();
         read->setHotModel(hot);
-        core::pushHidingBottomBar(this, read);
+        core::baseui::pushHidingBottomBar(this, read);
     };
 }
 
@@ -27,7 +27,7 @@ LegacyHotStockScreen::~LegacyHotStockScreen()
 
 void LegacyHotStockScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     tableView()->setDataSource(&_hot);
     tableView()->setDelegate(&_hot);
     // Every row is one height: the table need not ask each row.
@@ -35,7 +35,7 @@ void LegacyHotStockScreen::viewDidLoad()
     tableView()->setUniformRowHeights(true);
     setTitle(QStringLiteral("最热个股"));
     setBackNavigationItem();
-    _disposables += _client.getRealStockInfoSignal().subscribe([this](const core::MarketReplyRecord &message) {
+    _disposables += _client.getRealStockInfoSignal().subscribe([this](const core::realtime::MarketReplyRecord &message) {
         _hot.takeQuotes(message);
         tableView()->reloadData();
     });

@@ -13,7 +13,7 @@ namespace research {
 
 // The first-version hot-stock list ("最热个股"), opened by the first-version ranking: the
 // hot rows of the research tab, each opening the first-version judgment page.
-class LegacyHotStockScreen : public core::BaseListScreen {
+class LegacyHotStockScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kTableTop = 45;
@@ -23,7 +23,7 @@ public:
 
     [[nodiscard]] const QList<HotStockRecord> &hotStocks() const { return _hot.stocks; }
     [[nodiscard]] QString codeText() const { return _hot.codes; }
-    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &quotes() const { return _hot.quotes; }
+    [[nodiscard]] const QHash<QString, core::realtime::StockQuoteRecord> &quotes() const { return _hot.quotes; }
 
     void loadDataSource() override;
 

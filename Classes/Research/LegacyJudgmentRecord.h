@@ -7,7 +7,7 @@
 namespace research {
 
 // A judgment summary of the first version; no page decodes it.
-class LegacyJudgmentRecord : public core::BaseRecord {
+class LegacyJudgmentRecord : public core::models::BaseRecord {
 public:
     qint64 _id = 0;  // required
     QString minFTargetPriceL;

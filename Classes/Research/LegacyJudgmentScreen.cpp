@@ -27,7 +27,7 @@ const QString kGapIdentifier = QStringLiteral("gap");
 } // namespace
 
 LegacyJudgmentScreen::LegacyJudgmentScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     setTableViewStyle(kTableViewStyleGrouped);
 }
@@ -40,7 +40,7 @@ LegacyJudgmentScreen::~LegacyJudgmentScreen()
 
 void LegacyJudgmentScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("个股研判"));
     setBackNavigationItem();
     view()->setBackgroundColor(Qt::black);
@@ -76,7 +76,7 @@ void LegacyJudgmentScreen::loadDataSource()
             const QString text = prefix + number + QStringLiteral("篇");
             if (_readView) {
                 ui::Label *count = _readView->selectLabel();
-                count->setFont(core::adaptiveFont(16));
+                count->setFont(core::baseui::adaptiveFont(16));
                 count->setTextColor(research::kGrey);
                 count->setText(text, {ui::TextRange{int(prefix.size()), int(number.size()), QColor(Qt::white),
                                                     std::nullopt}});

@@ -15,7 +15,7 @@ class LegacyJudgmentHeaderView;
 
 // The first-version "个股研判" of one hot stock: its header, then one card per report of
 // five years, each opening the report.
-class LegacyJudgmentScreen : public core::BaseListScreen {
+class LegacyJudgmentScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     explicit LegacyJudgmentScreen(QObject *parent = nullptr);

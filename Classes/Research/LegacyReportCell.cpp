@@ -19,7 +19,7 @@ constexpr qreal kReportPhotoSize = 56;
 } // namespace
 
 LegacyReportCell::LegacyReportCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(kCard);

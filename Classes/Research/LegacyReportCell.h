@@ -19,7 +19,7 @@ namespace research { // namespace ui
 
 // A first-version report card: the analyst's photo and name, accuracy, the report's
 // period and target range, and the button to the report.
-class LegacyReportCell : public core::BaseListCell {
+class LegacyReportCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("cell");

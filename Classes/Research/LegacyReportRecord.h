@@ -9,7 +9,7 @@
 namespace research {
 
 // One report card of the first-version judgment page ("hotStocks//ID/reports").
-class LegacyReportRecord : public core::BaseRecord {
+class LegacyReportRecord : public core::models::BaseRecord {
 public:
     QString _id;
     std::optional<double> qmxReportId;

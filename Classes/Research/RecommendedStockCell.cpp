@@ -18,7 +18,7 @@ const QColor kLine(160, 160, 160, 51);
 } // namespace
 
 RecommendedStockCell::RecommendedStockCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setSelectionStyle(SelectionStyle::None);
     setBackgroundColor(Qt::black);
@@ -50,7 +50,7 @@ void RecommendedStockCell::configureDetailCell(const RecommendedStockRecord &mod
 {
     _name->setText(model.sName);
     _code->setText(model.sCode);
-    _date->setText(core::serverTimeText(model.reportDate, QStringLiteral("yyyy-MM-dd")));
+    _date->setText(core::baseui::serverTimeText(model.reportDate, QStringLiteral("yyyy-MM-dd")));
     _rise->setText(research::maxRateText(model.maxRate));
 }
 

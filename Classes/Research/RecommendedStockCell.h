@@ -17,7 +17,7 @@ namespace research { // namespace ui
 
 // One recommended stock of the analyst page, in the list header's four columns: name
 // and code, recommendation date, highest rise, and the report button.
-class RecommendedStockCell : public core::BaseListCell {
+class RecommendedStockCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kIdentifier = QStringLiteral("cell");

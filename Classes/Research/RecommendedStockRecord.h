@@ -7,7 +7,7 @@
 namespace research {
 
 // One stock that an analyst recommended ("analysts/ID/stocks").
-class RecommendedStockRecord : public core::BaseRecord {
+class RecommendedStockRecord : public core::models::BaseRecord {
 public:
     QString _id;
     QString maxRate;  // highest gain since the recommendation, percent, as text

@@ -25,7 +25,7 @@ const QColor kAbstract(210, 210, 210);
 } // namespace
 
 ReportDetailScreen::ReportDetailScreen(QObject *parent)
-    : core::BaseScreen(parent)
+    : core::baseui::BaseScreen(parent)
 {
 }
 
@@ -48,7 +48,7 @@ qreal ReportDetailScreen::heightForText(const QString &text, qreal fontSize, qre
 
 void ReportDetailScreen::viewDidLoad()
 {
-    core::BaseScreen::viewDidLoad();
+    core::baseui::BaseScreen::viewDidLoad();
     setTitle(QStringLiteral("研报详情"));
     setBackNavigationItem();
     view()->setBackgroundColor(Qt::black);
@@ -115,7 +115,7 @@ void ReportDetailScreen::reportArrived(const AnalystReportRecord &report)
     _textView->setText(report.Brief);
     _titleLabel->setText(report.Title);
     _sourceLabel->setText(report.InstituteNameCN);
-    _dateLabel->setText(core::serverTimeText(report.ReportDate, QStringLiteral("yyyy-MM-dd HH:mm")));
+    _dateLabel->setText(core::baseui::serverTimeText(report.ReportDate, QStringLiteral("yyyy-MM-dd HH:mm")));
     _rememberLabel->setText(report.AuthorName);
     const qreal titleHeight = ui::Label::heightOfText(report.Title, _titleLabel->font(), w - 2 * kMargin);
     _titleLabel->setFrame(kMargin, kMargin, w - 2 * kMargin, titleHeight);

@@ -25,7 +25,7 @@ namespace research { // namespace ui
 
 // "研报详情": one research report's title, institute, date, author and abstract. The
 // abstract grows with its text; the page scrolls when it is long.
-class ReportDetailScreen : public core::BaseScreen {
+class ReportDetailScreen : public core::baseui::BaseScreen {
     Q_OBJECT
 public:
     static constexpr qreal kTitleBlockExtra = 65;

@@ -28,7 +28,7 @@ QString codesValue(const QString &value)
 
 reactive::Signal<QJsonObject> analystGet(const QString &path, const QVariantMap &param = {})
 {
-    return core::HttpClient::shareRequest().getWithMethod(path, param, core::HttpClient::RequestTypeAnalyst);
+    return core::network::HttpClient::shareRequest().getWithMethod(path, param, core::network::HttpClient::RequestTypeAnalyst);
 }
 } // namespace
 
@@ -118,16 +118,16 @@ QString ResearchRequests::connectStringBy(const QString &separator, const QStrin
 QString ResearchRequests::nowPriceAddress(const QString &objects, const QString &token)
 {
     return QStringLiteral("http://%1/stkdata?obj=%2&field=ZuiXinJia,ShiFouTingPai&token=%3")
-        .arg(core::UrlTable::at(core::UrlTable::GatewayHost), codesValue(objects), queryValue(token));
+        .arg(core::network::UrlTable::at(core::network::UrlTable::GatewayHost), codesValue(objects), queryValue(token));
 }
 
-reactive::Signal<QList<core::StockQuoteRecord>> ResearchRequests::nowPrice(const QStringList &codes) const
+reactive::Signal<QList<core::realtime::StockQuoteRecord>> ResearchRequests::nowPrice(const QStringList &codes) const
 {
     const QString address = nowPriceAddress(connectStringBy(QStringLiteral(","), codes),
-                                            core::SettingsStore::getGatewayAccessToken());
-    return core::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
-        const auto message = foundation::mapModel<core::MarketReplyRecord>(reply);
-        return message ? message->data().RepDataStkData : QList<core::StockQuoteRecord>();
+                                            core::storage::SettingsStore::getGatewayAccessToken());
+    return core::network::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
+        const auto message = foundation::mapModel<core::realtime::MarketReplyRecord>(reply);
+        return message ? message->data().RepDataStkData : QList<core::realtime::StockQuoteRecord>();
     });
 }
 
@@ -135,37 +135,37 @@ QString ResearchRequests::realStockInfoRequest(const QString &objects)
 {
     return QStringLiteral("/stkdata?obj=%1&desc=fasle&field=ZhongWenJianCheng,ShiFouTingPai,ZhangFu,ZhangDie,ZuiXinJia"
                           "&sub=1&qid=%2")
-        .arg(objects, QString::number(core::qidValue(core::MarketRequestId::HottestStocks)));
+        .arg(objects, QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::HottestStocks)));
 }
 
 void ResearchRequests::getRealStockInfoWithObjects(const QString &objects) const
 {
-    core::MarketDataStore::shareManager().sendRequest(core::MarketRequestId::HottestStocks, realStockInfoRequest(objects), _owner);
+    core::realtime::MarketDataStore::shareManager().sendRequest(core::realtime::MarketRequestId::HottestStocks, realStockInfoRequest(objects), _owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> ResearchRequests::getRealStockInfoSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> ResearchRequests::getRealStockInfoSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackHottestStocks(_owner);
+    return core::realtime::MarketDataStore::shareManager().callBackHottestStocks(_owner);
 }
 
 void ResearchRequests::cancelAllSubscribers() const
 {
-    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::HottestStocks);
+    core::realtime::MarketDataStore::shareManager().cancelWithQid(core::realtime::MarketRequestId::HottestStocks);
 }
 
 QString ResearchRequests::lookupAddress(const QString &input, const QString &token)
 {
     return QStringLiteral("http://%1/kbspirit?input=%2&output=json&token=%3")
-        .arg(core::UrlTable::at(core::UrlTable::GatewayHost), queryValue(input), queryValue(token));
+        .arg(core::network::UrlTable::at(core::network::UrlTable::GatewayHost), queryValue(input), queryValue(token));
 }
 
-reactive::Signal<core::MarketReplyRecord> ResearchRequests::getStockF10SignalByInput(const QString &input) const
+reactive::Signal<core::realtime::MarketReplyRecord> ResearchRequests::getStockF10SignalByInput(const QString &input) const
 {
-    const QString address = lookupAddress(input, core::SettingsStore::getGatewayAccessToken());
+    const QString address = lookupAddress(input, core::storage::SettingsStore::getGatewayAccessToken());
     // The token is a credential of the gateway: the log shows where it goes, not what it is.
     qCInfo(lcResearch).noquote() << "code lookup" << lookupAddress(input, QString()) + QStringLiteral("<token>");
-    return core::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
-        return foundation::mapModel<core::MarketReplyRecord>(reply).value_or(core::MarketReplyRecord());
+    return core::network::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
+        return foundation::mapModel<core::realtime::MarketReplyRecord>(reply).value_or(core::realtime::MarketReplyRecord());
     });
 }
 

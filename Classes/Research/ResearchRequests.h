@@ -57,16 +57,16 @@ public:
 
     // One-shot latest prices of six-digit codes over the gateway's HTTP form; an empty
     // list for a reply that does not map.
-    [[nodiscard]] reactive::Signal<QList<core::StockQuoteRecord>> nowPrice(const QStringList &codes) const;
+    [[nodiscard]] reactive::Signal<QList<core::realtime::StockQuoteRecord>> nowPrice(const QStringList &codes) const;
     // Cancels request 42, then asks for live quotes of the joined code text under it.
     void getRealStockInfoWithObjects(const QString &objects) const;
     // Every later reply of request 42.
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getRealStockInfoSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getRealStockInfoSignal() const;
     void cancelAllSubscribers() const;
 
     // The gateway's code lookup over HTTP, "kbspirit?input=I&output=json&token=T"; the
     // input is one escaped query value. The address is logged without its token.
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getStockF10SignalByInput(const QString &input) const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getStockF10SignalByInput(const QString &input) const;
 
     // The lookup address of `input` (with the token), and the same for the log.
     [[nodiscard]] static QString lookupAddress(const QString &input, const QString &token);

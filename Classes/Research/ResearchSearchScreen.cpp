@@ -37,13 +37,13 @@ const QString kStockKind = QStringLiteral("stock");
 
 bool isStock(const QVariant &record)
 {
-    return record.canConvert<core::CodeMatchRecord>() && record.metaType() == QMetaType::fromType<core::CodeMatchRecord>();
+    return record.canConvert<core::models::CodeMatchRecord>() && record.metaType() == QMetaType::fromType<core::models::CodeMatchRecord>();
 }
 
 QString identityOf(const QVariant &record)
 {
     if (isStock(record))
-        return record.value<core::CodeMatchRecord>().DaiMa;
+        return record.value<core::models::CodeMatchRecord>().DaiMa;
     const auto analyst = record.value<AnalystRecord>();
     return analyst._id.isEmpty() ? analyst.rid : analyst._id;
 }
@@ -60,7 +60,7 @@ bool containsChinese(const QString &text)
 } // namespace
 
 ResearchSearchScreen::ResearchSearchScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
     , _time(new QTimer(this))
 {
     _time->setSingleShot(true);
@@ -88,7 +88,7 @@ QVariantList ResearchSearchScreen::readHistory()
         const QJsonObject entry = value.toObject();
         const QJsonObject record = entry.value(QStringLiteral("record")).toObject();
         if (entry.value(QStringLiteral("kind")).toString() == kStockKind) {
-            if (auto stock = foundation::mapModel<core::CodeMatchRecord>(record))
+            if (auto stock = foundation::mapModel<core::models::CodeMatchRecord>(record))
                 records.append(QVariant::fromValue(*stock));
         } else if (auto analyst = foundation::mapModel<AnalystRecord>(record)) {
             records.append(QVariant::fromValue(*analyst));
@@ -112,7 +112,7 @@ void ResearchSearchScreen::saveArray(const QVariant &record)
         const bool stock = isStock(entry);
         stored.append(QJsonObject{
             {QStringLiteral("kind"), stock ? kStockKind : kAnalystKind},
-            {QStringLiteral("record"), stock ? foundation::toJson(entry.value<core::CodeMatchRecord>())
+            {QStringLiteral("record"), stock ? foundation::toJson(entry.value<core::models::CodeMatchRecord>())
                                              : foundation::toJson(entry.value<AnalystRecord>())},
         });
     }
@@ -124,7 +124,7 @@ void ResearchSearchScreen::saveArray(const QVariant &record)
 
 void ResearchSearchScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
     viewSetting();
     defaultView();
@@ -187,7 +187,7 @@ void ResearchSearchScreen::viewSetting()
 
 void ResearchSearchScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     _barHiddenIn = navigationController();
     if (_barHiddenIn)
         _barHiddenIn->setNavigationBarHidden(true, false);
@@ -195,7 +195,7 @@ void ResearchSearchScreen::viewWillAppear(bool animated)
 
 void ResearchSearchScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
+    core::baseui::BaseListScreen::viewWillDisappear(animated);
     // Popped or covered, the stack shows its bar again: whatever it shows next has its way back.
     ui::NavigationController *navigation = navigationController() ? navigationController() : _barHiddenIn.data();
     if (navigation)
@@ -204,7 +204,7 @@ void ResearchSearchScreen::viewWillDisappear(bool animated)
 
 void ResearchSearchScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     const QRectF area = view()->bounds();
     tableView()->setFrame(0, kTopBarHeight, area.width(), qMax(0.0, area.height() - kTopBarHeight));
 }
@@ -233,7 +233,7 @@ void ResearchSearchScreen::defaultView()
     QStringList historyTexts;
     for (const QVariant &record : std::as_const(_storedArray)) {
         if (isStock(record)) {
-            historyTexts.append(record.value<core::CodeMatchRecord>().MingCheng);
+            historyTexts.append(record.value<core::models::CodeMatchRecord>().MingCheng);
         } else {
             const auto analyst = record.value<AnalystRecord>();
             historyTexts.append(analyst.name.isEmpty() ? analyst.word : analyst.name);
@@ -323,13 +323,13 @@ void ResearchSearchScreen::request()
         return;
     }
     _search.set(_viewModel.getStockF10SignalByInput(text).subscribe(
-        reactive::guard(this, [this, current](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this, current](const core::realtime::MarketReplyRecord &message) {
             if (!current())
                 return;
             QVariantList rows;
             const auto &responses = message.data().RepDataJianPanBaoShuChu;
             if (!responses.isEmpty() && !responses.first().JieGuo.isEmpty()) {
-                for (const core::CodeMatchRecord &match : responses.first().JieGuo.first().ShuJu) {
+                for (const core::models::CodeMatchRecord &match : responses.first().JieGuo.first().ShuJu) {
                     const QString &code = match.DaiMa;
                     if (code.contains(QStringLiteral("SH60")) || code.contains(QStringLiteral("SZ00"))
                         || code.contains(QStringLiteral("SZ30")))
@@ -372,7 +372,7 @@ ui::TableViewCell *ResearchSearchScreen::cellForRowAtIndexPath(ui::TableView *ta
     // Each row is drawn as the kind it holds, whatever segment is selected now.
     const QVariant record = dataSource().value(indexPath.row);
     if (isStock(record)) {
-        const auto stock = record.value<core::CodeMatchRecord>();
+        const auto stock = record.value<core::models::CodeMatchRecord>();
         cell->textLabel()->setText(stock.MingCheng);
         cell->detailTextLabel()->setText(stock.DaiMa);
     } else {
@@ -390,7 +390,7 @@ void ResearchSearchScreen::open(const QVariant &record)
         return;
     if (isStock(record)) {
         auto *judgment = new StockJudgmentScreen();
-        judgment->setCode(record.value<core::CodeMatchRecord>().DaiMa);
+        judgment->setCode(record.value<core::models::CodeMatchRecord>().DaiMa);
         navigation->pushViewController(judgment, true);
         return;
     }

@@ -20,7 +20,7 @@ namespace research {
 // after the last edit or at once on return; before that, chips of the server's hot
 // searches and of the user's history of opened results (newest first, at most 10,
 // kept across launches under "historicalRecordSearch").
-class ResearchSearchScreen : public core::BaseListScreen,
+class ResearchSearchScreen : public core::baseui::BaseListScreen,
                                    public ui::TextFieldDelegate,
                                    public SearchChipsDelegate {
     Q_OBJECT

@@ -34,17 +34,17 @@ const QString kSixMonths = QStringLiteral("6");
 } // namespace
 
 ResearchTabScreen::ResearchTabScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     _analysts.onSelect = [this](const std::shared_ptr<AnalystRecord> &analyst) {
         auto *detail = new AnalystScreen();
         detail->setAnalystModel(analyst);
-        core::pushHidingBottomBar(this, detail);
+        core::baseui::pushHidingBottomBar(this, detail);
     };
     _hot.onSelect = [this](const HotStockRecord &hot) {
         auto *judgment = new StockJudgmentScreen();
         judgment->setCode(hot.sCode);
-        core::pushHidingBottomBar(this, judgment);
+        core::baseui::pushHidingBottomBar(this, judgment);
     };
 }
 
@@ -59,7 +59,7 @@ ResearchTabScreen::~ResearchTabScreen()
 
 void ResearchTabScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     // Each list's rows are one height (set per list): the table need not ask each row.
     tableView()->setUniformRowHeights(true);
     showList();
@@ -94,7 +94,7 @@ void ResearchTabScreen::viewDidLoad()
             periodTapped(int(item->tag()));
     });
 
-    _disposables += _client.getRealStockInfoSignal().subscribe([this](const core::MarketReplyRecord &message) {
+    _disposables += _client.getRealStockInfoSignal().subscribe([this](const core::realtime::MarketReplyRecord &message) {
         applyHotQuotes(message);
     });
 
@@ -194,7 +194,7 @@ void ResearchTabScreen::loadAnalysts()
 void ResearchTabScreen::loadAnalystPrices()
 {
     _priceRequest.set(_client.nowPrice(_analysts.reportCodes()).subscribe(
-        [this](const QList<core::StockQuoteRecord> &records) {
+        [this](const QList<core::realtime::StockQuoteRecord> &records) {
             _analysts.takeQuotes(records);
             tableView()->reloadData();
             stopIndicators();
@@ -215,7 +215,7 @@ void ResearchTabScreen::loadHotStocks()
         [this](int next) { _hot.nextPage = next; }));
 }
 
-void ResearchTabScreen::applyHotQuotes(const core::MarketReplyRecord &message)
+void ResearchTabScreen::applyHotQuotes(const core::realtime::MarketReplyRecord &message)
 {
     _hot.takeQuotes(message);
     if (_mode == Mode::HotStocks && isViewLoaded())
@@ -224,15 +224,15 @@ void ResearchTabScreen::applyHotQuotes(const core::MarketReplyRecord &message)
 
 void ResearchTabScreen::leftButtonClick(ui::View *)
 {
-    core::pushHidingBottomBar(this, new ResearchSearchScreen());
+    core::baseui::pushHidingBottomBar(this, new ResearchSearchScreen());
 }
 
 void ResearchTabScreen::rightButtonClick(ui::View *)
 {
     auto *reader = new stockdetail::DocumentReaderScreen();
     reader->setTitle(QStringLiteral("研究员功能说明"));
-    reader->loadRequestWithUrl(core::UrlTable::at(core::UrlTable::ExplainExpertPage));
-    core::pushHidingBottomBar(this, reader);
+    reader->loadRequestWithUrl(core::network::UrlTable::at(core::network::UrlTable::ExplainExpertPage));
+    core::baseui::pushHidingBottomBar(this, reader);
 }
 
 } // namespace research

@@ -27,13 +27,13 @@ class SegmentedControl;
 namespace research {
 
 // The research tab's root screen (tab 2). The tab shell finds it by its role
-// (core::ScreenRole::ResearchTabRoot).
+// (core::baseui::ScreenRole::ResearchTabRoot).
 //
 // Two lists behind a segmented title, each a table of its own: the analyst ranking (with
 // a period bar: three months, six months, all time) and the hot stocks with live quotes
 // (request 42, kept subscribed for the app's life). Rows open the analyst page or the
 // stock judgment.
-class ResearchTabScreen : public core::BaseListScreen, public core::HasScreenRole {
+class ResearchTabScreen : public core::baseui::BaseListScreen, public core::baseui::HasScreenRole {
     Q_OBJECT
 public:
     static constexpr qreal kAnalystTableTop = 30;
@@ -45,7 +45,7 @@ public:
     explicit ResearchTabScreen(QObject *parent = nullptr);
     ~ResearchTabScreen() override;
 
-    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::ResearchTabRoot; }
+    [[nodiscard]] core::baseui::ScreenRole screenRole() const override { return core::baseui::ScreenRole::ResearchTabRoot; }
 
     [[nodiscard]] Mode mode() const { return _mode; }
     [[nodiscard]] int hotPage() const { return _hot.nextPage; }
@@ -54,8 +54,8 @@ public:
     [[nodiscard]] const QList<std::shared_ptr<AnalystRecord>> &analysts() const { return _analysts.analysts; }
     [[nodiscard]] const QList<HotStockRecord> &hotStocks() const { return _hot.stocks; }
     [[nodiscard]] QString hotCodeText() const { return _hot.codes; }
-    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &hotQuotes() const { return _hot.quotes; }
-    [[nodiscard]] const QHash<QString, core::StockQuoteRecord> &analystQuotes() const { return _analysts.quotes; }
+    [[nodiscard]] const QHash<QString, core::realtime::StockQuoteRecord> &hotQuotes() const { return _hot.quotes; }
+    [[nodiscard]] const QHash<QString, core::realtime::StockQuoteRecord> &analystQuotes() const { return _analysts.quotes; }
     [[nodiscard]] ui::SegmentedControl *segmentedControl() const { return _segment; }
     [[nodiscard]] component::SegmentedBarView *periodBar() const { return _periodBar; }
 
@@ -65,7 +65,7 @@ public:
     void reloadDatas() override;
     void refreshView();
     // Stores every record of a request-42 reply under its code and refreshes the hot rows.
-    void applyHotQuotes(const core::MarketReplyRecord &message);
+    void applyHotQuotes(const core::realtime::MarketReplyRecord &message);
 
     void leftButtonClick(ui::View *sender) override;
     void rightButtonClick(ui::View *sender) override;

@@ -59,7 +59,7 @@ AnalystRowTexts analystRowTexts(const AnalystRecord &analyst, const QString &mon
     texts.certificate = QStringLiteral("执业编号：%1").arg(analyst.certificateNum);
     texts.stockName = report.value(QStringLiteral("sName")).toString();
     texts.stockCode = report.value(QStringLiteral("sCode")).toString();
-    texts.date = core::serverTimeText(report.value(QStringLiteral("reportDate")).toString(), QStringLiteral("yyyy-MM-dd"));
+    texts.date = core::baseui::serverTimeText(report.value(QStringLiteral("reportDate")).toString(), QStringLiteral("yyyy-MM-dd"));
     texts.target = QStringLiteral("%1元-%2元").arg(twoDecimals(numberOf(report.value(QStringLiteral("fTargetPriceL")))),
                                                   twoDecimals(numberOf(report.value(QStringLiteral("fTargetPriceH")))));
     texts.rankHidden = !month.isEmpty();
@@ -68,7 +68,7 @@ AnalystRowTexts analystRowTexts(const AnalystRecord &analyst, const QString &mon
     return texts;
 }
 
-QString analystRowPrice(const core::StockQuoteRecord *quote)
+QString analystRowPrice(const core::realtime::StockQuoteRecord *quote)
 {
     if (!quote)
         return QStringLiteral("--");
@@ -93,7 +93,7 @@ QString crownImageName(int section, const QString &month)
     }
 }
 
-HotRowQuote hotRowQuote(const core::StockQuoteRecord *quote)
+HotRowQuote hotRowQuote(const core::realtime::StockQuoteRecord *quote)
 {
     if (!quote)
         return {QStringLiteral("--"), QStringLiteral("--"), kGrey};
@@ -112,14 +112,14 @@ QString hotTargetRange(const HotStockRecord &hot)
 AnalystSummaryValue detailValue(AnalystSummaryRow row, const AnalystRecord &analyst)
 {
     AnalystSummaryValue value;
-    value.font = core::adaptiveFont(kValueFontSize);
+    value.font = core::baseui::adaptiveFont(kValueFontSize);
     value.color = kGrey;
     const auto highlight = [&value](const QString &number, const QColor &color) {
         value.ranges.append(ui::TextRange{int(value.text.indexOf(number)), int(number.size()), color, std::nullopt});
     };
     switch (row) {
     case AnalystSummaryRow::WinRate: {
-        value.font = core::adaptiveFont(kWinRateFontSize);
+        value.font = core::baseui::adaptiveFont(kWinRateFontSize);
         const QString number = twoDecimals(analyst.winRate.value_or(0));
         value.text = number + QLatin1Char('%');
         if (intValue(value.text) == 0) {
@@ -219,8 +219,8 @@ ReportCardTexts readCardTexts(const LegacyReportRecord &record)
     texts.winRate = twoDecimals(record.winRate.value_or(0)) + QLatin1Char('%');
     texts.price = QStringLiteral("%1元 - %2元").arg(twoDecimals(record.fTargetPriceL.value_or(0)),
                                                    twoDecimals(record.fTargetPriceH.value_or(0)));
-    texts.date = QStringLiteral("%1 - %2").arg(core::serverTimeText(record.reportDate, QStringLiteral("yyyy/MM/dd")),
-                                               core::serverTimeText(record.reportEndDate, QStringLiteral("yyyy/MM/dd")));
+    texts.date = QStringLiteral("%1 - %2").arg(core::baseui::serverTimeText(record.reportDate, QStringLiteral("yyyy/MM/dd")),
+                                               core::baseui::serverTimeText(record.reportEndDate, QStringLiteral("yyyy/MM/dd")));
     return texts;
 }
 

@@ -22,11 +22,11 @@ namespace research {
 // What the research rows and pages show, computed from their records: the screens only
 // put these texts and colours on their labels.
 
-using core::palette::kGrey;
-using core::palette::kRed;
-using core::palette::kGreen;
-using core::palette::kOrange;
-inline constexpr const QColor &kBlue = core::palette::kAccentBlue;
+using core::baseui::palette::kGrey;
+using core::baseui::palette::kRed;
+using core::baseui::palette::kGreen;
+using core::baseui::palette::kOrange;
+inline constexpr const QColor &kBlue = core::baseui::palette::kAccentBlue;
 
 // A number that may come as a number or as a numeric text; 0 for anything else.
 [[nodiscard]] double numberOf(const QJsonValue &value);
@@ -50,7 +50,7 @@ struct AnalystRowTexts {
 };
 [[nodiscard]] AnalystRowTexts analystRowTexts(const AnalystRecord &analyst, const QString &month);
 // The current price of the row's latest stock: "停牌", "%.2f元", or "--" without a quote.
-[[nodiscard]] QString analystRowPrice(const core::StockQuoteRecord *quote);
+[[nodiscard]] QString analystRowPrice(const core::realtime::StockQuoteRecord *quote);
 // The crown of a section in the all-time ranking: the image's name, empty for none.
 [[nodiscard]] QString crownImageName(int section, const QString &month);
 inline const QString kFirstCrownImage = QStringLiteral("ansltstJin");
@@ -61,7 +61,7 @@ struct HotRowQuote {
     QString change;
     QColor color;
 };
-[[nodiscard]] HotRowQuote hotRowQuote(const core::StockQuoteRecord *quote);
+[[nodiscard]] HotRowQuote hotRowQuote(const core::realtime::StockQuoteRecord *quote);
 // The popup's title: "%.2f元 - %.2f元" of the hot stock's target range.
 [[nodiscard]] QString hotTargetRange(const HotStockRecord &hot);
 

@@ -26,7 +26,7 @@ const QColor kChipColor(234, 234, 234);
 
 SearchChipsView::SearchChipsView(const QRectF &frame, const QStringList &array, const QString &title,
                                      QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
     , _titleText(title)
     , _hotSearchArray(array)
 {

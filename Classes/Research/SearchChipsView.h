@@ -21,7 +21,7 @@ public:
 
 // A panel of tappable chips under a title: the hot searches, or the search history (which
 // also has a button that clears the stored history and its chips).
-class SearchChipsView : public core::BaseView {
+class SearchChipsView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     static constexpr int kKeepTag = 99;

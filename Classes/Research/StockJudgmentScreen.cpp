@@ -40,7 +40,7 @@ JudgmentCell *makeRowCell(const QString &identifier)
 } // namespace
 
 StockJudgmentScreen::StockJudgmentScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -58,7 +58,7 @@ const QList<AnalystJudgmentRecord> &StockJudgmentScreen::shownList() const
 
 void StockJudgmentScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::black);
     setCode(_code);
     buildTitleView();
@@ -103,12 +103,12 @@ void StockJudgmentScreen::buildTitleView()
     caption->setFrame(0, 0, w, kTitleLineHeight);
     caption->setText(QStringLiteral("个股研判"));
     caption->setTextColor(Qt::white);
-    caption->setFont(core::adaptiveFont(17));
+    caption->setFont(core::baseui::adaptiveFont(17));
     caption->setTextAlignment(Qt::AlignHCenter);
     _codeLine = new ui::Label(title);
     _codeLine->setFrame(0, 20, w, kTitleLineHeight);
     _codeLine->setTextColor(kSystemGrey);
-    _codeLine->setFont(core::adaptiveFont(12));
+    _codeLine->setFont(core::baseui::adaptiveFont(12));
     _codeLine->setTextAlignment(Qt::AlignHCenter);
     navigationItem()->setTitleView(title);
 }
@@ -177,7 +177,7 @@ void StockJudgmentScreen::rightButtonClick(ui::View *)
         code = ResearchRequests::marketCode(code);
     if (!navigationController())
         return;
-    if (ui::ViewController *screen = core::ScreenFactory::shared().makeStockDetail(QStringLiteral("--"), code))
+    if (ui::ViewController *screen = core::baseui::ScreenFactory::shared().makeStockDetail(QStringLiteral("--"), code))
         navigationController()->pushViewController(screen, true);
 }
 
@@ -244,7 +244,7 @@ ui::TableViewCell *StockJudgmentScreen::cellForRowAtIndexPath(ui::TableView *tab
     auto *cell = qobject_cast<JudgmentCell *>(tableView->dequeueReusableCell(identifier));
     if (!cell)
         cell = makeRowCell(identifier);
-    core::IndexPathButton *report = row.kind == research::JudgmentRowKind::Head ? cell->ybButton() : cell->yb2Button();
+    core::baseui::IndexPathButton *report = row.kind == research::JudgmentRowKind::Head ? cell->ybButton() : cell->yb2Button();
     if (report) {
         report->setSection(indexPath.section);
         report->setRow(indexPath.row);

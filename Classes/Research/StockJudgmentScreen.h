@@ -25,7 +25,7 @@ class JudgmentCell; // namespace ui
 // "个股研判": what the analysts say about one stock. A header with the consensus target
 // range and the probability of reaching it, a switch between the analysts of six months
 // and of five years, one section per analyst whose further reports expand under it.
-class StockJudgmentScreen : public core::BaseListScreen {
+class StockJudgmentScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kHeaderBlockHeight = 113;

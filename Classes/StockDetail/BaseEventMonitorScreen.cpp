@@ -12,7 +12,7 @@ BaseEventMonitorScreen::BaseEventMonitorScreen(QObject *parent)
 
 BaseEventMonitorScreen *BaseEventMonitorScreen::make()
 {
-    if (const auto &makeMonitor = core::AppServices::shared().makeEventMonitor) {
+    if (const auto &makeMonitor = core::appservices::AppServices::shared().makeEventMonitor) {
         ui::ViewController *made = makeMonitor();
         if (auto *monitor = qobject_cast<BaseEventMonitorScreen *>(made))
             return monitor;

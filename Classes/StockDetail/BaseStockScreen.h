@@ -14,17 +14,17 @@ class View;
 namespace stockdetail {
 
 // What every stock screen carries besides code, name and quote section: the market
-// type (also read by the quote header and the charts, through core::marketTypeOf)
+// type (also read by the quote header and the charts, through core::baseui::marketTypeOf)
 // and the margin-trading popup.
-class BaseStockScreen : public QuoteScreen, public core::HasMarketType {
+class BaseStockScreen : public QuoteScreen, public core::baseui::HasMarketType {
     Q_OBJECT
 public:
     explicit BaseStockScreen(QObject *parent = nullptr);
     ~BaseStockScreen() override;
 
     // A-share unless the opener says otherwise, before the view loads.
-    [[nodiscard]] core::MarketType marketType() const override { return _marketType; }
-    void setMarketType(core::MarketType marketType) { _marketType = marketType; }
+    [[nodiscard]] core::baseui::MarketType marketType() const override { return _marketType; }
+    void setMarketType(core::baseui::MarketType marketType) { _marketType = marketType; }
 
     // Made on first use; null until then.
     [[nodiscard]] quotecharts::MarginPopupView *marginDetailView() const { return _marginDetailView; }
@@ -37,7 +37,7 @@ public:
                                    const QString &sCode);
 
 private:
-    core::MarketType _marketType = core::MarketType::AShare;
+    core::baseui::MarketType _marketType = core::baseui::MarketType::AShare;
     QPointer<quotecharts::MarginPopupView> _marginDetailView;
 };
 

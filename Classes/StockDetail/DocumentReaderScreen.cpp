@@ -62,7 +62,7 @@ bool isPdfReply(const QNetworkReply *reply)
 } // namespace
 
 DocumentReaderScreen::DocumentReaderScreen(QObject *parent)
-    : core::BaseWebScreen(parent)
+    : core::baseui::BaseWebScreen(parent)
     , _network(foundation::NetworkAccess::manager())
 {
 }
@@ -86,7 +86,7 @@ bool DocumentReaderScreen::shouldAutorotateToInterfaceOrientation(int orientatio
 
 void DocumentReaderScreen::viewDidLoad()
 {
-    core::BaseWebScreen::viewDidLoad();
+    core::baseui::BaseWebScreen::viewDidLoad();
     showLoadingView();
     if (_indexTag == 1)
         setRightNavigationItemBarImage(ui::Image::named(QStringLiteral("shareButton")));
@@ -94,7 +94,7 @@ void DocumentReaderScreen::viewDidLoad()
 
 void DocumentReaderScreen::viewWillLayoutSubviews()
 {
-    core::BaseWebScreen::viewWillLayoutSubviews();
+    core::baseui::BaseWebScreen::viewWillLayoutSubviews();
     if (_pdfView)
         _pdfView->setFrame(QRectF(view()->rect()));
 }
@@ -108,7 +108,7 @@ void DocumentReaderScreen::loadRequestWithUrl(const QString &url)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(st::kTextDownloadTimeoutMs);
     // The login token goes to the maker's own hosts only, as the web view's cookie does.
-    const QString token = core::SettingsStore::getLoginToken();
+    const QString token = core::storage::SettingsStore::getLoginToken();
     if (!token.isEmpty() && isMakerWebAddress(request.url()))
         request.setRawHeader("Cookie", QStringLiteral("%1=\"%2\"").arg(QLatin1String(kTokenCookieName), token).toUtf8());
     QNetworkReply *reply = _network->get(request);
@@ -175,7 +175,7 @@ void DocumentReaderScreen::replyFinished()
 
 void DocumentReaderScreen::loadInWebView()
 {
-    core::BaseWebScreen::loadRequestWithUrl(_url);
+    core::baseui::BaseWebScreen::loadRequestWithUrl(_url);
     // The web view is made here, over the loading view: that stays on top until the page is in.
     if (loadingView())
         loadingView()->raise();
@@ -212,8 +212,8 @@ void DocumentReaderScreen::showFailure()
 
 void DocumentReaderScreen::webViewDidFinishLoad()
 {
-    core::BaseWebScreen::webViewDidFinishLoad();
-    core::highlightAllOccurrencesOfString(webView(), _keyWordStr, reactive::guard(this, [this](int count) {
+    core::baseui::BaseWebScreen::webViewDidFinishLoad();
+    core::baseui::highlightAllOccurrencesOfString(webView(), _keyWordStr, reactive::guard(this, [this](int count) {
         keywordCounted(count);
     }));
 }
@@ -226,7 +226,7 @@ void DocumentReaderScreen::keywordCounted(int count)
 
 void DocumentReaderScreen::rightButtonClick(ui::View *sender)
 {
-    core::BaseWebScreen::rightButtonClick(sender);
+    core::baseui::BaseWebScreen::rightButtonClick(sender);
     if (_indexTag == 1)
         showShareSheet();
 }

@@ -29,16 +29,16 @@ namespace stockdetail {
 //
 // Openers call loadRequestWithUrl, setTitle, optionally setKeyWordStr, setModel and
 // setIndexTag, then push the reader.
-class DocumentReaderScreen : public core::BaseWebScreen,
+class DocumentReaderScreen : public core::baseui::BaseWebScreen,
                              public component::ShareSheetDelegate,
-                             public core::HasScreenRole {
+                             public core::baseui::HasScreenRole {
     Q_OBJECT
 public:
     explicit DocumentReaderScreen(QObject *parent = nullptr);
     ~DocumentReaderScreen() override;
 
     // The shell lets the device turn while the reader is on view.
-    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::DocumentReader; }
+    [[nodiscard]] core::baseui::ScreenRole screenRole() const override { return core::baseui::ScreenRole::DocumentReader; }
 
     // Asks for the address first: a PDF reply is shown in the PDF view; for anything
     // else the request is dropped once its type is known and the web view loads the
@@ -47,8 +47,8 @@ public:
 
     [[nodiscard]] QString keyWordStr() const { return _keyWordStr; }
     void setKeyWordStr(const QString &keyword) { _keyWordStr = keyword; }
-    [[nodiscard]] const core::StockNewsRecord &model() const { return _model; }
-    void setModel(const core::StockNewsRecord &model) { _model = model; }
+    [[nodiscard]] const core::realtime::StockNewsRecord &model() const { return _model; }
+    void setModel(const core::realtime::StockNewsRecord &model) { _model = model; }
     [[nodiscard]] qint64 indexTag() const { return _indexTag; }
     void setIndexTag(qint64 indexTag) { _indexTag = indexTag; }
 
@@ -90,7 +90,7 @@ private:
     void moveSheet(const QRectF &frame, qreal duration);
 
     QString _keyWordStr;
-    core::StockNewsRecord _model;
+    core::realtime::StockNewsRecord _model;
     qint64 _indexTag = 0;
     QString _url;
     std::optional<int> _keywordCount;

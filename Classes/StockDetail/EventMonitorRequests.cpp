@@ -14,7 +14,7 @@ namespace stockdetail {
 
 namespace {
 
-constexpr int kInfluence = int(core::HttpClient::RequestTypeInfluence);
+constexpr int kInfluence = int(core::network::HttpClient::RequestTypeInfluence);
 constexpr char kPowerMethod[] = "effects";
 constexpr char kSourceTypeTail[] = "/sourceTypeCount";
 
@@ -52,77 +52,77 @@ QString EventMonitorRequests::ridOfCode(const QString &eCode)
 reactive::Signal<QJsonObject> EventMonitorRequests::getAbnormalDptWithEcode(const QString &eCode, int sourceType) const
 {
     const QVariantMap param{{QStringLiteral("sourceType"), QString::number(sourceType)}};
-    return core::HttpClient::shareRequest().getWithMethod(QStringLiteral("stocks/%1/abnormal").arg(eCode), param);
+    return core::network::HttpClient::shareRequest().getWithMethod(QStringLiteral("stocks/%1/abnormal").arg(eCode), param);
 }
 
-reactive::Signal<std::optional<QList<core::InfluenceRecord>>> EventMonitorRequests::getAllPowerByIcode(const QString &rid)
+reactive::Signal<std::optional<QList<core::models::InfluenceRecord>>> EventMonitorRequests::getAllPowerByIcode(const QString &rid)
 {
-    using Out = std::optional<QList<core::InfluenceRecord>>;
+    using Out = std::optional<QList<core::models::InfluenceRecord>>;
     const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::number(kSeriesDays)}};
     const auto request =
-        core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence);
+        core::network::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence);
     return reactive::shareReplay(request.map([](const QJsonObject &reply) -> Out {
         const std::optional<QJsonArray> payload = payloadOf(reply);
         if (!payload)
             return std::nullopt;
-        QList<core::InfluenceRecord> points;
+        QList<core::models::InfluenceRecord> points;
         for (const QJsonValue value : *payload) {
-            if (auto point = foundation::mapModel<core::InfluenceRecord>(value))
+            if (auto point = foundation::mapModel<core::models::InfluenceRecord>(value))
                 points.append(*point);
         }
         return points;
     }));
 }
 
-reactive::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+reactive::Signal<std::optional<QList<core::models::InfluenceSourceCountRecord>>>
 EventMonitorRequests::getPowerGroupStatsByIcode(const QString &rid)
 {
-    using Out = std::optional<QList<core::InfluenceSourceCountRecord>>;
-    return reactive::shareReplay(core::HttpClient::shareRequest()
+    using Out = std::optional<QList<core::models::InfluenceSourceCountRecord>>;
+    return reactive::shareReplay(core::network::HttpClient::shareRequest()
                                .getWithMethodSegment(QString::fromLatin1(kPowerMethod), rid,
                                                      QString::fromLatin1(kSourceTypeTail), kInfluence)
                                .map([](const QJsonObject &reply) -> Out {
                                    const std::optional<QJsonArray> payload = payloadOf(reply);
                                    if (!payload)
                                        return std::nullopt;
-                                   return core::InfluenceSourceCountRecord::sharesOf(*payload);
+                                   return core::models::InfluenceSourceCountRecord::sharesOf(*payload);
                                }));
 }
 
 void EventMonitorRequests::getStockCapitalWithCode(const QString &eCode)
 {
     _mapCapitalData.clear();
-    constexpr core::MarketRequestId id = core::MarketRequestId::StockPowerCapital;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::StockPowerCapital;
     const QString text = QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,DaDanLiuRuJinE,DaDanLiuChuJinE"
                                         "&start=-1&count=-30&qid=%2")
-                             .arg(eCode, QString::number(core::qidValue(id)));
-    core::MarketDataStore::shareManager().sendRequest(id, text, this);
+                             .arg(eCode, QString::number(core::realtime::qidValue(id)));
+    core::realtime::MarketDataStore::shareManager().sendRequest(id, text, this);
 }
 
 void EventMonitorRequests::getTodayCapitalFlowWithCode(const QString &eCode)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::TodayCapitalFlow;
-    core::MarketDataStore::shareManager().sendRequest(
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::TodayCapitalFlow;
+    core::realtime::MarketDataStore::shareManager().sendRequest(
         id,
         QStringLiteral("/quote/l2stat?obj=%1&field=ShiJian,WeiTuoMaiRu,WeiTuoMaiChu,MaiRuZhongDanBiLi,"
                        "MaiRuDaDanBiLi,MaiRuTeDaDanBiLi,MaiChuZhongDanBiLi,MaiChuDaDanBiLi,"
                        "MaiChuTeDaDanBiLi,DaDanLiuRuJinE,DaDanLiuChuJinE&start=-1&qid=%2")
-            .arg(eCode, QString::number(core::qidValue(id))),
+            .arg(eCode, QString::number(core::realtime::qidValue(id))),
         this);
 }
 
 void EventMonitorRequests::getJunJiaWithCode(const QString &eCode)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::JunJia;
-    core::MarketDataStore::shareManager().sendRequest(
-        id, QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode, QString::number(core::qidValue(id))), this);
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::JunJia;
+    core::realtime::MarketDataStore::shareManager().sendRequest(
+        id, QStringLiteral("/stkdata?obj=%1&field=JunJia&qid=%2").arg(eCode, QString::number(core::realtime::qidValue(id))), this);
 }
 
 void EventMonitorRequests::cancelAllSubscribes()
 {
-    core::MarketDataStore &manager = core::MarketDataStore::shareManager();
-    for (const core::MarketRequestId id :
-         {core::MarketRequestId::StockPowerCapital, core::MarketRequestId::TodayCapitalFlow, core::MarketRequestId::JunJia})
+    core::realtime::MarketDataStore &manager = core::realtime::MarketDataStore::shareManager();
+    for (const core::realtime::MarketRequestId id :
+         {core::realtime::MarketRequestId::StockPowerCapital, core::realtime::MarketRequestId::TodayCapitalFlow, core::realtime::MarketRequestId::JunJia})
         manager.cancelWithQid(id);
 }
 
@@ -147,19 +147,19 @@ EventMonitorRequests::CapitalMap EventMonitorRequests::capitalMapOfRows(const QJ
     CapitalMap map;
     for (const QJsonValue value : rows) {
         const QJsonArray row = value.toArray();
-        const qint64 time = core::getLongLongAtIndex(row, 0);
+        const qint64 time = core::baseui::getLongLongAtIndex(row, 0);
         // The influence chart looks a day up by its Beijing midnight; the gateway times a
         // day's row within the day (its close), so the row is filed under its market day.
-        const QDateTime day = core::market_clock::startOfDay(core::market_clock::dayOfSeconds(time));
+        const QDateTime day = core::marketclock::startOfDay(core::marketclock::dayOfSeconds(time));
         map.insert(QString::number(day.toMSecsSinceEpoch()),
-                   QJsonArray{time, core::getLongLongAtIndex(row, 1), core::getLongLongAtIndex(row, 2)});
+                   QJsonArray{time, core::baseui::getLongLongAtIndex(row, 1), core::baseui::getLongLongAtIndex(row, 2)});
     }
     return map;
 }
 
 reactive::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests::getStockCapitalSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackStockPowerCapital(this).map(
+    return core::realtime::MarketDataStore::shareManager().callBackStockPowerCapital(this).map(
         [](const QJsonValue &jsonTbl) -> std::optional<CapitalMap> {
             const std::optional<QJsonArray> rows = rowsOfTable(jsonTbl);
             if (!rows)
@@ -170,13 +170,13 @@ reactive::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRe
 
 reactive::Signal<std::optional<QJsonArray>> EventMonitorRequests::getTodayCapitalFlowSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackTodayCapitalFlow(this).map(
+    return core::realtime::MarketDataStore::shareManager().callBackTodayCapitalFlow(this).map(
         [](const QJsonValue &jsonTbl) { return rowsOfTable(jsonTbl); });
 }
 
-reactive::Signal<core::MarketReplyRecord> EventMonitorRequests::getJunJiaSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> EventMonitorRequests::getJunJiaSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackJunJia(this);
+    return core::realtime::MarketDataStore::shareManager().callBackJunJia(this);
 }
 
 } // namespace stockdetail

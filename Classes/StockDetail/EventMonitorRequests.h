@@ -43,10 +43,10 @@ public:
     // GET "effects" (rid, count 30) on the influence API: the series of "payload", none
     // when the reply has no "payload". Started at once, replayed to late subscribers.
     // Any record id: a stock's ".stk" id or a headline's id.
-    [[nodiscard]] static reactive::Signal<std::optional<QList<core::InfluenceRecord>>> getAllPowerByIcode(const QString &rid);
+    [[nodiscard]] static reactive::Signal<std::optional<QList<core::models::InfluenceRecord>>> getAllPowerByIcode(const QString &rid);
     // GET "effects/<rid>/sourceTypeCount" on the influence API, the id as one escaped
     // path segment: the counts with their shares, none when the reply has no "payload".
-    [[nodiscard]] static reactive::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+    [[nodiscard]] static reactive::Signal<std::optional<QList<core::models::InfluenceSourceCountRecord>>>
     getPowerGroupStatsByIcode(const QString &rid);
 
     // Market-data requests 44, 45 and 46; each cancels its id first and asks for no
@@ -61,7 +61,7 @@ public:
     // Request 45's replies as their rows (none when the table's nesting is broken).
     [[nodiscard]] reactive::Signal<std::optional<QJsonArray>> getTodayCapitalFlowSignal() const;
     // Request 46's replies as they come.
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getJunJiaSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getJunJiaSignal() const;
 
     // The rows of a capital table ("data"[0][0]["data"][0][1]["data"]); none when a step
     // before the rows is missing or empty.

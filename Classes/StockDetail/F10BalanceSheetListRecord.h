@@ -9,7 +9,7 @@
 namespace stockdetail {
 
 // The balance sheet summaries of one code, periods oldest first.
-class F10BalanceSheetListRecord : public core::BaseRecord {
+class F10BalanceSheetListRecord : public core::models::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
     QList<F10BalanceSheetRecord> Data; // one per report period

@@ -8,7 +8,7 @@ namespace stockdetail {
 
 // The balance sheet summary of one report period (资产负债表摘要).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class F10BalanceSheetRecord : public core::BaseRecord {
+class F10BalanceSheetRecord : public core::models::BaseRecord {
 public:
     QString date;  // report date
     QString zzc;   // total assets

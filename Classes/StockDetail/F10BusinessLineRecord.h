@@ -8,7 +8,7 @@ namespace stockdetail {
 
 // One business line of a main-business period (主营构成).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class F10BusinessLineRecord : public core::BaseRecord {
+class F10BusinessLineRecord : public core::models::BaseRecord {
 public:
     QString hy;     // line name (industry or product)
     QString lb;     // classification of the line

@@ -9,7 +9,7 @@
 namespace stockdetail {
 
 // The main-business composition of one code, periods oldest first.
-class F10BusinessMixListRecord : public core::BaseRecord {
+class F10BusinessMixListRecord : public core::models::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
     QList<F10BusinessMixRecord> Data; // one per report period

@@ -9,7 +9,7 @@
 namespace stockdetail {
 
 // One report period of the main-business composition.
-class F10BusinessMixRecord : public core::BaseRecord {
+class F10BusinessMixRecord : public core::models::BaseRecord {
 public:
     QString date; // report date
     QList<F10BusinessLineRecord> data; // the business lines

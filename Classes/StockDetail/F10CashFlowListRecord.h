@@ -9,7 +9,7 @@
 namespace stockdetail {
 
 // The cash-flow statement summaries of one code, periods oldest first.
-class F10CashFlowListRecord : public core::BaseRecord {
+class F10CashFlowListRecord : public core::models::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
     QList<F10CashFlowRecord> Data; // one per report period

@@ -8,7 +8,7 @@ namespace stockdetail {
 
 // The cash-flow statement summary of one report period (现金流量表摘要).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class F10CashFlowRecord : public core::BaseRecord {
+class F10CashFlowRecord : public core::models::BaseRecord {
 public:
     QString date;   // report date
     QString jyxjje; // net cash flow from operating activities

@@ -8,7 +8,7 @@ namespace stockdetail {
 
 // The company profile of one stock (公司概况): one record per code, every field a text.
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class F10CompanyProfileRecord : public core::BaseRecord {
+class F10CompanyProfileRecord : public core::models::BaseRecord {
 public:
     QString RegionName; // region name
     QString bgdz;       // office address

@@ -9,7 +9,7 @@
 namespace stockdetail {
 
 // The dividend and allotment plans of one code, oldest first.
-class F10DividendListRecord : public core::BaseRecord {
+class F10DividendListRecord : public core::models::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
     QList<F10DividendRecord> Data; // one per plan

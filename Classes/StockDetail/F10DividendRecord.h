@@ -8,7 +8,7 @@ namespace stockdetail {
 
 // One dividend or allotment plan (分红扩股); a plan sets only the amounts that apply.
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class F10DividendRecord : public core::BaseRecord {
+class F10DividendRecord : public core::models::BaseRecord {
 public:
     QString Date;  // report period of the plan
     QString Gqdjr; // record date

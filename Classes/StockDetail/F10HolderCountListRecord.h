@@ -9,7 +9,7 @@
 namespace stockdetail {
 
 // The shareholder counts of one code, oldest first.
-class F10HolderCountListRecord : public core::BaseRecord {
+class F10HolderCountListRecord : public core::models::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
     QList<F10HolderCountRecord> Data; // one per reporting date

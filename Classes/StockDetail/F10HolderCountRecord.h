@@ -8,7 +8,7 @@ namespace stockdetail {
 
 // The shareholder count at one reporting date (股东户数).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class F10HolderCountRecord : public core::BaseRecord {
+class F10HolderCountRecord : public core::models::BaseRecord {
 public:
     QString Gdzhs;  // total number of shareholders
     QString date;   // reporting date

@@ -9,7 +9,7 @@
 namespace stockdetail {
 
 // The income statement summaries of one code, periods oldest first.
-class F10IncomeStatementListRecord : public core::BaseRecord {
+class F10IncomeStatementListRecord : public core::models::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
     QList<F10IncomeStatementRecord> Data; // one per report period

@@ -8,7 +8,7 @@ namespace stockdetail {
 
 // The income statement summary of one report period (利润分配表摘要).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class F10IncomeStatementRecord : public core::BaseRecord {
+class F10IncomeStatementRecord : public core::models::BaseRecord {
 public:
     QString cwfy;    // financial expenses
     QString date;    // report date

@@ -9,7 +9,7 @@
 namespace stockdetail {
 
 // The key financial indicators of one code, periods oldest first.
-class F10KeyFinancialsListRecord : public core::BaseRecord {
+class F10KeyFinancialsListRecord : public core::models::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
     QList<F10KeyFinancialsRecord> Data; // one per report period

@@ -8,7 +8,7 @@ namespace stockdetail {
 
 // Key financial indicators of one report period (主要财务指标).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class F10KeyFinancialsRecord : public core::BaseRecord {
+class F10KeyFinancialsRecord : public core::models::BaseRecord {
 public:
     QString bbgbr;    // publication date of the report
     QString date;     // report date

@@ -9,7 +9,7 @@
 namespace stockdetail {
 
 // The management of one code; its list is "data" in lower case.
-class F10ManagerListRecord : public core::BaseRecord {
+class F10ManagerListRecord : public core::models::BaseRecord {
 public:
     QString Obj;  // market-prefixed code
     QList<F10ManagerRecord> data; // one per manager

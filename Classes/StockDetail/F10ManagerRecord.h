@@ -8,7 +8,7 @@ namespace stockdetail {
 
 // One manager (管理层).
 // Every field is optional and a text as it came (numbers keep their decimal text).
-class F10ManagerRecord : public core::BaseRecord {
+class F10ManagerRecord : public core::models::BaseRecord {
 public:
     QString xm;     // name
     QString zw;     // position

@@ -33,7 +33,7 @@ constexpr int kMostManagers = 5;
 } // namespace
 
 F10ProfileCell::F10ProfileCell(QWidget *parent)
-    : core::BaseListCell(QString::fromLatin1(kReuseIdentifier), parent)
+    : core::baseui::BaseListCell(QString::fromLatin1(kReuseIdentifier), parent)
 {
     const qreal w = ui::Screen::width();
     // The sections belong to the cell itself, not its content view.
@@ -157,7 +157,7 @@ void F10ProfileCell::configureBusinessMixCell(const std::optional<QList<F10Busin
             ui::Label *revenue = rowLabel(constituteView, Qt::AlignLeft, f10::style::kGrey160);
             revenue->setText(QStringLiteral("%1(%2%)")
                                  .arg(capitalStr(line.zysr, QString()),
-                                      QString::asprintf("%.1f", double(core::floatValueOfText(line.zysrzb)))));
+                                      QString::asprintf("%.1f", double(core::baseui::floatValueOfText(line.zysrzb)))));
             _arrBusinessLineLabels << name << revenue;
         }
     }
@@ -167,7 +167,7 @@ void F10ProfileCell::configureBusinessMixCell(const std::optional<QList<F10Busin
 void F10ProfileCell::updateMainBusinessHeight()
 {
     const qsizetype lines = _arrBusinessLineLabels.size() / 2;
-    const float scope = core::heightForString(mainBusinessLabel->text(), f10::style::kRowFontSize, float(ui::Screen::width()));
+    const float scope = core::baseui::heightForString(mainBusinessLabel->text(), f10::style::kRowFontSize, float(ui::Screen::width()));
     _zyyw = kBusinessStep * double(lines) + double(scope) + kBusinessExtra;
     qCDebug(lcIntroduction, "%f,%lu,%f", _zyyw, static_cast<unsigned long>(lines), double(scope));
     layoutBackView();
@@ -254,7 +254,7 @@ void F10ProfileCell::layoutBackView()
     partView->setFrame(0, kIntroductionHeight + _zyyw, w, _fhkg);
     manageView->setFrame(0, kIntroductionHeight + _zyyw + _fhkg, w, _gsgg);
 
-    const qreal scope = core::heightForString(mainBusinessLabel->text(), f10::style::kRowFontSize, float(w));
+    const qreal scope = core::baseui::heightForString(mainBusinessLabel->text(), f10::style::kRowFontSize, float(w));
     mainBusinessLabel->setFrame(kScopeLeft, kScopeTop, w - 2 * kScopeLeft, scope);
     const qreal headerTop = kScopeTop + scope + kScopeGap;
     chanPinName->setFrame(kScopeLeft, headerTop, w / 2, f10::style::kHeaderHeight);

@@ -26,7 +26,7 @@ namespace stockdetail {
 // The stock screen calls the configure operations in the order main business,
 // dividends, facts, management; the main-business height uses the profile of the
 // same pass, so the facts lay the sections out again.
-class F10ProfileCell : public core::BaseListCell {
+class F10ProfileCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "Introduction";

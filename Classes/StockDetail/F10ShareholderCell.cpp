@@ -49,7 +49,7 @@ QString text(const QJsonObject &object, const QString &key)
 } // namespace
 
 F10ShareholderCell::F10ShareholderCell(QWidget *parent)
-    : core::BaseListCell(QString::fromLatin1(kReuseIdentifier), parent)
+    : core::baseui::BaseListCell(QString::fromLatin1(kReuseIdentifier), parent)
 {
     const qreal w = ui::Screen::width();
     gbgdView = new ui::View(this);
@@ -133,7 +133,7 @@ void F10ShareholderCell::configureCGBLCell(const std::optional<QList<QJsonObject
     for (qsizetype i = 0; i < rows; ++i) {
         const QJsonObject holder = holders[i].toObject();
         const QString name = text(holder, QStringLiteral("Gdmc"));
-        const qreal h = core::heightForString(name, f10::style::kRowFontSize, float(w / 2));
+        const qreal h = core::baseui::heightForString(name, f10::style::kRowFontSize, float(w / 2));
         ui::Label *nameLabel = makeLabel(_annalsView, f10::style::kRowFontSize, f10::style::kGrey160, Qt::AlignLeft);
         nameLabel->setTag(10);
         nameLabel->setNumberOfLines(0);
@@ -169,7 +169,7 @@ void F10ShareholderCell::configureGDHSCell(const std::optional<QList<F10HolderCo
         const F10HolderCountRecord &row = dates[e];
         const qreal y = kHolderRowTop + kHolderRowStep * qreal(e);
         const QString texts[] = {f10::reportDate(row.date), row.Gdzhs,
-                                 QString::asprintf("%.2f", double(core::floatValueOfText(row.Hbbh))), row.Rjcg};
+                                 QString::asprintf("%.2f", double(core::baseui::floatValueOfText(row.Hbbh))), row.Rjcg};
         for (int column = 0; column < 4; ++column) {
             ui::Label *label =
                 makeLabel(_shareholderNumberView, f10::style::kRowFontSize, f10::kWhite, Qt::AlignHCenter);

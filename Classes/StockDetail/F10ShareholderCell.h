@@ -20,7 +20,7 @@ namespace stockdetail {
 //
 // The top ten are the first ten of the largest-first list, and the section's title
 // names the period they belong to.
-class F10ShareholderCell : public core::BaseListCell {
+class F10ShareholderCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "shareholder";

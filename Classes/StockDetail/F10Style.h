@@ -15,9 +15,9 @@ namespace stockdetail {
 // Sizes and colours shared by the F10 page bar and cells.
 namespace f10::style {
 
-using core::palette::kBlack;
-using core::palette::kGrey40;
-inline constexpr const QColor &kGrey160 = core::palette::kGrey;
+using core::baseui::palette::kBlack;
+using core::baseui::palette::kGrey40;
+inline constexpr const QColor &kGrey160 = core::baseui::palette::kGrey;
 inline const QColor kAccent{73, 128, 255};
 
 constexpr qreal kMargin = 10;

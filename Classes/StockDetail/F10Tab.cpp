@@ -51,10 +51,10 @@ constexpr float kRowFontSize = 14;
 
 // The elements as typed models; none when an element does not fit its model.
 template <class M>
-std::optional<QList<M>> typed(const QList<core::F10RawRecord> &records)
+std::optional<QList<M>> typed(const QList<core::realtime::F10RawRecord> &records)
 {
     QList<M> list;
-    for (const core::F10RawRecord &record : records) {
+    for (const core::realtime::F10RawRecord &record : records) {
         std::optional<M> model = foundation::mapModel<M>(record.fields);
         if (!model)
             return std::nullopt;
@@ -64,16 +64,16 @@ std::optional<QList<M>> typed(const QList<core::F10RawRecord> &records)
 }
 
 template <class M>
-std::optional<QList<M>> typedList(const std::optional<core::MarketReplyRecord> &message,
-                                  QList<core::F10RawRecord> core::MarketReplyDataRecord::*array)
+std::optional<QList<M>> typedList(const std::optional<core::realtime::MarketReplyRecord> &message,
+                                  QList<core::realtime::F10RawRecord> core::realtime::MarketReplyDataRecord::*array)
 {
     if (!message)
         return std::nullopt;
     return typed<M>(message->data().*array);
 }
 
-std::optional<QList<QJsonObject>> plainList(const std::optional<core::MarketReplyRecord> &message,
-                                            QList<QJsonObject> core::MarketReplyDataRecord::*array)
+std::optional<QList<QJsonObject>> plainList(const std::optional<core::realtime::MarketReplyRecord> &message,
+                                            QList<QJsonObject> core::realtime::MarketReplyDataRecord::*array)
 {
     if (!message)
         return std::nullopt;
@@ -220,32 +220,32 @@ void F10Tab::jkF10CellRequest()
     // So that the finance page is asked for again the next time it is chosen.
     F10FinancialsDataSource.reset();
     request(Gsgk, [this](const auto &m) {
-        F10ProfileDataSource = typedList<F10CompanyProfileRecord>(m, &core::MarketReplyDataRecord::RepDataF10GsgkOutput);
+        F10ProfileDataSource = typedList<F10CompanyProfileRecord>(m, &core::realtime::MarketReplyDataRecord::RepDataF10GsgkOutput);
     }, true);
     request(Zygc, [this](const auto &m) {
-        F10BusinessMixDataSource = typedList<F10BusinessMixListRecord>(m, &core::MarketReplyDataRecord::RepDataF10ZygcOutput);
+        F10BusinessMixDataSource = typedList<F10BusinessMixListRecord>(m, &core::realtime::MarketReplyDataRecord::RepDataF10ZygcOutput);
     }, true);
     request(Fhkg, [this](const auto &m) {
-        F10JKfhkgDataSource = typedList<F10DividendListRecord>(m, &core::MarketReplyDataRecord::RepDataF10GbfhFhkgOutput);
+        F10JKfhkgDataSource = typedList<F10DividendListRecord>(m, &core::realtime::MarketReplyDataRecord::RepDataF10GbfhFhkgOutput);
     }, true);
     request(Glc, [this](const auto &m) {
-        F10JKgsggDataSource = typedList<F10ManagerListRecord>(m, &core::MarketReplyDataRecord::RepDataF10GlcOutPut);
+        F10JKgsggDataSource = typedList<F10ManagerListRecord>(m, &core::realtime::MarketReplyDataRecord::RepDataF10GlcOutPut);
     }, true);
 }
 
 void F10Tab::gbgdF10Request()
 {
     request(Gbjg, [this](const auto &m) {
-        F10GBGDDataSource = plainList(m, &core::MarketReplyDataRecord::RepDataF10GbfhGbjgOutput);
+        F10GBGDDataSource = plainList(m, &core::realtime::MarketReplyDataRecord::RepDataF10GbfhGbjgOutput);
     }, true);
     request(Sjkzr, [this](const auto &m) {
-        F10GBGDxjkzrDataSource = plainList(m, &core::MarketReplyDataRecord::RepDataF10GdjcSjkzrOutPut);
+        F10GBGDxjkzrDataSource = plainList(m, &core::realtime::MarketReplyDataRecord::RepDataF10GdjcSjkzrOutPut);
     }, false);
     request(Sdgd, [this](const auto &m) {
-        F10GBGDcgblDataSource = plainList(m, &core::MarketReplyDataRecord::RepDataF10GdjcSdgdOutput);
+        F10GBGDcgblDataSource = plainList(m, &core::realtime::MarketReplyDataRecord::RepDataF10GdjcSdgdOutput);
     }, false);
     request(Gdhs, [this](const auto &m) {
-        F10GBGDgdhsDataSource = typedList<F10HolderCountListRecord>(m, &core::MarketReplyDataRecord::RepDataF10GdjcGdhsOutput);
+        F10GBGDgdhsDataSource = typedList<F10HolderCountListRecord>(m, &core::realtime::MarketReplyDataRecord::RepDataF10GdjcGdhsOutput);
     }, false);
 }
 
@@ -253,23 +253,23 @@ void F10Tab::cwF10Request()
 {
     request(Zycwzb, [this](const auto &m) {
         F10FinancialsDataSource =
-            typedList<F10KeyFinancialsListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsZycwzbOutput);
+            typedList<F10KeyFinancialsListRecord>(m, &core::realtime::MarketReplyDataRecord::RepDataF10CwtsZycwzbOutput);
     }, true);
     request(Lrfpbzy, [this](const auto &m) {
         F10IncomeStatementDataSource =
-            typedList<F10IncomeStatementListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsLrfpbzyOutput);
+            typedList<F10IncomeStatementListRecord>(m, &core::realtime::MarketReplyDataRecord::RepDataF10CwtsLrfpbzyOutput);
     }, false);
     request(Zcfzbzy, [this](const auto &m) {
         F10BalanceSheetDataSource =
-            typedList<F10BalanceSheetListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsZcfzbzyOutput);
+            typedList<F10BalanceSheetListRecord>(m, &core::realtime::MarketReplyDataRecord::RepDataF10CwtsZcfzbzyOutput);
     }, false);
     request(Xjllbzy, [this](const auto &m) {
         F10CashFlowDataSource =
-            typedList<F10CashFlowListRecord>(m, &core::MarketReplyDataRecord::RepDataF10CwtsXjllbzyOutput);
+            typedList<F10CashFlowListRecord>(m, &core::realtime::MarketReplyDataRecord::RepDataF10CwtsXjllbzyOutput);
     }, false);
 }
 
-void F10Tab::request(int slot, std::function<void(const std::optional<core::MarketReplyRecord> &)> store,
+void F10Tab::request(int slot, std::function<void(const std::optional<core::realtime::MarketReplyRecord> &)> store,
                                    bool reloadOnError)
 {
     std::function<void(const reactive::Error &)> failed;
@@ -284,14 +284,14 @@ void F10Tab::request(int slot, std::function<void(const std::optional<core::Mark
     // reply of this path can never land after a newer request.
     _requests[size_t(slot)].dispose();
     _requests[size_t(slot)].set(f10Signal(kPaths[slot]).subscribe(
-        reactive::guard(this, [this, store](const std::optional<core::MarketReplyRecord> &message) {
+        reactive::guard(this, [this, store](const std::optional<core::realtime::MarketReplyRecord> &message) {
             store(message);
             reloadTable();
         }),
         failed));
 }
 
-reactive::Signal<std::optional<core::MarketReplyRecord>> F10Tab::f10Signal(const QString &path) const
+reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> F10Tab::f10Signal(const QString &path) const
 {
     return StockDetailRequests().getStockF10SignalByCode(_sCode, path);
 }
@@ -306,7 +306,7 @@ qint64 F10Tab::jkCellHeight() const
             && !F10BusinessMixDataSource->last().Data.isEmpty())
             lines = F10BusinessMixDataSource->last().Data.last().data.size();
         const QString scope = F10ProfileDataSource->first().zyfw;
-        mainBusiness += kBusinessLine * double(lines) + double(qint64(core::heightForString(scope, kRowFontSize, w)));
+        mainBusiness += kBusinessLine * double(lines) + double(qint64(core::baseui::heightForString(scope, kRowFontSize, w)));
     }
     double dividends = 0;
     if (F10JKfhkgDataSource && !F10JKfhkgDataSource->isEmpty()) {
@@ -343,7 +343,7 @@ qint64 F10Tab::gbgdCellHeight() const
         const float half = float(ui::Screen::width()) * 0.5f;
         for (qsizetype i = 0; i < std::min<qsizetype>(holders.size(), kTopHolders); ++i) {
             const QString name = holders[i].toObject().value(QStringLiteral("Gdmc")).toString();
-            topTen += double(core::heightForString(name, kRowFontSize, half)) + kHolderGap;
+            topTen += double(core::baseui::heightForString(name, kRowFontSize, half)) + kHolderGap;
         }
     }
     qCDebug(lcF10, "%f,,%f,%f", counts, kCapital, topTen);

@@ -110,8 +110,8 @@ private:
     void reloadTable();
     // Sends the request of path `slot`; `store` takes the reply's message (none for a
     // reply that does not fit), `reloadOnError` reloads the table after a failure.
-    void request(int slot, std::function<void(const std::optional<core::MarketReplyRecord> &)> store, bool reloadOnError);
-    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> f10Signal(const QString &path) const;
+    void request(int slot, std::function<void(const std::optional<core::realtime::MarketReplyRecord> &)> store, bool reloadOnError);
+    [[nodiscard]] reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> f10Signal(const QString &path) const;
 
     QString _sCode;
     qint64 _F10Index = Profile;

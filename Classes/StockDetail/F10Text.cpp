@@ -44,7 +44,7 @@ F10Figure plainNumber(const QString &value)
 {
     if (value.isNull())
         return {kMissing, std::nullopt};
-    const float x = core::floatValueOfText(value);
+    const float x = core::baseui::floatValueOfText(value);
     return {twoDecimals(x), signColor(x)};
 }
 
@@ -52,7 +52,7 @@ F10Figure statementAmount(const QString &value, const QString &unit)
 {
     if (value.isNull())
         return {kMissing, std::nullopt};
-    const float x = core::floatValueOfText(value);
+    const float x = core::baseui::floatValueOfText(value);
     if (unit == QStringLiteral("元"))
         return {scaled(x, QStringLiteral("元"), QStringLiteral("万")), signColor(x)};
     return {scaled(x, QStringLiteral("万"), QStringLiteral("亿")), signColor(x)};
@@ -60,7 +60,7 @@ F10Figure statementAmount(const QString &value, const QString &unit)
 
 QString tenThousandsAmount(const QString &value, const QString &suffix)
 {
-    const float x = core::floatValueOfText(value);
+    const float x = core::baseui::floatValueOfText(value);
     if (value.isNull() || x == 0)
         return kMissing;
     return scaled(x, QStringLiteral("万") + suffix, QStringLiteral("亿") + suffix);
@@ -83,12 +83,12 @@ QString planPeriod(const QString &date)
 
 QString shareCount(const QString &value)
 {
-    return scaled(core::floatValueOfText(value), QStringLiteral("万股"), QStringLiteral("亿股"));
+    return scaled(core::baseui::floatValueOfText(value), QStringLiteral("万股"), QStringLiteral("亿股"));
 }
 
 QString holdingChange(const QString &value)
 {
-    const float x = core::floatValueOfText(value);
+    const float x = core::baseui::floatValueOfText(value);
     if (x == 0)
         return value;
     return scaled(x, QStringLiteral("万"), QStringLiteral("亿"));
@@ -96,12 +96,12 @@ QString holdingChange(const QString &value)
 
 QString percent(const QString &value)
 {
-    return QString::asprintf("%.2f%%", double(core::floatValueOfText(value)));
+    return QString::asprintf("%.2f%%", double(core::baseui::floatValueOfText(value)));
 }
 
 QString reportDate(const QString &date, const QString &toFormat)
 {
-    return core::DateFormatter::formatStringWithDateString(date, kServerDate, toFormat);
+    return core::baseui::DateFormatter::formatStringWithDateString(date, kServerDate, toFormat);
 }
 
 } // namespace f10

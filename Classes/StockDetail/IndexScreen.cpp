@@ -58,14 +58,14 @@ void IndexScreen::setupTitleView()
 
     _nameLabel = new ui::Label(title);
     _nameLabel->setFrame(0, 0, width, StockTitleView::kRowHeight);
-    _nameLabel->setFont(core::adaptiveFont(StockTitleView::kNameFontSize));
+    _nameLabel->setFont(core::baseui::adaptiveFont(StockTitleView::kNameFontSize));
     _nameLabel->setTextColor(StockTitleView::kNameColor);
     _nameLabel->setTextAlignment(Qt::AlignCenter);
     _nameLabel->setText(sName());
 
     _codeLabel = new ui::Label(title);
     _codeLabel->setFrame(0, StockTitleView::kRowHeight, width, StockTitleView::kRowHeight);
-    _codeLabel->setFont(core::adaptiveFont(StockTitleView::kLineFontSize));
+    _codeLabel->setFont(core::baseui::adaptiveFont(StockTitleView::kLineFontSize));
     _codeLabel->setTextColor(StockTitleView::kCodeColor);
     _codeLabel->setTextAlignment(Qt::AlignCenter);
     _codeLabel->setText(StockTitleView::codeWithoutMarket(sCode()));

@@ -13,7 +13,7 @@ const QString kImageName = QStringLiteral("noData_sd.png");
 } // namespace
 
 NoDataCell::NoDataCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
@@ -27,7 +27,7 @@ void NoDataCell::createSubviews()
 
 void NoDataCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const QSizeF size = _imageView->image().size();
     _imageView->setFrame((bounds().width() - size.width()) / 2, kImageTop, size.width(), size.height());
 }

@@ -10,7 +10,7 @@ namespace stockdetail {
 
 // The only row of an empty news, announcement or report list: the "no data"
 // picture, centred, 60 points from the top.
-class NoDataCell : public core::BaseListCell {
+class NoDataCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "noDataCell";

@@ -42,11 +42,11 @@ QFont fontForText(const QString &text)
 } // namespace
 
 QuoteHeaderView::QuoteHeaderView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
     , _stockDetailVC(parentVC)
-    , _marketType(core::marketTypeOf(parentVC))
+    , _marketType(core::baseui::marketTypeOf(parentVC))
 {
-    _arrItemTitles = _marketType == core::MarketType::AShare ? kAShareTitles : kGlobalTitles;
+    _arrItemTitles = _marketType == core::baseui::MarketType::AShare ? kAShareTitles : kGlobalTitles;
     addPriceBackView();
     addOtherStockInfoView();
 }
@@ -84,11 +84,11 @@ void QuoteHeaderView::addPriceBackView()
     const qreal screenWidth = ui::Screen::width();
     const qreal priceWidth = w - st::kHeadGridWidthRatio * screenWidth;
 
-    _curPrice = createLabelWithFont(core::adaptiveBoldFont(st::kHeadPriceFontSize), st::kWhite, this);
+    _curPrice = createLabelWithFont(core::baseui::adaptiveBoldFont(st::kHeadPriceFontSize), st::kWhite, this);
     _curPrice->setFrame(0, heightPart(st::kHeadPriceTop), priceWidth, heightPart(st::kHeadPriceHeight));
     _curPrice->setTextAlignment(Qt::AlignHCenter);
 
-    _priceChange = createLabelWithFont(core::adaptiveBoldFont(st::kHeadChangeFontSize), st::kWhite, this);
+    _priceChange = createLabelWithFont(core::baseui::adaptiveBoldFont(st::kHeadChangeFontSize), st::kWhite, this);
     _priceChange->setFrame(0, heightPart(st::kHeadChangeTop), priceWidth, heightPart(st::kHeadChangeHeight));
     _priceChange->setTextAlignment(Qt::AlignHCenter);
 }
@@ -134,12 +134,12 @@ void QuoteHeaderView::addOtherStockInfoView()
     _moreButton = new ui::Button(this);
     _moreButton->setFrame(w - st::kHeadMoreWidth, 0, st::kHeadMoreWidth, height());
     _moreButton->setImage(ui::Image::named(QStringLiteral("more_hl.png")));
-    _moreButton->setTitleFont(core::adaptiveFont(st::kHeadMoreFontSize));
+    _moreButton->setTitleFont(core::baseui::adaptiveFont(st::kHeadMoreFontSize));
     _moreButton->setTitleColor(st::kHeadMoreTitleColor);
-    _moreButton->setHidden(_marketType != core::MarketType::AShare);
+    _moreButton->setHidden(_marketType != core::baseui::MarketType::AShare);
 }
 
-void QuoteHeaderView::configHeadView(const core::StockQuoteRecord &model)
+void QuoteHeaderView::configHeadView(const core::realtime::StockQuoteRecord &model)
 {
     if (model.ShiFouTingPai()) {
         clearHeaderViewData();
@@ -172,13 +172,13 @@ void QuoteHeaderView::configHeadView(const core::StockQuoteRecord &model)
     _openPriceLabel->setFont(fontForText(model.KaiPanJia()));
 
     const double previousClose = numberOfText(model.ZuoShou());
-    if (_marketType == core::MarketType::AShare)
+    if (_marketType == core::baseui::MarketType::AShare)
         configAShare(model, previousClose);
     else
         configGlobal(model, previousClose);
 }
 
-void QuoteHeaderView::configAShare(const core::StockQuoteRecord &model, double previousClose)
+void QuoteHeaderView::configAShare(const core::realtime::StockQuoteRecord &model, double previousClose)
 {
     _moreButton->setHidden(false);
     _highestPriceLabel->setTextColor(compareColor(numberOfText(model.ZuiGaoJia()), previousClose));
@@ -192,7 +192,7 @@ void QuoteHeaderView::configAShare(const core::StockQuoteRecord &model, double p
     _marketValueLabel->setText(tenThousandsText(model.LiuTongShiZhi()));
 }
 
-void QuoteHeaderView::configGlobal(const core::StockQuoteRecord &model, double previousClose)
+void QuoteHeaderView::configGlobal(const core::realtime::StockQuoteRecord &model, double previousClose)
 {
     _moreButton->setHidden(true);
     _highestPriceLabel->setTextColor(compareColor(numberOfText(model.ZuiGaoJia()), previousClose));

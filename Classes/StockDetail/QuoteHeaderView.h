@@ -8,7 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
-namespace core { class StockQuoteRecord; }
+namespace core::realtime { class StockQuoteRecord; }
 
 namespace ui {
 class Button;
@@ -21,18 +21,18 @@ namespace stockdetail { // namespace ui
 // The strip at the top of the stock and index screens: latest price, change line, a
 // grid of six fields and the "more" button that opens the quote panel.
 //
-// The owning screen gives the market type (core::marketTypeOf); none, or a screen
+// The owning screen gives the market type (core::baseui::marketTypeOf); none, or a screen
 // without one, reads as A-share. The field set is fixed when the header is made:
 // A-share 最高 最低 今开 / 昨收 换手率 流通市值 with "more"; global 最高 今开 均价 /
 // 最低 昨收 振幅 without it.
-class QuoteHeaderView : public core::BaseView {
+class QuoteHeaderView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     QuoteHeaderView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent = nullptr);
     explicit QuoteHeaderView(const QRectF &frame, QWidget *parent = nullptr);
 
     // Shows a quote; a suspended one shows "停牌" and dashes.
-    void configHeadView(const core::StockQuoteRecord &model);
+    void configHeadView(const core::realtime::StockQuoteRecord &model);
     // Back to dashes.
     void clearHeaderViewData();
 
@@ -40,7 +40,7 @@ public:
     [[nodiscard]] reactive::Signal<reactive::Unit> moreSignal() const;
 
     [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
-    [[nodiscard]] core::MarketType marketType() const { return _marketType; }
+    [[nodiscard]] core::baseui::MarketType marketType() const { return _marketType; }
     [[nodiscard]] const QStringList &arrItemTitles() const { return _arrItemTitles; }
 
     [[nodiscard]] ui::Label *curPrice() const { return _curPrice; }
@@ -59,11 +59,11 @@ private:
     void addPriceBackView();
     void addOtherStockInfoView();
     ui::Label *createLabelWithFont(const QFont &font, const QColor &textColor, QWidget *parent);
-    void configAShare(const core::StockQuoteRecord &model, double previousClose);
-    void configGlobal(const core::StockQuoteRecord &model, double previousClose);
+    void configAShare(const core::realtime::StockQuoteRecord &model, double previousClose);
+    void configGlobal(const core::realtime::StockQuoteRecord &model, double previousClose);
 
     QPointer<ui::ViewController> _stockDetailVC;
-    core::MarketType _marketType = core::MarketType::AShare;
+    core::baseui::MarketType _marketType = core::baseui::MarketType::AShare;
     QStringList _arrItemTitles;
     QPointer<ui::Label> _curPrice;
     QPointer<ui::Label> _priceChange;

@@ -48,7 +48,7 @@ void setSignedLots(ui::Label *label, const QString &field)
 } // namespace
 
 QuotePanelView::QuotePanelView(const QRectF &frame, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
 {
     createSubviews();
 }
@@ -79,7 +79,7 @@ void QuotePanelView::createSubviews()
     _backgroundView->setCornerRadius(st::kPanelCardRadius);
     _backgroundView->setClipsToBounds(true);
 
-    const QFont font = core::adaptiveFont(st::kPanelFontSize);
+    const QFont font = core::baseui::adaptiveFont(st::kPanelFontSize);
     auto *title = createLabelWithFont(font, st::kWhite);
     title->setText(QStringLiteral("行情数据"));
     title->setFrame(st::kPanelMargin, 0, bw, st::kPanelTitleHeight);
@@ -152,7 +152,7 @@ QList<ui::Label *> QuotePanelView::titleLabels() const
     return labels;
 }
 
-void QuotePanelView::configViewWithData(const core::StockQuoteRecord &model)
+void QuotePanelView::configViewWithData(const core::realtime::StockQuoteRecord &model)
 {
     _zhangTing->setText(quotePriceText(model.ZhangTing()));
     _dieTing->setText(quotePriceText(model.DieTing()));

@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-namespace core { class StockQuoteRecord; }
+namespace core::realtime { class StockQuoteRecord; }
 
 namespace ui {
 class Button;
@@ -21,13 +21,13 @@ namespace stockdetail { // namespace ui
 // (which deletes it once the tap is over); the owner then makes a new one for its next
 // "more" tap. Until closed it is a child of the view it was added to, which owns it, so
 // an owner that goes before that view removes it itself.
-class QuotePanelView : public core::BaseView {
+class QuotePanelView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     explicit QuotePanelView(const QRectF &frame, QWidget *parent = nullptr);
 
     void createSubviews() override;
-    void configViewWithData(const core::StockQuoteRecord &model);
+    void configViewWithData(const core::realtime::StockQuoteRecord &model);
     // True once the close button took it off the screen: it is on its way out.
     [[nodiscard]] bool isClosed() const { return _closed; }
 

@@ -3,7 +3,7 @@
 namespace stockdetail {
 
 QuoteScreen::QuoteScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 

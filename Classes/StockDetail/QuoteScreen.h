@@ -13,7 +13,7 @@ namespace stockdetail {
 // sets, and the quote section at the top (header, charts, panel and the live quote),
 // made when the view loads. Each screen decides when its section binds, loads and
 // stops (see QuoteSection).
-class QuoteScreen : public core::BaseListScreen {
+class QuoteScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     explicit QuoteScreen(QObject *parent = nullptr);

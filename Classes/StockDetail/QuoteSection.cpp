@@ -82,22 +82,22 @@ void QuoteSection::showMoreView(ui::NavigationController *navigation)
     panel->setHidden(false);
 }
 
-void QuoteSection::bindQuote(std::function<void(const core::StockQuoteRecord &)> onQuote)
+void QuoteSection::bindQuote(std::function<void(const core::realtime::StockQuoteRecord &)> onQuote)
 {
     disposeQuote();
     _onQuote = std::move(onQuote);
     _quoteDisposable = _requests.getAllStockInfoSignal().subscribe(
-        reactive::guard(&_screen, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(&_screen, [this](const core::realtime::MarketReplyRecord &message) {
             showQuote(message);
         }));
 }
 
-void QuoteSection::showQuote(const core::MarketReplyRecord &message)
+void QuoteSection::showQuote(const core::realtime::MarketReplyRecord &message)
 {
-    const std::optional<core::StockQuoteRecord> quote = StockDetailRequests::quoteOf(message, _code());
+    const std::optional<core::realtime::StockQuoteRecord> quote = StockDetailRequests::quoteOf(message, _code());
     if (!quote)
         return;
-    const core::StockQuoteRecord &record = *quote;
+    const core::realtime::StockQuoteRecord &record = *quote;
     _lastQuote = record;
     if (_onQuote)
         _onQuote(record);

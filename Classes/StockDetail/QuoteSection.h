@@ -51,7 +51,7 @@ public:
 
     // Subscribes to the live quote, dropping an earlier subscription first. A quote of
     // the code goes to `onQuote` (may be empty), then to the header and the panel.
-    void bindQuote(std::function<void(const core::StockQuoteRecord &)> onQuote);
+    void bindQuote(std::function<void(const core::realtime::StockQuoteRecord &)> onQuote);
     [[nodiscard]] bool isQuoteBound() const { return _quoteDisposable.has_value(); }
     void disposeQuote();
     // Asks for the quote of `code` again (cancelling request 17 first, whoever asked for
@@ -72,17 +72,17 @@ public:
 
 private:
     QuotePanelView *ensureMoreView();
-    void showQuote(const core::MarketReplyRecord &message);
+    void showQuote(const core::realtime::MarketReplyRecord &message);
 
     ui::ViewController &_screen;
     QPointer<ui::ViewController> _marketHost;
     std::function<QString()> _code;
     StockDetailRequests _requests;
-    std::function<void(const core::StockQuoteRecord &)> _onQuote;
+    std::function<void(const core::realtime::StockQuoteRecord &)> _onQuote;
     QPointer<QuoteHeaderView> _headView;
     QPointer<quotecharts::ChartContainerView> _chartContainerView;
     QPointer<QuotePanelView> _moreView;
-    std::optional<core::StockQuoteRecord> _lastQuote;
+    std::optional<core::realtime::StockQuoteRecord> _lastQuote;
     std::optional<reactive::Disposable> _quoteDisposable; // keep last: stops callbacks first
 };
 

@@ -28,12 +28,12 @@ qint64 saturatingTimes(qint64 value, qint64 factor)
 
 double numberOfText(const QString &text)
 {
-    return core::getDoubleAtIndex(QVariantList{text}, 0);
+    return core::baseui::getDoubleAtIndex(QVariantList{text}, 0);
 }
 
 qint64 wholeNumberOfText(const QString &text)
 {
-    return core::getLongLongAtIndex(QVariantList{text}, 0);
+    return core::baseui::getLongLongAtIndex(QVariantList{text}, 0);
 }
 
 QString quotePriceText(const QString &field)
@@ -48,17 +48,17 @@ QString quotePercentText(const QString &field)
 
 QString quoteLargeNumberText(const QString &field)
 {
-    return core::SettingsStore::getFormatStringByValue(wholeNumberOfText(field));
+    return core::storage::SettingsStore::getFormatStringByValue(wholeNumberOfText(field));
 }
 
 QString tenThousandsText(const QString &field)
 {
-    return core::SettingsStore::getFormatStringByValue(saturatingTimes(wholeNumberOfText(field), kTenThousand));
+    return core::storage::SettingsStore::getFormatStringByValue(saturatingTimes(wholeNumberOfText(field), kTenThousand));
 }
 
 QString lotsText(const QString &field)
 {
-    return core::SettingsStore::getFormatStringByValue(wholeNumberOfText(field) / kLot);
+    return core::storage::SettingsStore::getFormatStringByValue(wholeNumberOfText(field) / kLot);
 }
 
 QString signedLotsText(const QString &field)

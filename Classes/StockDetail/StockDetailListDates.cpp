@@ -6,7 +6,7 @@ namespace stockdetail {
 
 QString stockDetailListDate(const QString &stamp, const QString &toFormat)
 {
-    core::DateFormatter &formatter = core::DateFormatter::sharedDateFormatter();
+    core::baseui::DateFormatter &formatter = core::baseui::DateFormatter::sharedDateFormatter();
     formatter.setDateFormat(QStringLiteral("yyyyMMddHHmmss"));
     const std::optional<QDateTime> date = formatter.dateFromString(stamp);
     formatter.setDateFormat(toFormat);

@@ -31,14 +31,14 @@ const QString kYanBaoRequest = QStringLiteral("/forecasts/ggtzyb?obj=%1&qid=%2")
 
 QString gatewayHost()
 {
-    return core::UrlTable::at(core::UrlTable::GatewayHost);
+    return core::network::UrlTable::at(core::network::UrlTable::GatewayHost);
 }
 
-reactive::Signal<std::optional<core::MarketReplyRecord>> messageOf(const QString &address)
+reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> messageOf(const QString &address)
 {
-    return core::HttpClient::shareRequest()
+    return core::network::HttpClient::shareRequest()
         .getWithUrlString(address, {})
-        .map([](const QJsonObject &reply) { return foundation::mapModel<core::MarketReplyRecord>(reply); });
+        .map([](const QJsonObject &reply) { return foundation::mapModel<core::realtime::MarketReplyRecord>(reply); });
 }
 
 } // namespace
@@ -46,67 +46,67 @@ reactive::Signal<std::optional<core::MarketReplyRecord>> messageOf(const QString
 QString StockDetailRequests::secondHost()
 {
     return foundation::Config::base(kSecondHostName,
-                             QStringLiteral("127.0.0.1:%1").arg(core::UrlTable::kDefaultPort));
+                             QStringLiteral("127.0.0.1:%1").arg(core::network::UrlTable::kDefaultPort));
 }
 
 void StockDetailRequests::getAllStockInfoByCode(const QString &code) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::AllSingleStockInfo;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::AllSingleStockInfo;
     // One pass fills both values, so a "%" in the code stays text.
-    core::MarketDataStore::shareManager().sendRequest(id, kQuoteRequest.arg(code, QString::number(core::qidValue(id))), _owner);
+    core::realtime::MarketDataStore::shareManager().sendRequest(id, kQuoteRequest.arg(code, QString::number(core::realtime::qidValue(id))), _owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> StockDetailRequests::getAllStockInfoSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> StockDetailRequests::getAllStockInfoSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackAllSingleStockInfo(_owner);
+    return core::realtime::MarketDataStore::shareManager().callBackAllSingleStockInfo(_owner);
 }
 
 void StockDetailRequests::cancelAllSubscribe() const
 {
-    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::AllSingleStockInfo);
+    core::realtime::MarketDataStore::shareManager().cancelWithQid(core::realtime::MarketRequestId::AllSingleStockInfo);
 }
 
 void StockDetailRequests::cancelOwnedSubscribes() const
 {
-    core::MarketDataStore::shareManager().cancelIfOwner(core::MarketRequestId::AllSingleStockInfo, _owner);
+    core::realtime::MarketDataStore::shareManager().cancelIfOwner(core::realtime::MarketRequestId::AllSingleStockInfo, _owner);
 }
 
 QString StockDetailRequests::newsAddress(const QString &code)
 {
-    return kNewsAddress.arg(gatewayHost(), code, core::SettingsStore::getGatewayAccessToken());
+    return kNewsAddress.arg(gatewayHost(), code, core::storage::SettingsStore::getGatewayAccessToken());
 }
 
 QString StockDetailRequests::yanBaoAddress(const QString &code)
 {
-    return kYanBaoAddress.arg(gatewayHost(), code, core::SettingsStore::getGatewayAccessToken());
+    return kYanBaoAddress.arg(gatewayHost(), code, core::storage::SettingsStore::getGatewayAccessToken());
 }
 
 QString StockDetailRequests::gongGaoAddress(const QString &code)
 {
-    return kGongGaoAddress.arg(secondHost(), code, core::SettingsStore::getGatewayAccessToken());
+    return kGongGaoAddress.arg(secondHost(), code, core::storage::SettingsStore::getGatewayAccessToken());
 }
 
 QString StockDetailRequests::f10Address(const QString &code, const QString &interface)
 {
-    return kF10Address.arg(gatewayHost(), interface, code, core::SettingsStore::getGatewayAccessToken());
+    return kF10Address.arg(gatewayHost(), interface, code, core::storage::SettingsStore::getGatewayAccessToken());
 }
 
-reactive::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockNewsSignalByCode(const QString &code) const
+reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> StockDetailRequests::getStockNewsSignalByCode(const QString &code) const
 {
     return messageOf(newsAddress(code));
 }
 
-reactive::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockYanBaoSignalByCode(const QString &code) const
+reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> StockDetailRequests::getStockYanBaoSignalByCode(const QString &code) const
 {
     return messageOf(yanBaoAddress(code));
 }
 
-reactive::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockGongGaoSignalByCode(const QString &code) const
+reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> StockDetailRequests::getStockGongGaoSignalByCode(const QString &code) const
 {
     return messageOf(gongGaoAddress(code));
 }
 
-reactive::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::getStockF10SignalByCode(const QString &code,
+reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> StockDetailRequests::getStockF10SignalByCode(const QString &code,
                                                                                               const QString &interface) const
 {
     const QString address = f10Address(code, interface);
@@ -115,48 +115,48 @@ reactive::Signal<std::optional<core::MarketReplyRecord>> StockDetailRequests::ge
     return messageOf(address);
 }
 
-void StockDetailRequests::sendList(core::MarketRequestId id, const QString &text) const
+void StockDetailRequests::sendList(core::realtime::MarketRequestId id, const QString &text) const
 {
     // The lists are not cancelled first.
-    auto &manager = core::MarketDataStore::shareManager();
+    auto &manager = core::realtime::MarketDataStore::shareManager();
     manager.claim(id, _owner);
     manager.sendData(text);
 }
 
 void StockDetailRequests::getStockNewsByCode(const QString &code) const
 {
-    sendList(core::MarketRequestId::News, kNewsRequest.arg(code, QString::number(core::qidValue(core::MarketRequestId::News))));
+    sendList(core::realtime::MarketRequestId::News, kNewsRequest.arg(code, QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::News))));
 }
 
-reactive::Signal<core::MarketReplyRecord> StockDetailRequests::getStockNewsSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> StockDetailRequests::getStockNewsSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackNews(_owner);
+    return core::realtime::MarketDataStore::shareManager().callBackNews(_owner);
 }
 
 void StockDetailRequests::getStockGongGaoByCode(const QString &code) const
 {
-    sendList(core::MarketRequestId::GongGao, kGongGaoRequest.arg(code, QString::number(core::qidValue(core::MarketRequestId::GongGao))));
+    sendList(core::realtime::MarketRequestId::GongGao, kGongGaoRequest.arg(code, QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::GongGao))));
 }
 
-reactive::Signal<core::MarketReplyRecord> StockDetailRequests::getStockGongGaoSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> StockDetailRequests::getStockGongGaoSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackGongGao(_owner);
+    return core::realtime::MarketDataStore::shareManager().callBackGongGao(_owner);
 }
 
 void StockDetailRequests::getStockYanBaoByCode(const QString &code) const
 {
-    sendList(core::MarketRequestId::YanBao, kYanBaoRequest.arg(code, QString::number(core::qidValue(core::MarketRequestId::YanBao))));
+    sendList(core::realtime::MarketRequestId::YanBao, kYanBaoRequest.arg(code, QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::YanBao))));
 }
 
-reactive::Signal<core::MarketReplyRecord> StockDetailRequests::getStockYanBaoSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> StockDetailRequests::getStockYanBaoSignal() const
 {
-    return core::MarketDataStore::shareManager().callBackYanBao(_owner);
+    return core::realtime::MarketDataStore::shareManager().callBackYanBao(_owner);
 }
 
-std::optional<core::StockQuoteRecord> StockDetailRequests::quoteOf(const core::MarketReplyRecord &message,
+std::optional<core::realtime::StockQuoteRecord> StockDetailRequests::quoteOf(const core::realtime::MarketReplyRecord &message,
                                                                     const QString &code)
 {
-    const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
+    const QList<core::realtime::StockQuoteRecord> &records = message.data().RepDataStkData;
     if (records.isEmpty() || records.first().Obj() != code)
         return std::nullopt;
     return records.first();

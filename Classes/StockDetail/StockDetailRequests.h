@@ -44,11 +44,11 @@ public:
     void getAllStockInfoByCode(const QString &code) const;
     // The client's channel of request id 17: one message per reply or push, never
     // completes. Readers must check the record's "Obj": the id is shared.
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getAllStockInfoSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getAllStockInfoSignal() const;
     // The quote a reply of the live-quote request carries for `code`, if any: the
     // request is shared by every stock and index screen, so a quote of another
     // screen's stock is not the caller's to show.
-    [[nodiscard]] static std::optional<core::StockQuoteRecord> quoteOf(const core::MarketReplyRecord &message,
+    [[nodiscard]] static std::optional<core::realtime::StockQuoteRecord> quoteOf(const core::realtime::MarketReplyRecord &message,
                                                                      const QString &code);
     // Cancels request id 17 only, whoever asked for it.
     void cancelAllSubscribe() const;
@@ -58,23 +58,23 @@ public:
 
     // Lists and F10 over HTTP: one message, or nullopt when the reply does not fit
     // the message model, or one error; the request starts at once.
-    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> getStockNewsSignalByCode(const QString &code) const;
-    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> getStockYanBaoSignalByCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> getStockNewsSignalByCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> getStockYanBaoSignalByCode(const QString &code) const;
     // On the second host.
-    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> getStockGongGaoSignalByCode(const QString &code) const;
+    [[nodiscard]] reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> getStockGongGaoSignalByCode(const QString &code) const;
     // `interface` is the F10 path without a leading "/", such as "f10/gsgk". The
     // address is logged without its token.
-    [[nodiscard]] reactive::Signal<std::optional<core::MarketReplyRecord>> getStockF10SignalByCode(const QString &code,
+    [[nodiscard]] reactive::Signal<std::optional<core::realtime::MarketReplyRecord>> getStockF10SignalByCode(const QString &code,
                                                                                        const QString &interface) const;
 
     // WebSocket forms of the lists: none cancels its id first, none asks for pushes.
     void getStockNewsByCode(const QString &code) const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getStockNewsSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getStockNewsSignal() const;
     void getStockGongGaoByCode(const QString &code) const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getStockGongGaoSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getStockGongGaoSignal() const;
     // Carries neither "sort" nor "start".
     void getStockYanBaoByCode(const QString &code) const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getStockYanBaoSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getStockYanBaoSignal() const;
 
     // The addresses the HTTP operations ask for, with the token stored now.
     [[nodiscard]] static QString newsAddress(const QString &code);
@@ -83,7 +83,7 @@ public:
     [[nodiscard]] static QString f10Address(const QString &code, const QString &interface);
 
 private:
-    void sendList(core::MarketRequestId id, const QString &text) const;
+    void sendList(core::realtime::MarketRequestId id, const QString &text) const;
 
     QPointer<QObject> _owner;
 };

@@ -10,7 +10,7 @@ namespace stockdetail {
 namespace style {
 
 // The palette's colours by their own names: kRise, kFall, kWhite, ...
-using namespace core::palette;
+using namespace core::baseui::palette;
 
 // An unchanged quote.
 inline constexpr const QColor &kFlat = kGrey;

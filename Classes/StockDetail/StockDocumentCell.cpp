@@ -28,7 +28,7 @@ const QString kDocumentDateFormat = QStringLiteral("yyyy-MM-dd");
 } // namespace
 
 StockDocumentCell::StockDocumentCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
@@ -59,19 +59,19 @@ QString StockDocumentCell::dateText(const QString &date)
 void StockDocumentCell::configureCell(const QVariant &model, int type)
 {
     if (type == kTypeAnnouncement) {
-        if (model.canConvert<core::AnnouncementRecord>())
-            configureCell(model.value<core::AnnouncementRecord>());
-    } else if (model.canConvert<core::ResearchReportRecord>()) {
-        configureCell(model.value<core::ResearchReportRecord>());
+        if (model.canConvert<core::realtime::AnnouncementRecord>())
+            configureCell(model.value<core::realtime::AnnouncementRecord>());
+    } else if (model.canConvert<core::realtime::ResearchReportRecord>()) {
+        configureCell(model.value<core::realtime::ResearchReportRecord>());
     }
 }
 
-void StockDocumentCell::configureCell(const core::AnnouncementRecord &model)
+void StockDocumentCell::configureCell(const core::realtime::AnnouncementRecord &model)
 {
     fill(model.title, model.date);
 }
 
-void StockDocumentCell::configureCell(const core::ResearchReportRecord &model)
+void StockDocumentCell::configureCell(const core::realtime::ResearchReportRecord &model)
 {
     fill(model.yanBaoBiaoTi, model.baoGaoRiQi);
 }
@@ -85,7 +85,7 @@ void StockDocumentCell::fill(const QString &title, const QString &date)
 
 void StockDocumentCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const QRectF bounds = this->bounds();
     const qreal width = qMax<qreal>(0, bounds.width() - 2 * list_row::kInset);
     _titleLabel->setFrame(list_row::kInset, list_row::kTitleTop, width,

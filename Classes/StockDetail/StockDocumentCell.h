@@ -2,8 +2,8 @@
 
 #include "Classes/Core/BaseUI/BaseListCell.h"
 
-namespace core { class AnnouncementRecord; }
-namespace core { class ResearchReportRecord; }
+namespace core::realtime { class AnnouncementRecord; }
+namespace core::realtime { class ResearchReportRecord; }
 
 namespace ui {
 class ImageView;
@@ -16,7 +16,7 @@ namespace stockdetail {
 // An announcement or research-report row of the stock screen: the title on at most
 // two lines, the date ("yyyy-MM-dd") below it, the link text "查看全文" and the
 // document icon on the right, a thin line along the bottom edge.
-class StockDocumentCell : public core::BaseListCell {
+class StockDocumentCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "gongGaoYanBaoCell";
@@ -35,8 +35,8 @@ public:
     // ResearchReportRecord ("yanBaoBiaoTi", "baoGaoRiQi"). A model of the wrong kind
     // leaves the row as it was.
     void configureCell(const QVariant &model, int type);
-    void configureCell(const core::AnnouncementRecord &model);
-    void configureCell(const core::ResearchReportRecord &model);
+    void configureCell(const core::realtime::AnnouncementRecord &model);
+    void configureCell(const core::realtime::ResearchReportRecord &model);
 
     // "yyyyMMddHHmmss" -> "yyyy-MM-dd"; empty for any other text.
     [[nodiscard]] static QString dateText(const QString &date);

@@ -16,9 +16,9 @@ inline constexpr qreal kTitleTop = 15;
 inline constexpr int kTitleLines = 2;
 inline constexpr int kTitleFontSize = 15;
 inline constexpr int kSmallFontSize = 12;
-inline constexpr const QColor &kTextColor = core::palette::kWhite;
+inline constexpr const QColor &kTextColor = core::baseui::palette::kWhite;
 inline constexpr qreal kLineHeight = 0.3;
-inline constexpr const QColor &kLineColor = core::palette::kGrey;
+inline constexpr const QColor &kLineColor = core::baseui::palette::kGrey;
 inline constexpr qreal kLineOpacity = 0.2;
 
 } // namespace list_row

@@ -17,20 +17,20 @@ const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 } // namespace
 
 StockNewsCell::StockNewsCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     createSubviews();
 }
 
 void StockNewsCell::createSubviews()
 {
-    _titleLabel = createLabelWithFont(core::adaptiveFont(list_row::kTitleFontSize), list_row::kTextColor,
+    _titleLabel = createLabelWithFont(core::baseui::adaptiveFont(list_row::kTitleFontSize), list_row::kTextColor,
                                       Qt::AlignLeft);
     _titleLabel->setNumberOfLines(list_row::kTitleLines);
     _titleLabel->setLineBreakMode(ui::Label::LineBreakMode::TruncateTail);
-    _timeLabel = createLabelWithFont(core::adaptiveFont(list_row::kSmallFontSize), list_row::kTextColor,
+    _timeLabel = createLabelWithFont(core::baseui::adaptiveFont(list_row::kSmallFontSize), list_row::kTextColor,
                                      Qt::AlignLeft);
-    _sourceLabel = createLabelWithFont(core::adaptiveFont(list_row::kSmallFontSize), list_row::kTextColor,
+    _sourceLabel = createLabelWithFont(core::baseui::adaptiveFont(list_row::kSmallFontSize), list_row::kTextColor,
                                        Qt::AlignLeft);
     _underLineView = new ui::View(this);
     QColor line = list_row::kLineColor;
@@ -46,11 +46,11 @@ QString StockNewsCell::timeText(const QString &date)
 
 void StockNewsCell::configureCell(const QVariant &model)
 {
-    if (model.canConvert<core::StockNewsRecord>())
-        configureCell(model.value<core::StockNewsRecord>());
+    if (model.canConvert<core::realtime::StockNewsRecord>())
+        configureCell(model.value<core::realtime::StockNewsRecord>());
 }
 
-void StockNewsCell::configureCell(const core::StockNewsRecord &model)
+void StockNewsCell::configureCell(const core::realtime::StockNewsRecord &model)
 {
     _titleLabel->setText(model.title);
     _timeLabel->setText(timeText(model.date));
@@ -76,7 +76,7 @@ void StockNewsCell::setUnderLineViewHidden(bool hidden)
 
 void StockNewsCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const QRectF bounds = this->bounds();
     const qreal width = qMax<qreal>(0, bounds.width() - 2 * list_row::kInset);
     const qreal titleHeight = _titleLabel->sizeThatFits(QSizeF(width, 0)).height();

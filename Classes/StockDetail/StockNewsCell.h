@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-namespace core { class StockNewsRecord; }
+namespace core::realtime { class StockNewsRecord; }
 
 namespace ui {
 class Label;
@@ -16,7 +16,7 @@ namespace stockdetail {
 // A news row of the stock screen (also the abnormal-move tab's row): the headline
 // on at most two lines, the time ("yyyy-MM-dd HH:mm") bottom left and the source
 // bottom right, a thin line along the top edge. The owner sets the row height.
-class StockNewsCell : public core::BaseListCell {
+class StockNewsCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "newsCell";
@@ -30,7 +30,7 @@ public:
     void createSubviews() override;
     // Takes a StockNewsRecord; anything else leaves the row as it was.
     void configureCell(const QVariant &model) override;
-    void configureCell(const core::StockNewsRecord &model);
+    void configureCell(const core::realtime::StockNewsRecord &model);
 
     // Colours both the time and the source line (white by default).
     void setTimeColor(const QColor &color);

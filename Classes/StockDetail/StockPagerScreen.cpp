@@ -24,18 +24,18 @@ constexpr qreal kNavigationBarHeight = 64;
 
 // Name and code of one list element, by the list's kind; none for an element of
 // another kind.
-std::pair<QString, QString> nameAndCode(const QVariant &model, core::StockModelType stockModelType)
+std::pair<QString, QString> nameAndCode(const QVariant &model, core::baseui::StockModelType stockModelType)
 {
     switch (stockModelType) {
-    case core::StockModelType::WatchedStocks:
-        if (model.canConvert<core::WatchedStockRecord>()) {
-            const auto stock = model.value<core::WatchedStockRecord>();
+    case core::baseui::StockModelType::WatchedStocks:
+        if (model.canConvert<core::models::WatchedStockRecord>()) {
+            const auto stock = model.value<core::models::WatchedStockRecord>();
             return {stock.name, stock.eCode};
         }
         break;
-    case core::StockModelType::StockQuotes:
-        if (model.canConvert<core::StockQuoteRecord>()) {
-            const auto stock = model.value<core::StockQuoteRecord>();
+    case core::baseui::StockModelType::StockQuotes:
+        if (model.canConvert<core::realtime::StockQuoteRecord>()) {
+            const auto stock = model.value<core::realtime::StockQuoteRecord>();
             return {stock.ZhongWenJianCheng(), stock.Obj()};
         }
         break;
@@ -46,7 +46,7 @@ std::pair<QString, QString> nameAndCode(const QVariant &model, core::StockModelT
 } // namespace
 
 StockPagerScreen::StockPagerScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     // The pages start and stop when the pager says so, not with the pager.
     setAutomaticallyForwardsAppearanceMethods(false);
@@ -81,7 +81,7 @@ QList<StockScreen *> StockPagerScreen::arrStockDetailVC() const
 
 void StockPagerScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setBackNavigationItem();
     setupTitleView();
     setCanScroll(true);
@@ -245,7 +245,7 @@ void StockPagerScreen::loadDataSource()
 
 void StockPagerScreen::viewDidAppear(bool animated)
 {
-    core::BaseListScreen::viewDidAppear(animated);
+    core::baseui::BaseListScreen::viewDidAppear(animated);
     // Shown again (another screen popped off it): the current page asks again, since
     // that screen may have taken the live quote over.
     if (_shownBefore && _currentStockDetailVC) {
@@ -257,7 +257,7 @@ void StockPagerScreen::viewDidAppear(bool animated)
 
 void StockPagerScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
+    core::baseui::BaseListScreen::viewWillDisappear(animated);
     if (_currentStockDetailVC) {
         _currentStockDetailVC->beginAppearanceTransition(false, animated);
         _currentStockDetailVC->endAppearanceTransition();

@@ -26,7 +26,7 @@ namespace stockdetail {
 //
 // The pager decides itself when a page appears: its own appearance reaches only the
 // current page (disappearing with it, and asking again when shown again).
-class StockPagerScreen : public core::BaseListScreen {
+class StockPagerScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr int kPageTagBase = 123456;
@@ -40,11 +40,11 @@ public:
     void setArrStockModels(const QVariantList &models) { _arrStockModels = models; }
     [[nodiscard]] qint64 currentIndex() const { return _currentIndex; }
     void setCurrentIndex(qint64 index) { _currentIndex = index; }
-    [[nodiscard]] core::StockModelType stockModelType() const { return _stockModelType; }
-    void setStockModelType(core::StockModelType type) { _stockModelType = type; }
+    [[nodiscard]] core::baseui::StockModelType stockModelType() const { return _stockModelType; }
+    void setStockModelType(core::baseui::StockModelType type) { _stockModelType = type; }
     // Given to every page.
-    [[nodiscard]] core::MarketType marketType() const { return _marketType; }
-    void setMarketType(core::MarketType marketType) { _marketType = marketType; }
+    [[nodiscard]] core::baseui::MarketType marketType() const { return _marketType; }
+    void setMarketType(core::baseui::MarketType marketType) { _marketType = marketType; }
 
     // Whether the pages may be swiped (off while a page's chart shows its crosshair).
     [[nodiscard]] bool canScroll() const { return _canScroll; }
@@ -89,8 +89,8 @@ private:
 
     QVariantList _arrStockModels;
     qint64 _currentIndex = 0;
-    core::StockModelType _stockModelType = core::StockModelType::WatchedStocks;
-    core::MarketType _marketType = core::MarketType::AShare;
+    core::baseui::StockModelType _stockModelType = core::baseui::StockModelType::WatchedStocks;
+    core::baseui::MarketType _marketType = core::baseui::MarketType::AShare;
     bool _canScroll = true;
     bool _shownBefore = false;
     qint64 _iCurrentPage = 0;

@@ -126,7 +126,7 @@ void StockScreen::refreshSelf()
     bindSubscribers();
     setShouldShowMarginButton(false);
     _tabSection->refreshMonitor();
-    if (marketType() == core::MarketType::AShare) {
+    if (marketType() == core::baseui::MarketType::AShare) {
         setWatchListImage(kAddImage);
         getFollowedCodeMap();
     }
@@ -140,13 +140,13 @@ void StockScreen::bindSubscribers()
         return;
     if (quote->isQuoteBound())
         dispose();
-    quote->bindQuote([this](const core::StockQuoteRecord &record) {
+    quote->bindQuote([this](const core::realtime::StockQuoteRecord &record) {
         showQuote(record);
     });
 }
 
 // The title's part of a quote; the section shows it in the header and the panel next.
-void StockScreen::showQuote(const core::StockQuoteRecord &record)
+void StockScreen::showQuote(const core::realtime::StockQuoteRecord &record)
 {
     setSName(record.ZhongWenJianCheng());
     _titleView->setName(sName());
@@ -187,7 +187,7 @@ void StockScreen::loadDataSource()
         return;
     endRefresh();
     quote->load(sCode());
-    if (marketType() != core::MarketType::AShare)
+    if (marketType() != core::baseui::MarketType::AShare)
         return;
     _tabSection->loadDataSource();
 }
@@ -305,7 +305,7 @@ void StockScreen::getFollowedCodeMap()
     }
     // The load puts a new map in place; it is read again when the list has come.
     _disposables += shared.loadDataSource().subscribe(
-        reactive::guard(this, [this](const QList<core::WatchedStockRecord> &) {
+        reactive::guard(this, [this](const QList<core::models::WatchedStockRecord> &) {
             if (isFollowed())
                 setWatchListImage(kMinusImage);
         }),
@@ -314,7 +314,7 @@ void StockScreen::getFollowedCodeMap()
 
 void StockScreen::rightButtonClick(ui::View *)
 {
-    if (marketType() != core::MarketType::AShare || sCode().isEmpty())
+    if (marketType() != core::baseui::MarketType::AShare || sCode().isEmpty())
         return;
     // The shared store changes the followed codes (and, logged out, the local table);
     // a change the server refuses leaves them and the icon as they were.

@@ -89,7 +89,7 @@ private:
     void addHeadStockInfoView();
     void setCanRefresh();
     void refreshSelf();
-    void showQuote(const core::StockQuoteRecord &record);
+    void showQuote(const core::realtime::StockQuoteRecord &record);
     void setShouldShowMarginButton(bool show);
     void scrollViewDidScroll(const QPointF &offset);
     void animateTitleTo(qreal offset);

@@ -21,9 +21,9 @@ namespace screen_style {
 inline constexpr int kHeadHeight = 93;   // the quote header
 inline constexpr int kChartHeight = 442; // the chart container
 
-inline constexpr const QColor &kHeaderContainerColor = core::palette::kNight;
-inline constexpr const QColor &kHeadViewColor = core::palette::kGrey40;
-inline constexpr const QColor &kWatchListColor = core::palette::kAccentBlue;
+inline constexpr const QColor &kHeaderContainerColor = core::baseui::palette::kNight;
+inline constexpr const QColor &kHeadViewColor = core::baseui::palette::kGrey40;
+inline constexpr const QColor &kWatchListColor = core::baseui::palette::kAccentBlue;
 
 } // namespace screen_style
 

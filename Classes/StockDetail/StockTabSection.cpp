@@ -69,7 +69,7 @@ private:
     QPointer<QObject> _owner;
 };
 
-qint64 wholeDate(const core::StockNewsRecord &item)
+qint64 wholeDate(const core::realtime::StockNewsRecord &item)
 {
     bool ok = false;
     const qint64 value = item.date.toLongLong(&ok);
@@ -121,13 +121,13 @@ component::SegmentedBarView *StockTabSection::segmentView()
     _segmentView->setIndicatorColor(kAccent);
     _segmentView->setTextColor(kGrey);
     _segmentView->setTextColor(kAccent, 0);
-    _segmentView->setTextFont(core::adaptiveBoldFont(kTitleFontSize), 0);
+    _segmentView->setTextFont(core::baseui::adaptiveBoldFont(kTitleFontSize), 0);
     // A screen that chose a tab before its bar was made shows that tab.
     if (_selectedIndex != 0) {
         _segmentView->setTextColor(kGrey, 0);
-        _segmentView->setTextFont(core::adaptiveFont(kTitleFontSize), 0);
+        _segmentView->setTextFont(core::baseui::adaptiveFont(kTitleFontSize), 0);
         _segmentView->setTextColor(kAccent, _selectedIndex);
-        _segmentView->setTextFont(core::adaptiveBoldFont(kTitleFontSize), _selectedIndex);
+        _segmentView->setTextFont(core::baseui::adaptiveBoldFont(kTitleFontSize), _selectedIndex);
         _segmentView->setIndicatorPosition(_selectedIndex);
     }
     _segmentView->setSelectedIndex(_selectedIndex);
@@ -144,9 +144,9 @@ void StockTabSection::selectTab(int tag)
         return;
     component::SegmentedBarView *bar = segmentView();
     bar->setTextColor(kAccent, tag);
-    bar->setTextFont(core::adaptiveBoldFont(kTitleFontSize), tag);
+    bar->setTextFont(core::baseui::adaptiveBoldFont(kTitleFontSize), tag);
     bar->setTextColor(kGrey, _selectedIndex);
-    bar->setTextFont(core::adaptiveFont(kTitleFontSize), _selectedIndex);
+    bar->setTextFont(core::baseui::adaptiveFont(kTitleFontSize), _selectedIndex);
     bar->setSelectedIndex(tag);
     _selectedIndex = tag;
 
@@ -228,8 +228,8 @@ void StockTabSection::getNews()
 
     _newsDisposable.dispose();
     _newsDisposable.set(StockDetailRequests().getStockNewsSignalByCode(code).subscribe(
-        reactive::guard(this, [this, firstReply](const std::optional<core::MarketReplyRecord> &message) {
-            QList<core::StockNewsRecord> items;
+        reactive::guard(this, [this, firstReply](const std::optional<core::realtime::MarketReplyRecord> &message) {
+            QList<core::realtime::StockNewsRecord> items;
             if (message && !message->data().RepDataXinWenXinXiOutput.isEmpty())
                 items = message->data().RepDataXinWenXinXiOutput.first().Data;
             takeNews(firstReply, items);
@@ -244,10 +244,10 @@ void StockTabSection::getNews()
                     const QJsonValue payload = reply.value(QStringLiteral("payload"));
                     if (!payload.isArray())
                         return;
-                    QList<core::StockNewsRecord> items;
+                    QList<core::realtime::StockNewsRecord> items;
                     for (const QJsonValue &post : payload.toArray()) {
                         // A post that is not a news item is left out, not the whole list.
-                        if (std::optional<core::StockNewsRecord> item = foundation::mapModel<core::StockNewsRecord>(post))
+                        if (std::optional<core::realtime::StockNewsRecord> item = foundation::mapModel<core::realtime::StockNewsRecord>(post))
                             items.append(std::move(*item));
                     }
                     takeNews(firstReply, items);
@@ -256,7 +256,7 @@ void StockTabSection::getNews()
 }
 
 void StockTabSection::takeNews(const std::shared_ptr<bool> &firstReply,
-                                        const QList<core::StockNewsRecord> &items)
+                                        const QList<core::realtime::StockNewsRecord> &items)
 {
     if (*firstReply) {
         *firstReply = false;
@@ -271,7 +271,7 @@ void StockTabSection::takeNews(const std::shared_ptr<bool> &firstReply,
 void StockTabSection::sortNews()
 {
     std::stable_sort(_news.begin(), _news.end(),
-                     [](const core::StockNewsRecord &a, const core::StockNewsRecord &b) {
+                     [](const core::realtime::StockNewsRecord &a, const core::realtime::StockNewsRecord &b) {
                          return wholeDate(a) > wholeDate(b);
                      });
     reloadTable();
@@ -283,8 +283,8 @@ void StockTabSection::getGongGao()
         return;
     _announcementDisposable.dispose();
     _announcementDisposable.set(StockDetailRequests().getStockGongGaoSignalByCode(_screen->sCode()).subscribe(
-        reactive::guard(this, [this](const std::optional<core::MarketReplyRecord> &message) {
-            QList<core::AnnouncementRecord> items;
+        reactive::guard(this, [this](const std::optional<core::realtime::MarketReplyRecord> &message) {
+            QList<core::realtime::AnnouncementRecord> items;
             if (message && !message->data().RepDataGongGaoXinXiOutput.isEmpty())
                 items = message->data().RepDataGongGaoXinXiOutput.first().Data;
             _gonggao = items;
@@ -299,8 +299,8 @@ void StockTabSection::getYanBao()
         return;
     _reportDisposable.dispose();
     _reportDisposable.set(StockDetailRequests().getStockYanBaoSignalByCode(_screen->sCode()).subscribe(
-        reactive::guard(this, [this](const std::optional<core::MarketReplyRecord> &message) {
-            QList<core::ResearchReportRecord> items;
+        reactive::guard(this, [this](const std::optional<core::realtime::MarketReplyRecord> &message) {
+            QList<core::realtime::ResearchReportRecord> items;
             if (message && !message->data().RepDataGeGuTouZiYanBaoOutPut.isEmpty())
                 items = message->data().RepDataGeGuTouZiYanBaoOutPut.first().Data;
             _yanbao = items;
@@ -357,7 +357,7 @@ void StockTabSection::clearAllData()
 
 int StockTabSection::numberOfSections() const
 {
-    return _screen && _screen->marketType() == core::MarketType::AShare ? 1 : 0;
+    return _screen && _screen->marketType() == core::baseui::MarketType::AShare ? 1 : 0;
 }
 
 int StockTabSection::numberOfRows()
@@ -496,7 +496,7 @@ void StockTabSection::didSelectRow(ui::TableView &tableView, const ui::IndexPath
     }
 }
 
-void StockTabSection::openNews(const core::StockNewsRecord &item)
+void StockTabSection::openNews(const core::realtime::StockNewsRecord &item)
 {
     if (!_screen)
         return;

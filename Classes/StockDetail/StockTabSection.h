@@ -69,12 +69,12 @@ public:
     [[nodiscard]] F10Tab &f10Tab() { return *_f10Tab; }
 
     // The lists of tabs 1 to 3.
-    [[nodiscard]] const QList<core::StockNewsRecord> &newsDataSource() const { return _news; }
-    void setNewsDataSource(const QList<core::StockNewsRecord> &items) { _news = items; }
-    [[nodiscard]] const QList<core::AnnouncementRecord> &announcementDataSource() const { return _gonggao; }
-    void setAnnouncementDataSource(const QList<core::AnnouncementRecord> &items) { _gonggao = items; }
-    [[nodiscard]] const QList<core::ResearchReportRecord> &reportDataSource() const { return _yanbao; }
-    void setReportDataSource(const QList<core::ResearchReportRecord> &items) { _yanbao = items; }
+    [[nodiscard]] const QList<core::realtime::StockNewsRecord> &newsDataSource() const { return _news; }
+    void setNewsDataSource(const QList<core::realtime::StockNewsRecord> &items) { _news = items; }
+    [[nodiscard]] const QList<core::realtime::AnnouncementRecord> &announcementDataSource() const { return _gonggao; }
+    void setAnnouncementDataSource(const QList<core::realtime::AnnouncementRecord> &items) { _gonggao = items; }
+    [[nodiscard]] const QList<core::realtime::ResearchReportRecord> &reportDataSource() const { return _yanbao; }
+    void setReportDataSource(const QList<core::realtime::ResearchReportRecord> &items) { _yanbao = items; }
 
     // Requests; each first drops the previous request of its kind.
     void getNews();
@@ -111,8 +111,8 @@ public:
 
 private:
     void reloadTable();
-    void takeNews(const std::shared_ptr<bool> &firstReply, const QList<core::StockNewsRecord> &items);
-    void openNews(const core::StockNewsRecord &item);
+    void takeNews(const std::shared_ptr<bool> &firstReply, const QList<core::realtime::StockNewsRecord> &items);
+    void openNews(const core::realtime::StockNewsRecord &item);
     void openDocument(const QString &address, const QString &title);
     [[nodiscard]] qsizetype listCount(int tab) const;
 
@@ -122,9 +122,9 @@ private:
     QPointer<BaseEventMonitorScreen> _monitor;
     std::unique_ptr<EventMonitorRequests> _dynMonitorViewModel;
     std::unique_ptr<F10Tab> _f10Tab;
-    QList<core::StockNewsRecord> _news;
-    QList<core::AnnouncementRecord> _gonggao;
-    QList<core::ResearchReportRecord> _yanbao;
+    QList<core::realtime::StockNewsRecord> _news;
+    QList<core::realtime::AnnouncementRecord> _gonggao;
+    QList<core::realtime::ResearchReportRecord> _yanbao;
     reactive::SerialDisposable _newsDisposable;
     reactive::SerialDisposable _postsDisposable;
     reactive::SerialDisposable _announcementDisposable;

@@ -24,7 +24,7 @@ StockTitleView::StockTitleView(qreal screenWidth, QWidget *parent)
 
     _titleLabel = new ui::Label(this);
     _titleLabel->setFrame(0, 0, width, kRowHeight);
-    _titleLabel->setFont(core::adaptiveFont(kNameFontSize));
+    _titleLabel->setFont(core::baseui::adaptiveFont(kNameFontSize));
     _titleLabel->setTextColor(kNameColor);
     _titleLabel->setTextAlignment(Qt::AlignCenter);
     _titleLabel->setText(kNoName);
@@ -36,13 +36,13 @@ StockTitleView::StockTitleView(qreal screenWidth, QWidget *parent)
     _titleScrollView->setUserInteractionEnabled(false);
 
     _codeLabel = new ui::Label(_titleScrollView);
-    _codeLabel->setFont(core::adaptiveFont(kLineFontSize));
+    _codeLabel->setFont(core::baseui::adaptiveFont(kLineFontSize));
     _codeLabel->setTextColor(kCodeColor);
     _codeLabel->setTextAlignment(Qt::AlignCenter);
 
     _latestLabel = new ui::Label(_titleScrollView);
     _latestLabel->setFrame(0, kRowHeight, width, kRowHeight);
-    _latestLabel->setFont(core::adaptiveFont(kLineFontSize));
+    _latestLabel->setFont(core::baseui::adaptiveFont(kLineFontSize));
     _latestLabel->setTextColor(kPriceLineColor);
     _latestLabel->setTextAlignment(Qt::AlignCenter);
     _latestLabel->setText(kNoPriceLine);

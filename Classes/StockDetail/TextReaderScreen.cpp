@@ -55,7 +55,7 @@ std::optional<QString> decodeText(const QByteArray &body)
 } // namespace
 
 TextReaderScreen::TextReaderScreen(QObject *parent)
-    : core::BaseScreen(parent)
+    : core::baseui::BaseScreen(parent)
 {
 }
 
@@ -76,7 +76,7 @@ int TextReaderScreen::downloadTimeoutMs()
 
 void TextReaderScreen::viewDidLoad()
 {
-    core::BaseScreen::viewDidLoad();
+    core::baseui::BaseScreen::viewDidLoad();
     setBackNavigationItem();
     setTitle(QStringLiteral("新闻"));
     _downloadPath = QDir(foundation::Config::cachesPath()).filePath(QStringLiteral("zipfile"));
@@ -95,7 +95,7 @@ void TextReaderScreen::viewDidLoad()
 
 void TextReaderScreen::viewWillLayoutSubviews()
 {
-    core::BaseScreen::viewWillLayoutSubviews();
+    core::baseui::BaseScreen::viewWillLayoutSubviews();
     if (_webView)
         _webView->setGeometry(0, 0, int(ui::Screen::width()), int(view()->height() - st::kTextReaderBarsHeight));
 }
@@ -137,8 +137,8 @@ void TextReaderScreen::startDownload()
 void TextReaderScreen::showArticle(const std::optional<QString> &text)
 {
     _articleText = text;
-    const auto date = core::DateFormatter::getDateFromString(_newsModel.date, kNewsDateFormat);
-    const QString time = date ? core::DateFormatter::dateStringFromFormatter(*date, core::DateFormatter::sharedDateFormatter(),
+    const auto date = core::baseui::DateFormatter::getDateFromString(_newsModel.date, kNewsDateFormat);
+    const QString time = date ? core::baseui::DateFormatter::dateStringFromFormatter(*date, core::baseui::DateFormatter::sharedDateFormatter(),
                                                                       kShownDateFormat)
                               : QString();
     _pageHtml = textFilePage(_newsModel.title, _newsModel.source, time, text.value_or(QString()));

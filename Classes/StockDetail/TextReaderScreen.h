@@ -21,7 +21,7 @@ namespace stockdetail {
 //
 // Openers call setLoadUrl, setNewsModel and setTitle, then push the reader; it calls
 // itself "新闻".
-class TextReaderScreen : public core::BaseScreen {
+class TextReaderScreen : public core::baseui::BaseScreen {
     Q_OBJECT
 public:
     explicit TextReaderScreen(QObject *parent = nullptr);
@@ -29,8 +29,8 @@ public:
 
     [[nodiscard]] QString loadUrl() const { return _loadUrl; }
     void setLoadUrl(const QString &url) { _loadUrl = url; }
-    [[nodiscard]] const core::StockNewsRecord &newsModel() const { return _newsModel; }
-    void setNewsModel(const core::StockNewsRecord &model) { _newsModel = model; }
+    [[nodiscard]] const core::realtime::StockNewsRecord &newsModel() const { return _newsModel; }
+    void setNewsModel(const core::realtime::StockNewsRecord &model) { _newsModel = model; }
     [[nodiscard]] QString downloadPath() const { return _downloadPath; }
 
     // Made with the view.
@@ -56,7 +56,7 @@ private:
     void showArticle(const std::optional<QString> &text);
 
     QString _loadUrl;
-    core::StockNewsRecord _newsModel;
+    core::realtime::StockNewsRecord _newsModel;
     QString _downloadPath;
     QString _pageHtml;
     std::optional<QString> _articleText;

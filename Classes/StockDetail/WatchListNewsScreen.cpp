@@ -13,7 +13,7 @@ const QColor kRowBackground(32, 39, 65);
 } // namespace
 
 WatchListNewsScreen::WatchListNewsScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -21,7 +21,7 @@ WatchListNewsScreen::~WatchListNewsScreen() = default;
 
 void WatchListNewsScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(QStringLiteral("自选新闻"));
     setBackNavigationItem();
     tableView()->setAllowsSelection(false);
@@ -29,19 +29,19 @@ void WatchListNewsScreen::viewDidLoad()
 
 void WatchListNewsScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(view()->bounds());
 }
 
 void WatchListNewsScreen::viewDidAppear(bool animated)
 {
-    core::BaseListScreen::viewDidAppear(animated);
+    core::baseui::BaseListScreen::viewDidAppear(animated);
     loadDataSource();
 }
 
 void WatchListNewsScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
+    core::baseui::BaseListScreen::viewWillDisappear(animated);
     _newsSubscription.dispose();
     watchlist::WatchListStore::cancelOwnedSubscribes(this);
 }
@@ -53,11 +53,11 @@ void WatchListNewsScreen::loadDataSource()
     // One subscription at a time: the subject is shared, so a second one would draw twice.
     _newsSubscription.dispose();
     _newsSubscription.set(store.getPortfolioNewsByCodes(this).subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
             if (message.Err.value_or(0) != 0)
                 return;
             const auto &groups = message.data().RepDataXinWenXinXiOutput;
-            _news = groups.isEmpty() ? QList<core::StockNewsRecord>() : groups.first().Data;
+            _news = groups.isEmpty() ? QList<core::realtime::StockNewsRecord>() : groups.first().Data;
             ++_replyCount;
             tableView()->reloadData();
         })));

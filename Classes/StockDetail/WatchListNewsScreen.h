@@ -13,7 +13,7 @@ namespace stockdetail {
 // list's requests 0, 23 and 24 first) and ends them when it leaves; each reply's first
 // news group replaces the rows. A reply without a group empties the list; an error
 // reply leaves it as it was.
-class WatchListNewsScreen : public core::BaseListScreen {
+class WatchListNewsScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 85;
@@ -21,7 +21,7 @@ public:
     explicit WatchListNewsScreen(QObject *parent = nullptr);
     ~WatchListNewsScreen() override;
 
-    [[nodiscard]] const QList<core::StockNewsRecord> &news() const { return _news; }
+    [[nodiscard]] const QList<core::realtime::StockNewsRecord> &news() const { return _news; }
     [[nodiscard]] int replyCount() const { return _replyCount; }
 
     void loadDataSource() override;
@@ -37,7 +37,7 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    QList<core::StockNewsRecord> _news;
+    QList<core::realtime::StockNewsRecord> _news;
     int _replyCount = 0;
     reactive::SerialDisposable _newsSubscription; // keep last
 };

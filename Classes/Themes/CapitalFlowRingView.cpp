@@ -38,7 +38,7 @@ QColor withAlpha(const QColor &color, qreal alpha)
 } // namespace
 
 CapitalFlowRingView::CapitalFlowRingView(const QRectF &frame, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
 {
     const QColor pureGreen(0, 255, 0);
     for (qreal alpha : {0.25, 0.45, 0.65, 1.0})
@@ -78,7 +78,7 @@ CapitalFlowRingView::Drawing CapitalFlowRingView::drawing() const
 {
     Drawing d;
     const bool hasRow = _dataSource.has_value() && !_dataSource->isEmpty();
-    const auto r = [&](int index) { return hasRow ? core::getLongLongAtIndex(*_dataSource, index) : 0; };
+    const auto r = [&](int index) { return hasRow ? core::baseui::getLongLongAtIndex(*_dataSource, index) : 0; };
 
     // 1. Percentages, per-mille shares of each size and the larger ones, as percent.
     QList<float> pct(kSizes, 0.0f);
@@ -99,7 +99,7 @@ CapitalFlowRingView::Drawing CapitalFlowRingView::drawing() const
         const bool out = net < 1;
         d.centreText = out ? QStringLiteral("资金流出") : QStringLiteral("资金流入");
         d.netColor = out ? kGreen : kRed;
-        d.netText = core::SettingsStore::getFormatStringByValue(net);
+        d.netText = core::storage::SettingsStore::getFormatStringByValue(net);
     } else {
         d.centreText = QStringLiteral("资金流入");
         d.netText = QStringLiteral("--");

@@ -18,7 +18,7 @@ namespace themes {
 // order total and a value per size from the day's average price. It is fed one
 // statistics row (request 45) and the average price; everything drawn is computed by
 // drawing() first.
-class CapitalFlowRingView : public core::BaseView {
+class CapitalFlowRingView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     static constexpr int kSizes = 8;

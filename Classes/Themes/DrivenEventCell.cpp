@@ -19,14 +19,14 @@ constexpr qreal kSmallLine = 20;
 } // namespace
 
 DrivenEventCell::DrivenEventCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     setBackgroundColor(Qt::black);
     contentView()->setBackgroundColor(Qt::black);
-    _title = createLabelWithFont(core::adaptiveFont(15), Qt::white, Qt::AlignLeft);
+    _title = createLabelWithFont(core::baseui::adaptiveFont(15), Qt::white, Qt::AlignLeft);
     _title->setNumberOfLines(2);
-    _time = createLabelWithFont(core::adaptiveFont(12), kTextGrey, Qt::AlignLeft);
-    _source = createLabelWithFont(core::adaptiveFont(12), kTextGrey, Qt::AlignRight);
+    _time = createLabelWithFont(core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignLeft);
+    _source = createLabelWithFont(core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignRight);
     _underline = new ui::View(this);
     QColor line = kTextGrey;
     line.setAlphaF(0.2F);
@@ -50,12 +50,12 @@ void DrivenEventCell::configureCell(const headlines::HeadlineRecord &headline)
 
 QString DrivenEventCell::dayText(const QString &publishedAt)
 {
-    return core::serverTimeText(publishedAt, QStringLiteral("yyyy-MM-dd"));
+    return core::baseui::serverTimeText(publishedAt, QStringLiteral("yyyy-MM-dd"));
 }
 
 void DrivenEventCell::resizeEvent(QResizeEvent *event)
 {
-    core::BaseListCell::resizeEvent(event);
+    core::baseui::BaseListCell::resizeEvent(event);
     layoutLabels();
 }
 

@@ -13,7 +13,7 @@ namespace themes {
 
 // A driven event of the theme screen: its title (two lines at most), its day and its
 // source, under a faint line.
-class DrivenEventCell : public core::BaseListCell {
+class DrivenEventCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr char kReuseIdentifier[] = "drivenEventCell";

@@ -24,7 +24,7 @@ QString escaped(const QString &text)
 } // namespace
 
 EventArticleScreen::EventArticleScreen(QObject *parent)
-    : core::BaseWebScreen(parent)
+    : core::baseui::BaseWebScreen(parent)
 {
 }
 
@@ -32,32 +32,32 @@ EventArticleScreen::~EventArticleScreen() = default;
 
 QString EventArticleScreen::pageHtml(const headlines::HeadlineRecord &headline)
 {
-    const QString picture = QStringLiteral("%1/%2").arg(core::UrlTable::at(core::UrlTable::ImageBase), headline.imgKey);
+    const QString picture = QStringLiteral("%1/%2").arg(core::network::UrlTable::at(core::network::UrlTable::ImageBase), headline.imgKey);
     return QStringLiteral("<body style='margin:0;'><div style='margin:0;padding:0;'><img src='%1' style='width:100%' />"
                           "</div><div style='padding:5px 10px;'><h1 style='color:#000;font-size:25px;'>%2</h1>"
                           "<h5 style='color:#9e9e9e;font-size:12px;'>%3   %4   %5</h5>"
                           "<span style='color:#000;font-size:24px;'>%6</span></div></body>")
         .arg(escaped(picture), escaped(headline.title), escaped(headline.source),
-             escaped(core::serverTimeText(headline.publishedAt, QStringLiteral("yyyy-MM-dd HH:mm"))), escaped(headline.author), headline.content);
+             escaped(core::baseui::serverTimeText(headline.publishedAt, QStringLiteral("yyyy-MM-dd HH:mm"))), escaped(headline.author), headline.content);
 }
 
 void EventArticleScreen::viewDidLoad()
 {
-    core::BaseWebScreen::viewDidLoad();
+    core::baseui::BaseWebScreen::viewDidLoad();
     setTitle(QStringLiteral("驱动事件"));
-    const QString token = core::SettingsStore::getLoginToken();
+    const QString token = core::storage::SettingsStore::getLoginToken();
     if (!token.isEmpty()) {
-        const QUrl address(QStringLiteral("%1/%2").arg(core::UrlTable::at(core::UrlTable::MainApiBase),
-                                                       core::UrlTable::at(core::UrlTable::TopicDetail)));
+        const QUrl address(QStringLiteral("%1/%2").arg(core::network::UrlTable::at(core::network::UrlTable::MainApiBase),
+                                                       core::network::UrlTable::at(core::network::UrlTable::TopicDetail)));
         webView()->setCookie(QString::fromLatin1(kTokenCookieName), QStringLiteral("\"%1\"").arg(token), address);
     } else {
         removeTokenCookies();
     }
     // The id is one path segment, whatever it holds.
     const QString address = QStringLiteral("%1/infos/topInfos/%2")
-                                .arg(core::UrlTable::at(core::UrlTable::MainApiBase),
+                                .arg(core::network::UrlTable::at(core::network::UrlTable::MainApiBase),
                                      QString::fromLatin1(QUrl::toPercentEncoding(_themeId)));
-    _request.set(core::HttpClient::shareRequest().getWithUrlString(address, {}).subscribe(
+    _request.set(core::network::HttpClient::shareRequest().getWithUrlString(address, {}).subscribe(
         reactive::guard(this, [this](const QJsonObject &reply) {
             const QJsonValue payload = reply.value(QStringLiteral("payload"));
             if (!payload.isObject())

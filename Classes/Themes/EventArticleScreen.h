@@ -8,7 +8,7 @@ namespace themes {
 
 // The article page of a driven event: the headline fetched by its id and shown as a
 // small HTML page (picture, title, source, time, author, body).
-class EventArticleScreen : public core::BaseWebScreen {
+class EventArticleScreen : public core::baseui::BaseWebScreen {
     Q_OBJECT
     Q_PROPERTY(QString themeId READ themeId WRITE setThemeId)
 public:

@@ -34,16 +34,16 @@ const QString kNone = QStringLiteral("--");
 } // namespace
 
 FollowedThemeCell::FollowedThemeCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
     _nameLabel = createLabelWithFont(content, ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft, kNone);
     _codeLabel = createLabelWithFont(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft, kNone);
     _codeLabel->setText(QString());
     _influenceLabel =
-        createLabelWithFont(content, core::adaptiveBoldFont(18), kInfluenceColour, Qt::AlignHCenter, kNone);
-    _priceRateLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), kTextGrey, Qt::AlignHCenter, kNone);
-    _leadStockLabel = createLabelWithFont(content, core::adaptiveFont(15), Qt::white, Qt::AlignRight, kNone);
+        createLabelWithFont(content, core::baseui::adaptiveBoldFont(18), kInfluenceColour, Qt::AlignHCenter, kNone);
+    _priceRateLabel = createLabelWithFont(content, core::baseui::adaptiveBoldFont(18), kTextGrey, Qt::AlignHCenter, kNone);
+    _leadStockLabel = createLabelWithFont(content, core::baseui::adaptiveFont(15), Qt::white, Qt::AlignRight, kNone);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(kLineColour);
     setBackgroundColor(Qt::black);
@@ -56,9 +56,9 @@ QString FollowedThemeCell::displayCode(const QString &eCode)
     return at < 0 ? eCode : eCode.mid(at + 2);
 }
 
-void FollowedThemeCell::configureCell(const core::FollowedThemeRecord &entry, const core::InfluenceMap &power)
+void FollowedThemeCell::configureCell(const core::models::FollowedThemeRecord &entry, const core::models::InfluenceMap &power)
 {
-    const core::ThemeRecord theme = entry.theme.value_or(core::ThemeRecord());
+    const core::models::ThemeRecord theme = entry.theme.value_or(core::models::ThemeRecord());
     _nameLabel->setText(theme.name);
     _codeLabel->setText(displayCode(theme.eCode));
     _priceRateLabel->setText(QStringLiteral("0.00%"));
@@ -69,11 +69,11 @@ void FollowedThemeCell::configureCell(const core::FollowedThemeRecord &entry, co
                                                         : QString::asprintf("%0.2f%%", record->effect * 100));
 }
 
-void FollowedThemeCell::setRealTimeChange(const core::StockQuoteRecord &record)
+void FollowedThemeCell::setRealTimeChange(const core::realtime::StockQuoteRecord &record)
 {
     const QString lead = record.LingZhangGu().value(QStringLiteral("ZhongWenJianCheng")).toString();
     _leadStockLabel->setText(lead.isEmpty() ? kNone : lead);
-    const float change = core::floatValueOfText(record.ZhangFu());
+    const float change = core::baseui::floatValueOfText(record.ZhangFu());
     if (change >= 0) {
         _priceRateLabel->setText(QString::asprintf("+%0.2f%%", double(change)));
         _priceRateLabel->setTextColor(kRise);
@@ -85,7 +85,7 @@ void FollowedThemeCell::setRealTimeChange(const core::StockQuoteRecord &record)
 
 void FollowedThemeCell::resizeEvent(QResizeEvent *event)
 {
-    core::BaseListCell::resizeEvent(event);
+    core::baseui::BaseListCell::resizeEvent(event);
     layoutLabels(width(), height());
 }
 

@@ -18,7 +18,7 @@ namespace themes { // namespace ui
 // change and live leading stock. A row drawn again for another theme shows only that
 // theme's values: configureCell() resets the change and the leading stock until
 // setRealTimeChange() brings the theme's own quote.
-class FollowedThemeCell : public core::BaseListCell {
+class FollowedThemeCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 55;
@@ -27,10 +27,10 @@ public:
 
     // The entry's name and code, "0.00%" in grey, "--" as leading stock, and its
     // influence from `power` (under its eCode + ".index"; "--" without a record).
-    void configureCell(const core::FollowedThemeRecord &entry, const core::InfluenceMap &power);
+    void configureCell(const core::models::FollowedThemeRecord &entry, const core::models::InfluenceMap &power);
     // The theme's quote: its change, red from 0 up, green below, and its leading stock
     // ("--" when the quote names none).
-    void setRealTimeChange(const core::StockQuoteRecord &record);
+    void setRealTimeChange(const core::realtime::StockQuoteRecord &record);
 
     // The code shown for an eCode: what follows the first "B$", else the eCode whole.
     [[nodiscard]] static QString displayCode(const QString &eCode);

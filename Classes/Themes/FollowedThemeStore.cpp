@@ -16,7 +16,7 @@ namespace themes {
 
 namespace {
 
-using FollowedThemeList = QList<core::FollowedThemeRecord>;
+using FollowedThemeList = QList<core::models::FollowedThemeRecord>;
 
 std::unique_ptr<FollowedThemeStore> &sharedInstance()
 {
@@ -26,7 +26,7 @@ std::unique_ptr<FollowedThemeStore> &sharedInstance()
 
 bool loggedIn()
 {
-    return !core::SettingsStore::getLoginToken().isEmpty();
+    return !core::storage::SettingsStore::getLoginToken().isEmpty();
 }
 
 // The entries of a reply's "payload"; a payload that is no list of entries is none.
@@ -35,7 +35,7 @@ FollowedThemeList entriesOf(const QJsonObject &reply)
     const QJsonValue payload = reply.value(QStringLiteral("payload"));
     if (!payload.isArray())
         return {};
-    return foundation::mapArray<core::FollowedThemeRecord>(payload.toArray()).value_or(FollowedThemeList());
+    return foundation::mapArray<core::models::FollowedThemeRecord>(payload.toArray()).value_or(FollowedThemeList());
 }
 
 } // namespace
@@ -67,8 +67,8 @@ void FollowedThemeStore::takeList(const FollowedThemeList &list)
     QString codes;
     QString powerCodes;
     auto map = std::make_shared<FollowedCodeMap>();
-    for (const core::FollowedThemeRecord &entry : list) {
-        const core::ThemeRecord theme = entry.theme.value_or(core::ThemeRecord());
+    for (const core::models::FollowedThemeRecord &entry : list) {
+        const core::models::ThemeRecord theme = entry.theme.value_or(core::models::ThemeRecord());
         codes += theme.eCode + u',';
         powerCodes += theme.eCode + QStringLiteral(".index,");
         // A theme without an iCode cannot be told apart in the map: it gets no key.
@@ -87,8 +87,8 @@ reactive::Signal<FollowedThemeList> FollowedThemeStore::loadDataSource()
     if (loggedIn()) {
         loaded = getThemeList().map([](const QJsonObject &reply) { return entriesOf(reply); });
     } else {
-        _powerMap = std::make_shared<core::InfluenceMap>();
-        loaded = reactive::Signal<FollowedThemeList>::just(core::DatabaseStore::shareManager().getPortfolioThemesArray());
+        _powerMap = std::make_shared<core::models::InfluenceMap>();
+        loaded = reactive::Signal<FollowedThemeList>::just(core::storage::DatabaseStore::shareManager().getPortfolioThemesArray());
     }
     // The replay keeps the one answer for callers that subscribe after the store, so
     // their handlers run after the store took the list.
@@ -107,13 +107,13 @@ reactive::Signal<FollowedThemeList> FollowedThemeStore::loadDataSource()
 
 reactive::Signal<QJsonObject> FollowedThemeStore::getThemeList() const
 {
-    return core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kLeadingStocksMethod), {});
+    return core::network::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kLeadingStocksMethod), {});
 }
 
 reactive::Signal<FollowedThemeList> FollowedThemeStore::getAllThemeList()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::HttpClient::shareRequest()
+    return core::network::HttpClient::shareRequest()
         .getWithMethod(QStringLiteral("themes"), {})
         .map([](const QJsonObject &reply) { return entriesOf(reply); })
         .doNext([this, alive](const FollowedThemeList &list) {
@@ -124,7 +124,7 @@ reactive::Signal<FollowedThemeList> FollowedThemeStore::getAllThemeList()
 
 reactive::Signal<QJsonObject> FollowedThemeStore::addPortfolioTopicWithCode(const QString &eCode) const
 {
-    return core::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(kFavorThemeMethod),
+    return core::network::HttpClient::shareRequest().postWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                             {{QStringLiteral("associatedKey"), eCode}});
 }
 
@@ -133,23 +133,23 @@ reactive::Signal<QJsonObject> FollowedThemeStore::deletePortfolioTopicWithCode(c
     QVariantList codes;
     for (const QString &code : eCodes)
         codes.append(code);
-    return core::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
+    return core::network::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                               {{QStringLiteral("associatedKeys"), codes}});
 }
 
 reactive::Signal<QJsonObject> FollowedThemeStore::delPortfolioTopicWithCode(const QString &eCode) const
 {
-    return core::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
+    return core::network::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorThemeMethod),
                                                               {{QStringLiteral("associatedKey"), eCode}});
 }
 
-watchlist::FollowWrites FollowedThemeStore::followWrites(const core::FollowedThemeRecord &entry)
+watchlist::FollowWrites FollowedThemeStore::followWrites(const core::models::FollowedThemeRecord &entry)
 {
-    const core::ThemeRecord theme = entry.theme.value_or(core::ThemeRecord());
+    const core::models::ThemeRecord theme = entry.theme.value_or(core::models::ThemeRecord());
     watchlist::FollowWrites writes;
-    writes.saveLocally = [entry] { return core::DatabaseStore::shareManager().savePortfolioThemes(entry); };
+    writes.saveLocally = [entry] { return core::storage::DatabaseStore::shareManager().savePortfolioThemes(entry); };
     writes.deleteLocally = [iCode = theme.iCode] {
-        return core::DatabaseStore::shareManager().deletePortfolioTheme(iCode);
+        return core::storage::DatabaseStore::shareManager().deletePortfolioTheme(iCode);
     };
     writes.add = [eCode = theme.eCode] { return shared().addPortfolioTopicWithCode(eCode); };
     writes.remove = [eCode = theme.eCode] { return shared().deletePortfolioTopicWithCode({eCode}); };
@@ -160,29 +160,29 @@ reactive::Signal<QJsonObject> FollowedThemeStore::settopThemeWithCode(const QStr
 {
     Q_UNUSED(index);
     if (!loggedIn())
-        return core::DatabaseStore::shareManager().settopPortfolioThemes(eCode);
-    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorTheme/setTop"),
+        return core::storage::DatabaseStore::shareManager().settopPortfolioThemes(eCode);
+    return core::network::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorTheme/setTop"),
                                                             {{QStringLiteral("associatedKey"), eCode}});
 }
 
-std::optional<reactive::Signal<core::InfluenceMap *>> FollowedThemeStore::getThemesPower()
+std::optional<reactive::Signal<core::models::InfluenceMap *>> FollowedThemeStore::getThemesPower()
 {
     if (_mutPowerCodesString.isEmpty())
         return std::nullopt;
     const QVariantMap param{{QStringLiteral("rids"), _mutPowerCodesString}};
-    const reactive::ReplaySubject<core::InfluenceMap *> merged;
+    const reactive::ReplaySubject<core::models::InfluenceMap *> merged;
     const std::weak_ptr<bool> alive = _alive;
     // Merged once, when the reply comes, whoever subscribes: the map in place at that
     // moment takes the records (after clearData the new empty one).
-    core::HttpClient::shareRequest()
-        .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::HttpClient::RequestTypeInfluence))
+    core::network::HttpClient::shareRequest()
+        .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::network::HttpClient::RequestTypeInfluence))
         .startDetached(
             "merged into the store's map when the reply comes, whoever subscribes to the result",
             [this, alive, merged](const QJsonObject &reply) {
                 if (!alive.lock())
                     return;
                 for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-                    const auto record = foundation::mapModel<core::InfluenceRecord>(value);
+                    const auto record = foundation::mapModel<core::models::InfluenceRecord>(value);
                     if (record && !record->rid.isEmpty())
                         _powerMap->insert(record->rid, *record);
                 }
@@ -198,7 +198,7 @@ void FollowedThemeStore::updateThemesPower()
     if (!power)
         return;
     power->startDetached("the timer's refresh has no screen to end it; the request answers once",
-                         [](core::InfluenceMap *) { qDebug() << "update themes power success!"; },
+                         [](core::models::InfluenceMap *) { qDebug() << "update themes power success!"; },
                          [](const reactive::Error &) {});
 }
 
@@ -212,16 +212,16 @@ reactive::Signal<std::shared_ptr<const FollowedThemeStore::QuoteMap>> FollowedTh
     using Out = std::shared_ptr<const QuoteMap>;
     if (_mutCodesString.isEmpty())
         return reactive::Signal<Out>::empty();
-    constexpr core::MarketRequestId id = core::MarketRequestId::PortfolioTheme;
-    auto &manager = core::MarketDataStore::shareManager();
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::PortfolioTheme;
+    auto &manager = core::realtime::MarketDataStore::shareManager();
     manager.sendRequest(
         id,
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=%2")
-            .arg(_mutCodesString, QString::number(core::qidValue(id))),
+            .arg(_mutCodesString, QString::number(core::realtime::qidValue(id))),
         owner);
-    return manager.callBackPortfolioTheme(owner).map([](const core::MarketReplyRecord &message) {
+    return manager.callBackPortfolioTheme(owner).map([](const core::realtime::MarketReplyRecord &message) {
         auto map = std::make_shared<QuoteMap>();
-        for (const core::StockQuoteRecord &record : message.data().RepDataStkData) {
+        for (const core::realtime::StockQuoteRecord &record : message.data().RepDataStkData) {
             if (!record.Obj().isEmpty())
                 map->insert(record.Obj(), record);
         }
@@ -231,22 +231,22 @@ reactive::Signal<std::shared_ptr<const FollowedThemeStore::QuoteMap>> FollowedTh
 
 void FollowedThemeStore::cancelAllSubscribe()
 {
-    core::MarketDataStore::shareManager().cancelWithQid(core::MarketRequestId::PortfolioTheme);
+    core::realtime::MarketDataStore::shareManager().cancelWithQid(core::realtime::MarketRequestId::PortfolioTheme);
 }
 
 void FollowedThemeStore::cancelOwnedSubscribes(const QObject *owner)
 {
-    core::MarketDataStore::shareManager().cancelIfOwner(core::MarketRequestId::PortfolioTheme, owner);
+    core::realtime::MarketDataStore::shareManager().cancelIfOwner(core::realtime::MarketRequestId::PortfolioTheme, owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> FollowedThemeStore::getIndexInfo(QObject *owner)
+reactive::Signal<core::realtime::MarketReplyRecord> FollowedThemeStore::getIndexInfo(QObject *owner)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::ThemeIndex;
-    auto &manager = core::MarketDataStore::shareManager();
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::ThemeIndex;
+    auto &manager = core::realtime::MarketDataStore::shareManager();
     manager.sendRequest(
         id,
         QStringLiteral("/quote/dyna?obj=SH000001,SZ399006,SH000300&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%1")
-            .arg(core::qidValue(id)),
+            .arg(core::realtime::qidValue(id)),
         owner);
     return manager.callBackPortfolioIndex(owner);
 }
@@ -257,7 +257,7 @@ void FollowedThemeStore::clearData()
     _mutCodesString = QString();
     _followedCodeMap = std::make_shared<FollowedCodeMap>();
     _arrAllThemes = FollowedThemeList();
-    _powerMap = std::make_shared<core::InfluenceMap>();
+    _powerMap = std::make_shared<core::models::InfluenceMap>();
 }
 
 } // namespace themes

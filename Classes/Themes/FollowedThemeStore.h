@@ -30,7 +30,7 @@ namespace themes {
 class FollowedThemeStore {
 public:
     using FollowedCodeMap = QMap<QString, QString>;
-    using QuoteMap = QHash<QString, core::StockQuoteRecord>;
+    using QuoteMap = QHash<QString, core::realtime::StockQuoteRecord>;
 
     static constexpr int kPowerIntervalMs = 600 * 1000;
     static constexpr char kLeadingStocksMethod[] = "users/favorTheme/leadingStocks";
@@ -43,13 +43,13 @@ public:
 
     // Loads the followed themes: one list, or (logged in) the request's error. The
     // store takes the list before any caller's handler runs; an error changes nothing.
-    [[nodiscard]] reactive::Signal<QList<core::FollowedThemeRecord>> loadDataSource();
+    [[nodiscard]] reactive::Signal<QList<core::models::FollowedThemeRecord>> loadDataSource();
     // GET "users/favorTheme/leadingStocks", the raw reply.
     [[nodiscard]] reactive::Signal<QJsonObject> getThemeList() const;
 
     // GET "themes": every delivered list becomes the cache and is what subscribers get.
-    [[nodiscard]] reactive::Signal<QList<core::FollowedThemeRecord>> getAllThemeList();
-    [[nodiscard]] const QList<core::FollowedThemeRecord> &getAllThemes() const { return _arrAllThemes; }
+    [[nodiscard]] reactive::Signal<QList<core::models::FollowedThemeRecord>> getAllThemeList();
+    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &getAllThemes() const { return _arrAllThemes; }
     // The live follow map (iCode -> ""); callers edit it in place.
     [[nodiscard]] std::shared_ptr<FollowedCodeMap> getFollowedCodeMap() const { return _followedCodeMap; }
     // Each followed eCode and a comma, in list order.
@@ -62,7 +62,7 @@ public:
     [[nodiscard]] reactive::Signal<QJsonObject> delPortfolioTopicWithCode(const QString &eCode) const;
     // Following and unfollowing `entry`'s theme (see watchlist::switchFollow): its row of
     // the local table (by iCode), and "users/favorTheme" (by eCode).
-    [[nodiscard]] static watchlist::FollowWrites followWrites(const core::FollowedThemeRecord &entry);
+    [[nodiscard]] static watchlist::FollowWrites followWrites(const core::models::FollowedThemeRecord &entry);
     // Puts the theme at the top: "users/favorTheme/setTop" logged in, the local row's
     // time logged out ({"message":"ok"} even without a row). The list here is unchanged.
     [[nodiscard]] reactive::Signal<QJsonObject> settopThemeWithCode(const QString &eCode, int index = 0) const;
@@ -70,7 +70,7 @@ public:
     // GET "effects" on the influence API with the influence ids; the records are merged
     // into the influence map by rid and the whole map is delivered. None while the
     // list of ids is empty.
-    [[nodiscard]] std::optional<reactive::Signal<core::InfluenceMap *>> getThemesPower();
+    [[nodiscard]] std::optional<reactive::Signal<core::models::InfluenceMap *>> getThemesPower();
     // What the 600 s timer runs.
     void updateThemesPower();
     [[nodiscard]] int powerTimerInterval() const;
@@ -85,16 +85,16 @@ public:
     static void cancelOwnedSubscribes(const QObject *owner);
     // Cancels request 24 (ThemeIndex) and asks the three index quotes for `owner`; the
     // request-24 stream.
-    [[nodiscard]] static reactive::Signal<core::MarketReplyRecord> getIndexInfo(QObject *owner = nullptr);
+    [[nodiscard]] static reactive::Signal<core::realtime::MarketReplyRecord> getIndexInfo(QObject *owner = nullptr);
 
     // Empties the list, the quote codes, the follow map, all themes and the influence
     // map (new objects); the influence ids stay, so the timer keeps asking for them.
     void clearData();
 
-    [[nodiscard]] const QList<core::FollowedThemeRecord> &dataSource() const { return _dataSource; }
-    void setDataSource(const QList<core::FollowedThemeRecord> &list) { _dataSource = list; }
-    [[nodiscard]] core::InfluenceMap *powerMap() const { return _powerMap.get(); }
-    void setPowerMap(const core::InfluenceMap &map) { _powerMap = std::make_shared<core::InfluenceMap>(map); }
+    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &dataSource() const { return _dataSource; }
+    void setDataSource(const QList<core::models::FollowedThemeRecord> &list) { _dataSource = list; }
+    [[nodiscard]] core::models::InfluenceMap *powerMap() const { return _powerMap.get(); }
+    void setPowerMap(const core::models::InfluenceMap &map) { _powerMap = std::make_shared<core::models::InfluenceMap>(map); }
 
     ~FollowedThemeStore();
     FollowedThemeStore(const FollowedThemeStore &) = delete;
@@ -102,14 +102,14 @@ public:
 
 private:
     FollowedThemeStore();
-    void takeList(const QList<core::FollowedThemeRecord> &list);
+    void takeList(const QList<core::models::FollowedThemeRecord> &list);
 
-    QList<core::FollowedThemeRecord> _dataSource;
+    QList<core::models::FollowedThemeRecord> _dataSource;
     QString _mutCodesString;
     QString _mutPowerCodesString;
-    QList<core::FollowedThemeRecord> _arrAllThemes;
+    QList<core::models::FollowedThemeRecord> _arrAllThemes;
     std::shared_ptr<FollowedCodeMap> _followedCodeMap = std::make_shared<FollowedCodeMap>();
-    std::shared_ptr<core::InfluenceMap> _powerMap = std::make_shared<core::InfluenceMap>();
+    std::shared_ptr<core::models::InfluenceMap> _powerMap = std::make_shared<core::models::InfluenceMap>();
     std::unique_ptr<QTimer> _powerTimer;
     // Answers that arrive after the store went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -40,7 +40,7 @@ const FollowedThemesScreen::QuoteMap &emptyQuotes()
 } // namespace
 
 FollowedThemesScreen::FollowedThemesScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -57,7 +57,7 @@ const FollowedThemesScreen::QuoteMap &FollowedThemesScreen::indexInfoMap() const
 
 void FollowedThemesScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
 
     const qreal side = ui::Screen::width() / 3;
@@ -74,7 +74,7 @@ void FollowedThemesScreen::viewDidLoad()
 
     showLoadingView();
     _disposables.add(store().getAllThemeList().subscribe(
-        reactive::guard(this, [this](const QList<core::FollowedThemeRecord> &list) {
+        reactive::guard(this, [this](const QList<core::models::FollowedThemeRecord> &list) {
             _arrAllTopics = list;
         }),
         [](const reactive::Error &) {}));
@@ -82,7 +82,7 @@ void FollowedThemesScreen::viewDidLoad()
 
 void FollowedThemesScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     // The list fills its view: as the tab's half it sits below the container's bar.
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(bounds);
@@ -95,10 +95,10 @@ void FollowedThemesScreen::viewWillLayoutSubviews()
 
 void FollowedThemesScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     loadDataSource();
     const bool unread =
-        !core::SettingsStore::getLoginToken().isEmpty() && core::DatabaseStore::shareManager().getUnreadMessageCount() != 0;
+        !core::storage::SettingsStore::getLoginToken().isEmpty() && core::storage::DatabaseStore::shareManager().getUnreadMessageCount() != 0;
     setLeftNavigationItemBarImage(
         ui::Image::named(unread ? QStringLiteral("message_unread.png") : QStringLiteral("message.png")));
     _sort.setImage(ThemeSortState::kInfluenceItem, QStringLiteral("sort.png"));
@@ -106,7 +106,7 @@ void FollowedThemesScreen::viewWillAppear(bool animated)
 
 void FollowedThemesScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
+    core::baseui::BaseListScreen::viewWillDisappear(animated);
     // A load still under way would ask the quotes again after leaving: it ends here too.
     _loadRequest.dispose();
     disposeLive();
@@ -118,11 +118,11 @@ void FollowedThemesScreen::loadDataSource()
     resetSegmentView();
     FollowedThemeStore::cancelAllSubscribe();
     _allThemes.set(store().getAllThemeList().subscribe(
-        [](const QList<core::FollowedThemeRecord> &) { qDebug() << "get all theme list success!"; },
+        [](const QList<core::models::FollowedThemeRecord> &) { qDebug() << "get all theme list success!"; },
         [](const reactive::Error &) {}));
 
     _loadRequest.set(store().loadDataSource().subscribe(
-        reactive::guard(this, [this](const QList<core::FollowedThemeRecord> &list) {
+        reactive::guard(this, [this](const QList<core::models::FollowedThemeRecord> &list) {
             takeList(list);
         }),
         reactive::guard(this, [this](const reactive::Error &) {
@@ -131,7 +131,7 @@ void FollowedThemesScreen::loadDataSource()
         })));
 }
 
-void FollowedThemesScreen::takeList(const QList<core::FollowedThemeRecord> &list)
+void FollowedThemesScreen::takeList(const QList<core::models::FollowedThemeRecord> &list)
 {
     subscribeLive();
     _origin = list;
@@ -153,7 +153,7 @@ void FollowedThemesScreen::subscribeLive()
         })));
     if (const auto power = store().getThemesPower()) {
         _power.set(power->subscribe(
-            reactive::guard(this, [this](core::InfluenceMap *) {
+            reactive::guard(this, [this](core::models::InfluenceMap *) {
                 redraw();
             }),
             [](const reactive::Error &) {}));
@@ -210,17 +210,17 @@ void FollowedThemesScreen::goEditViewController()
 
 void FollowedThemesScreen::rightButtonClick(ui::View *)
 {
-    push(core::ScreenFactory::shared().makeThemeSearch());
+    push(core::baseui::ScreenFactory::shared().makeThemeSearch());
 }
 
 void FollowedThemesScreen::leftButtonClick(ui::View *)
 {
-    core::openMessageCentre(this, _loginRequest);
+    core::baseui::openMessageCentre(this, _loginRequest);
 }
 
 void FollowedThemesScreen::push(ui::ViewController *screen)
 {
-    core::pushHidingBottomBar(this, screen);
+    core::baseui::pushHidingBottomBar(this, screen);
 }
 
 int FollowedThemesScreen::numberOfRowsInSection(ui::TableView *, int)
@@ -234,7 +234,7 @@ ui::TableViewCell *FollowedThemesScreen::cellForRowAtIndexPath(ui::TableView *ta
     cell->setBackgroundColor(Qt::black);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
-    const core::FollowedThemeRecord &entry = _rows.at(indexPath.row);
+    const core::models::FollowedThemeRecord &entry = _rows.at(indexPath.row);
     cell->configureCell(entry, *store().powerMap());
     if (entry.theme) {
         const QuoteMap &quotes = indexInfoMap();
@@ -290,8 +290,8 @@ void FollowedThemesScreen::didSelectRowAtIndexPath(ui::TableView *tableView, con
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= _rows.size() || !_rows.at(indexPath.row).theme)
         return;
-    const core::ThemeRecord &theme = *_rows.at(indexPath.row).theme;
-    push(core::ScreenFactory::shared().makeThemeDetail(theme.name, theme.eCode));
+    const core::models::ThemeRecord &theme = *_rows.at(indexPath.row).theme;
+    push(core::baseui::ScreenFactory::shared().makeThemeDetail(theme.name, theme.eCode));
 }
 
 } // namespace themes

@@ -22,11 +22,11 @@ namespace themes {
 // followed-theme store again and asks the live quotes (request 25) and the influence
 // values of that list; leaving ends them. The order changes only on a header tap or a
 // load (which returns to load order), never on a push.
-class FollowedThemesScreen : public core::BaseListScreen {
+class FollowedThemesScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 
 public:
-    using QuoteMap = QHash<QString, core::StockQuoteRecord>;
+    using QuoteMap = QHash<QString, core::realtime::StockQuoteRecord>;
     static constexpr qreal kHeaderHeight = 30;
 
     explicit FollowedThemesScreen(QObject *parent = nullptr);
@@ -46,9 +46,9 @@ public:
     void rightButtonClick(ui::View *sender) override;
 
     // The rows in display order and in load order.
-    [[nodiscard]] const QList<core::FollowedThemeRecord> &rows() const { return _rows; }
-    [[nodiscard]] const QList<core::FollowedThemeRecord> &arrOriginDataSource() const { return _origin; }
-    [[nodiscard]] const QList<core::FollowedThemeRecord> &arrAllTopics() const { return _arrAllTopics; }
+    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &rows() const { return _rows; }
+    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &arrOriginDataSource() const { return _origin; }
+    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &arrAllTopics() const { return _arrAllTopics; }
     // The latest quote push by eCode (empty before the first).
     [[nodiscard]] const QuoteMap &indexInfoMap() const;
     [[nodiscard]] const ThemeSortState &sortState() const { return _sort; }
@@ -72,16 +72,16 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    void takeList(const QList<core::FollowedThemeRecord> &list);
+    void takeList(const QList<core::models::FollowedThemeRecord> &list);
     void subscribeLive();
     void disposeLive();
     void redraw();
     void push(ui::ViewController *screen);
 
     ThemeSortState _sort;
-    QList<core::FollowedThemeRecord> _origin;
-    QList<core::FollowedThemeRecord> _rows;
-    QList<core::FollowedThemeRecord> _arrAllTopics;
+    QList<core::models::FollowedThemeRecord> _origin;
+    QList<core::models::FollowedThemeRecord> _rows;
+    QList<core::models::FollowedThemeRecord> _arrAllTopics;
     std::shared_ptr<const QuoteMap> _indexInfoMap;
     int _redrawCount = 0;
     QPointer<component::SegmentedBarView> _segmentView;

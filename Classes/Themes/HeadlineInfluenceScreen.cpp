@@ -38,7 +38,7 @@ const QList<QColor> &HeadlineInfluenceScreen::palette()
 }
 
 HeadlineInfluenceScreen::HeadlineInfluenceScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -52,7 +52,7 @@ HeadlineInfluenceScreen::~HeadlineInfluenceScreen()
 
 void HeadlineInfluenceScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     tableView()->setFrame(view()->bounds());
     setBackNavigationItem();
     _viewModel = std::make_unique<HeadlineInfluenceViewModel>(this);
@@ -60,19 +60,19 @@ void HeadlineInfluenceScreen::viewDidLoad()
     _quoteCodes.clear();
     _powerCodes.clear();
 
-    if (powerType == core::HeadlinePowerType::RelatedThemes) {
+    if (powerType == core::baseui::HeadlinePowerType::RelatedThemes) {
         FollowedThemeStore &store = FollowedThemeStore::shared();
         // Rows read the map again when drawn, so the load's answer needs no handler.
         if (store.getFollowedCodeMap()->isEmpty())
             store.loadDataSource().startDetached("the store keeps the list, whether or not this screen is still there",
-                                                 [](const QList<core::FollowedThemeRecord> &) {},
+                                                 [](const QList<core::models::FollowedThemeRecord> &) {},
                                                  [](const reactive::Error &) {});
     }
-    if (powerType != core::HeadlinePowerType::WebWideInfluence) {
+    if (powerType != core::baseui::HeadlinePowerType::WebWideInfluence) {
         for (const QJsonValue value : std::as_const(dataSource)) {
-            if (powerType == core::HeadlinePowerType::RelatedThemes) {
-                const auto theme = foundation::mapModel<core::ThemeRecord>(value);
-                _themes.append(theme.value_or(core::ThemeRecord()));
+            if (powerType == core::baseui::HeadlinePowerType::RelatedThemes) {
+                const auto theme = foundation::mapModel<core::models::ThemeRecord>(value);
+                _themes.append(theme.value_or(core::models::ThemeRecord()));
                 _quoteCodes += _themes.last().eCode + QLatin1Char(',');
                 _powerCodes += _themes.last().eCode + QStringLiteral(".index,");
             } else {
@@ -83,7 +83,7 @@ void HeadlineInfluenceScreen::viewDidLoad()
         }
         bindSubscribers();
     }
-    if (powerType == core::HeadlinePowerType::WebWideInfluence)
+    if (powerType == core::baseui::HeadlinePowerType::WebWideInfluence)
         buildHead();
     loadDataSource();
 }
@@ -97,7 +97,7 @@ void HeadlineInfluenceScreen::buildHead()
 
     _titleLabel = new ui::Label(_headView);
     _titleLabel->setFrame(10, 0, w - 20, 55);
-    _titleLabel->setFont(core::adaptiveFont(18));
+    _titleLabel->setFont(core::baseui::adaptiveFont(18));
     _titleLabel->setTextColor(Qt::white);
     _titleLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     _titleLabel->setNumberOfLines(2);
@@ -116,8 +116,8 @@ void HeadlineInfluenceScreen::buildHead()
     bar->setIndicatorColor(kBlue);
     bar->setTextColor(kTextGrey);
     bar->setTextColor(kBlue, 0);
-    bar->setTextFont(core::adaptiveBoldFont(15), 0);
-    bar->setTextFont(core::adaptiveFont(15), 1);
+    bar->setTextFont(core::baseui::adaptiveBoldFont(15), 0);
+    bar->setTextFont(core::baseui::adaptiveFont(15), 1);
     bar->setSelectedIndex(0);
     _disposables += bar->selectedSignal().subscribe(reactive::guard(this, [this](component::SegmentButton *button) {
         if (button)
@@ -138,7 +138,7 @@ void HeadlineInfluenceScreen::buildHead()
     _powerColumnarView = new InfluenceColumnsView(QRectF(0, 120, w, double(h0 - 50.0f - 72.0f)), 0, _headView);
     _influenceLabel = new ui::Label(view());
     _influenceLabel->setFrame(10, _powerColumnarView->frame().bottom(), ui::Screen::width() - 20, 30);
-    _influenceLabel->setFont(core::adaptiveFont(16));
+    _influenceLabel->setFont(core::baseui::adaptiveFont(16));
     _influenceLabel->setTextColor(Qt::white);
     _influenceLabel->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     const float percent = float(effectSum.value_or(0)) * 100.0f;
@@ -151,9 +151,9 @@ void HeadlineInfluenceScreen::selectPage(int index)
         return;
     const int previous = _segmentView->selectedIndex();
     _segmentView->setTextColor(kBlue, index);
-    _segmentView->setTextFont(core::adaptiveBoldFont(15), index);
+    _segmentView->setTextFont(core::baseui::adaptiveBoldFont(15), index);
     _segmentView->setTextColor(kTextGrey, previous);
-    _segmentView->setTextFont(core::adaptiveFont(15), previous);
+    _segmentView->setTextFont(core::baseui::adaptiveFont(15), previous);
     _segmentView->setSelectedIndex(index);
     _powerColumnarView->setHidden(index != 0);
     _influenceLabel->setHidden(index != 0);
@@ -165,36 +165,36 @@ void HeadlineInfluenceScreen::loadDataSource()
     if (!_viewModel)
         return;
     switch (powerType) {
-    case core::HeadlinePowerType::WebWideInfluence:
+    case core::baseui::HeadlinePowerType::WebWideInfluence:
         _disposables += _viewModel->getAllPowerByNewsId(newsId).subscribe(
             // A reply without "payload" empties the columns.
-            reactive::guard(this, [this](const std::optional<QList<core::InfluenceRecord>> &points) {
-                _powerColumnarView->refreshViewWithDatas(points.value_or(QList<core::InfluenceRecord>()));
+            reactive::guard(this, [this](const std::optional<QList<core::models::InfluenceRecord>> &points) {
+                _powerColumnarView->refreshViewWithDatas(points.value_or(QList<core::models::InfluenceRecord>()));
             }),
             [](const reactive::Error &) {});
         _disposables += _viewModel->getPowerGroupStatsByNewsId(newsId).subscribe(
             // A reply without "payload" empties the pie; the legend rows keep their texts,
             // as after any shorter list.
-            reactive::guard(this, [this](const std::optional<QList<core::InfluenceSourceCountRecord>> &counts) {
-                takeCounts(counts.value_or(QList<core::InfluenceSourceCountRecord>()));
+            reactive::guard(this, [this](const std::optional<QList<core::models::InfluenceSourceCountRecord>> &counts) {
+                takeCounts(counts.value_or(QList<core::models::InfluenceSourceCountRecord>()));
             }),
             [](const reactive::Error &) {});
         break;
-    case core::HeadlinePowerType::RelatedThemes:
+    case core::baseui::HeadlinePowerType::RelatedThemes:
         _viewModel->getRealThemeInfoWithCodes(_quoteCodes);
         _disposables += _viewModel->getThemesPower(_powerCodes).subscribe(
-            reactive::guard(this, [this](const core::InfluenceMap &) {
+            reactive::guard(this, [this](const core::models::InfluenceMap &) {
                 tableView()->reloadData();
             }),
             [](const reactive::Error &) {});
         break;
-    case core::HeadlinePowerType::RelatedStocks:
+    case core::baseui::HeadlinePowerType::RelatedStocks:
         _viewModel->getRealStockInfoWithCodes(_quoteCodes);
         break;
     }
 }
 
-void HeadlineInfluenceScreen::takeCounts(const QList<core::InfluenceSourceCountRecord> &counts)
+void HeadlineInfluenceScreen::takeCounts(const QList<core::models::InfluenceSourceCountRecord> &counts)
 {
     _sliceDataSource = counts;
     const float b = float(_pieChartBackView->bounds().width()) / 3.0f;
@@ -245,7 +245,7 @@ void HeadlineInfluenceScreen::bindSubscribers()
         tableView()->reloadData();
     });
     _stockSubscription = _viewModel->getRealStockInfoSignal().subscribe(
-        [reload](const QList<core::StockQuoteRecord> &) { reload(); });
+        [reload](const QList<core::realtime::StockQuoteRecord> &) { reload(); });
     _themeSubscription = _viewModel->getRealThemeSignal().subscribe(
         [reload](const HeadlineInfluenceViewModel::QuoteMap &) { reload(); });
 }
@@ -262,14 +262,14 @@ void HeadlineInfluenceScreen::dispose()
 
 void HeadlineInfluenceScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     if (!_stockSubscription)
         bindSubscribers();
 }
 
 void HeadlineInfluenceScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
+    core::baseui::BaseListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes();
     dispose();
@@ -277,24 +277,24 @@ void HeadlineInfluenceScreen::viewWillDisappear(bool animated)
 
 void HeadlineInfluenceScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     // The table fills the view (the base puts lists 40 points down).
     tableView()->setFrame(view()->bounds());
 }
 
 int HeadlineInfluenceScreen::numberOfSectionsInTableView(ui::TableView *)
 {
-    return powerType == core::HeadlinePowerType::WebWideInfluence ? 0 : 1;
+    return powerType == core::baseui::HeadlinePowerType::WebWideInfluence ? 0 : 1;
 }
 
 int HeadlineInfluenceScreen::numberOfRowsInSection(ui::TableView *, int)
 {
     switch (powerType) {
-    case core::HeadlinePowerType::RelatedThemes:
+    case core::baseui::HeadlinePowerType::RelatedThemes:
         return int(_themes.size());
-    case core::HeadlinePowerType::RelatedStocks:
+    case core::baseui::HeadlinePowerType::RelatedStocks:
         return int(_stocks.size());
-    case core::HeadlinePowerType::WebWideInfluence:
+    case core::baseui::HeadlinePowerType::WebWideInfluence:
         break;
     }
     return 0;
@@ -312,7 +312,7 @@ qreal HeadlineInfluenceScreen::heightForHeaderInSection(ui::TableView *, int)
 
 ui::View *HeadlineInfluenceScreen::viewForHeaderInSection(ui::TableView *, int)
 {
-    const QStringList titles = powerType == core::HeadlinePowerType::RelatedThemes
+    const QStringList titles = powerType == core::baseui::HeadlinePowerType::RelatedThemes
         ? QStringList{QStringLiteral("名称"), QStringLiteral("全网影响力"), QStringLiteral("涨幅"), QStringLiteral("关注")}
         : QStringList{QStringLiteral("名称"), QStringLiteral("报价"), QStringLiteral("涨跌幅")};
     // One bar for the screen's life, kept across the reload of every quote push.
@@ -322,7 +322,7 @@ ui::View *HeadlineInfluenceScreen::viewForHeaderInSection(ui::TableView *, int)
                                    QStringList(titles.size(), QString()));
     bar->setBackgroundColor(QColor(68, 68, 68));
     bar->setTextColor(kBlue);
-    bar->setTextFont(core::adaptiveBoldFont(15), 0);
+    bar->setTextFont(core::baseui::adaptiveBoldFont(15), 0);
     bar->setTextAlignment(component::SegmentButton::AlignmentLeft, 0);
     bar->setTextAlignment(component::SegmentButton::AlignmentRight, int(titles.size()) - 1);
     bar->layoutIfNeeded();
@@ -333,7 +333,7 @@ ui::View *HeadlineInfluenceScreen::viewForHeaderInSection(ui::TableView *, int)
 ui::TableViewCell *HeadlineInfluenceScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     const int row = indexPath.row;
-    if (powerType == core::HeadlinePowerType::RelatedStocks) {
+    if (powerType == core::baseui::HeadlinePowerType::RelatedStocks) {
         auto *cell = table->dequeueReusableCell<watchlist::StockListCell>(kStockCellId);
         cell->setBackgroundColor(Qt::black);
         if (row < 0 || row >= _stocks.size())
@@ -350,11 +350,11 @@ ui::TableViewCell *HeadlineInfluenceScreen::cellForRowAtIndexPath(ui::TableView 
     cell->setBackgroundColor(Qt::black);
     if (row < 0 || row >= _themes.size())
         return cell;
-    core::ThemeRecord &theme = _themes[row];
+    core::models::ThemeRecord &theme = _themes[row];
     const auto quote = _viewModel->codeToModelMap().constFind(theme.eCode);
     const auto found = _viewModel->codeToPowerMap().constFind(theme.eCode + QStringLiteral(".index"));
-    const std::optional<core::InfluenceRecord> power = found != _viewModel->codeToPowerMap().cend()
-        ? std::optional<core::InfluenceRecord>(*found)
+    const std::optional<core::models::InfluenceRecord> power = found != _viewModel->codeToPowerMap().cend()
+        ? std::optional<core::models::InfluenceRecord>(*found)
         : std::nullopt;
     // The follow map is keyed by iCode: a theme without one is never followed.
     const auto map = FollowedThemeStore::shared().getFollowedCodeMap();
@@ -372,7 +372,7 @@ void HeadlineInfluenceScreen::setFollowed(int row, bool followed)
 {
     if (row < 0 || row >= _themes.size())
         return;
-    core::ThemeRecord &theme = _themes[row];
+    core::models::ThemeRecord &theme = _themes[row];
     theme.hasAdd = followed;
     const auto map = FollowedThemeStore::shared().getFollowedCodeMap();
     if (map) {
@@ -388,7 +388,7 @@ void HeadlineInfluenceScreen::follow(int row)
 {
     if (row < 0 || row >= _themes.size())
         return;
-    core::FollowedThemeRecord entry;
+    core::models::FollowedThemeRecord entry;
     entry.theme = _themes.at(row);
     const QString iCode = entry.theme->iCode;
     if (iCode.isEmpty())
@@ -405,10 +405,10 @@ void HeadlineInfluenceScreen::didSelectRowAtIndexPath(ui::TableView *table, cons
     table->deselectRowAtIndexPath(indexPath, true);
     const int row = indexPath.row;
     ui::ViewController *next = nullptr;
-    if (powerType == core::HeadlinePowerType::RelatedStocks && row >= 0 && row < _stocks.size())
-        next = core::ScreenFactory::shared().makeStockDetail(_stocks.at(row).name, _stocks.at(row).eCode);
-    else if (powerType == core::HeadlinePowerType::RelatedThemes && row >= 0 && row < _themes.size())
-        next = core::ScreenFactory::shared().makeThemeDetail(_themes.at(row).name, _themes.at(row).eCode);
+    if (powerType == core::baseui::HeadlinePowerType::RelatedStocks && row >= 0 && row < _stocks.size())
+        next = core::baseui::ScreenFactory::shared().makeStockDetail(_stocks.at(row).name, _stocks.at(row).eCode);
+    else if (powerType == core::baseui::HeadlinePowerType::RelatedThemes && row >= 0 && row < _themes.size())
+        next = core::baseui::ScreenFactory::shared().makeThemeDetail(_themes.at(row).name, _themes.at(row).eCode);
     if (!next)
         return;
     if (ui::NavigationController *navigation = navigationController())

@@ -36,7 +36,7 @@ class InfluenceColumnsView; // namespace ui
 // its influence items by source type with a legend. Mode 1: the related themes with live
 // change, influence and a follow button. Mode 2: the related stocks as watch-list rows.
 // The opener sets the inputs below before the push.
-class HeadlineInfluenceScreen : public core::BaseListScreen, public ui::PieChartDataSource {
+class HeadlineInfluenceScreen : public core::baseui::BaseListScreen, public ui::PieChartDataSource {
     Q_OBJECT
 public:
     static const QList<QColor> &palette();
@@ -48,7 +48,7 @@ public:
     QString headlineTitle;
     QString time;                     // the headline's "publishedAt"; kept, not shown
     std::optional<double> effectSum;  // web-wide influence, mode 0
-    core::HeadlinePowerType powerType = core::HeadlinePowerType::WebWideInfluence;
+    core::baseui::HeadlinePowerType powerType = core::baseui::HeadlinePowerType::WebWideInfluence;
     QJsonArray dataSource;            // the related themes or stocks, by powerType, as records
 
     void loadDataSource() override;
@@ -64,9 +64,9 @@ public:
     [[nodiscard]] ui::PieChartView *pieChartView() const { return _pieChartView; }
     [[nodiscard]] ui::Label *titleLabel() const { return _titleLabel; }
     [[nodiscard]] ui::Label *influenceLabel() const { return _influenceLabel; }
-    [[nodiscard]] const QList<core::InfluenceSourceCountRecord> &sliceDataSource() const { return _sliceDataSource; }
+    [[nodiscard]] const QList<core::models::InfluenceSourceCountRecord> &sliceDataSource() const { return _sliceDataSource; }
     [[nodiscard]] QList<PieLegendRowView *> legendRows() const;
-    [[nodiscard]] const QList<core::ThemeRecord> &themes() const { return _themes; }
+    [[nodiscard]] const QList<core::models::ThemeRecord> &themes() const { return _themes; }
     [[nodiscard]] const QList<headlines::RelatedStockRecord> &stocks() const { return _stocks; }
     [[nodiscard]] const QString &quoteCodes() const { return _quoteCodes; }
     [[nodiscard]] const QString &powerCodes() const { return _powerCodes; }
@@ -95,16 +95,16 @@ protected:
 private:
     void buildHead();
     void selectPage(int index);
-    void takeCounts(const QList<core::InfluenceSourceCountRecord> &counts);
+    void takeCounts(const QList<core::models::InfluenceSourceCountRecord> &counts);
     void follow(int row);
     void setFollowed(int row, bool followed);
 
     std::unique_ptr<HeadlineInfluenceViewModel> _viewModel;
-    QList<core::ThemeRecord> _themes;
+    QList<core::models::ThemeRecord> _themes;
     QList<headlines::RelatedStockRecord> _stocks;
     QString _quoteCodes;
     QString _powerCodes;
-    QList<core::InfluenceSourceCountRecord> _sliceDataSource;
+    QList<core::models::InfluenceSourceCountRecord> _sliceDataSource;
     QPointer<component::SegmentedBarView> _segmentView;
     QPointer<ui::View> _headView;
     QPointer<InfluenceColumnsView> _powerColumnarView;

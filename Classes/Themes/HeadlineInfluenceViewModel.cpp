@@ -13,7 +13,7 @@ namespace themes {
 
 namespace {
 
-constexpr int kInfluence = int(core::HttpClient::RequestTypeInfluence);
+constexpr int kInfluence = int(core::network::HttpClient::RequestTypeInfluence);
 
 } // namespace
 
@@ -24,29 +24,29 @@ HeadlineInfluenceViewModel::HeadlineInfluenceViewModel(QObject *owner)
 
 HeadlineInfluenceViewModel::~HeadlineInfluenceViewModel() = default;
 
-reactive::Signal<std::optional<QList<core::InfluenceRecord>>> HeadlineInfluenceViewModel::getAllPowerByNewsId(const QString &newsId)
+reactive::Signal<std::optional<QList<core::models::InfluenceRecord>>> HeadlineInfluenceViewModel::getAllPowerByNewsId(const QString &newsId)
 {
     return stockdetail::EventMonitorRequests::getAllPowerByIcode(newsId);
 }
 
-reactive::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+reactive::Signal<std::optional<QList<core::models::InfluenceSourceCountRecord>>>
 HeadlineInfluenceViewModel::getPowerGroupStatsByNewsId(const QString &newsId)
 {
     return stockdetail::EventMonitorRequests::getPowerGroupStatsByIcode(newsId);
 }
 
-reactive::Signal<core::InfluenceMap> HeadlineInfluenceViewModel::getThemesPower(const QString &rids)
+reactive::Signal<core::models::InfluenceMap> HeadlineInfluenceViewModel::getThemesPower(const QString &rids)
 {
     // An empty list is still sent, as an empty "rids".
     const QVariantMap param{{QStringLiteral("rids"), rids.isNull() ? QStringLiteral("") : rids}};
     const std::weak_ptr<bool> alive = _alive;
     const auto request =
-        core::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence);
+        core::network::HttpClient::shareRequest().getWithMethod(QString::fromLatin1(kPowerMethod), param, kInfluence);
     return reactive::shareReplay(request.map([this, alive](const QJsonObject &reply) {
         if (!alive.lock())
-            return core::InfluenceMap();
+            return core::models::InfluenceMap();
         for (const QJsonValue value : reply.value(QStringLiteral("payload")).toArray()) {
-            const auto point = foundation::mapModel<core::InfluenceRecord>(value);
+            const auto point = foundation::mapModel<core::models::InfluenceRecord>(value);
             if (point && !point->rid.isEmpty())
                 _codeToPowerMap.insert(point->rid, *point);
         }
@@ -56,19 +56,19 @@ reactive::Signal<core::InfluenceMap> HeadlineInfluenceViewModel::getThemesPower(
 
 void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::HeadLineThemes;
-    core::MarketDataStore::shareManager().sendRequest(
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::HeadLineThemes;
+    core::realtime::MarketDataStore::shareManager().sendRequest(
         id,
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
-            .arg(codes, QString::number(core::qidValue(id))),
+            .arg(codes, QString::number(core::realtime::qidValue(id))),
         _owner);
 }
 
 reactive::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewModel::getRealThemeSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::MarketDataStore::shareManager().callBackPortfolioTheme(_owner).map(
-        [this, alive](const core::MarketReplyRecord &message) {
+    return core::realtime::MarketDataStore::shareManager().callBackPortfolioTheme(_owner).map(
+        [this, alive](const core::realtime::MarketReplyRecord &message) {
             if (!alive.lock())
                 return QuoteMap();
             takeQuotes(message.data().RepDataStkData);
@@ -78,19 +78,19 @@ reactive::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewMode
 
 void HeadlineInfluenceViewModel::getRealStockInfoWithCodes(const QString &codes)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::HeadLineStocks;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::HeadLineStocks;
     const QString text = QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
                                         "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
-                             .arg(codes, QString::number(core::qidValue(id)));
-    core::MarketDataStore::shareManager().sendRequest(id, text, _owner);
+                             .arg(codes, QString::number(core::realtime::qidValue(id)));
+    core::realtime::MarketDataStore::shareManager().sendRequest(id, text, _owner);
 }
 
-reactive::Signal<QList<core::StockQuoteRecord>> HeadlineInfluenceViewModel::getRealStockInfoSignal()
+reactive::Signal<QList<core::realtime::StockQuoteRecord>> HeadlineInfluenceViewModel::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::MarketDataStore::shareManager().callBackPortfolio(_owner).map(
-        [this, alive](const core::MarketReplyRecord &message) {
-            const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
+    return core::realtime::MarketDataStore::shareManager().callBackPortfolio(_owner).map(
+        [this, alive](const core::realtime::MarketReplyRecord &message) {
+            const QList<core::realtime::StockQuoteRecord> &records = message.data().RepDataStkData;
             if (alive.lock())
                 takeQuotes(records);
             return records;
@@ -99,21 +99,21 @@ reactive::Signal<QList<core::StockQuoteRecord>> HeadlineInfluenceViewModel::getR
 
 void HeadlineInfluenceViewModel::cancelOwnedSubscribes() const
 {
-    auto &manager = core::MarketDataStore::shareManager();
-    manager.cancelIfOwner(core::MarketRequestId::HeadLineThemes, _owner);
-    manager.cancelIfOwner(core::MarketRequestId::HeadLineStocks, _owner);
+    auto &manager = core::realtime::MarketDataStore::shareManager();
+    manager.cancelIfOwner(core::realtime::MarketRequestId::HeadLineThemes, _owner);
+    manager.cancelIfOwner(core::realtime::MarketRequestId::HeadLineStocks, _owner);
 }
 
-HeadlineInfluenceViewModel::QuoteMap HeadlineInfluenceViewModel::quoteMapOf(const QList<core::StockQuoteRecord> &records)
+HeadlineInfluenceViewModel::QuoteMap HeadlineInfluenceViewModel::quoteMapOf(const QList<core::realtime::StockQuoteRecord> &records)
 {
     QuoteMap map;
     map.reserve(records.size());
-    for (const core::StockQuoteRecord &record : records)
+    for (const core::realtime::StockQuoteRecord &record : records)
         map.insert(record.Obj(), record);
     return map;
 }
 
-void HeadlineInfluenceViewModel::takeQuotes(const QList<core::StockQuoteRecord> &records)
+void HeadlineInfluenceViewModel::takeQuotes(const QList<core::realtime::StockQuoteRecord> &records)
 {
     _codeToModelMap = quoteMapOf(records);
 }

@@ -25,7 +25,7 @@ namespace themes {
 // requests of the same ids, and whoever asked last owns them. Main thread only.
 class HeadlineInfluenceViewModel {
 public:
-    using QuoteMap = QHash<QString, core::StockQuoteRecord>;
+    using QuoteMap = QHash<QString, core::realtime::StockQuoteRecord>;
 
     static constexpr char kPowerMethod[] = "effects";
 
@@ -36,14 +36,14 @@ public:
     HeadlineInfluenceViewModel &operator=(const HeadlineInfluenceViewModel &) = delete;
 
     // "effects" rid=<id> count=30: the points in reply order, none without "payload".
-    [[nodiscard]] reactive::Signal<std::optional<QList<core::InfluenceRecord>>> getAllPowerByNewsId(const QString &newsId);
+    [[nodiscard]] reactive::Signal<std::optional<QList<core::models::InfluenceRecord>>> getAllPowerByNewsId(const QString &newsId);
     // "effects/<id>/sourceTypeCount", the id as one escaped path segment: the rows with
     // their shares, none without "payload".
-    [[nodiscard]] reactive::Signal<std::optional<QList<core::InfluenceSourceCountRecord>>>
+    [[nodiscard]] reactive::Signal<std::optional<QList<core::models::InfluenceSourceCountRecord>>>
     getPowerGroupStatsByNewsId(const QString &newsId);
     // "effects" rids=<text as given>: every point is stored in the influence map under its
     // rid (ids not in the reply keep theirs); the map is delivered.
-    [[nodiscard]] reactive::Signal<core::InfluenceMap> getThemesPower(const QString &rids);
+    [[nodiscard]] reactive::Signal<core::models::InfluenceMap> getThemesPower(const QString &rids);
 
     // Cancels 25, then asks the theme quotes of the code list (each code and a comma).
     void getRealThemeInfoWithCodes(const QString &codes);
@@ -52,23 +52,23 @@ public:
     // Cancels 0, then asks the stock quotes of the code list, highest change first.
     void getRealStockInfoWithCodes(const QString &codes);
     // Per reply of request 0: a new quote map as above; the reply's records delivered.
-    [[nodiscard]] reactive::Signal<QList<core::StockQuoteRecord>> getRealStockInfoSignal();
+    [[nodiscard]] reactive::Signal<QList<core::realtime::StockQuoteRecord>> getRealStockInfoSignal();
     // Cancels 25, then 0, each only while the owner still owns it.
     void cancelOwnedSubscribes() const;
     // The records of one reply by "Obj", a later record of a code winning.
-    [[nodiscard]] static QuoteMap quoteMapOf(const QList<core::StockQuoteRecord> &records);
+    [[nodiscard]] static QuoteMap quoteMapOf(const QList<core::realtime::StockQuoteRecord> &records);
 
     [[nodiscard]] const QuoteMap &codeToModelMap() const { return _codeToModelMap; }
     void setCodeToModelMap(const QuoteMap &map) { _codeToModelMap = map; }
-    [[nodiscard]] const core::InfluenceMap &codeToPowerMap() const { return _codeToPowerMap; }
-    void setCodeToPowerMap(const core::InfluenceMap &map) { _codeToPowerMap = map; }
+    [[nodiscard]] const core::models::InfluenceMap &codeToPowerMap() const { return _codeToPowerMap; }
+    void setCodeToPowerMap(const core::models::InfluenceMap &map) { _codeToPowerMap = map; }
 
 private:
-    void takeQuotes(const QList<core::StockQuoteRecord> &records);
+    void takeQuotes(const QList<core::realtime::StockQuoteRecord> &records);
 
     QPointer<QObject> _owner;
     QuoteMap _codeToModelMap;
-    core::InfluenceMap _codeToPowerMap;
+    core::models::InfluenceMap _codeToPowerMap;
     // Replies that arrive after the view model went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

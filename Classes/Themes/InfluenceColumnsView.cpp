@@ -41,10 +41,10 @@ QString percentText(float value)
 } // namespace
 
 InfluenceColumnsView::InfluenceColumnsView(const QRectF &frame, int chartType, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
     , _chartType(chartType)
 {
-    _today = double(core::market_clock::startOfDay(core::market_clock::today()).toSecsSinceEpoch());
+    _today = double(core::marketclock::startOfDay(core::marketclock::today()).toSecsSinceEpoch());
     const qreal w = frame.width();
     const qreal h = frame.height();
     const float u = (float(h) - 80.0f) / 5.0f;
@@ -68,7 +68,7 @@ void InfluenceColumnsView::buildSubviews()
 {
     const qreal w = frame().width();
     for (int i = 0; i < kPowerLabels; ++i) {
-        ui::Label *label = createLabelWithFont(core::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
+        ui::Label *label = createLabelWithFont(core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
         label->setTag(kPowerLabelTag + i);
         label->setFrame(0, _powerRect.y() + i * _powerRect.height() / 5 - 10, kChartLeft, kAxisLabelHeight);
         _powerAxis.append(label);
@@ -78,13 +78,13 @@ void InfluenceColumnsView::buildSubviews()
     _timer->setInterval(kCrosshairMs);
     connect(_timer, &QTimer::timeout, this, [this] { hideCursor(); });
     if (_chartType == 0) {
-        _powerNameLabel = createLabelWithFont(core::adaptiveFont(12), kOrange, Qt::AlignLeft);
+        _powerNameLabel = createLabelWithFont(core::baseui::adaptiveFont(12), kOrange, Qt::AlignLeft);
         _powerNameLabel->setFrame(kChartLeft, 0, w - kChartLeft, 20);
         _powerNameLabel->setText(QStringLiteral("影响力"));
         return;
     }
     for (int i = 0; i < kCapitalLabels; ++i) {
-        ui::Label *label = createLabelWithFont(core::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
+        ui::Label *label = createLabelWithFont(core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
         label->setTag(kCapitalLabelTag + i);
         label->setFrame(0, _capitalRect.y() + i * _capitalRect.height() / 2 - 10, kChartLeft, kAxisLabelHeight);
         _capitalAxis.append(label);
@@ -122,16 +122,16 @@ void InfluenceColumnsView::layoutSubviews()
     place(_capitalTitleLabel, _powerTitleLabel->frame().right() + 20);
 }
 
-float InfluenceColumnsView::axisMaximumOf(const QList<core::InfluenceRecord> &datas)
+float InfluenceColumnsView::axisMaximumOf(const QList<core::models::InfluenceRecord> &datas)
 {
     float m = 0;
-    for (const core::InfluenceRecord &point : datas)
+    for (const core::models::InfluenceRecord &point : datas)
         m = std::max(m, float(point.effect));
     const int v = datas.isEmpty() ? 1 : int(m * 100.0f) + 1;
     return float(v / 10 * 10 + 10) / 100.0f;
 }
 
-void InfluenceColumnsView::refreshViewWithDatas(const QList<core::InfluenceRecord> &datas)
+void InfluenceColumnsView::refreshViewWithDatas(const QList<core::models::InfluenceRecord> &datas)
 {
     _dataSource = datas;
     _columnWidth = _powerRect.width() / double(2 * datas.size() + 1);
@@ -148,7 +148,7 @@ qint64 InfluenceColumnsView::netOfDay(double daySeconds, bool *found) const
     const bool has = it != _mapCapitalData.cend() && !it->isEmpty();
     if (found)
         *found = has;
-    return has ? core::getLongLongAtIndex(*it, 1) - core::getLongLongAtIndex(*it, 2) : 0;
+    return has ? core::baseui::getLongLongAtIndex(*it, 1) - core::baseui::getLongLongAtIndex(*it, 2) : 0;
 }
 
 void InfluenceColumnsView::refreshCapitalChartWithDatas(const CapitalMap &map)
@@ -172,7 +172,7 @@ void InfluenceColumnsView::refreshCapitalChartWithDatas(const CapitalMap &map)
     _heightPerCapital = span > 0 ? _capitalRect.height() / double(span) : 0;
     const qint64 values[kCapitalLabels] = {_maxInflow, 0, -_maxOutflow};
     for (int i = 0; i < _capitalAxis.size(); ++i)
-        _capitalAxis.at(i)->setText(core::SettingsStore::getFormatStringByValue(values[i]));
+        _capitalAxis.at(i)->setText(core::storage::SettingsStore::getFormatStringByValue(values[i]));
     setNeedsDisplay();
 }
 
@@ -235,7 +235,7 @@ QList<InfluenceColumnsView::DateText> InfluenceColumnsView::dateTexts() const
     QList<DateText> out;
     const double y = (_chartType == 1 ? _capitalRect.bottom() : _powerRect.bottom()) + 5;
     for (int slot : {0, 15, kDays - 1}) {
-        out.append(DateText{core::market_clock::textOfSeconds(qint64(daySeconds(slot)), QStringLiteral("MM/dd")),
+        out.append(DateText{core::marketclock::textOfSeconds(qint64(daySeconds(slot)), QStringLiteral("MM/dd")),
                             QRectF(slotX(slot) - _columnWidth / 2 - 10, y, 40, 20)});
     }
     return out;
@@ -244,7 +244,7 @@ QList<InfluenceColumnsView::DateText> InfluenceColumnsView::dateTexts() const
 QString InfluenceColumnsView::dayTextOfSlot(int slot) const
 {
     const auto day = qint64(_today - (kDays - 1 - slot) * kDayLength);
-    const QDateTime date = core::market_clock::fromSeconds(day);
+    const QDateTime date = core::marketclock::fromSeconds(day);
     if (date.date().dayOfWeek() == Qt::Saturday)
         return QStringLiteral("周六");
     if (date.date().dayOfWeek() == Qt::Sunday)
@@ -274,7 +274,7 @@ void InfluenceColumnsView::setCursorPosition(const QPointF &point)
     if (_chartType != 1 || _columnWidth <= 0)
         return;
     int slot = int((point.x() - _powerRect.x()) / _columnWidth) / 2;
-    const core::InfluenceRecord *model = nullptr;
+    const core::models::InfluenceRecord *model = nullptr;
     if (!_dataSource.isEmpty()) {
         if (slot >= 0 && slot < _dataSource.size()) {
             model = &_dataSource.at(slot);
@@ -289,10 +289,10 @@ void InfluenceColumnsView::setCursorPosition(const QPointF &point)
     _curTimeLabel->setText(dayTextOfSlot(slot));
     if (!_mapCapitalData.isEmpty()) {
         const QJsonArray row = _mapCapitalData.value(QString::number(day * 1000));
-        const qint64 in = core::getLongLongAtIndex(row, 1);
-        const qint64 out = core::getLongLongAtIndex(row, 2);
+        const qint64 in = core::baseui::getLongLongAtIndex(row, 1);
+        const qint64 out = core::baseui::getLongLongAtIndex(row, 2);
         _capitalTitleLabel->setText(!row.isEmpty() && in != out
-                                        ? QStringLiteral("资金流向：%1元").arg(core::SettingsStore::getFormatStringByValue(in - out))
+                                        ? QStringLiteral("资金流向：%1元").arg(core::storage::SettingsStore::getFormatStringByValue(in - out))
                                         : QStringLiteral("资金流向：--"));
     }
     const int x = int(_columnWidth / 2 + (2 * slot + 1) * _columnWidth + _powerRect.x());
@@ -384,7 +384,7 @@ void InfluenceColumnsView::paint(QPainter &painter)
             painter.fillRect(bar.rect, bar.color);
         }
     }
-    painter.setFont(core::adaptiveFont(10));
+    painter.setFont(core::baseui::adaptiveFont(10));
     painter.setPen(kTextGrey);
     for (const DateText &date : dateTexts())
         painter.drawText(date.rect, Qt::AlignLeft | Qt::AlignVCenter, date.text);

@@ -33,7 +33,7 @@ namespace themes { // namespace ui
 // "Today" is the Beijing midnight of today's market day, taken once at creation; the
 // slots are market days from today backwards (slot 29 is today), whatever the points'
 // own dates.
-class InfluenceColumnsView : public core::BaseView {
+class InfluenceColumnsView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     // Day midnight in milliseconds since 1970, as "%lld" text, to [unused, inflow, outflow].
@@ -61,12 +61,12 @@ public:
 
     [[nodiscard]] int chartType() const { return _chartType; }
 
-    void refreshViewWithDatas(const QList<core::InfluenceRecord> &datas);
+    void refreshViewWithDatas(const QList<core::models::InfluenceRecord> &datas);
     void refreshCapitalChartWithDatas(const CapitalMap &map);
 
     [[nodiscard]] QRectF getPowerRect() const { return _powerRect; }
     [[nodiscard]] QRectF capitalRect() const { return _capitalRect; }
-    [[nodiscard]] const QList<core::InfluenceRecord> &dataSource() const { return _dataSource; }
+    [[nodiscard]] const QList<core::models::InfluenceRecord> &dataSource() const { return _dataSource; }
     [[nodiscard]] const CapitalMap &mapCapitalData() const { return _mapCapitalData; }
     [[nodiscard]] double columnWidth() const { return _columnWidth; }
     [[nodiscard]] float axisMaximum() const { return _axisMaximum; }
@@ -112,7 +112,7 @@ public:
     [[nodiscard]] quotecharts::CrosshairView *crosshairView() const { return _crosshairView; }
 
     // The axis top for a series: 10 % above the whole ten percent below its largest value.
-    [[nodiscard]] static float axisMaximumOf(const QList<core::InfluenceRecord> &datas);
+    [[nodiscard]] static float axisMaximumOf(const QList<core::models::InfluenceRecord> &datas);
     // Net flow of a day (inflow - outflow), 0 without an entry.
     [[nodiscard]] qint64 netOfDay(double daySeconds, bool *found = nullptr) const;
 
@@ -128,7 +128,7 @@ private:
     [[nodiscard]] double daySeconds(int slot) const { return _today - (kDays - 1 - slot) * kDayLength; }
 
     int _chartType = 0;
-    QList<core::InfluenceRecord> _dataSource;
+    QList<core::models::InfluenceRecord> _dataSource;
     CapitalMap _mapCapitalData;
     QRectF _powerRect;
     QRectF _capitalRect;

@@ -12,14 +12,14 @@ constexpr qreal kNameWidth = 30;
 } // namespace
 
 PieLegendRowView::PieLegendRowView(const QRectF &frame, QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
 {
     _colorIndicator = new ui::View(this);
     _colorIndicator->setBackgroundColor(QColor(255, 148, 46));
     _colorIndicator->setCornerRadius(2);
-    _nameLabel = createLabelWithFont(core::adaptiveFont(13), kTextGrey, Qt::AlignLeft);
-    _numberLabel = createLabelWithFont(core::adaptiveFont(13), kTextGrey, Qt::AlignLeft);
-    _percentLabel = createLabelWithFont(core::adaptiveFont(13), kTextGrey, Qt::AlignRight);
+    _nameLabel = createLabelWithFont(core::baseui::adaptiveFont(13), kTextGrey, Qt::AlignLeft);
+    _numberLabel = createLabelWithFont(core::baseui::adaptiveFont(13), kTextGrey, Qt::AlignLeft);
+    _percentLabel = createLabelWithFont(core::baseui::adaptiveFont(13), kTextGrey, Qt::AlignRight);
     layoutSubviews();
 }
 
@@ -34,7 +34,7 @@ void PieLegendRowView::layoutSubviews()
     _percentLabel->setFrame(w - 10 - half, 0, half, h);
 }
 
-void PieLegendRowView::setupViewWithModel(const core::InfluenceSourceCountRecord &model)
+void PieLegendRowView::setupViewWithModel(const core::models::InfluenceSourceCountRecord &model)
 {
     _nameLabel->setText(model.name);
     _numberLabel->setText(model.count);

@@ -16,13 +16,13 @@ namespace themes { // namespace ui
 
 // One legend row beside an influence pie: a colour square, the source type's name, its
 // item count and its share.
-class PieLegendRowView : public core::BaseView {
+class PieLegendRowView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     explicit PieLegendRowView(const QRectF &frame, QWidget *parent = nullptr);
 
     // name, count as sent, rate x 100 as "%0.2f%%".
-    void setupViewWithModel(const core::InfluenceSourceCountRecord &model);
+    void setupViewWithModel(const core::models::InfluenceSourceCountRecord &model);
     // The values of "name", "count" and "rate" as they are.
     void setupViewWithData(const QVariantMap &data);
     void setIndicationColor(const QColor &color);

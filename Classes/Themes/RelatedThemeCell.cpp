@@ -19,13 +19,13 @@ constexpr qreal kRelatedCodeHeight = 15;
 } // namespace
 
 RelatedThemeCell::RelatedThemeCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     _nameLabel = createLabelWithFont(ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
     _nameLabel->setText(QStringLiteral("一带一路"));
     _codeLabel = createLabelWithFont(ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
-    _influenceLabel = createLabelWithFont(core::adaptiveBoldFont(18), QColor(255, 188, 0), Qt::AlignHCenter);
-    _priceRateLabel = createLabelWithFont(core::adaptiveBoldFont(18), kTextGrey, Qt::AlignHCenter);
+    _influenceLabel = createLabelWithFont(core::baseui::adaptiveBoldFont(18), QColor(255, 188, 0), Qt::AlignHCenter);
+    _priceRateLabel = createLabelWithFont(core::baseui::adaptiveBoldFont(18), kTextGrey, Qt::AlignHCenter);
     for (ui::Label *label : {_codeLabel.data(), _influenceLabel.data(), _priceRateLabel.data()})
         label->setText(QStringLiteral("--"));
     _addButton = new ui::Button(this);
@@ -35,8 +35,8 @@ RelatedThemeCell::RelatedThemeCell(const QString &reuseIdentifier, QWidget *pare
     _underLineView->setBackgroundColor(line);
 }
 
-void RelatedThemeCell::configureCellWithTopicModel(const core::ThemeRecord &topic,
-                                                       const std::optional<core::InfluenceRecord> &power)
+void RelatedThemeCell::configureCellWithTopicModel(const core::models::ThemeRecord &topic,
+                                                       const std::optional<core::models::InfluenceRecord> &power)
 {
     _nameLabel->setText(topic.name);
     _codeLabel->setText(ThemeSearchCell::displayCode(topic.eCode));
@@ -45,7 +45,7 @@ void RelatedThemeCell::configureCellWithTopicModel(const core::ThemeRecord &topi
     setInfluence(power);
 }
 
-void RelatedThemeCell::setRealTimeChange(const QString &change, const std::optional<core::InfluenceRecord> &power)
+void RelatedThemeCell::setRealTimeChange(const QString &change, const std::optional<core::models::InfluenceRecord> &power)
 {
     const float value = change.toFloat();
     if (value >= 0) {
@@ -58,7 +58,7 @@ void RelatedThemeCell::setRealTimeChange(const QString &change, const std::optio
     setInfluence(power);
 }
 
-void RelatedThemeCell::setInfluence(const std::optional<core::InfluenceRecord> &power)
+void RelatedThemeCell::setInfluence(const std::optional<core::models::InfluenceRecord> &power)
 {
     if (power)
         _influenceLabel->setText(QString::asprintf("%0.2f%%", power->effect * 100));
@@ -71,7 +71,7 @@ reactive::Signal<reactive::Unit> RelatedThemeCell::addSignal() const
 
 void RelatedThemeCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const qreal w = width();
     const qreal h = height();
     const qreal screenWidth = ui::Screen::width();

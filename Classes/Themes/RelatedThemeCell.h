@@ -22,7 +22,7 @@ namespace themes { // namespace ui
 
 // One related theme of a headline: name, shown code, influence, live change and the
 // follow button.
-class RelatedThemeCell : public core::BaseListCell {
+class RelatedThemeCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static inline const QString kReuseIdentifier = QStringLiteral("themeCell");
@@ -30,10 +30,10 @@ public:
     explicit RelatedThemeCell(const QString &reuseIdentifier = kReuseIdentifier, QWidget *parent = nullptr);
 
     // Name, shown code, the follow image of `hasAdd`; with a point, its influence.
-    void configureCellWithTopicModel(const core::ThemeRecord &topic, const std::optional<core::InfluenceRecord> &power);
+    void configureCellWithTopicModel(const core::models::ThemeRecord &topic, const std::optional<core::models::InfluenceRecord> &power);
     // The change (percent) read in single precision: 0 or more "+%0.2f%%" red, else
     // "%0.2f%%" green; with a point, its influence.
-    void setRealTimeChange(const QString &change, const std::optional<core::InfluenceRecord> &power);
+    void setRealTimeChange(const QString &change, const std::optional<core::models::InfluenceRecord> &power);
 
     // Taps on the follow button; the list subscribes per row in the cell's reuseDisposables().
     [[nodiscard]] reactive::Signal<reactive::Unit> addSignal() const;
@@ -50,7 +50,7 @@ protected:
     void layoutSubviews() override;
 
 private:
-    void setInfluence(const std::optional<core::InfluenceRecord> &power);
+    void setInfluence(const std::optional<core::models::InfluenceRecord> &power);
 
     QPointer<ui::Label> _nameLabel;
     QPointer<ui::Label> _codeLabel;

@@ -55,14 +55,14 @@ QStringList ThemeChartLayout::timeAxisTexts() const
             _today.toString(kDayFormat)};
 }
 
-bool ThemeChartLayout::setPowerSeries(const QList<core::InfluenceRecord> &series)
+bool ThemeChartLayout::setPowerSeries(const QList<core::models::InfluenceRecord> &series)
 {
     if (series.size() < 2)
         return false;
     _arrDataSource = series;
     float max = 0;
     float min = 100;
-    for (const core::InfluenceRecord &point : series) {
+    for (const core::models::InfluenceRecord &point : series) {
         max = std::max(max, float(point.effect));
         min = std::min(min, float(point.effect));
     }
@@ -218,7 +218,7 @@ ThemeCursorReadout ThemeChartLayout::cursorAt(qreal x, const std::function<qint6
     out.slot = e;
     out.lineX = _rClientRect.x() + qreal(e) * _iXStep;
     out.power = QString::asprintf("全网影响力：%0.2f%%", effect * 100);
-    out.capital = QStringLiteral("资金流向：%1元").arg(core::SettingsStore::getFormatStringByValue(capitalOfDay(e)));
+    out.capital = QStringLiteral("资金流向：%1元").arg(core::storage::SettingsStore::getFormatStringByValue(capitalOfDay(e)));
     if (e < _indexDrawDataSource.size())
         out.index = QStringLiteral("题材点数：%1").arg(int(std::trunc(closeOf(_indexDrawDataSource.at(e)))));
     out.date = _today.addDays(e - (kDays - 1)).toString(kDayFormat);

@@ -50,8 +50,8 @@ public:
 
     // Influence: a series of at least 2 points replaces the drawn one and its axis;
     // a shorter one is ignored (false).
-    bool setPowerSeries(const QList<core::InfluenceRecord> &series);
-    [[nodiscard]] const QList<core::InfluenceRecord> &arrDataSource() const { return _arrDataSource; }
+    bool setPowerSeries(const QList<core::models::InfluenceRecord> &series);
+    [[nodiscard]] const QList<core::models::InfluenceRecord> &arrDataSource() const { return _arrDataSource; }
     [[nodiscard]] float fMaxPower() const { return _fMaxPower; }
     [[nodiscard]] float fMinPower() const { return _fMinPower; }
     // Four labels, top first ("%0.2f%%"); "--%" before any series.
@@ -96,7 +96,7 @@ private:
     QRectF _techRect;
     QDate _today;
 
-    QList<core::InfluenceRecord> _arrDataSource;
+    QList<core::models::InfluenceRecord> _arrDataSource;
     float _fMaxPower = 0;
     float _fMinPower = 0;
     float _fHeightPerPower = 0;

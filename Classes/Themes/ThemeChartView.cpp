@@ -27,7 +27,7 @@ constexpr int kIndexTag = 98760;
 constexpr int kCapitalTag = 88760;
 constexpr int kTimeTag = 11111;
 
-ui::Label *makeLabel(core::BaseView *view, const QFont &font, const QColor &color, Qt::Alignment alignment,
+ui::Label *makeLabel(core::baseui::BaseView *view, const QFont &font, const QColor &color, Qt::Alignment alignment,
                      const QRectF &frame, const QString &text)
 {
     ui::Label *label = view->createLabelWithFont(font, color, alignment);
@@ -40,9 +40,9 @@ ui::Label *makeLabel(core::BaseView *view, const QFont &font, const QColor &colo
 
 ThemeChartView::ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailViewModel> viewModel,
                                              QWidget *parent)
-    : core::BaseView(frame, parent)
+    : core::baseui::BaseView(frame, parent)
     , _viewModel(std::move(viewModel))
-    , _layout(frame.size(), core::market_clock::today())
+    , _layout(frame.size(), core::marketclock::today())
 {
     Q_ASSERT(_viewModel);
     setBackgroundColor(Qt::black);
@@ -52,15 +52,15 @@ ThemeChartView::ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailV
     const QRectF index = _layout.indexRect();
     const QRectF tech = _layout.techRect();
 
-    _titleLabel = makeLabel(this, core::adaptiveFont(16), kTextGrey, Qt::AlignLeft, QRectF(10, 0, w - 50, 20),
+    _titleLabel = makeLabel(this, core::baseui::adaptiveFont(16), kTextGrey, Qt::AlignLeft, QRectF(10, 0, w - 50, 20),
                             QStringLiteral("该题材全网影响力与题材指数对比"));
-    _powerLabel = makeLabel(this, core::adaptiveFont(12), kPowerColor, Qt::AlignLeft, QRectF(10, 0, 120, 20),
+    _powerLabel = makeLabel(this, core::baseui::adaptiveFont(12), kPowerColor, Qt::AlignLeft, QRectF(10, 0, 120, 20),
                             QStringLiteral("全网影响力：--"));
-    _indexLabel = makeLabel(this, core::adaptiveFont(12), kIndexColor, Qt::AlignLeft, QRectF(130, 0, 120, 20),
+    _indexLabel = makeLabel(this, core::baseui::adaptiveFont(12), kIndexColor, Qt::AlignLeft, QRectF(130, 0, 120, 20),
                             QStringLiteral("题材指数：--"));
-    _capitalLabel = makeLabel(this, core::adaptiveFont(12), kTextGrey, Qt::AlignLeft, QRectF(250, 0, 120, 20),
+    _capitalLabel = makeLabel(this, core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignLeft, QRectF(250, 0, 120, 20),
                               QStringLiteral("资金流向：--"));
-    _currentTimeLabel = makeLabel(this, core::adaptiveFont(12), kTextGrey, Qt::AlignHCenter,
+    _currentTimeLabel = makeLabel(this, core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignHCenter,
                                   QRectF(50, tech.bottom(), index.width(), 20), QStringLiteral("--"));
     for (ui::Label *label : {_powerLabel, _indexLabel, _capitalLabel, _currentTimeLabel})
         label->setHidden(true);
@@ -98,7 +98,7 @@ ThemeChartView::ThemeChartView(const QRectF &frame, std::shared_ptr<ThemeDetailV
     const QStringList days = _layout.timeAxisTexts();
     const Qt::Alignment alignments[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
     for (int i = 0; i < 3; ++i) {
-        _timeAxis[i] = makeLabel(this, core::adaptiveFont(12), kTextGrey, alignments[i],
+        _timeAxis[i] = makeLabel(this, core::baseui::adaptiveFont(12), kTextGrey, alignments[i],
                                  QRectF(50, tech.bottom(), index.width(), 20), days.at(i));
         _timeAxis[i]->setTag(kTimeTag + i);
     }
@@ -119,7 +119,7 @@ ThemeChartView::~ThemeChartView()
     _crossHiddenTimer->stop();
 }
 
-void ThemeChartView::refreshViewWithDatas(const QList<core::InfluenceRecord> &series)
+void ThemeChartView::refreshViewWithDatas(const QList<core::models::InfluenceRecord> &series)
 {
     if (!_layout.setPowerSeries(series))
         return;
@@ -156,9 +156,9 @@ void ThemeChartView::refreshCapitalViewWithDatas(const QList<QJsonArray> &rows)
 
 void ThemeChartView::updateTechLabel(const quotecharts::IndicatorScale &scale)
 {
-    _capitalScale[0]->setText(core::SettingsStore::getFormatStringByValue(qint64(scale.maxIn)));
+    _capitalScale[0]->setText(core::storage::SettingsStore::getFormatStringByValue(qint64(scale.maxIn)));
     _capitalScale[1]->setText(QStringLiteral("0"));
-    _capitalScale[2]->setText(core::SettingsStore::getFormatStringByValue(qint64(scale.maxOut)));
+    _capitalScale[2]->setText(core::storage::SettingsStore::getFormatStringByValue(qint64(scale.maxOut)));
 }
 
 void ThemeChartView::setCursorPosition(const QPointF &point)
@@ -275,7 +275,7 @@ void ThemeChartView::paint(QPainter &painter)
     const QRectF power = _layout.rClientRect();
     const QRectF index = _layout.indexRect();
     painter.fillRect(QRectF(QPointF(0, 0), frame().size()), Qt::black);
-    painter.setFont(core::adaptiveFont(12));
+    painter.setFont(core::baseui::adaptiveFont(12));
     painter.setPen(kPowerColor);
     painter.drawText(QRectF(50, 30, power.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("全网影响力(%)"));

@@ -30,7 +30,7 @@ class ThemeDetailViewModel;
 // holder's capital map). A touch inside a pane shows a vertical cursor with the
 // day's four read-outs; it hides 5 s after the finger lifts, or at the next touch.
 // Everything drawn comes from layout(); paint() only draws it.
-class ThemeChartView : public core::BaseView {
+class ThemeChartView : public core::baseui::BaseView {
     Q_OBJECT
 public:
     static constexpr int kHideDelayMs = 5000;
@@ -42,7 +42,7 @@ public:
     ~ThemeChartView() override;
 
     // A new influence series (ignored below 2 points).
-    void refreshViewWithDatas(const QList<core::InfluenceRecord> &series);
+    void refreshViewWithDatas(const QList<core::models::InfluenceRecord> &series);
     // The "data"[0] element of a K-line reply's JsonTbl.
     void refreshIndexViewWithDatas(const QJsonArray &element0);
     // The capital rows of the screen ([seconds, yuan] each); the pane is handed the

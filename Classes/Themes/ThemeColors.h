@@ -10,7 +10,7 @@ namespace themes {
 // The colours the theme screens share: the grey of secondary texts and lines, and the
 // red of a rise and the green of a fall.
 using component::style::kTextGrey;
-using core::palette::kRed;
-using core::palette::kGreen;
+using core::baseui::palette::kRed;
+using core::baseui::palette::kGreen;
 
 } // namespace themes

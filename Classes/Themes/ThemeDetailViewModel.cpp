@@ -41,25 +41,25 @@ QJsonArray klineRowsOf(const QJsonObject &jsonTbl)
     return security.at(1).toObject().value(QStringLiteral("data")).toArray();
 }
 
-core::MarketDataStore &manager()
+core::realtime::MarketDataStore &manager()
 {
-    return core::MarketDataStore::shareManager();
+    return core::realtime::MarketDataStore::shareManager();
 }
 
-constexpr core::MarketRequestId kScreenRequests[] = {core::MarketRequestId::BlockComponent, core::MarketRequestId::ThemeQuoteMin,
-                                            core::MarketRequestId::BlockStockDetail, core::MarketRequestId::ThemeKline,
-                                            core::MarketRequestId::ThemeCapital};
+constexpr core::realtime::MarketRequestId kScreenRequests[] = {core::realtime::MarketRequestId::BlockComponent, core::realtime::MarketRequestId::ThemeQuoteMin,
+                                            core::realtime::MarketRequestId::BlockStockDetail, core::realtime::MarketRequestId::ThemeKline,
+                                            core::realtime::MarketRequestId::ThemeCapital};
 
 } // namespace
 
 QString ThemeDetailViewModel::dayKeyOfSeconds(qint64 seconds)
 {
-    return dayKeyOfDate(core::market_clock::dayOfSeconds(seconds));
+    return dayKeyOfDate(core::marketclock::dayOfSeconds(seconds));
 }
 
 QString ThemeDetailViewModel::dayKeyOfDate(const QDate &day)
 {
-    return QString::number(core::market_clock::startOfDay(day).toMSecsSinceEpoch());
+    return QString::number(core::marketclock::startOfDay(day).toMSecsSinceEpoch());
 }
 
 QString ThemeDetailViewModel::requestValue(const QString &text)
@@ -72,19 +72,19 @@ QString ThemeDetailViewModel::requestValue(const QString &text)
     return value;
 }
 
-reactive::Signal<QList<core::InfluenceRecord>> ThemeDetailViewModel::getThemePowerWithEcode(const QString &rid)
+reactive::Signal<QList<core::models::InfluenceRecord>> ThemeDetailViewModel::getThemePowerWithEcode(const QString &rid)
 {
     _powerDataSource.clear();
     const QVariantMap param{{QStringLiteral("rid"), rid}, {QStringLiteral("count"), QString::fromLatin1(kPowerDayCount)}};
-    return core::HttpClient::shareRequest()
-        .getWithMethod(QStringLiteral("effects"), param, int(core::HttpClient::RequestTypeInfluence))
+    return core::network::HttpClient::shareRequest()
+        .getWithMethod(QStringLiteral("effects"), param, int(core::network::HttpClient::RequestTypeInfluence))
         .map([this](const QJsonObject &reply) {
             const QJsonValue payload = reply.value(QStringLiteral("payload"));
             if (!payload.isArray())
-                return QList<core::InfluenceRecord>();
-            QList<core::InfluenceRecord> list;
+                return QList<core::models::InfluenceRecord>();
+            QList<core::models::InfluenceRecord> list;
             for (const QJsonValue value : payload.toArray()) {
-                if (auto point = foundation::mapModel<core::InfluenceRecord>(value))
+                if (auto point = foundation::mapModel<core::models::InfluenceRecord>(value))
                     list.append(*point);
             }
             _powerDataSource = list;
@@ -95,21 +95,21 @@ reactive::Signal<QList<core::InfluenceRecord>> ThemeDetailViewModel::getThemePow
 reactive::Signal<QJsonArray> ThemeDetailViewModel::getDrivenEventWithEcode(const QString &eCode) const
 {
     const QString address = QStringLiteral("%1/infos/topInfos?theme=%2.index")
-                                .arg(core::UrlTable::at(core::UrlTable::DrivenEventBase), requestValue(eCode));
-    return core::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
+                                .arg(core::network::UrlTable::at(core::network::UrlTable::DrivenEventBase), requestValue(eCode));
+    return core::network::HttpClient::shareRequest().getWithUrlString(address, {}).map([](const QJsonObject &reply) {
         return reply.value(QStringLiteral("payload")).toArray();
     });
 }
 
 void ThemeDetailViewModel::getBlockComponentByName(const QString &name, QObject *owner) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::BlockComponent;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::BlockComponent;
     manager().claim(id, owner);
     manager().sendData(QStringLiteral("/block/obj?gql=block=%1%2&qid=%3")
-                           .arg(indexBlockFolder(), requestValue(name), QString::number(core::qidValue(id))));
+                           .arg(indexBlockFolder(), requestValue(name), QString::number(core::realtime::qidValue(id))));
 }
 
-reactive::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getBlockComponentSignal(QObject *owner) const
+reactive::Signal<core::realtime::MarketReplyRecord> ThemeDetailViewModel::getBlockComponentSignal(QObject *owner) const
 {
     return manager().callBackBlockComponent(owner);
 }
@@ -117,7 +117,7 @@ reactive::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getBlockComponen
 void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType,
                                                    QObject *owner) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::BlockStockDetail;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::BlockStockDetail;
     manager().cancelWithQid(id);
     if (codes.isEmpty())
         return;
@@ -128,7 +128,7 @@ void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int ma
     const QString fields = QStringLiteral("field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia,ShiFouTingPai");
     if (mainType == 5) {
         manager().sendData(QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&%2&start=-6&sub=1&mode=2&qid=%3")
-                               .arg(joined, fields, QString::number(core::qidValue(id))));
+                               .arg(joined, fields, QString::number(core::realtime::qidValue(id))));
         return;
     }
     QString field;
@@ -144,20 +144,20 @@ void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int ma
     else if (sortType == 0)
         desc = QStringLiteral("false");
     manager().sendData(QStringLiteral("/stkdata?obj=%1&orderby=%2&desc=%3&%4&count=6&sub=1&mode=2&qid=%5")
-                           .arg(joined, field, desc, fields, QString::number(core::qidValue(id))));
+                           .arg(joined, field, desc, fields, QString::number(core::realtime::qidValue(id))));
 }
 
-reactive::Signal<core::MarketReplyRecord> ThemeDetailViewModel::getDetailInfoSignal(QObject *owner) const
+reactive::Signal<core::realtime::MarketReplyRecord> ThemeDetailViewModel::getDetailInfoSignal(QObject *owner) const
 {
     return manager().callBackBlockStockDetail(owner);
 }
 
 void ThemeDetailViewModel::getKlineDataWithCode(const QString &eCode, QObject *owner) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::ThemeKline;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::ThemeKline;
     manager().sendRequest(id,
                           QStringLiteral("/quote/kline?obj=%1&period=1day&start=-1&count=-50&sub=0&qid=%2")
-                              .arg(requestValue(eCode), QString::number(core::qidValue(id))),
+                              .arg(requestValue(eCode), QString::number(core::realtime::qidValue(id))),
                           owner);
 }
 
@@ -182,7 +182,7 @@ reactive::Signal<QJsonObject> ThemeDetailViewModel::getKlineDataSignal(QObject *
     return manager().callBackKlineData(owner)
         .filter([](const QJsonObject &reply) {
             return reply.value(QStringLiteral("Qid")).toVariant().toString()
-                == QString::number(core::qidValue(core::MarketRequestId::ThemeKline));
+                == QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::ThemeKline));
         })
         .map([this](const QJsonObject &reply) { return takeKlineReply(reply); });
 }
@@ -190,10 +190,10 @@ reactive::Signal<QJsonObject> ThemeDetailViewModel::getKlineDataSignal(QObject *
 void ThemeDetailViewModel::getCapitalWithName(const QString &name, QObject *owner)
 {
     _mapCapitalData.clear();
-    constexpr core::MarketRequestId id = core::MarketRequestId::ThemeCapital;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::ThemeCapital;
     manager().sendRequest(id,
                           QStringLiteral("/blockstat?gql=block=%1%2&cfdays=50&field=ZiJinLiuXiang&qid=%3")
-                              .arg(indexBlockFolder(), requestValue(name), QString::number(core::qidValue(id))),
+                              .arg(indexBlockFolder(), requestValue(name), QString::number(core::realtime::qidValue(id))),
                           owner);
 }
 
@@ -210,7 +210,7 @@ QJsonArray ThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
         const QJsonObject row = value.toObject();
         const qint64 seconds = qint64(row.value(QStringLiteral("ShiJian")).toDouble());
         const qint64 flow = row.value(QStringLiteral("ZiJinJingE")).toVariant().toLongLong();
-        _mapCapitalData.insert(core::market_clock::textOfSeconds(seconds, QStringLiteral("yyyy-MM-dd")), flow);
+        _mapCapitalData.insert(core::marketclock::textOfSeconds(seconds, QStringLiteral("yyyy-MM-dd")), flow);
     }
     return rows;
 }
@@ -222,9 +222,9 @@ reactive::Signal<QJsonArray> ThemeDetailViewModel::getCapitalSignal(QObject *own
 
 void ThemeDetailViewModel::getQuoteMinWithCode(const QString &code, QObject *owner) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::ThemeQuoteMin;
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::ThemeQuoteMin;
     const QString text =
-        QStringLiteral("/quote/min?obj=%1&sub=1&qid=%2").arg(requestValue(code), QString::number(core::qidValue(id)));
+        QStringLiteral("/quote/min?obj=%1&sub=1&qid=%2").arg(requestValue(code), QString::number(core::realtime::qidValue(id)));
     manager().sendRequest(id, text, owner);
 }
 
@@ -241,13 +241,13 @@ reactive::Signal<QJsonValue> ThemeDetailViewModel::getQuoteMinSignal(QObject *ow
 
 void ThemeDetailViewModel::cancelAllSubscribes() const
 {
-    for (const core::MarketRequestId id : kScreenRequests)
+    for (const core::realtime::MarketRequestId id : kScreenRequests)
         manager().cancelWithQid(id);
 }
 
 void ThemeDetailViewModel::cancelOwnedSubscribes(const QObject *owner) const
 {
-    for (const core::MarketRequestId id : kScreenRequests)
+    for (const core::realtime::MarketRequestId id : kScreenRequests)
         manager().cancelIfOwner(id, owner);
 }
 

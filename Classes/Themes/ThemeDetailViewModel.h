@@ -36,8 +36,8 @@ public:
     ThemeDetailViewModel &operator=(const ThemeDetailViewModel &) = delete;
 
     // The theme's daily influence points as the last influence reply listed them.
-    [[nodiscard]] QList<core::InfluenceRecord> &powerDataSource() { return _powerDataSource; }
-    void setPowerDataSource(const QList<core::InfluenceRecord> &list) { _powerDataSource = list; }
+    [[nodiscard]] QList<core::models::InfluenceRecord> &powerDataSource() { return _powerDataSource; }
+    void setPowerDataSource(const QList<core::models::InfluenceRecord> &list) { _powerDataSource = list; }
     // Day key ("%lld" of the milliseconds of the row's market day at 00:00 Beijing) → row.
     [[nodiscard]] QMap<QString, KlineRow> &mapKlineData() { return _mapKlineData; }
     void setMapKlineData(const QMap<QString, KlineRow> &map) { _mapKlineData = map; }
@@ -57,7 +57,7 @@ public:
 
     // Empties the series, then GETs "effects" (rid, count 50) on the influence API. A
     // reply's "payload" becomes the series and the value; without one the value is empty.
-    [[nodiscard]] reactive::Signal<QList<core::InfluenceRecord>> getThemePowerWithEcode(const QString &rid);
+    [[nodiscard]] reactive::Signal<QList<core::models::InfluenceRecord>> getThemePowerWithEcode(const QString &rid);
     // GETs the theme's driven events from the driven-event host: the reply's "payload"
     // list of headlines (empty without one), for the screen to map.
     [[nodiscard]] reactive::Signal<QJsonArray> getDrivenEventWithEcode(const QString &eCode) const;
@@ -68,12 +68,12 @@ public:
     //
     // Request 21: the member codes of the theme's block (not cancelled first).
     void getBlockComponentByName(const QString &name, QObject *owner = nullptr) const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getBlockComponentSignal(QObject *owner) const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getBlockComponentSignal(QObject *owner) const;
     // Cancels request 22, then (for a non-empty list) asks six members' quotes, pushed.
     // mainType: 0 change, 2 latest price, 3 change percent, 5 the six best by change
     // percent; sortType 1 descending, 0 ascending.
     void getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType, QObject *owner = nullptr) const;
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> getDetailInfoSignal(QObject *owner) const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getDetailInfoSignal(QObject *owner) const;
     // Cancels request 30 and asks the theme index's last 50 daily rows.
     void getKlineDataWithCode(const QString &eCode, QObject *owner = nullptr) const;
     // The "Data"."JsonTbl" of each reply to request 30 (the quote charts' ids 31-39 on
@@ -101,7 +101,7 @@ public:
     QJsonArray takeCapitalData(const QJsonObject &data);
 
 private:
-    QList<core::InfluenceRecord> _powerDataSource;
+    QList<core::models::InfluenceRecord> _powerDataSource;
     QMap<QString, KlineRow> _mapKlineData;
     QMap<QString, qint64> _mapCapitalData;
 };

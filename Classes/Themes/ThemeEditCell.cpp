@@ -13,9 +13,9 @@ ThemeEditCell::ThemeEditCell(const QString &reuseIdentifier, QWidget *parent)
     setSelectionStyle(SelectionStyle::None);
 }
 
-void ThemeEditCell::configureCell(const core::FollowedThemeRecord &entry)
+void ThemeEditCell::configureCell(const core::models::FollowedThemeRecord &entry)
 {
-    const core::ThemeRecord theme = entry.theme.value_or(core::ThemeRecord());
+    const core::models::ThemeRecord theme = entry.theme.value_or(core::models::ThemeRecord());
     configureRow(theme.name, FollowedThemeCell::displayCode(theme.eCode), entry.selected);
 }
 

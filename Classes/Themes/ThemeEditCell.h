@@ -13,7 +13,7 @@ public:
     explicit ThemeEditCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
 
     // Name, shown code and the selection button's state from the entry's `selected`.
-    void configureCell(const core::FollowedThemeRecord &entry);
+    void configureCell(const core::models::FollowedThemeRecord &entry);
 };
 
 } // namespace themes

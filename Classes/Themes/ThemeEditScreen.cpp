@@ -26,15 +26,15 @@ void ThemeEditScreen::takeSnapshot()
 {
     _selectedSet.clear();
     int id = 0;
-    for (core::FollowedThemeRecord entry : FollowedThemeStore::shared().dataSource()) {
+    for (core::models::FollowedThemeRecord entry : FollowedThemeStore::shared().dataSource()) {
         entry.selected = false;
         _rows.append({id++, entry});
     }
 }
 
-QList<core::FollowedThemeRecord> ThemeEditScreen::rows() const
+QList<core::models::FollowedThemeRecord> ThemeEditScreen::rows() const
 {
-    QList<core::FollowedThemeRecord> out;
+    QList<core::models::FollowedThemeRecord> out;
     out.reserve(_rows.size());
     for (const Row &row : _rows)
         out.append(row.entry);
@@ -76,7 +76,7 @@ void ThemeEditScreen::deleteSelected()
             continue;
         const QString iCode = row.entry.theme->iCode;
         picked.append({row.id, row.entry.theme->eCode,
-                       [iCode] { return core::DatabaseStore::shareManager().deletePortfolioTheme(iCode); }});
+                       [iCode] { return core::storage::DatabaseStore::shareManager().deletePortfolioTheme(iCode); }});
     }
     const auto request = [](const QStringList &codes) {
         return FollowedThemeStore::shared().deletePortfolioTopicWithCode(codes);

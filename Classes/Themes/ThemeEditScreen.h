@@ -22,7 +22,7 @@ public:
     ~ThemeEditScreen() override;
 
     // The rows in display order.
-    [[nodiscard]] QList<core::FollowedThemeRecord> rows() const;
+    [[nodiscard]] QList<core::models::FollowedThemeRecord> rows() const;
     [[nodiscard]] qsizetype selectedCount() const { return _selectedSet.size(); }
     // The delete bar's image (tag kFootImageTag).
     [[nodiscard]] ui::ImageView *footImage() const { return footIcon(); }
@@ -40,7 +40,7 @@ private:
     // A row of the snapshot; `id` tells apart entries that look alike while rows move.
     struct Row {
         int id = 0;
-        core::FollowedThemeRecord entry;
+        core::models::FollowedThemeRecord entry;
     };
     [[nodiscard]] int rowOf(int id) const;
     void select(int id, bool selected);

@@ -58,7 +58,7 @@ QJsonArray capitalRow(const QJsonObject &row)
 } // namespace
 
 ThemeScreen::ThemeScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -78,7 +78,7 @@ QString ThemeScreen::displayCode(const QString &sCode)
 
 void ThemeScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     _viewModel = std::make_shared<ThemeDetailViewModel>();
     setBackNavigationItem();
     setRightNavigationItemBarTitle(QStringLiteral("题材行情"), kAccent);
@@ -105,13 +105,13 @@ void ThemeScreen::setupTitleView()
     titleView->setFrame(QRectF(80, 0, w, 44));
     _nameLabel = new ui::Label(titleView);
     _nameLabel->setFrame(QRectF(0, 0, w, 22));
-    _nameLabel->setFont(core::adaptiveFont(22));
+    _nameLabel->setFont(core::baseui::adaptiveFont(22));
     _nameLabel->setTextColor(Qt::white);
     _nameLabel->setTextAlignment(Qt::AlignHCenter);
     _nameLabel->setText(_sName);
     _codeLabel = new ui::Label(titleView);
     _codeLabel->setFrame(QRectF(0, 22, w, 22));
-    _codeLabel->setFont(core::adaptiveFont(12));
+    _codeLabel->setFont(core::baseui::adaptiveFont(12));
     _codeLabel->setTextColor(kSystemGrey);
     _codeLabel->setTextAlignment(Qt::AlignHCenter);
     _codeLabel->setText(displayCode(_sCode));
@@ -134,7 +134,7 @@ void ThemeScreen::addTableHeaderView()
     makeBand(header, QRectF(0, kChartHeight, w, 7));
     auto *caption = new ui::Label(header);
     caption->setFrame(QRectF(10, 540, w - 40, 30));
-    caption->setFont(core::adaptiveFont(18));
+    caption->setFont(core::baseui::adaptiveFont(18));
     caption->setTextColor(kTextGrey);
     caption->setText(QStringLiteral("相关个股"));
 
@@ -151,7 +151,7 @@ void ThemeScreen::addTableHeaderView()
     _moreButton->setFrame(QRectF(screenWidth - 60, 540, 50, 30));
     _moreButton->setTitle(QStringLiteral("更多>"));
     _moreButton->setTitleColor(kAccent);
-    _moreButton->setTitleFont(core::adaptiveFont(16));
+    _moreButton->setTitleFont(core::baseui::adaptiveFont(16));
     _viewDisposables += _moreButton->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         openBlockComponents();
     }));
@@ -165,15 +165,15 @@ void ThemeScreen::bindSubscribers()
         return;
     _subscribed = true;
     _componentDisposable.set(_viewModel->getBlockComponentSignal(this).subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
-            const QList<core::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &m) {
+            const QList<core::realtime::BlockMembersRecord> &blocks = m.data().RepDataBlockObjOutput;
             const QStringList codes = blocks.isEmpty() ? QStringList() : blocks.first().obj;
             _viewModel->getDetailInfoByCodes(codes, kChangePercentField, kDescending, this);
         })));
     _stockDisposable.set(_viewModel->getDetailInfoSignal(this).subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &m) {
             QVariantList rows;
-            for (const core::StockQuoteRecord &record : m.data().RepDataStkData)
+            for (const core::realtime::StockQuoteRecord &record : m.data().RepDataStkData)
                 rows.append(QVariant::fromValue(record));
             setDataSource(rows);
             tableView()->reloadData();
@@ -234,7 +234,7 @@ void ThemeScreen::loadDataSource()
 void ThemeScreen::getPowerInfo()
 {
     _powerRequest.set(_viewModel->getThemePowerWithEcode(QStringLiteral("%1.index").arg(_sCode)).subscribe(
-        reactive::guard(this, [this](const QList<core::InfluenceRecord> &series) {
+        reactive::guard(this, [this](const QList<core::models::InfluenceRecord> &series) {
             if (_powerLineView)
                 _powerLineView->refreshViewWithDatas(series);
         }),
@@ -243,14 +243,14 @@ void ThemeScreen::getPowerInfo()
 
 void ThemeScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     if (!_subscribed)
         bindSubscribers();
 }
 
 void ThemeScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
+    core::baseui::BaseListScreen::viewWillDisappear(animated);
     if (_viewModel)
         _viewModel->cancelOwnedSubscribes(this);
     dispose();
@@ -258,7 +258,7 @@ void ThemeScreen::viewWillDisappear(bool animated)
 
 void ThemeScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     tableView()->setFrame(QRectF(0, 0, view()->width(), view()->height()));
 }
 
@@ -310,7 +310,7 @@ ui::View *ThemeScreen::viewForHeaderInSection(ui::TableView *, int section)
     auto *caption = new ui::Label(header);
     caption->setFrame(QRectF(10, 22, w - 20, 18));
     caption->setTextColor(kTextGrey);
-    caption->setFont(core::adaptiveFont(18));
+    caption->setFont(core::baseui::adaptiveFont(18));
     caption->setText(QStringLiteral("驱动事件"));
     return header;
 }
@@ -324,8 +324,8 @@ void ThemeScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui::In
     if (indexPath.section == 0) {
         if (indexPath.row >= dataSource().size())
             return;
-        if (ui::ViewController *pager = core::ScreenFactory::shared().makeStockPager(dataSource(), indexPath.row,
-                                                                                      core::StockModelType::StockQuotes))
+        if (ui::ViewController *pager = core::baseui::ScreenFactory::shared().makeStockPager(dataSource(), indexPath.row,
+                                                                                      core::baseui::StockModelType::StockQuotes))
             navigation->pushViewController(pager, true);
         return;
     }
@@ -341,7 +341,7 @@ void ThemeScreen::rightButtonClick(ui::View *)
     ui::NavigationController *navigation = navigationController();
     if (!navigation)
         return;
-    if (ui::ViewController *index = core::ScreenFactory::shared().makeIndexDetail(_sName, _sCode))
+    if (ui::ViewController *index = core::baseui::ScreenFactory::shared().makeIndexDetail(_sName, _sCode))
         navigation->pushViewController(index, true);
 }
 

@@ -24,7 +24,7 @@ class ThemeDetailViewModel;
 // drive the theme. Its inputs are the theme's block code (sCode, "B$…") and its block
 // name (sName), set before the push. All data go through the screen's own theme
 // holder, made when its view loads and shared with its chart only.
-class ThemeScreen : public core::BaseListScreen {
+class ThemeScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
     Q_PROPERTY(QString sName READ sName WRITE setSName)
     Q_PROPERTY(QString sCode READ sCode WRITE setSCode)

@@ -25,7 +25,7 @@ QString ThemeSearchCell::displayCode(const QString &eCode)
 
 void ThemeSearchCell::configureCell(const QVariant &model)
 {
-    const auto theme = model.value<core::ThemeRecord>();
+    const auto theme = model.value<core::models::ThemeRecord>();
     showResult(theme.name, displayCode(theme.eCode), theme.hasAdd);
 }
 

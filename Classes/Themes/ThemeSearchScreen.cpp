@@ -33,7 +33,7 @@ void ThemeSearchScreen::viewDidLoad()
 void ThemeSearchScreen::loadDataSource()
 {
     FollowedThemeStore &store = FollowedThemeStore::shared();
-    const auto take = [this](const QList<core::FollowedThemeRecord> &list) {
+    const auto take = [this](const QList<core::models::FollowedThemeRecord> &list) {
         _themes = list;
         QVariantList rows;
         rows.reserve(list.size());
@@ -47,13 +47,13 @@ void ThemeSearchScreen::loadDataSource()
         return;
     }
     _disposables += store.getAllThemeList().subscribe(
-        reactive::guard(this, [this, take](const QList<core::FollowedThemeRecord> &list) {
+        reactive::guard(this, [this, take](const QList<core::models::FollowedThemeRecord> &list) {
             take(list);
         }),
         [](const reactive::Error &) {});
 }
 
-QList<int> ThemeSearchScreen::filter(const QList<core::FollowedThemeRecord> &themes, const QString &text)
+QList<int> ThemeSearchScreen::filter(const QList<core::models::FollowedThemeRecord> &themes, const QString &text)
 {
     QList<int> matches;
     const QString t = text.toLower();
@@ -75,11 +75,11 @@ void ThemeSearchScreen::searchBarTextDidChange(watchlist::SearchBar *, const QSt
     tableView()->reloadData();
 }
 
-QList<core::FollowedThemeRecord> ThemeSearchScreen::shownThemes() const
+QList<core::models::FollowedThemeRecord> ThemeSearchScreen::shownThemes() const
 {
     if (_arrSearchResult.isEmpty())
         return _themes;
-    QList<core::FollowedThemeRecord> list;
+    QList<core::models::FollowedThemeRecord> list;
     for (int i : _arrSearchResult)
         list.append(_themes.at(i));
     return list;
@@ -102,7 +102,7 @@ ui::TableViewCell *ThemeSearchScreen::cellForRowAtIndexPath(ui::TableView *table
     const int entry = entryAt(indexPath.row);
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return cell;
-    core::ThemeRecord &theme = *_themes[entry].theme;
+    core::models::ThemeRecord &theme = *_themes[entry].theme;
     theme.hasAdd = _followedCodeMap && _followedCodeMap->contains(theme.iCode);
     cell->configureCell(QVariant::fromValue(theme));
 
@@ -116,7 +116,7 @@ void ThemeSearchScreen::setFollowed(int entry, bool followed)
 {
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return;
-    core::ThemeRecord &theme = *_themes[entry].theme;
+    core::models::ThemeRecord &theme = *_themes[entry].theme;
     theme.hasAdd = followed;
     if (_followedCodeMap) {
         if (followed)
@@ -131,7 +131,7 @@ void ThemeSearchScreen::follow(int entry)
 {
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return;
-    const core::FollowedThemeRecord &item = _themes.at(entry);
+    const core::models::FollowedThemeRecord &item = _themes.at(entry);
     const bool followed = _followedCodeMap && _followedCodeMap->contains(item.theme->iCode);
     watchlist::switchFollowFromRow(
         this, followed, FollowedThemeStore::followWrites(item),
@@ -144,8 +144,8 @@ void ThemeSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::
     const int entry = entryAt(indexPath.row);
     if (entry < 0 || entry >= _themes.size() || !_themes.at(entry).theme)
         return;
-    const core::ThemeRecord &theme = *_themes.at(entry).theme;
-    ui::ViewController *detail = core::ScreenFactory::shared().makeThemeDetail(theme.name, theme.eCode);
+    const core::models::ThemeRecord &theme = *_themes.at(entry).theme;
+    ui::ViewController *detail = core::baseui::ScreenFactory::shared().makeThemeDetail(theme.name, theme.eCode);
     if (!detail)
         return;
     if (ui::NavigationController *navigation = navigationController())

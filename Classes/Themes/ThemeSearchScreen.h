@@ -20,12 +20,12 @@ public:
 
     // The entries of `themes` that match `text` (lowered; an empty text matches none),
     // in order. Each entry is taken once.
-    [[nodiscard]] static QList<int> filter(const QList<core::FollowedThemeRecord> &themes, const QString &text);
+    [[nodiscard]] static QList<int> filter(const QList<core::models::FollowedThemeRecord> &themes, const QString &text);
 
-    [[nodiscard]] const QList<core::FollowedThemeRecord> &themes() const { return _themes; }
+    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &themes() const { return _themes; }
     [[nodiscard]] const QList<int> &arrSearchResult() const { return _arrSearchResult; }
     // The entries shown: the matches, or every theme when nothing matched.
-    [[nodiscard]] QList<core::FollowedThemeRecord> shownThemes() const;
+    [[nodiscard]] QList<core::models::FollowedThemeRecord> shownThemes() const;
 
     void loadDataSource() override;
     void leftButtonClick(ui::View *sender) override;
@@ -46,7 +46,7 @@ private:
     std::shared_ptr<FollowedThemeStore::FollowedCodeMap> _followedCodeMap;
     // The inherited dataSource holds the same entries as QVariants; this typed copy is
     // what the filter reads, so a keystroke converts nothing.
-    QList<core::FollowedThemeRecord> _themes;
+    QList<core::models::FollowedThemeRecord> _themes;
     QList<int> _arrSearchResult;
     reactive::CompositeDisposable _disposables; // keep last
 };

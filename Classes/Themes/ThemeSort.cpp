@@ -10,20 +10,20 @@ namespace themes {
 
 namespace sorting {
 
-QString powerIdOf(const core::FollowedThemeRecord &entry)
+QString powerIdOf(const core::models::FollowedThemeRecord &entry)
 {
     return (entry.theme ? entry.theme->eCode : QString()) + QStringLiteral(".index");
 }
 
-float changeOf(const core::FollowedThemeRecord &entry, const ThemeQuoteMap &quotes)
+float changeOf(const core::models::FollowedThemeRecord &entry, const ThemeQuoteMap &quotes)
 {
     if (!entry.theme)
         return 0;
     const auto it = quotes.constFind(entry.theme->eCode);
-    return it == quotes.constEnd() ? 0.0f : core::floatValueOfText(it->ZhangFu());
+    return it == quotes.constEnd() ? 0.0f : core::baseui::floatValueOfText(it->ZhangFu());
 }
 
-float influenceOf(const core::FollowedThemeRecord &entry, const core::InfluenceMap &power)
+float influenceOf(const core::models::FollowedThemeRecord &entry, const core::models::InfluenceMap &power)
 {
     if (!entry.theme)
         return 0;
@@ -31,8 +31,8 @@ float influenceOf(const core::FollowedThemeRecord &entry, const core::InfluenceM
     return it == power.constEnd() ? 0.0f : float(it->effect);
 }
 
-QList<core::FollowedThemeRecord> sorted(const QList<core::FollowedThemeRecord> &rows, const ThemeQuoteMap &quotes,
-                                      const core::InfluenceMap &power, int column, int direction)
+QList<core::models::FollowedThemeRecord> sorted(const QList<core::models::FollowedThemeRecord> &rows, const ThemeQuoteMap &quotes,
+                                      const core::models::InfluenceMap &power, int column, int direction)
 {
     const bool byChange = column == ThemeSortState::Change;
     if ((!byChange && column != ThemeSortState::Influence)
@@ -51,7 +51,7 @@ QList<core::FollowedThemeRecord> sorted(const QList<core::FollowedThemeRecord> &
         std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.value > b.value; });
     else
         std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return a.value < b.value; });
-    QList<core::FollowedThemeRecord> out;
+    QList<core::models::FollowedThemeRecord> out;
     out.reserve(rows.size());
     for (const Key &key : keys)
         out.append(rows.at(key.row));

@@ -11,7 +11,7 @@ const QColor kPlaceholderColor(160, 160, 160);
 } // namespace
 
 BaseSearchScreen::BaseSearchScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
 }
 
@@ -36,7 +36,7 @@ SearchBar *BaseSearchScreen::searchBar()
 
 void BaseSearchScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     view()->addSubview(searchBar());
     // Added again so that the list lies above the bar.
     view()->addSubview(tableView());
@@ -45,14 +45,14 @@ void BaseSearchScreen::viewDidLoad()
 
 void BaseSearchScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     tableView()->setBackgroundColor(Qt::black);
     tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
 }
 
 void BaseSearchScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     const QRectF area = view()->bounds();
     tableView()->setFrame(0, kSearchBarHeight, area.width(), qMax(0.0, area.height() - kSearchBarHeight));
 }

@@ -10,7 +10,7 @@ namespace watchlist {
 // The base of the stock, theme and headline searches: a search bar on top, the result
 // list 40 points below the top, the keyboard hidden as soon as the list scrolls. What a
 // search does is left to the two search-bar hooks, which do nothing here.
-class BaseSearchScreen : public core::BaseListScreen, public SearchBarDelegate {
+class BaseSearchScreen : public core::baseui::BaseListScreen, public SearchBarDelegate {
     Q_OBJECT
 public:
     static constexpr qreal kSearchBarHeight = 40;

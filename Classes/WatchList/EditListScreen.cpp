@@ -59,7 +59,7 @@ ui::View *makeListHeader()
 } // namespace
 
 EditListScreen::EditListScreen(const QString &title, FootLook look, QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
     , _title(title)
     , _look(std::move(look))
 {
@@ -69,7 +69,7 @@ EditListScreen::~EditListScreen() = default;
 
 void EditListScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setTitle(_title);
     setBackNavigationItem();
     takeSnapshot();
@@ -79,7 +79,7 @@ void EditListScreen::viewDidLoad()
 
 void EditListScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     const QRectF bounds = view()->bounds();
     tableView()->setFrame(0, 0, bounds.width(), bounds.height() - kFootHeight);
     if (_footView)
@@ -149,7 +149,7 @@ void EditListScreen::rowsRemoved()
 
 bool EditListScreen::isLoggedIn()
 {
-    return !core::SettingsStore::getLoginToken().isEmpty();
+    return !core::storage::SettingsStore::getLoginToken().isEmpty();
 }
 
 bool EditListScreen::setTopTaken(const reactive::Signal<QJsonObject> &request)

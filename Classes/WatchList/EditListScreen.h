@@ -33,7 +33,7 @@ class StockEditCell;
 // holds the rows (a snapshot of its store taken when the view loads) and the picks,
 // and says what a delete or a set-top asks of its store; the bars, the rows' taps and
 // the rules for deleting and setting on top, logged in and out, are here.
-class EditListScreen : public core::BaseListScreen {
+class EditListScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     static constexpr qreal kFootHeight = 49;

@@ -15,11 +15,11 @@ namespace watchlist {
 
 reactive::Signal<bool> switchFollow(bool followed, const FollowWrites &writes)
 {
-    if (core::SettingsStore::getLoginToken().isEmpty()) {
+    if (core::storage::SettingsStore::getLoginToken().isEmpty()) {
         if (followed ? writes.deleteLocally() : writes.saveLocally())
             return reactive::Signal<bool>::just(!followed);
         return reactive::Signal<bool>::error(reactive::Error{0, QString::fromLatin1(kLocalTableErrorDomain),
-                                                             QString::fromUtf8(core::DatabaseStore::kWriteFailedText), {}});
+                                                             QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText), {}});
     }
     const reactive::Signal<QJsonObject> request = followed ? writes.remove() : writes.add();
     reactive::ReplaySubject<bool> result;
@@ -36,7 +36,7 @@ reactive::Signal<bool> switchFollow(bool followed, const FollowWrites &writes)
     return result.signal();
 }
 
-void switchFollowFromRow(core::BaseScreen *screen, bool followed, const FollowWrites &writes,
+void switchFollowFromRow(core::baseui::BaseScreen *screen, bool followed, const FollowWrites &writes,
                          std::function<void(bool)> show, reactive::CompositeDisposable &requests)
 {
     // The local table answers inside subscribe(); the server later.
@@ -52,7 +52,7 @@ void switchFollowFromRow(core::BaseScreen *screen, bool followed, const FollowWr
     };
     const auto refused = [screen](const reactive::Error &error) {
         if (error.domain == QLatin1String(kLocalTableErrorDomain))
-            core::BaseScreen::showWriteFailed(screen->view());
+            core::baseui::BaseScreen::showWriteFailed(screen->view());
     };
     requests.add(
         switchFollow(followed, writes).subscribe(reactive::guard(screen, shown), reactive::guard(screen, refused)));

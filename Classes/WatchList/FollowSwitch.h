@@ -7,7 +7,7 @@
 
 #include <functional>
 
-namespace core {
+namespace core::baseui {
 class BaseScreen;
 }
 
@@ -40,7 +40,7 @@ inline constexpr char kLocalTableErrorDomain[] = "watchlist.localTable";
 // delivery then). A write the local table refuses is told to the user and the row keeps
 // its state; a refusal or an error from the server changes nothing. The subscription
 // belongs to `requests`, the screen's bag, and `show` runs only while `screen` lives.
-void switchFollowFromRow(core::BaseScreen *screen, bool followed, const FollowWrites &writes,
+void switchFollowFromRow(core::baseui::BaseScreen *screen, bool followed, const FollowWrites &writes,
                          std::function<void(bool followedNow)> show, reactive::CompositeDisposable &requests);
 
 } // namespace watchlist

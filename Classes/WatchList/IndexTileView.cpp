@@ -13,7 +13,7 @@ namespace {
 ui::Label *makeTileLabel(ui::View *parent, int size)
 {
     auto *label = new ui::Label(parent);
-    label->setFont(core::adaptiveFont(size));
+    label->setFont(core::baseui::adaptiveFont(size));
     label->setTextColor(Qt::white);
     label->setTextAlignment(Qt::AlignHCenter);
     return label;
@@ -40,12 +40,12 @@ IndexTileView::~IndexTileView()
     _disposables.dispose();
 }
 
-void IndexTileView::configureView(const core::CodeQuoteRecord &element)
+void IndexTileView::configureView(const core::realtime::CodeQuoteRecord &element)
 {
     const row_text::WatchIndexTileTexts tile = row_text::tile(element);
     _bottomLeftLabel->setText(tile.shortName);
     if (element.Obj == QLatin1String("SH000300"))
-        _bottomLeftLabel->setFont(core::adaptiveFont(12));
+        _bottomLeftLabel->setFont(core::baseui::adaptiveFont(12));
     _topLabel->setText(tile.value);
     _bottomRightLabel->setText(tile.change);
     _topLabel->setTextColor(tile.colour);

@@ -21,7 +21,7 @@ public:
     explicit IndexTileView(const QRectF &frame, QWidget *parent = nullptr);
     ~IndexTileView() override;
 
-    void configureView(const core::CodeQuoteRecord &element);
+    void configureView(const core::realtime::CodeQuoteRecord &element);
     void hideDividerView();
 
     [[nodiscard]] reactive::Signal<reactive::Unit> clickSignal() const { return _clicks.signal(); }

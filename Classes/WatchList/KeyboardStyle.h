@@ -9,7 +9,7 @@ namespace watchlist {
 // The colours the search keyboards share: the letter keyboard and the number pad.
 namespace keyboard {
 
-inline constexpr const QColor &kBackgroundColor = core::palette::kNight;
+inline constexpr const QColor &kBackgroundColor = core::baseui::palette::kNight;
 inline const QColor kKeyColor{52, 54, 70}; // letters and digits
 inline const QColor kFunctionKeyColor{40, 42, 56};
 

@@ -19,7 +19,7 @@ constexpr qreal kResultLineAlpha = 0.2;
 } // namespace
 
 SearchResultCell::SearchResultCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     using component::style::kTextGrey;
     setBackgroundColor(Qt::black);
@@ -51,7 +51,7 @@ void SearchResultCell::showResult(const QString &name, const QString &shownCode,
 
 void SearchResultCell::layoutSubviews()
 {
-    core::BaseListCell::layoutSubviews();
+    core::baseui::BaseListCell::layoutSubviews();
     const qreal w = width();
     const qreal h = height();
     layoutTexts(w, h);

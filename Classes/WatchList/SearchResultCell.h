@@ -17,7 +17,7 @@ namespace watchlist {
 // search): name, code, "已加入" when followed, and the button that follows or unfollows.
 // A subclass shows its record with showResult() and places the name and code; the
 // button, "已加入" (on the code's line) and the line under the row are placed here.
-class SearchResultCell : public core::BaseListCell {
+class SearchResultCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     explicit SearchResultCell(const QString &reuseIdentifier = {}, QWidget *parent = nullptr);

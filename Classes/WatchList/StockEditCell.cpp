@@ -24,7 +24,7 @@ const QColor kUnderLineColour(160, 160, 160, 51); // grey at alpha 0.2
 } // namespace
 
 StockEditCell::StockEditCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
     _selectButton = new ui::Button(content);
@@ -32,10 +32,10 @@ StockEditCell::StockEditCell(const QString &reuseIdentifier, QWidget *parent)
     _selectButton->setImage(ui::Image::named(QStringLiteral("select_s.png")), ui::Button::State::Highlighted);
     _selectButton->setImage(ui::Image::named(QStringLiteral("select_s.png")), ui::Button::State::Selected);
     _nameLabel = new ui::Label(content);
-    _nameLabel->setFont(core::adaptiveFont(15));
+    _nameLabel->setFont(core::baseui::adaptiveFont(15));
     _nameLabel->setTextColor(Qt::white);
     _codeLabel = new ui::Label(content);
-    _codeLabel->setFont(core::adaptiveFont(12));
+    _codeLabel->setFont(core::baseui::adaptiveFont(12));
     _codeLabel->setTextColor(Qt::white);
     _setTopButton = new ui::Button(content);
     _setTopButton->setImage(ui::Image::named(QStringLiteral("settop_u.png")));
@@ -54,7 +54,7 @@ StockEditCell::StockEditCell(const QString &reuseIdentifier, QWidget *parent)
 
 StockEditCell::~StockEditCell() = default;
 
-void StockEditCell::configureCell(const core::WatchedStockRecord &entry)
+void StockEditCell::configureCell(const core::models::WatchedStockRecord &entry)
 {
     configureRow(entry.name, row_text::shownCode(entry.eCode), entry.selected);
 }
@@ -68,7 +68,7 @@ void StockEditCell::configureRow(const QString &name, const QString &shownCode, 
 
 void StockEditCell::resizeEvent(QResizeEvent *event)
 {
-    core::BaseListCell::resizeEvent(event);
+    core::baseui::BaseListCell::resizeEvent(event);
     layoutSubviewsForWidth(width(), height());
 }
 

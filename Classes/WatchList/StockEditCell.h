@@ -23,7 +23,7 @@ namespace watchlist { // namespace ui
 // Its two signals send the tapped button until the row is reused or
 // configured again (they complete then), so the page subscribes again for each entry
 // it shows.
-class StockEditCell : public core::BaseListCell {
+class StockEditCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 55;
@@ -31,7 +31,7 @@ public:
     explicit StockEditCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
     ~StockEditCell() override;
 
-    void configureCell(const core::WatchedStockRecord &entry);
+    void configureCell(const core::models::WatchedStockRecord &entry);
 
     [[nodiscard]] ui::Button *selectButton() const { return _selectButton; }
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }

@@ -24,18 +24,18 @@ void StockEditScreen::takeSnapshot()
 {
     _selectedSet.clear();
     _rows = WatchListStore::shared().dataSource();
-    for (core::WatchedStockRecord &entry : _rows)
+    for (core::models::WatchedStockRecord &entry : _rows)
         entry.selected = false;
 }
 
 void StockEditScreen::deleteSelected()
 {
     QList<PickedRow<QString>> picked; // in row order
-    for (const core::WatchedStockRecord &entry : std::as_const(_rows)) {
+    for (const core::models::WatchedStockRecord &entry : std::as_const(_rows)) {
         if (!_selectedSet.contains(entry.eCode))
             continue;
         const QString code = entry.eCode;
-        picked.append({code, code, [code] { return core::DatabaseStore::shareManager().deletePortfolioStock(code); }});
+        picked.append({code, code, [code] { return core::storage::DatabaseStore::shareManager().deletePortfolioStock(code); }});
     }
     deletePicked<QString>(
         picked, [](const QStringList &codes) { return WatchListStore::shared().delPortfolioStockWithCode(codes); },
@@ -44,7 +44,7 @@ void StockEditScreen::deleteSelected()
 
 void StockEditScreen::removeRows(const QSet<QString> &codes)
 {
-    _rows.removeIf([&](const core::WatchedStockRecord &entry) { return codes.contains(entry.eCode); });
+    _rows.removeIf([&](const core::models::WatchedStockRecord &entry) { return codes.contains(entry.eCode); });
     _selectedSet.subtract(codes);
     rowsRemoved();
 }
@@ -61,7 +61,7 @@ void StockEditScreen::pick(const QString &code, bool selected)
 void StockEditScreen::setTop(const QString &code)
 {
     const auto it = std::find_if(_rows.begin(), _rows.end(),
-                                 [&](const core::WatchedStockRecord &entry) { return entry.eCode == code; });
+                                 [&](const core::models::WatchedStockRecord &entry) { return entry.eCode == code; });
     if (it == _rows.end())
         return;
     const int row = int(it - _rows.begin());
@@ -78,7 +78,7 @@ ui::TableViewCell *StockEditScreen::cellForRowAtIndexPath(ui::TableView *tableVi
     auto *cell = tableView->dequeueReusableCell<StockEditCell>(kEditCellId);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
-    core::WatchedStockRecord &entry = _rows[indexPath.row];
+    core::models::WatchedStockRecord &entry = _rows[indexPath.row];
     entry.selected = _selectedSet.contains(entry.eCode);
     cell->configureCell(entry);
     const QString code = entry.eCode;

@@ -22,7 +22,7 @@ public:
     ~StockEditScreen() override;
 
     // The page's list in shown order, and the picked codes.
-    [[nodiscard]] const QList<core::WatchedStockRecord> &rows() const { return _rows; }
+    [[nodiscard]] const QList<core::models::WatchedStockRecord> &rows() const { return _rows; }
     [[nodiscard]] const QSet<QString> &selectedSet() const { return _selectedSet; }
 
     void deleteSelected() override;
@@ -39,7 +39,7 @@ private:
     void setTop(const QString &code);
     void removeRows(const QSet<QString> &codes);
 
-    QList<core::WatchedStockRecord> _rows;
+    QList<core::models::WatchedStockRecord> _rows;
     QSet<QString> _selectedSet;
 };
 

@@ -10,20 +10,20 @@
 namespace watchlist {
 
 StockListCell::StockListCell(const QString &reuseIdentifier, QWidget *parent)
-    : core::BaseListCell(reuseIdentifier, parent)
+    : core::baseui::BaseListCell(reuseIdentifier, parent)
 {
     ui::View *content = contentView();
     _nameLabel = createLabelWithFont(content, ui::Font::systemFontOfSize(15), Qt::white, Qt::AlignLeft);
     _codeLabel = createLabelWithFont(content, ui::Font::systemFontOfSize(12), Qt::white, Qt::AlignLeft);
-    _priceLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignRight);
-    _priceRateLabel = createLabelWithFont(content, core::adaptiveBoldFont(18), Qt::white, Qt::AlignHCenter);
+    _priceLabel = createLabelWithFont(content, core::baseui::adaptiveBoldFont(18), Qt::white, Qt::AlignRight);
+    _priceRateLabel = createLabelWithFont(content, core::baseui::adaptiveBoldFont(18), Qt::white, Qt::AlignHCenter);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     setBackgroundColor(Qt::black);
     layoutLabels();
 }
 
-void StockListCell::configureCell(const core::StockQuoteRecord &record)
+void StockListCell::configureCell(const core::realtime::StockQuoteRecord &record)
 {
     const row_text::StockRowTexts row = row_text::row(record);
     _nameLabel->setText(row.name);
@@ -34,7 +34,7 @@ void StockListCell::configureCell(const core::StockQuoteRecord &record)
     _priceRateLabel->setTextColor(row.colour);
 }
 
-void StockListCell::configureCellPortfolioModel(const core::WatchedStockRecord &entry)
+void StockListCell::configureCellPortfolioModel(const core::models::WatchedStockRecord &entry)
 {
     configureCellStockModel(entry.name, entry.eCode);
 }
@@ -49,7 +49,7 @@ void StockListCell::configureCellStockModel(const QString &name, const QString &
 
 void StockListCell::resizeEvent(QResizeEvent *event)
 {
-    core::BaseListCell::resizeEvent(event);
+    core::baseui::BaseListCell::resizeEvent(event);
     layoutLabels();
 }
 

@@ -15,17 +15,17 @@ namespace watchlist {
 
 // One row of the watch list: name, shown code, latest price and change percent,
 // coloured by the direction of the change, or "停牌" for a suspended stock.
-class StockListCell : public core::BaseListCell {
+class StockListCell : public core::baseui::BaseListCell {
     Q_OBJECT
 public:
     static constexpr qreal kRowHeight = 55;
 
     explicit StockListCell(const QString &reuseIdentifier = QStringLiteral("cell"), QWidget *parent = nullptr);
 
-    void configureCell(const core::StockQuoteRecord &record);
+    void configureCell(const core::realtime::StockQuoteRecord &record);
     // An entry without a quote: name, shown code and "--", in the colours of the
     // row's previous use.
-    void configureCellPortfolioModel(const core::WatchedStockRecord &entry);
+    void configureCellPortfolioModel(const core::models::WatchedStockRecord &entry);
     void configureCellStockModel(const QString &name, const QString &eCode);
 
     [[nodiscard]] ui::Label *nameLabel() const { return _nameLabel; }

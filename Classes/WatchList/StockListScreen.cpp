@@ -44,7 +44,7 @@ WatchListStore &store()
 } // namespace
 
 StockListScreen::StockListScreen(StockSortState::Clock clock, QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
     , _sort(std::move(clock))
 {
 }
@@ -57,7 +57,7 @@ StockListScreen::~StockListScreen()
 
 void StockListScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     view()->setBackgroundColor(Qt::white);
     ui::TableView *table = tableView();
     table->setBackgroundColor(Qt::black);
@@ -72,7 +72,7 @@ void StockListScreen::viewDidLoad()
     _addButton->setFrame((view()->bounds().width() - side) / 2, (view()->bounds().height() - side) / 2, side, side);
     _addButton->setHidden(true);
     _disposables.add(_addButton->buttonActionSignal().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
-        push(core::ScreenFactory::shared().makeStockSearch());
+        push(core::baseui::ScreenFactory::shared().makeStockSearch());
     })));
     makeHeader();
     addHeaderRefreshView();
@@ -94,7 +94,7 @@ void StockListScreen::makeHeader()
         const QString code = QString::fromUtf8(kTiles[i].code);
         const QString name = QString::fromUtf8(kTiles[i].name);
         _disposables.add(tile->clickSignal().subscribe([this, code, name](const reactive::Unit &) {
-            push(core::ScreenFactory::shared().makeIndexDetail(name, code));
+            push(core::baseui::ScreenFactory::shared().makeIndexDetail(name, code));
         }));
         _tiles.at(size_t(i)) = tile;
     }
@@ -103,31 +103,31 @@ void StockListScreen::makeHeader()
 
 void StockListScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
     // The page fills the container's area; the container's bar sits above it.
     tableView()->setFrame(view()->bounds());
 }
 
 void StockListScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     loadDataSource();
 }
 
 void StockListScreen::viewWillDisappear(bool animated)
 {
-    core::BaseListScreen::viewWillDisappear(animated);
+    core::baseui::BaseListScreen::viewWillDisappear(animated);
     WatchListStore::cancelOwnedSubscribes(this);
 }
 
 void StockListScreen::loadDataSource()
 {
-    const reactive::Signal<QList<core::WatchedStockRecord>> list = store().loadDataSource();
+    const reactive::Signal<QList<core::models::WatchedStockRecord>> list = store().loadDataSource();
     store().getIndexInfo(this);
     if (_dataSourceDisposable)
         _dataSourceDisposable->dispose();
     _dataSourceDisposable = list.subscribe(
-        reactive::guard(this, [this](const QList<core::WatchedStockRecord> &rows) {
+        reactive::guard(this, [this](const QList<core::models::WatchedStockRecord> &rows) {
             endRefresh();
             hideLoadingView();
             _origin = rows;
@@ -156,10 +156,10 @@ void StockListScreen::bindSubscribers()
 {
     disposeSubscribers();
     _indexInfoDisposable = WatchListStore::getIndexInfoSignal(this).subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &m) {
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &m) {
             if ((m.Err && *m.Err != 0))
                 return;
-            for (const core::CodeQuoteRecord &element : m.data().RepDataQuoteDynaSingle) {
+            for (const core::realtime::CodeQuoteRecord &element : m.data().RepDataQuoteDynaSingle) {
                 for (int i = 0; i < 3; ++i) {
                     if (element.Obj == QLatin1String(kTiles[i].code) && _tiles.at(size_t(i)))
                         _tiles.at(size_t(i))->configureView(element);
@@ -167,7 +167,7 @@ void StockListScreen::bindSubscribers()
             }
         }));
     _realStockInfoDisposable = store().getRealStockInfoSignal().subscribe(
-        reactive::guard(this, [this](const QList<core::StockQuoteRecord> &) {
+        reactive::guard(this, [this](const QList<core::realtime::StockQuoteRecord> &) {
             sortList();
             hideLoadingView();
             endRefresh();
@@ -185,7 +185,7 @@ void StockListScreen::disposeSubscribers()
 
 void StockListScreen::didReceiveMemoryWarning()
 {
-    core::BaseListScreen::didReceiveMemoryWarning();
+    core::baseui::BaseListScreen::didReceiveMemoryWarning();
     for (std::optional<reactive::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable}) {
         if (*d)
             (*d)->dispose();
@@ -229,7 +229,7 @@ ui::TableViewCell *StockListScreen::cellForRowAtIndexPath(ui::TableView *tableVi
     auto *cell = tableView->dequeueReusableCell<StockListCell>(QStringLiteral("cell"));
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return cell;
-    const core::WatchedStockRecord &entry = _rows.at(indexPath.row);
+    const core::models::WatchedStockRecord &entry = _rows.at(indexPath.row);
     const auto quotes = store().getStockModelMap();
     const auto it = quotes->constFind(entry.eCode);
     if (it != quotes->constEnd())
@@ -278,22 +278,22 @@ void StockListScreen::didSelectRowAtIndexPath(ui::TableView *tableView, const ui
     tableView->deselectRowAtIndexPath(indexPath, true);
     if (indexPath.row < 0 || indexPath.row >= _rows.size())
         return;
-    const core::WatchedStockRecord &entry = _rows.at(indexPath.row);
+    const core::models::WatchedStockRecord &entry = _rows.at(indexPath.row);
     const bool stock = std::any_of(kStockPrefixes.begin(), kStockPrefixes.end(),
                                    [&](const QString &prefix) { return entry.eCode.startsWith(prefix); });
     if (stock) {
         QVariantList models;
-        for (const core::WatchedStockRecord &row : _rows)
+        for (const core::models::WatchedStockRecord &row : _rows)
             models.append(QVariant::fromValue(row));
-        push(core::ScreenFactory::shared().makeStockPager(models, indexPath.row, core::StockModelType::WatchedStocks));
+        push(core::baseui::ScreenFactory::shared().makeStockPager(models, indexPath.row, core::baseui::StockModelType::WatchedStocks));
     } else {
-        push(core::ScreenFactory::shared().makeIndexDetail(entry.name, entry.eCode));
+        push(core::baseui::ScreenFactory::shared().makeIndexDetail(entry.name, entry.eCode));
     }
 }
 
 void StockListScreen::push(ui::ViewController *screen)
 {
-    core::pushHidingBottomBar(this, screen);
+    core::baseui::pushHidingBottomBar(this, screen);
 }
 
 } // namespace watchlist

@@ -20,7 +20,7 @@ namespace watchlist {
 // "报价", "涨跌幅") and one row per followed stock with its live quote, sorted on
 // the device at most once a second while quotes stream in (a tap or a new list
 // sorts at once). All data comes from the shared watch-list store.
-class StockListScreen : public core::BaseListScreen {
+class StockListScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 public:
     // `clock` drives the sort throttle (null: the system's monotonic clock).
@@ -31,8 +31,8 @@ public:
     void didReceiveMemoryWarning() override;
 
     // The rows in display order and in the loaded order.
-    [[nodiscard]] const QList<core::WatchedStockRecord> &rows() const { return _rows; }
-    [[nodiscard]] const QList<core::WatchedStockRecord> &arrOriginDataSource() const { return _origin; }
+    [[nodiscard]] const QList<core::models::WatchedStockRecord> &rows() const { return _rows; }
+    [[nodiscard]] const QList<core::models::WatchedStockRecord> &arrOriginDataSource() const { return _origin; }
     [[nodiscard]] const StockSortState &sortState() const { return _sort; }
     // The sort bar on show (the table makes it anew on each reload).
     [[nodiscard]] component::SegmentedBarView *segmentView() const { return _segmentView; }
@@ -65,8 +65,8 @@ private:
     void push(ui::ViewController *screen);
 
     StockSortState _sort;
-    QList<core::WatchedStockRecord> _origin;
-    QList<core::WatchedStockRecord> _rows;
+    QList<core::models::WatchedStockRecord> _origin;
+    QList<core::models::WatchedStockRecord> _rows;
     int _sortCount = 0;
     QPointer<component::SegmentedBarView> _segmentView;
     QPointer<component::DashedBorderButton> _addButton;

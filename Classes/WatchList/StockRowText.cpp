@@ -14,7 +14,7 @@ QString shownCode(const QString &code)
     return code;
 }
 
-StockRowTexts row(const core::StockQuoteRecord &record)
+StockRowTexts row(const core::realtime::StockQuoteRecord &record)
 {
     StockRowTexts r;
     r.name = record.ZhongWenJianCheng();
@@ -39,7 +39,7 @@ StockRowTexts row(const core::StockQuoteRecord &record)
     return r;
 }
 
-WatchIndexTileTexts tile(const core::CodeQuoteRecord &element)
+WatchIndexTileTexts tile(const core::realtime::CodeQuoteRecord &element)
 {
     WatchIndexTileTexts t;
     if (element.Obj == QLatin1String("SH000001"))

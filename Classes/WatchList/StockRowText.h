@@ -13,9 +13,9 @@ namespace watchlist {
 // apart from the views that draw them.
 namespace row_text {
 
-using core::palette::kRise;
-using core::palette::kFall;
-inline constexpr const QColor &kFlat = core::palette::kFlatGrey;
+using core::baseui::palette::kRise;
+using core::baseui::palette::kFall;
+inline constexpr const QColor &kFlat = core::baseui::palette::kFlatGrey;
 
 // The code as a row shows it: the text after the first "SH", else after the first
 // "SZ", else the whole code (SH600000 -> 600000, HKHSI stays whole).
@@ -31,7 +31,7 @@ struct StockRowTexts {
 // A row filled from a quote record: the change narrowed to a 32-bit float, "+"
 // and red above zero, green below, grey at zero; a suspended stock shows "停牌"
 // in grey and price "--".
-[[nodiscard]] StockRowTexts row(const core::StockQuoteRecord &record);
+[[nodiscard]] StockRowTexts row(const core::realtime::StockQuoteRecord &record);
 
 struct WatchIndexTileTexts {
     QString shortName; // "上证", "创业", "沪深300" by code, else empty
@@ -41,7 +41,7 @@ struct WatchIndexTileTexts {
 };
 // A tile filled from one index-quote element: the sign and colour follow the change
 // in points (ZhangDie), zero counting as a rise; the number printed is ZhangFu.
-[[nodiscard]] WatchIndexTileTexts tile(const core::CodeQuoteRecord &element);
+[[nodiscard]] WatchIndexTileTexts tile(const core::realtime::CodeQuoteRecord &element);
 
 } // namespace row_text
 

@@ -29,7 +29,7 @@ QString StockSearchCell::displayCode(const QString &daiMa)
 
 void StockSearchCell::configureCell(const QVariant &model)
 {
-    const auto stock = model.value<core::CodeMatchRecord>();
+    const auto stock = model.value<core::models::CodeMatchRecord>();
     showResult(stock.MingCheng, displayCode(stock.DaiMa), stock.hasAdd);
 }
 

@@ -7,29 +7,29 @@
 
 namespace watchlist {
 
-reactive::Signal<core::MarketReplyRecord> StockSearchRequests::searchStockWithKey(const QString &key) const
+reactive::Signal<core::realtime::MarketReplyRecord> StockSearchRequests::searchStockWithKey(const QString &key) const
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::Kbspirit;
-    auto &manager = core::MarketDataStore::shareManager();
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::Kbspirit;
+    auto &manager = core::realtime::MarketDataStore::shareManager();
     // The text goes as typed, except the three characters that would end the value:
     // an "&" could add a second "qid" and route the reply to another screen. Both values
     // are filled in one pass, so a "%1" typed by the user stays text.
     manager.sendRequest(id,
                         QStringLiteral("/kbspirit?input=%1&kuozhan=1&count=20&market=SH,SZ&type=0&qid=%2")
-                            .arg(escapeLookupInput(key), QString::number(core::qidValue(id))),
+                            .arg(escapeLookupInput(key), QString::number(core::realtime::qidValue(id))),
                         _owner);
     return manager.callBackKbspirit(_owner);
 }
 
 reactive::Signal<QJsonObject> StockSearchRequests::addPortfolioStockWithCode(const QString &code) const
 {
-    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorStock"),
+    return core::network::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorStock"),
                                                             {{QStringLiteral("associatedKey"), code}});
 }
 
 reactive::Signal<QJsonObject> StockSearchRequests::delPortfolioStockWithCode(const QString &code) const
 {
-    return core::HttpClient::shareRequest().deleteWithMethod(QStringLiteral("users/favorStock"),
+    return core::network::HttpClient::shareRequest().deleteWithMethod(QStringLiteral("users/favorStock"),
                                                               {{QStringLiteral("associatedKeys"), QVariantList{code}}});
 }
 

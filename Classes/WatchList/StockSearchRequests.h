@@ -22,7 +22,7 @@ public:
     // Cancels the lookup in flight and looks `key` up as typed (see escapeLookupInput). The signal is the
     // client's shared lookup channel: it delivers every later lookup reply, whoever
     // asked, and never fails; nothing comes while the socket is not open.
-    [[nodiscard]] reactive::Signal<core::MarketReplyRecord> searchStockWithKey(const QString &key) const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> searchStockWithKey(const QString &key) const;
 
     // The logged-in watch list on the maker's API: POST "users/favorStock" with
     // "associatedKey", DELETE with "associatedKeys[]". One reply ({"message":"ok"} on

@@ -22,7 +22,7 @@ const QString kSearchCellId = QStringLiteral("cell");
 
 enum PadKeyStyle : qint32 { Delete = 1, Hide = 2, Search = 3, Letters = 4, Clear = 6, NoneA = 7, NoneB = 8 };
 
-QList<core::CodeMatchRecord> matchesOf(const core::MarketReplyRecord &message)
+QList<core::models::CodeMatchRecord> matchesOf(const core::realtime::MarketReplyRecord &message)
 {
     const auto &responses = message.data().RepDataJianPanBaoShuChu;
     if (responses.isEmpty() || responses.first().JieGuo.isEmpty())
@@ -71,8 +71,8 @@ void StockSearchScreen::viewDidLoad()
     searchBar()->setInputView(_numberPadView);
     searchBar()->searchTextField()->becomeFirstResponder();
 
-    _disposables += core::MarketDataStore::shareManager().callBackKbspirit(this).subscribe(
-        reactive::guard(this, [this](const core::MarketReplyRecord &message) {
+    _disposables += core::realtime::MarketDataStore::shareManager().callBackKbspirit(this).subscribe(
+        reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
             showReply(message);
         }));
     bindCodeMap();
@@ -86,7 +86,7 @@ void StockSearchScreen::bindCodeMap()
         return;
     }
     _disposables += watchList.loadDataSource().subscribe(
-        reactive::guard(this, [this](const QList<core::WatchedStockRecord> &) {
+        reactive::guard(this, [this](const QList<core::models::WatchedStockRecord> &) {
             _followedCodeMap = WatchListStore::shared().getFollowedCodeMap();
             tableView()->reloadData();
         }),
@@ -112,20 +112,20 @@ void StockSearchScreen::searchBarTextDidChange(SearchBar *, const QString &text)
     (void)_viewModel.searchStockWithKey(text);
 }
 
-void StockSearchScreen::showReply(const core::MarketReplyRecord &message)
+void StockSearchScreen::showReply(const core::realtime::MarketReplyRecord &message)
 {
     QVariantList rows;
-    for (const core::CodeMatchRecord &match : matchesOf(message))
+    for (const core::models::CodeMatchRecord &match : matchesOf(message))
         rows.append(QVariant::fromValue(match));
     setDataSource(rows);
     tableView()->reloadData();
 }
 
-QList<core::CodeMatchRecord> StockSearchScreen::rows() const
+QList<core::models::CodeMatchRecord> StockSearchScreen::rows() const
 {
-    QList<core::CodeMatchRecord> list;
+    QList<core::models::CodeMatchRecord> list;
     for (const QVariant &row : const_cast<StockSearchScreen *>(this)->dataSource())
-        list.append(row.value<core::CodeMatchRecord>());
+        list.append(row.value<core::models::CodeMatchRecord>());
     return list;
 }
 
@@ -206,7 +206,7 @@ qreal StockSearchScreen::heightForRowAtIndexPath(ui::TableView *, const ui::Inde
 ui::TableViewCell *StockSearchScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     auto *cell = table->dequeueReusableCell<StockSearchCell>(kSearchCellId);
-    auto stock = dataSource().value(indexPath.row).value<core::CodeMatchRecord>();
+    auto stock = dataSource().value(indexPath.row).value<core::models::CodeMatchRecord>();
     stock.hasAdd = _followedCodeMap && _followedCodeMap->contains(stock.DaiMa);
     dataSource()[indexPath.row] = QVariant::fromValue(stock);
     cell->configureCell(QVariant::fromValue(stock));
@@ -222,7 +222,7 @@ ui::TableViewCell *StockSearchScreen::cellForRowAtIndexPath(ui::TableView *table
 void StockSearchScreen::setHasAdd(const QString &daiMa, bool hasAdd)
 {
     for (qsizetype i = 0; i < dataSource().size(); ++i) {
-        auto stock = dataSource().at(i).value<core::CodeMatchRecord>();
+        auto stock = dataSource().at(i).value<core::models::CodeMatchRecord>();
         if (stock.DaiMa != daiMa)
             continue;
         stock.hasAdd = hasAdd;
@@ -239,10 +239,10 @@ void StockSearchScreen::setHasAdd(const QString &daiMa, bool hasAdd)
 
 void StockSearchScreen::addOrRemove(const QString &daiMa)
 {
-    core::CodeMatchRecord row;
+    core::models::CodeMatchRecord row;
     row.DaiMa = daiMa;
     for (const QVariant &value : dataSource()) {
-        const auto stock = value.value<core::CodeMatchRecord>();
+        const auto stock = value.value<core::models::CodeMatchRecord>();
         if (stock.DaiMa == daiMa) {
             row = stock;
             break;
@@ -256,8 +256,8 @@ void StockSearchScreen::addOrRemove(const QString &daiMa)
 void StockSearchScreen::didSelectRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)
 {
     table->deselectRowAtIndexPath(indexPath, true);
-    const auto stock = dataSource().value(indexPath.row).value<core::CodeMatchRecord>();
-    core::ScreenFactory &factory = core::ScreenFactory::shared();
+    const auto stock = dataSource().value(indexPath.row).value<core::models::CodeMatchRecord>();
+    core::baseui::ScreenFactory &factory = core::baseui::ScreenFactory::shared();
     ui::ViewController *screen = isStockCode(stock.DaiMa) ? factory.makeStockDetail(stock.MingCheng, stock.DaiMa)
                                                           : factory.makeIndexDetail(stock.MingCheng, stock.DaiMa);
     if (!screen)

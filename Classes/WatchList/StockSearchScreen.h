@@ -11,7 +11,7 @@
 
 #include <memory>
 
-namespace core { class CodeMatchRecord; }
+namespace core::models { class CodeMatchRecord; }
 
 namespace watchlist {
 
@@ -38,7 +38,7 @@ public:
     // The watch list's followed-code map, once bound; null before.
     [[nodiscard]] std::shared_ptr<WatchListStore::FollowedCodeMap> followedCodeMap() const { return _followedCodeMap; }
     // The current matches.
-    [[nodiscard]] QList<core::CodeMatchRecord> rows() const;
+    [[nodiscard]] QList<core::models::CodeMatchRecord> rows() const;
     // Whether a code opens the stock screen (else the index screen).
     [[nodiscard]] static bool isStockCode(const QString &daiMa);
 
@@ -57,7 +57,7 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void showReply(const core::MarketReplyRecord &message);
+    void showReply(const core::realtime::MarketReplyRecord &message);
     void switchToLetters();
     void addOrRemove(const QString &daiMa);
     void setHasAdd(const QString &daiMa, bool hasAdd);

@@ -15,18 +15,18 @@ struct StockSortKey {
 };
 
 
-StockSortKey keyOf(const core::WatchedStockRecord &row, const StockQuoteMap &quotes, int column)
+StockSortKey keyOf(const core::models::WatchedStockRecord &row, const StockQuoteMap &quotes, int column)
 {
     const auto it = quotes.constFind(row.eCode);
     if (it == quotes.constEnd())
         return {};
     const QStringView text = column == Price ? it->ZuiXinJiaView() : it->ZhangFuView();
-    return {float(core::decimalOfText(text)), it->ShiFouTingPai()};
+    return {float(core::baseui::decimalOfText(text)), it->ShiFouTingPai()};
 }
 
 } // namespace
 
-QList<core::WatchedStockRecord> sorted(const QList<core::WatchedStockRecord> &rows, const StockQuoteMap &quotes, int column,
+QList<core::models::WatchedStockRecord> sorted(const QList<core::models::WatchedStockRecord> &rows, const StockQuoteMap &quotes, int column,
                                      int direction)
 {
     if (column == NoColumn || direction == LoadedOrder || (column != Price && column != Change))
@@ -44,7 +44,7 @@ QList<core::WatchedStockRecord> sorted(const QList<core::WatchedStockRecord> &ro
             return !a.first.suspended;
         return descending ? a.first.value > b.first.value : a.first.value < b.first.value;
     });
-    QList<core::WatchedStockRecord> result;
+    QList<core::models::WatchedStockRecord> result;
     result.reserve(rows.size());
     for (const auto &entry : keyed)
         result.append(rows.at(entry.second));

@@ -5,7 +5,7 @@
 namespace watchlist {
 
 StockWebScreen::StockWebScreen(QObject *parent)
-    : core::BaseWebScreen(parent)
+    : core::baseui::BaseWebScreen(parent)
 {
 }
 
@@ -13,12 +13,12 @@ StockWebScreen::~StockWebScreen() = default;
 
 QString StockWebScreen::pageAddress(const QString &stockCode)
 {
-    return core::UrlTable::at(core::UrlTable::MakerSite) + QStringLiteral("/stockDetails?stockId=") + stockCode;
+    return core::network::UrlTable::at(core::network::UrlTable::MakerSite) + QStringLiteral("/stockDetails?stockId=") + stockCode;
 }
 
 void StockWebScreen::viewDidLoad()
 {
-    core::BaseWebScreen::viewDidLoad();
+    core::baseui::BaseWebScreen::viewDidLoad();
     loadRequestWithUrl(pageAddress(_stockCode));
     showLoadingView();
 }

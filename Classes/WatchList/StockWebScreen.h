@@ -9,7 +9,7 @@ namespace watchlist {
 // The maker's web page of one stock ("stockDetails?stockId=" and the code on the
 // maker's web site), inside the app; the login token goes with it as the cookie
 // "token". The opener sets the code and the title before the push.
-class StockWebScreen : public core::BaseWebScreen {
+class StockWebScreen : public core::baseui::BaseWebScreen {
     Q_OBJECT
 public:
     explicit StockWebScreen(QObject *parent = nullptr);

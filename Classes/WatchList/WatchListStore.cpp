@@ -18,7 +18,7 @@ namespace watchlist {
 
 namespace {
 
-using WatchedStockList = QList<core::WatchedStockRecord>;
+using WatchedStockList = QList<core::models::WatchedStockRecord>;
 
 std::unique_ptr<WatchListStore> &instance()
 {
@@ -28,7 +28,7 @@ std::unique_ptr<WatchListStore> &instance()
 
 bool loggedIn()
 {
-    return !core::SettingsStore::getLoginToken().isEmpty();
+    return !core::storage::SettingsStore::getLoginToken().isEmpty();
 }
 
 // The "payload" of the list reply; none when the reply holds no list.
@@ -39,7 +39,7 @@ std::optional<WatchedStockList> payloadOf(const QJsonObject &reply)
         return std::nullopt;
     WatchedStockList list;
     for (const QJsonValue &entry : payload.toArray()) {
-        std::optional<core::WatchedStockRecord> model = foundation::mapModel<core::WatchedStockRecord>(entry);
+        std::optional<core::models::WatchedStockRecord> model = foundation::mapModel<core::models::WatchedStockRecord>(entry);
         // The map is keyed by eCode: an entry without one cannot be followed.
         if (model && !model->eCode.isEmpty())
             list.append(*model);
@@ -47,13 +47,13 @@ std::optional<WatchedStockList> payloadOf(const QJsonObject &reply)
     return list;
 }
 
-constexpr core::MarketRequestId kStoreRequests[] = {core::MarketRequestId::Portfolio, core::MarketRequestId::PortfolioNews,
-                                           core::MarketRequestId::PortfolioIndex};
+constexpr core::realtime::MarketRequestId kStoreRequests[] = {core::realtime::MarketRequestId::Portfolio, core::realtime::MarketRequestId::PortfolioNews,
+                                           core::realtime::MarketRequestId::PortfolioIndex};
 
 } // namespace
 
 WatchListStore::WatchListStore()
-    : _logoutWatch(core::SettingsStore::logoutRequests().subscribe([this](const reactive::Unit &) { clearData(); }))
+    : _logoutWatch(core::storage::SettingsStore::logoutRequests().subscribe([this](const reactive::Unit &) { clearData(); }))
 {
 }
 
@@ -79,7 +79,7 @@ void WatchListStore::takeList(const WatchedStockList &list)
     _dataSource = list;
     _mutCodesString = QString();
     auto map = std::make_shared<FollowedCodeMap>();
-    for (const core::WatchedStockRecord &entry : list) {
+    for (const core::models::WatchedStockRecord &entry : list) {
         _mutCodesString += entry.eCode + u',';
         map->insert(entry.eCode, entry.iCode);
     }
@@ -90,11 +90,11 @@ reactive::Signal<WatchedStockList> WatchListStore::loadDataSource()
 {
     reactive::Signal<std::optional<WatchedStockList>> loaded;
     if (loggedIn()) {
-        loaded = core::HttpClient::shareRequest()
+        loaded = core::network::HttpClient::shareRequest()
                      .getWithMethod(QString::fromLatin1(kFavorStockMethod), {})
                      .map([](const QJsonObject &reply) { return payloadOf(reply); });
     } else {
-        loaded = core::DatabaseStore::shareManager().getPortfolioStocks().map(
+        loaded = core::storage::DatabaseStore::shareManager().getPortfolioStocks().map(
             [](const WatchedStockList &list) { return std::optional<WatchedStockList>(list); });
     }
     // The replay keeps the one answer for callers that subscribe after this store,
@@ -116,12 +116,12 @@ reactive::Signal<WatchedStockList> WatchListStore::loadDataSource()
     return result.signal();
 }
 
-FollowWrites WatchListStore::followWrites(const core::CodeMatchRecord &stock)
+FollowWrites WatchListStore::followWrites(const core::models::CodeMatchRecord &stock)
 {
     const QString code = stock.DaiMa;
     FollowWrites writes;
-    writes.saveLocally = [stock] { return core::DatabaseStore::shareManager().savePortfolioStocks(stock); };
-    writes.deleteLocally = [code] { return core::DatabaseStore::shareManager().deletePortfolioStock(code); };
+    writes.saveLocally = [stock] { return core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock); };
+    writes.deleteLocally = [code] { return core::storage::DatabaseStore::shareManager().deletePortfolioStock(code); };
     writes.add = [code] { return StockSearchRequests().addPortfolioStockWithCode(code); };
     writes.remove = [code] { return StockSearchRequests().delPortfolioStockWithCode(code); };
     return writes;
@@ -130,7 +130,7 @@ FollowWrites WatchListStore::followWrites(const core::CodeMatchRecord &stock)
 reactive::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code, const QString &name)
 {
     const bool followed = _followedCodeMap->contains(code);
-    core::CodeMatchRecord stock;
+    core::models::CodeMatchRecord stock;
     stock.DaiMa = code;
     stock.MingCheng = name;
     reactive::ReplaySubject<bool> result;
@@ -155,8 +155,8 @@ reactive::Signal<bool> WatchListStore::switchFollowWithCode(const QString &code,
 void WatchListStore::getRealStockInfo(int kind, QObject *owner)
 {
     Q_UNUSED(kind);
-    constexpr core::MarketRequestId id = core::MarketRequestId::Portfolio;
-    auto &manager = core::MarketDataStore::shareManager();
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::Portfolio;
+    auto &manager = core::realtime::MarketDataStore::shareManager();
     manager.cancelWithQid(id);
     if (_mutCodesString.isEmpty())
         return;
@@ -169,13 +169,13 @@ void WatchListStore::getRealStockInfo(int kind, QObject *owner)
     // The codes text goes unchanged, its trailing comma included.
     manager.sendData(
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ShiFouTingPai,ZuiXinJia&sub=1&qid=%2")
-            .arg(_mutCodesString, QString::number(core::qidValue(id))));
+            .arg(_mutCodesString, QString::number(core::realtime::qidValue(id))));
 }
 
 // The merged replies, handed on to the store's subscribers. It ends (and completes
 // them) when the client it listens to goes away.
 struct WatchListStore::QuoteFeed {
-    reactive::Subject<QList<core::StockQuoteRecord>> merged;
+    reactive::Subject<QList<core::realtime::StockQuoteRecord>> merged;
     reactive::Disposable upstream;
     bool ended = false;
 
@@ -198,15 +198,15 @@ std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
         const auto held = owners.lock();
         return held && current && held->contains(current);
     };
-    feed->upstream = core::MarketDataStore::shareManager().callBackPortfolioAmong(askedByThisStore).subscribe(
-        [this, alive, weakFeed](const core::MarketReplyRecord &message) {
+    feed->upstream = core::realtime::MarketDataStore::shareManager().callBackPortfolioAmong(askedByThisStore).subscribe(
+        [this, alive, weakFeed](const core::realtime::MarketReplyRecord &message) {
             const std::shared_ptr<QuoteFeed> held = weakFeed.lock();
             if (!held)
                 return;
-            const QList<core::StockQuoteRecord> &records = message.data().RepDataStkData;
+            const QList<core::realtime::StockQuoteRecord> &records = message.data().RepDataStkData;
             if (alive.lock()) {
                 ++_quoteMerges;
-                for (const core::StockQuoteRecord &record : records) {
+                for (const core::realtime::StockQuoteRecord &record : records) {
                     const QStringView code = record.ObjView();
                     if (code.isEmpty())
                         continue;
@@ -236,10 +236,10 @@ std::shared_ptr<WatchListStore::QuoteFeed> WatchListStore::quoteFeed()
     return feed;
 }
 
-reactive::Signal<QList<core::StockQuoteRecord>> WatchListStore::getRealStockInfoSignal()
+reactive::Signal<QList<core::realtime::StockQuoteRecord>> WatchListStore::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return reactive::Signal<QList<core::StockQuoteRecord>>([this, alive](const reactive::Subscriber<QList<core::StockQuoteRecord>> &out) {
+    return reactive::Signal<QList<core::realtime::StockQuoteRecord>>([this, alive](const reactive::Subscriber<QList<core::realtime::StockQuoteRecord>> &out) {
         if (!alive.lock()) {
             out.sendCompleted();
             return reactive::Disposable();
@@ -248,7 +248,7 @@ reactive::Signal<QList<core::StockQuoteRecord>> WatchListStore::getRealStockInfo
         // not end what it listens to.
         const std::shared_ptr<QuoteFeed> feed = quoteFeed();
         const reactive::Disposable inner = feed->merged.signal().subscribe(
-            [out](const QList<core::StockQuoteRecord> &records) { out.sendNext(records); },
+            [out](const QList<core::realtime::StockQuoteRecord> &records) { out.sendNext(records); },
             [out](const reactive::Error &error) { out.sendError(error); }, [out] { out.sendCompleted(); });
         return reactive::Disposable([feed, inner] { inner.dispose(); });
     });
@@ -256,41 +256,41 @@ reactive::Signal<QList<core::StockQuoteRecord>> WatchListStore::getRealStockInfo
 
 void WatchListStore::getIndexInfo(QObject *owner)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::PortfolioIndex;
-    core::MarketDataStore::shareManager().sendRequest(
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::PortfolioIndex;
+    core::realtime::MarketDataStore::shareManager().sendRequest(
         id,
         QStringLiteral("/quote/dyna?obj=%1&field=Id,ZhangFu,ZhangDie,ZuiXinJia&sub=1&qid=%2")
-            .arg(QLatin1String(kIndexCodes), QString::number(core::qidValue(id))),
+            .arg(QLatin1String(kIndexCodes), QString::number(core::realtime::qidValue(id))),
         owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> WatchListStore::getIndexInfoSignal(const QObject *owner)
+reactive::Signal<core::realtime::MarketReplyRecord> WatchListStore::getIndexInfoSignal(const QObject *owner)
 {
-    return core::MarketDataStore::shareManager().callBackPortfolioIndex(owner);
+    return core::realtime::MarketDataStore::shareManager().callBackPortfolioIndex(owner);
 }
 
-reactive::Signal<core::MarketReplyRecord> WatchListStore::getPortfolioNewsByCodes(QObject *owner)
+reactive::Signal<core::realtime::MarketReplyRecord> WatchListStore::getPortfolioNewsByCodes(QObject *owner)
 {
-    constexpr core::MarketRequestId id = core::MarketRequestId::PortfolioNews;
-    auto &manager = core::MarketDataStore::shareManager();
+    constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::PortfolioNews;
+    auto &manager = core::realtime::MarketDataStore::shareManager();
     manager.sendRequest(id,
                         QStringLiteral("/news/stock?obj=%1&start=1&count=20&qid=%2")
-                            .arg(_mutCodesString, QString::number(core::qidValue(id))),
+                            .arg(_mutCodesString, QString::number(core::realtime::qidValue(id))),
                         owner);
     return manager.callBackPortfolioNews(owner);
 }
 
 void WatchListStore::cancelAllSubscribe()
 {
-    auto &manager = core::MarketDataStore::shareManager();
-    for (const core::MarketRequestId id : kStoreRequests)
+    auto &manager = core::realtime::MarketDataStore::shareManager();
+    for (const core::realtime::MarketRequestId id : kStoreRequests)
         manager.cancelWithQid(id);
 }
 
 void WatchListStore::cancelOwnedSubscribes(const QObject *owner)
 {
-    auto &manager = core::MarketDataStore::shareManager();
-    for (const core::MarketRequestId id : kStoreRequests)
+    auto &manager = core::realtime::MarketDataStore::shareManager();
+    for (const core::realtime::MarketRequestId id : kStoreRequests)
         manager.cancelIfOwner(id, owner);
 }
 
@@ -298,8 +298,8 @@ reactive::Signal<QJsonObject> WatchListStore::settopStockWithCode(const QString 
 {
     Q_UNUSED(index);
     if (!loggedIn())
-        return core::DatabaseStore::shareManager().settopPortfolioStocks(code);
-    return core::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorStock/setTop"),
+        return core::storage::DatabaseStore::shareManager().settopPortfolioStocks(code);
+    return core::network::HttpClient::shareRequest().postWithMethod(QStringLiteral("users/favorStock/setTop"),
                                                             {{QStringLiteral("associatedKey"), code}});
 }
 
@@ -308,7 +308,7 @@ reactive::Signal<QJsonObject> WatchListStore::delPortfolioStockWithCode(const QS
     QVariantList keys;
     for (const QString &code : codes)
         keys.append(code);
-    return core::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorStockMethod),
+    return core::network::HttpClient::shareRequest().deleteWithMethod(QString::fromLatin1(kFavorStockMethod),
                                                               {{QStringLiteral("associatedKeys"), keys}});
 }
 

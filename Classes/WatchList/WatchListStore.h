@@ -38,7 +38,7 @@ namespace watchlist {
 class WatchListStore {
 public:
     using FollowedCodeMap = QMap<QString, QString>;
-    using StockModelMap = QHash<QString, core::StockQuoteRecord>;
+    using StockModelMap = QHash<QString, core::realtime::StockQuoteRecord>;
 
     // The index tiles of the page header, in tile order.
     static constexpr char kIndexCodes[] = "SH000001,SZ399006,SH000300";
@@ -54,7 +54,7 @@ public:
     // The current followed-code map object (never null).
     [[nodiscard]] std::shared_ptr<FollowedCodeMap> getFollowedCodeMap() const { return _followedCodeMap; }
     // The list of the last load, in the server's order (newest first when local).
-    [[nodiscard]] const QList<core::WatchedStockRecord> &dataSource() const { return _dataSource; }
+    [[nodiscard]] const QList<core::models::WatchedStockRecord> &dataSource() const { return _dataSource; }
     // Every code of the list followed by a comma ("SH600000,SZ000001,").
     [[nodiscard]] const QString &mutCodesString() const { return _mutCodesString; }
 
@@ -62,7 +62,7 @@ public:
     // subscriber runs first: when a caller's handler runs, the list, the codes text
     // and a new map already describe the new list. An error leaves them as they were;
     // a reply without a "payload" list empties them and gives the empty list.
-    reactive::Signal<QList<core::WatchedStockRecord>> loadDataSource();
+    reactive::Signal<QList<core::models::WatchedStockRecord>> loadDataSource();
 
     // The stock screen's watch-list button: follows `code` (saved with `name` in the
     // local table when logged out) or, when the map holds it, stops following it.
@@ -75,7 +75,7 @@ public:
     reactive::Signal<bool> switchFollowWithCode(const QString &code, const QString &name);
     // Following and unfollowing `stock`: its row of the local table ("DaiMa" as the
     // code), and "users/favorStock".
-    [[nodiscard]] static FollowWrites followWrites(const core::CodeMatchRecord &stock);
+    [[nodiscard]] static FollowWrites followWrites(const core::models::CodeMatchRecord &stock);
 
     // The latest-quote map object (never null).
     [[nodiscard]] std::shared_ptr<StockModelMap> getStockModelMap() const { return _stockModelMap; }
@@ -89,15 +89,15 @@ public:
     // subscription to the market client's request-0 replies starts with the first
     // subscriber and lasts as long as the store (or the client: a new client is
     // followed from the next subscription on).
-    [[nodiscard]] reactive::Signal<QList<core::StockQuoteRecord>> getRealStockInfoSignal();
+    [[nodiscard]] reactive::Signal<QList<core::realtime::StockQuoteRecord>> getRealStockInfoSignal();
     // How many request-0 replies the store merged into the latest-quote map (bench, tests).
     [[nodiscard]] quint64 quoteMergeCount() const { return _quoteMerges; }
     // Cancels request 24 (PortfolioIndex), then asks the three index quotes for `owner`.
     void getIndexInfo(QObject *owner = nullptr);
-    [[nodiscard]] static reactive::Signal<core::MarketReplyRecord> getIndexInfoSignal(const QObject *owner);
+    [[nodiscard]] static reactive::Signal<core::realtime::MarketReplyRecord> getIndexInfoSignal(const QObject *owner);
     // Cancels request 23 (PortfolioNews), then asks the news of the listed codes (also
     // for none) for `owner`.
-    reactive::Signal<core::MarketReplyRecord> getPortfolioNewsByCodes(QObject *owner = nullptr);
+    reactive::Signal<core::realtime::MarketReplyRecord> getPortfolioNewsByCodes(QObject *owner = nullptr);
     // Ends requests 0, 23 and 24, in this order, whoever asked for them.
     static void cancelAllSubscribe();
     // Ends those of requests 0, 23 and 24 (in this order) that `owner` still owns: the
@@ -119,12 +119,12 @@ public:
 
 private:
     WatchListStore();
-    void takeList(const QList<core::WatchedStockRecord> &list);
+    void takeList(const QList<core::models::WatchedStockRecord> &list);
     struct QuoteFeed;
     // The store's one subscription to the client's request-0 replies, made if none runs.
     std::shared_ptr<QuoteFeed> quoteFeed();
 
-    QList<core::WatchedStockRecord> _dataSource;
+    QList<core::models::WatchedStockRecord> _dataSource;
     QString _mutCodesString;
     std::shared_ptr<FollowedCodeMap> _followedCodeMap = std::make_shared<FollowedCodeMap>();
     std::shared_ptr<StockModelMap> _stockModelMap = std::make_shared<StockModelMap>();

@@ -35,7 +35,7 @@ constexpr qreal kToggleFontSize = 14;
 } // namespace
 
 WatchListTabScreen::WatchListTabScreen(QObject *parent)
-    : core::BaseListScreen(parent)
+    : core::baseui::BaseListScreen(parent)
 {
     setTitle(QStringLiteral("自选"));
 }
@@ -44,15 +44,15 @@ WatchListTabScreen::~WatchListTabScreen() = default;
 
 void WatchListTabScreen::viewDidLoad()
 {
-    core::BaseListScreen::viewDidLoad();
+    core::baseui::BaseListScreen::viewDidLoad();
     setRightNavigationItemBarImage(ui::Image::named(kSearchImage));
     setMessageImage(false);
     makeToggle();
 
     _portfolioVC = new StockListScreen();
-    _themeVC = core::ScreenFactory::shared().makeThemePage();
+    _themeVC = core::baseui::ScreenFactory::shared().makeThemePage();
     if (!_themeVC) // no theme page installed: an empty list stands in
-        _themeVC = new core::BaseListScreen();
+        _themeVC = new core::baseui::BaseListScreen();
     addChildViewController(_portfolioVC);
     addChildViewController(_themeVC);
     view()->addSubview(_themeVC->view());
@@ -111,9 +111,9 @@ ui::Button *WatchListTabScreen::messageButton() const
 
 void WatchListTabScreen::viewWillAppear(bool animated)
 {
-    core::BaseListScreen::viewWillAppear(animated);
+    core::baseui::BaseListScreen::viewWillAppear(animated);
     const bool unread =
-        !core::SettingsStore::getLoginToken().isEmpty() && core::DatabaseStore::shareManager().getUnreadMessageCount() > 0;
+        !core::storage::SettingsStore::getLoginToken().isEmpty() && core::storage::DatabaseStore::shareManager().getUnreadMessageCount() > 0;
     setMessageImage(unread);
 }
 
@@ -124,8 +124,8 @@ void WatchListTabScreen::setMessageImage(bool unread)
 
 void WatchListTabScreen::viewWillLayoutSubviews()
 {
-    core::BaseListScreen::viewWillLayoutSubviews();
-    for (core::BaseListScreen *page : {static_cast<core::BaseListScreen *>(_portfolioVC.data()), _themeVC.data()}) {
+    core::baseui::BaseListScreen::viewWillLayoutSubviews();
+    for (core::baseui::BaseListScreen *page : {static_cast<core::baseui::BaseListScreen *>(_portfolioVC.data()), _themeVC.data()}) {
         if (page && page->isViewLoaded())
             page->view()->setFrame(view()->bounds());
     }
@@ -143,8 +143,8 @@ void WatchListTabScreen::segmentButtonDidClick(ui::Button *button)
         return;
     if (!_bFinish)
         return; // a switch is under way: the tap is dropped, not queued
-    core::BaseListScreen *target = button->tag() == kThemeTag ? _themeVC.data()
-                                                             : static_cast<core::BaseListScreen *>(_portfolioVC.data());
+    core::baseui::BaseListScreen *target = button->tag() == kThemeTag ? _themeVC.data()
+                                                             : static_cast<core::baseui::BaseListScreen *>(_portfolioVC.data());
     if (!target || !_currentViewController || target == _currentViewController)
         return;
     _bFinish = false;
@@ -153,7 +153,7 @@ void WatchListTabScreen::segmentButtonDidClick(ui::Button *button)
     button->setSelected(true);
     _preSegmentButton = button;
     ui::Animation::transitionFromViewController(_currentViewController, target, kSwitchDuration,
-                                                [this, target = QPointer<core::BaseListScreen>(target)] {
+                                                [this, target = QPointer<core::baseui::BaseListScreen>(target)] {
                                                     _bFinish = true;
                                                     _currentViewController = target;
                                                 });
@@ -162,17 +162,17 @@ void WatchListTabScreen::segmentButtonDidClick(ui::Button *button)
 void WatchListTabScreen::rightButtonClick(ui::View *)
 {
     const bool stocks = !_preSegmentButton || _preSegmentButton->tag() == kStockTag;
-    push(stocks ? core::ScreenFactory::shared().makeStockSearch() : core::ScreenFactory::shared().makeThemeSearch());
+    push(stocks ? core::baseui::ScreenFactory::shared().makeStockSearch() : core::baseui::ScreenFactory::shared().makeThemeSearch());
 }
 
 void WatchListTabScreen::leftButtonClick(ui::View *)
 {
-    core::openMessageCentre(this, _loginRequest);
+    core::baseui::openMessageCentre(this, _loginRequest);
 }
 
 void WatchListTabScreen::push(ui::ViewController *screen)
 {
-    core::pushHidingBottomBar(this, screen);
+    core::baseui::pushHidingBottomBar(this, screen);
 }
 
 } // namespace watchlist

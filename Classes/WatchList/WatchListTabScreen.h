@@ -19,7 +19,7 @@ namespace watchlist { // namespace ui
 // message centre (after a login when logged out), the right one the search of the
 // half whose toggle button is selected. Its own table stays empty under the pages; a
 // new market-data connection while this is the visible screen reloads the shown page.
-class WatchListTabScreen : public core::BaseListScreen {
+class WatchListTabScreen : public core::baseui::BaseListScreen {
     Q_OBJECT
 
 public:
@@ -31,9 +31,9 @@ public:
     ~WatchListTabScreen() override;
 
     [[nodiscard]] StockListScreen *portfolioVC() const { return _portfolioVC; }
-    [[nodiscard]] core::BaseListScreen *themeVC() const { return _themeVC; }
+    [[nodiscard]] core::baseui::BaseListScreen *themeVC() const { return _themeVC; }
     // The page on screen; changes when a switch completes.
-    [[nodiscard]] core::BaseListScreen *currentViewController() const { return _currentViewController; }
+    [[nodiscard]] core::baseui::BaseListScreen *currentViewController() const { return _currentViewController; }
     // The selected toggle button; changes at the tap.
     [[nodiscard]] ui::Button *preSegmentButton() const { return _preSegmentButton; }
     [[nodiscard]] ui::Button *segmentButton(int tag) const;
@@ -59,8 +59,8 @@ private:
     void push(ui::ViewController *screen);
 
     QPointer<StockListScreen> _portfolioVC;
-    QPointer<core::BaseListScreen> _themeVC;
-    QPointer<core::BaseListScreen> _currentViewController;
+    QPointer<core::baseui::BaseListScreen> _themeVC;
+    QPointer<core::baseui::BaseListScreen> _currentViewController;
     QPointer<ui::View> _toggle;
     QPointer<ui::Button> _preSegmentButton;
     bool _bFinish = true;

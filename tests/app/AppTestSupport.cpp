@@ -108,7 +108,7 @@ void WholeAppTest::SetUp()
 {
     _deletedObjectWarnings = std::make_unique<DeletedObjectWarnings>();
     // The process's stores start empty, before the fixture stores the gateway's token.
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     foundation::UserDefaults::resetStandard();
     MarketClientTest::SetUp();
     if (HasFatalFailure())
@@ -133,13 +133,13 @@ void WholeAppTest::TearDown()
     _delegate.reset();
     _window.reset();
     flushEvents();
-    core::SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     services::ExternalBrowser::reset();
     services::AppUrlOpener::reset();
     watchlist::WatchListStore::resetShared();
     themes::FollowedThemeStore::resetShared();
     MarketClientTest::TearDown();
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     foundation::UserDefaults::resetStandard();
     const QStringList warnings = _deletedObjectWarnings->seen();
     EXPECT_TRUE(warnings.isEmpty()) << "Qt warned about deleted objects:\n"
@@ -147,12 +147,12 @@ void WholeAppTest::TearDown()
     _deletedObjectWarnings.reset();
 }
 
-core::AppDelegate *WholeAppTest::startApp(bool firstLaunch)
+core::shell::AppDelegate *WholeAppTest::startApp(bool firstLaunch)
 {
     if (!firstLaunch)
-        core::SettingsStore::setHasLaunch();
+        core::storage::SettingsStore::setHasLaunch();
     _window = std::make_unique<ui::Window>();
-    _delegate = std::make_unique<core::AppDelegate>(_window.get());
+    _delegate = std::make_unique<core::shell::AppDelegate>(_window.get());
     _delegate->didFinishLaunchingWithOptions({});
     _window->makeKeyAndVisible();
     // The fixture made the application active before the delegate was there.
@@ -214,12 +214,12 @@ void WholeAppTest::letPushesFlow(int ticks)
     static int probe = 0;
     const QString qid = QString::number(900 + (++probe % 90));
     bool answered = false;
-    const reactive::Disposable waiting = core::MarketDataStore::shareManager().callBackSubject().subscribe(
-        [&answered, qid](const core::MarketReplyRecord &message) {
+    const reactive::Disposable waiting = core::realtime::MarketDataStore::shareManager().callBackSubject().subscribe(
+        [&answered, qid](const core::realtime::MarketReplyRecord &message) {
             if (message.Qid == qid)
                 answered = true;
         });
-    core::MarketDataStore::shareManager().sendData(
+    core::realtime::MarketDataStore::shareManager().sendData(
         QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=") + qid);
     EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, kAppWaitMs)) << "the market socket did not answer";
     waiting.dispose();
@@ -235,7 +235,7 @@ void WholeAppTest::flushEvents()
 void WholeAppTest::waitForIdleNetwork()
 {
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return core::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }, kAppWaitMs))
+        [] { return core::network::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }, kAppWaitMs))
         << "HTTP requests still in flight";
 }
 

@@ -10,7 +10,7 @@
 
 #include <memory>
 
-namespace core { class AppDelegate; }
+namespace core::shell { class AppDelegate; }
 class QWidget;
 
 namespace ui {
@@ -58,8 +58,8 @@ protected:
     // The application delegate over a shown window, launched as a returning user
     // (`firstLaunch` false: straight into the tab shell) or as a new one (the welcome
     // pages first), then active.
-    core::AppDelegate *startApp(bool firstLaunch);
-    [[nodiscard]] core::AppDelegate *delegate() const { return _delegate.get(); }
+    core::shell::AppDelegate *startApp(bool firstLaunch);
+    [[nodiscard]] core::shell::AppDelegate *delegate() const { return _delegate.get(); }
 
     // Input through the window, the way the platform delivers a finger: the press goes
     // to whatever is on top at the point, and the touch dispatch shares it out.
@@ -88,7 +88,7 @@ protected:
     std::unique_ptr<DeletedObjectWarnings> _deletedObjectWarnings;
 
 private:
-    std::unique_ptr<core::AppDelegate> _delegate;
+    std::unique_ptr<core::shell::AppDelegate> _delegate;
 };
 
 } // namespace qmtest

@@ -71,7 +71,7 @@ class CoveredStockScreenTest : public qmtest::WholeAppTest, public ::testing::Wi
 protected:
     ui::NavigationController *selectedStack() const
     {
-        auto *shell = qobject_cast<core::TabShellScreen *>(window()->rootViewController());
+        auto *shell = qobject_cast<core::shell::TabShellScreen *>(window()->rootViewController());
         return shell ? qobject_cast<ui::NavigationController *>(shell->selectedViewController()) : nullptr;
     }
 
@@ -92,7 +92,7 @@ protected:
     stockdetail::StockScreen *openStock(const QString &code)
     {
         auto *screen = qobject_cast<stockdetail::StockScreen *>(
-            core::ScreenFactory::shared().makeStockDetail(QStringLiteral("名称"), code));
+            core::baseui::ScreenFactory::shared().makeStockDetail(QStringLiteral("名称"), code));
         selectedStack()->pushViewController(screen, false);
         const float close = float(gateway().market().find(code)->prevClose);
         EXPECT_TRUE(QTest::qWaitFor(
@@ -126,23 +126,23 @@ TEST_P(CoveredStockScreenTest, KeepsItsOwnStockWhileCoveredAndShowsItAtOnceOnRet
         cover = openStock(second);
         break;
     case Cover::Index:
-        cover = core::ScreenFactory::shared().makeIndexDetail(QStringLiteral("上证指数"), QStringLiteral("SH000001"));
+        cover = core::baseui::ScreenFactory::shared().makeIndexDetail(QStringLiteral("上证指数"), QStringLiteral("SH000001"));
         selectedStack()->pushViewController(cover, false);
         ASSERT_TRUE(waitForFrameContaining(QStringLiteral("obj=SH000001"), kAppWaitMs));
         break;
     case Cover::Theme: {
         const QString theme = QStringLiteral("B$993002");
-        cover = core::ScreenFactory::shared().makeThemeDetail(QStringLiteral("光伏"), theme);
+        cover = core::baseui::ScreenFactory::shared().makeThemeDetail(QStringLiteral("光伏"), theme);
         selectedStack()->pushViewController(cover, false);
         ASSERT_TRUE(waitForFrameContaining(QStringLiteral("obj=B$993002"), kAppWaitMs));
         break;
     }
     case Cover::PriceAlert: {
-        core::AlertMessageRecord alert;
+        core::models::AlertMessageRecord alert;
         alert.name = QStringLiteral("提醒");
         alert.sCode = second;
-        alert.messageType = core::AlertMessageRecord::kTypePrice;
-        core::PushCentre::shareCenter().showStockDetailVC(alert);
+        alert.messageType = core::models::AlertMessageRecord::kTypePrice;
+        core::shell::PushCentre::shareCenter().showStockDetailVC(alert);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 auto *stack = qobject_cast<ui::NavigationController *>(delegate()->visibleViewController());

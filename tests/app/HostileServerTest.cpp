@@ -94,13 +94,13 @@ protected:
     {
         ReaderTest::SetUp();
         qmtest::useLongSocketWatchdog();
-        core::MarketDataStore::resetShareManager();
+        core::realtime::MarketDataStore::resetShareManager();
     }
 
     void TearDown() override
     {
-        core::MarketDataStore::resetShareManager();
-        core::MarketDataStore::setTimings({});
+        core::realtime::MarketDataStore::resetShareManager();
+        core::realtime::MarketDataStore::setTimings({});
         ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
         ReaderTest::TearDown();
     }
@@ -141,7 +141,7 @@ protected:
         bool ok = false;
         reactive::Error error;
     };
-    QueueResult get(core::RequestQueue &queue, const QString &address)
+    QueueResult get(core::network::RequestQueue &queue, const QString &address)
     {
         QueueResult result;
         queue.enqueue(QNetworkRequest(QUrl(address)), "GET", QByteArray(),
@@ -156,14 +156,14 @@ protected:
     bool apiWorks()
     {
         gateway().setNextReply(QStringLiteral("/normal/api"), 200, "application/json", R"({"message":"ok"})");
-        core::RequestQueue queue(nullptr);
+        core::network::RequestQueue queue(nullptr);
         return get(queue, gateway().baseUrl() + QStringLiteral("/normal/api")).ok;
     }
 
     Outcome apiCase(const QString &name, const gateway::HostileBody &body)
     {
         setHostile(name, body);
-        core::RequestQueue queue(nullptr);
+        core::network::RequestQueue queue(nullptr);
         const QueueResult result = get(queue, hostileAddress(name));
         gateway().clearHostileBodies();
         return {result.ok ? QStringLiteral("SUCCESS (wrong)")
@@ -277,9 +277,9 @@ TEST_F(HostileServerTest, ApiErrorPageOfFiftyMegabytes)
 
 TEST_F(HostileServerTest, WeChatTokenReplyOfFiftyMegabytes)
 {
-    core::AppServices services;
-    services.weChatAppId = &core::AppKeys::weChatAppId;
-    services.weChatAppSecret = &core::AppKeys::weChatAppSecret;
+    core::appservices::AppServices services;
+    services.weChatAppId = &core::shell::AppKeys::weChatAppId;
+    services.weChatAppSecret = &core::shell::AppKeys::weChatAppSecret;
     const qmtest::AppServicesScope scope(std::move(services));
     measure("WeChat token reply, 50 MB", [&] {
         gateway::HostileBody body;
@@ -360,21 +360,21 @@ TEST_F(HostileServerTest, MarketDataMessageThatNeverEnds)
         Outcome outcome;
         gateway().setEndlessMarketMessage(true);
         ui::Application::sharedApplication().setState(ui::Application::State::Active);
-        core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
-        core::MarketDataStore &client = core::MarketDataStore::shareManager();
+        core::storage::SettingsStore::setValue(gateway().issueAccessToken(), core::storage::SettingsStore::kGatewayAccessTokenKey);
+        core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
         // Past the bound the client closes the connection; the bytes sent stop growing.
         const qint64 bound = services::ReconnectingWebSocket::kMaxIncomingMessageBytes;
         EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().hostileBytesSent() > bound; }, kCaseTimeoutMs));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return client.readyState() != core::MarketDataStore::OPEN; }, kCaseTimeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return client.readyState() != core::realtime::MarketDataStore::OPEN; }, kCaseTimeoutMs));
         outcome.state = QStringLiteral("connection closed by the client after %1 MB; it reconnects")
                             .arg(gateway().hostileBytesSent() / (1024 * 1024));
         gateway().setEndlessMarketMessage(false);
-        core::MarketDataStore::resetShareManager();
-        core::MarketDataStore &fresh = core::MarketDataStore::shareManager();
-        if (!QTest::qWaitFor([&] { return fresh.readyState() == core::MarketDataStore::OPEN; }, kCaseTimeoutMs))
+        core::realtime::MarketDataStore::resetShareManager();
+        core::realtime::MarketDataStore &fresh = core::realtime::MarketDataStore::shareManager();
+        if (!QTest::qWaitFor([&] { return fresh.readyState() == core::realtime::MarketDataStore::OPEN; }, kCaseTimeoutMs))
             return outcome;
         bool answered = false;
-        const reactive::Disposable watch = fresh.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
+        const reactive::Disposable watch = fresh.callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &message) {
             if (message.Qid == QLatin1String("9999"))
                 answered = true;
         });

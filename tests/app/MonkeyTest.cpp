@@ -365,7 +365,7 @@ int sectorType(const ui::ViewController *screen)
 }
 
 // Whether `screen` is a headline's influence screen showing `type`.
-bool showsPower(const ui::ViewController *screen, core::HeadlinePowerType type)
+bool showsPower(const ui::ViewController *screen, core::baseui::HeadlinePowerType type)
 {
     auto *page = qobject_cast<const themes::HeadlineInfluenceScreen *>(screen);
     return page && page->powerType == type;
@@ -389,11 +389,11 @@ const QList<ScreenCase> &screenCases()
         byClass("ResearchTab", &research::ResearchTabScreen::staticMetaObject);
         byClass("MarketTab", &market::MarketTabScreen::staticMetaObject);
         byClass("MineTab", &account::AccountTabScreen::staticMetaObject);
-        byClass("TabShell", &core::TabShellScreen::staticMetaObject);
-        byClass("WelcomePages", &core::WelcomeScreen::staticMetaObject);
+        byClass("TabShell", &core::shell::TabShellScreen::staticMetaObject);
+        byClass("WelcomePages", &core::shell::WelcomeScreen::staticMetaObject);
         byClass("Login", &account::LoginScreen::staticMetaObject);
         byClass("MessageCenter", &alerts::MessageCentreScreen::staticMetaObject);
-        using Message = core::AlertMessageRecord;
+        using Message = core::models::AlertMessageRecord;
         c.append({"PriceMessages", [](ui::ViewController *s) { return messageType(s) == Message::kTypePrice; }});
         c.append({"StrategyMessages", [](ui::ViewController *s) { return messageType(s) == Message::kTypeStrategy; }});
         c.append({"AnnouncementMessages",
@@ -407,9 +407,9 @@ const QList<ScreenCase> &screenCases()
         byClass("ThemeSearch", &themes::ThemeSearchScreen::staticMetaObject);
         byClass("ThemeList", &themes::FollowedThemesScreen::staticMetaObject);
         byClass("ThemeScreen", &themes::ThemeScreen::staticMetaObject);
-        c.append({"HeadlineInfluence", [](ui::ViewController *s) { return showsPower(s, core::HeadlinePowerType::WebWideInfluence); }});
-        c.append({"HeadlineThemes", [](ui::ViewController *s) { return showsPower(s, core::HeadlinePowerType::RelatedThemes); }});
-        c.append({"HeadlineStocks", [](ui::ViewController *s) { return showsPower(s, core::HeadlinePowerType::RelatedStocks); }});
+        c.append({"HeadlineInfluence", [](ui::ViewController *s) { return showsPower(s, core::baseui::HeadlinePowerType::WebWideInfluence); }});
+        c.append({"HeadlineThemes", [](ui::ViewController *s) { return showsPower(s, core::baseui::HeadlinePowerType::RelatedThemes); }});
+        c.append({"HeadlineStocks", [](ui::ViewController *s) { return showsPower(s, core::baseui::HeadlinePowerType::RelatedStocks); }});
         byClass("WatchListEdit", &watchlist::StockEditScreen::staticMetaObject);
         byClass("WatchListHeadlines", &headlines::WatchListHeadlinesScreen::staticMetaObject);
         byClass("WatchListNews", &stockdetail::WatchListNewsScreen::staticMetaObject);
@@ -420,7 +420,7 @@ const QList<ScreenCase> &screenCases()
         byClass("Article", &headlines::NativeArticleScreen::staticMetaObject);
         byClass("PdfReader", &stockdetail::DocumentReaderScreen::staticMetaObject);
         byClass("TextReader", &stockdetail::TextReaderScreen::staticMetaObject);
-        byClass("WebReader", &core::BaseWebScreen::staticMetaObject);
+        byClass("WebReader", &core::baseui::BaseWebScreen::staticMetaObject);
         byClass("ThemeEventPage", &themes::EventArticleScreen::staticMetaObject);
         byClass("MarketPage", &market::AShareMarketScreen::staticMetaObject);
         byClass("HongKongPage", &market::HongKongMarketScreen::staticMetaObject);
@@ -490,7 +490,7 @@ const QList<DeepLink> &deepLinks()
                       return article;
                   }});
         l.append({"WebReader", [](gateway::Gateway &g) {
-                      auto *reader = new core::BaseWebScreen();
+                      auto *reader = new core::baseui::BaseWebScreen();
                       reader->loadRequestWithUrl(
                           gateway::documentAddress(g, gateway::DocumentKind::Page, QStringLiteral("SH600000"), 1));
                       return reader;
@@ -590,17 +590,17 @@ protected:
             return;
         // A dropped socket (and a refused token) is tried again after a short wait, so that
         // the walk's waits stay short.
-        core::MarketDataStore::Timings timings = core::MarketDataStore::timings();
+        core::realtime::MarketDataStore::Timings timings = core::realtime::MarketDataStore::timings();
         timings.reopenDelayMs = 50;
         timings.tokenRetryInitialMs = 100;
         timings.tokenRetryMaxMs = 1000;
         timings.handshakeTimeoutMs = 3000;
-        core::MarketDataStore::setTimings(timings);
+        core::realtime::MarketDataStore::setTimings(timings);
         // One instant for the app and the gateway, whatever the day and hour of the run:
         // the market's data, the headlines' times and every "today" follow it.
         gateway().setNow(kWalkNow);
         foundation::Clock::setNow(kWalkNow);
-        core::MarketDataStore::resetShareManager();
+        core::realtime::MarketDataStore::resetShareManager();
         ASSERT_TRUE(reconnect());
         // Transitions and every other motion of the UI layer run on the walk's clock.
         ui::Animation::setInstant(false);
@@ -769,7 +769,7 @@ private:
     [[nodiscard]] QWidget *overlayOnShow() const;
     // `widgets` from the top left to the bottom right of the window.
     [[nodiscard]] QList<QWidget *> byPlace(QList<QWidget *> widgets) const;
-    [[nodiscard]] bool loggedIn() const { return !core::SettingsStore::getLoginToken().isEmpty(); }
+    [[nodiscard]] bool loggedIn() const { return !core::storage::SettingsStore::getLoginToken().isEmpty(); }
 
     std::mt19937 _random;
     QFile _logFile;
@@ -1186,7 +1186,7 @@ QString MonkeyTest::perform(Move move)
         auto *tabs = qobject_cast<ui::TabBarController *>(window()->rootViewController());
         if (!tabs)
             return QStringLiteral("tab: no tabs");
-        const int index = randomInt(0, core::TabShellScreen::kTabCount - 1);
+        const int index = randomInt(0, core::shell::TabShellScreen::kTabCount - 1);
         ui::TabBar *bar = tabs->tabBar();
         // A pushed screen hides the tab bar: the user goes back towards it.
         if (!reachablePoint(bar))
@@ -1555,7 +1555,7 @@ void MonkeyTest::logIn()
         return qobject_cast<account::LoginScreen *>(visibleScreen());
     };
     for (int tries = 0; !loginScreen() && tries < kMaxWayBack && !_failed; ++tries) {
-        if (!toTab(core::TabShellScreen::kTabCount - 1, QStringLiteral("login")))
+        if (!toTab(core::shell::TabShellScreen::kTabCount - 1, QStringLiteral("login")))
             break;
         ui::ViewController *mine = topStack() ? topStack()->topViewController() : nullptr;
         ui::BarButtonItem *right = mine ? mine->navigationItem()->rightBarButtonItem() : nullptr;
@@ -1592,7 +1592,7 @@ void MonkeyTest::logIn()
         return;
     }
     // The screen was out of reach (or a fault got in the way): the gateway's token.
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     ++_tokenLogins;
     afterEvent(QStringLiteral("login by the gateway's token"));
 }
@@ -1600,7 +1600,7 @@ void MonkeyTest::logIn()
 void MonkeyTest::logOut()
 {
     for (int tries = 0; loggedIn() && tries < kMaxWayBack && !_failed; ++tries) {
-        if (!toTab(core::TabShellScreen::kTabCount - 1, QStringLiteral("logout")))
+        if (!toTab(core::shell::TabShellScreen::kTabCount - 1, QStringLiteral("logout")))
             break;
         ui::ViewController *mine = topStack() ? topStack()->topViewController() : nullptr;
         ui::BarButtonItem *right = mine ? mine->navigationItem()->rightBarButtonItem() : nullptr;
@@ -1608,7 +1608,7 @@ void MonkeyTest::logOut()
             break;
     }
     if (loggedIn() && !_failed) {
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
         afterEvent(QStringLiteral("logout: the token removed"));
     }
     ++_logouts;
@@ -1647,7 +1647,7 @@ void MonkeyTest::traceSockets()
 {
     if (!_traceFile.isOpen())
         return;
-    QList<QWebSocket *> sockets = core::MarketDataStore::shareManager().findChildren<QWebSocket *>();
+    QList<QWebSocket *> sockets = core::realtime::MarketDataStore::shareManager().findChildren<QWebSocket *>();
     QObject *push = delegate() ? delegate()->pushService() : nullptr;
     if (push)
         sockets += push->findChildren<QWebSocket *>();
@@ -1715,10 +1715,10 @@ bool MonkeyTest::marketRoundTrip()
     // An id no screen owns: its reply goes to the catch-all subject, behind every reply
     // and push the gateway sent before it on the one connection, and behind those still
     // being decoded off the main thread.
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     const QString qid = QString::number(kMarkerQid);
     bool answered = false;
-    const reactive::Disposable watch = client.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
+    const reactive::Disposable watch = client.callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &message) {
         if (message.Qid == qid)
             answered = true;
     });
@@ -1787,7 +1787,7 @@ QList<QAbstractSocket *> MonkeyTest::socketsToWatch()
     // reachability probes, the push channel). The HTTP connections' app ends live on
     // Qt's network thread: their replies are watched instead.
     QList<QAbstractSocket *> sockets = gateway().findChildren<QAbstractSocket *>();
-    sockets += core::MarketDataStore::shareManager().findChildren<QAbstractSocket *>();
+    sockets += core::realtime::MarketDataStore::shareManager().findChildren<QAbstractSocket *>();
     if (delegate() && delegate()->pushService())
         sockets += delegate()->pushService()->findChildren<QAbstractSocket *>();
     return sockets;
@@ -1800,7 +1800,7 @@ bool MonkeyTest::outsideQuiet(QString *busy)
             *busy = what;
         return false;
     };
-    const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+    const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
     if (queue.inFlightCount() != 0 || queue.waitingCount() != 0)
         return say(QStringLiteral("%1 requests in the queue").arg(queue.inFlightCount() + queue.waitingCount()));
     if (const int replies = unfinishedReplies(); replies > 0)
@@ -1861,7 +1861,7 @@ bool MonkeyTest::settleOutside()
 {
     for (QAbstractSocket *socket : socketsToWatch())
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     const bool needsSocket = socketAnswers();
     for (int round = 0; round < kMaxSettleRounds; ++round) {
         _phase = QStringLiteral("settle%1").arg(round);
@@ -1879,14 +1879,14 @@ bool MonkeyTest::settleOutside()
         if (needsSocket && !reconnect()) {
             ADD_FAILURE() << "the market socket never came back after event " << _event << " (state "
                           << int(client.readyState()) << ", gateway token "
-                          << (core::SettingsStore::getGatewayAccessToken().isEmpty() ? "none" : "kept") << ", "
+                          << (core::storage::SettingsStore::getGatewayAccessToken().isEmpty() ? "none" : "kept") << ", "
                           << gateway().webSocketCount() << " sockets at the gateway)";
             return false;
         }
         // The marker goes wherever the gateway answers an open socket (with the maker's
         // API refused too): replies decoded off the main thread are behind it.
         const bool answers = gateway().fault() == gateway::Fault::None || gateway().fault() == gateway::Fault::Unauthorized;
-        const bool marker = answers && client.readyState() == core::MarketDataStore::OPEN
+        const bool marker = answers && client.readyState() == core::realtime::MarketDataStore::OPEN
             && ui::Application::sharedApplication().applicationState() == ui::Application::State::Active;
         if (marker && !marketRoundTrip()) {
             ADD_FAILURE() << "the market socket did not answer the marker after event " << _event;
@@ -1905,10 +1905,10 @@ bool MonkeyTest::settleOutside()
 
 bool MonkeyTest::networkQuiet() const
 {
-    const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+    const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
     if (queue.inFlightCount() != 0 || queue.waitingCount() != 0)
         return false;
-    const core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    const core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     for (const QWebSocket *socket : client.findChildren<QWebSocket *>()) {
         if (socket->state() == QAbstractSocket::HostLookupState || socket->state() == QAbstractSocket::ConnectingState)
             return false;
@@ -1922,8 +1922,8 @@ bool MonkeyTest::networkQuiet() const
 
 bool MonkeyTest::reconnect()
 {
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
-    const auto open = [&client] { return client.readyState() == core::MarketDataStore::OPEN; };
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
+    const auto open = [&client] { return client.readyState() == core::realtime::MarketDataStore::OPEN; };
     for (int waited = 0; !open(); waited += kReconnectStepMs) {
         if (waited > kReconnectWaitMs)
             return false;
@@ -2085,7 +2085,7 @@ void MonkeyTest::walk(quint32 seed, int events)
             continue;
         }
         const bool wantLogin = _event >= loginFrom && _event < loginTo;
-        const bool onShell = qobject_cast<core::TabShellScreen *>(window()->rootViewController()) != nullptr;
+        const bool onShell = qobject_cast<core::shell::TabShellScreen *>(window()->rootViewController()) != nullptr;
         if (!_fingerDown && _backgroundFor == 0 && onShell && !_faulty && wantLogin != loggedIn()) {
             if (wantLogin)
                 logIn();

@@ -264,16 +264,16 @@ public:
             return;
         gateway().favorStocks().setSeed(gateway::FavorStocks::defaultSeed());
         gateway().favorThemes().setSeed(kThemes);
-        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-        for (const qint64 type : {core::AlertMessageRecord::kTypePrice, core::AlertMessageRecord::kTypeStrategy,
-                                  core::AlertMessageRecord::kTypeAnnouncement, core::AlertMessageRecord::kTypeMessage})
+        core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
+        for (const qint64 type : {core::models::AlertMessageRecord::kTypePrice, core::models::AlertMessageRecord::kTypeStrategy,
+                                  core::models::AlertMessageRecord::kTypeAnnouncement, core::models::AlertMessageRecord::kTypeMessage})
             storeMessage(type);
         bool stocks = false;
         bool themes = false;
         const reactive::Disposable stockLoad = watchlist::WatchListStore::shared().loadDataSource().subscribe(
-            [&](const QList<core::WatchedStockRecord> &) { stocks = true; });
+            [&](const QList<core::models::WatchedStockRecord> &) { stocks = true; });
         const reactive::Disposable themeLoad = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
-            [&](const QList<core::FollowedThemeRecord> &) { themes = true; });
+            [&](const QList<core::models::FollowedThemeRecord> &) { themes = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return stocks && themes; }, kAppWaitMs)) << "the stores did not load";
         stockLoad.dispose();
         themeLoad.dispose();
@@ -282,7 +282,7 @@ public:
     // A market-data message in the inbox.
     void storeMessage(qint64 type)
     {
-        core::AlertMessageRecord message;
+        core::models::AlertMessageRecord message;
         message.name = kStockName;
         message.sCode = kStock;
         message.price = QStringLiteral("10.00");
@@ -290,9 +290,9 @@ public:
         message.messageType = type;
         message.policyType = 1;
         message.hasRead = 0;
-        if (type == core::AlertMessageRecord::kTypeAnnouncement)
+        if (type == core::models::AlertMessageRecord::kTypeAnnouncement)
             message.pdfUrl = gateway::documentAddress(gateway(), gateway::DocumentKind::Notice, kStock, 1);
-        core::DatabaseStore::shareManager().saveAlertMessage(message);
+        core::storage::DatabaseStore::shareManager().saveAlertMessage(message);
     }
 
     // The gateway's headlines of the first day, as the feed maps them.
@@ -301,9 +301,9 @@ public:
         return headlines::HeadlineRecord::mapHeadLines(gateway().headlines().days().value(0));
     }
 
-    core::StockNewsRecord newsItem(const QString &address) const
+    core::realtime::StockNewsRecord newsItem(const QString &address) const
     {
-        core::StockNewsRecord item;
+        core::realtime::StockNewsRecord item;
         item.title = QStringLiteral("青禾电气发布公告");
         item.context = address;
         return item;
@@ -318,7 +318,7 @@ private:
         if (place != Place::Pushed) {
             if (!_window)
                 _window = std::make_unique<ui::Window>();
-            auto *stack = place == Place::Root ? new core::NavigationStackScreen(screen) : nullptr;
+            auto *stack = place == Place::Root ? new core::baseui::NavigationStackScreen(screen) : nullptr;
             _window->setRootViewController(stack ? stack : screen);
             _window->makeKeyAndVisible();
             return stack;
@@ -381,9 +381,9 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     }
 }
 
-const core::ScreenFactory &factory()
+const core::baseui::ScreenFactory &factory()
 {
-    return core::ScreenFactory::shared();
+    return core::baseui::ScreenFactory::shared();
 }
 
 // The screens, by what opens them.
@@ -398,7 +398,7 @@ const QList<ScreenCase> &allCases()
             c.append(screen);
             return &c.last();
         };
-        const auto root = [&](const char *name, core::ScreenFactory::TabRoot tab) {
+        const auto root = [&](const char *name, core::baseui::ScreenFactory::TabRoot tab) {
             ScreenCase *screen = pushed(name, [tab](ScreenLifecycleTest &) { return factory().makeTabRoot(tab); });
             screen->place = Place::Root;
             return screen;
@@ -406,36 +406,36 @@ const QList<ScreenCase> &allCases()
 
         // The tab roots.
         {
-            ScreenCase *s = root("HeadlinesTab", core::ScreenFactory::TabRoot::HeadLines);
+            ScreenCase *s = root("HeadlinesTab", core::baseui::ScreenFactory::TabRoot::HeadLines);
             // A card opens the article pager, a web page; the search button does not.
             s->control = rightBarButton;
         }
-        root("WatchListTab", core::ScreenFactory::TabRoot::Portfolio)->ready = [](ui::ViewController *screen) {
+        root("WatchListTab", core::baseui::ScreenFactory::TabRoot::Portfolio)->ready = [](ui::ViewController *screen) {
             watchlist::StockListScreen *page = as<watchlist::WatchListTabScreen>(screen)->portfolioVC();
             return page && !page->rows().isEmpty() && showsRows(page);
         };
-        root("ResearchTab", core::ScreenFactory::TabRoot::Analyst);
-        root("MarketTab", core::ScreenFactory::TabRoot::Market);
-        root("MineTab", core::ScreenFactory::TabRoot::Mine);
+        root("ResearchTab", core::baseui::ScreenFactory::TabRoot::Analyst);
+        root("MarketTab", core::baseui::ScreenFactory::TabRoot::Market);
+        root("MineTab", core::baseui::ScreenFactory::TabRoot::Mine);
         {
-            ScreenCase *s = pushed("TabShell", [](ScreenLifecycleTest &) { return new core::TabShellScreen(); });
+            ScreenCase *s = pushed("TabShell", [](ScreenLifecycleTest &) { return new core::shell::TabShellScreen(); });
             s->place = Place::Window;
             s->control = [](ui::ViewController *screen) -> QWidget * {
                 // The watch-list tab's item.
-                return as<core::TabShellScreen>(screen)->tabBar();
+                return as<core::shell::TabShellScreen>(screen)->tabBar();
             };
             s->ready = [](ui::ViewController *screen) {
-                auto *tabs = as<core::TabShellScreen>(screen);
+                auto *tabs = as<core::shell::TabShellScreen>(screen);
                 auto *stack = tabs ? qobject_cast<ui::NavigationController *>(tabs->selectedViewController()) : nullptr;
                 return stack && showsRows(stack->topViewController());
             };
         }
         {
-            ScreenCase *s = pushed("WelcomePages", [](ScreenLifecycleTest &) { return new core::WelcomeScreen(); });
+            ScreenCase *s = pushed("WelcomePages", [](ScreenLifecycleTest &) { return new core::shell::WelcomeScreen(); });
             s->place = Place::Window;
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<core::WelcomeScreen>(screen)->contentScrollView();
+                return as<core::shell::WelcomeScreen>(screen)->contentScrollView();
             };
         }
 
@@ -447,16 +447,16 @@ const QList<ScreenCase> &allCases()
         }
         pushed("MessageCenter", [](ScreenLifecycleTest &) { return factory().makeMessageCenter(); });
         pushed("PriceMessages", [](ScreenLifecycleTest &) {
-            return factory().makeAlertMessageList(int(core::AlertMessageRecord::kTypePrice));
+            return factory().makeAlertMessageList(int(core::models::AlertMessageRecord::kTypePrice));
         });
         pushed("StrategyMessages", [](ScreenLifecycleTest &) {
-            return factory().makeAlertMessageList(int(core::AlertMessageRecord::kTypeStrategy));
+            return factory().makeAlertMessageList(int(core::models::AlertMessageRecord::kTypeStrategy));
         });
         pushed("AnnouncementMessages", [](ScreenLifecycleTest &) {
-            return factory().makeAlertMessageList(int(core::AlertMessageRecord::kTypeAnnouncement));
+            return factory().makeAlertMessageList(int(core::models::AlertMessageRecord::kTypeAnnouncement));
         })->web = true; // a row opens the announcement
         pushed("OtherMessages", [](ScreenLifecycleTest &) {
-            return factory().makeAlertMessageList(int(core::AlertMessageRecord::kTypeMessage));
+            return factory().makeAlertMessageList(int(core::models::AlertMessageRecord::kTypeMessage));
         });
         {
             ScreenCase *s = pushed("StockScreen", [](ScreenLifecycleTest &) {
@@ -491,9 +491,9 @@ const QList<ScreenCase> &allCases()
             ScreenCase *s = pushed("StockPager", [](ScreenLifecycleTest &) {
                 // As the watch list opens it: its entries, at the second.
                 QVariantList entries;
-                for (const core::WatchedStockRecord &entry : watchlist::WatchListStore::shared().dataSource())
+                for (const core::models::WatchedStockRecord &entry : watchlist::WatchListStore::shared().dataSource())
                     entries.append(QVariant::fromValue(entry));
-                return factory().makeStockPager(entries, 1, core::StockModelType::WatchedStocks);
+                return factory().makeStockPager(entries, 1, core::baseui::StockModelType::WatchedStocks);
             });
             s->ready = [](ui::ViewController *screen) {
                 stockdetail::StockScreen *page = as<stockdetail::StockPagerScreen>(screen)->currentStockDetailVC();
@@ -540,12 +540,12 @@ const QList<ScreenCase> &allCases()
         }
         {
             ScreenCase *s = pushed("HeadlineInfluence", [](ScreenLifecycleTest &t) {
-                core::ScreenFactory::HeadlinePower power;
+                core::baseui::ScreenFactory::HeadlinePower power;
                 const headlines::HeadlineRecord headline = t.headlines().value(0);
                 power.newsId = headline._id;
                 power.headlineTitle = headline.title;
                 power.effectSum = 0.5;
-                power.powerType = core::HeadlinePowerType::WebWideInfluence;
+                power.powerType = core::baseui::HeadlinePowerType::WebWideInfluence;
                 power.title = QStringLiteral("全网影响力");
                 return factory().makeHeadlinePower(power);
             });
@@ -559,20 +559,20 @@ const QList<ScreenCase> &allCases()
             };
         }
         pushed("HeadlineThemes", [](ScreenLifecycleTest &t) {
-            core::ScreenFactory::HeadlinePower power;
+            core::baseui::ScreenFactory::HeadlinePower power;
             const headlines::HeadlineRecord headline = t.headlines().value(0);
             power.newsId = headline._id;
-            power.powerType = core::HeadlinePowerType::RelatedThemes;
+            power.powerType = core::baseui::HeadlinePowerType::RelatedThemes;
             for (const QString &code : kThemes)
                 power.dataSource.append(t.gateway().favorThemes().themeOf(code));
             power.title = QStringLiteral("相关题材");
             return factory().makeHeadlinePower(power);
         });
         pushed("HeadlineStocks", [](ScreenLifecycleTest &t) {
-            core::ScreenFactory::HeadlinePower power;
+            core::baseui::ScreenFactory::HeadlinePower power;
             const headlines::HeadlineRecord headline = t.headlines().value(0);
             power.newsId = headline._id;
-            power.powerType = core::HeadlinePowerType::RelatedStocks;
+            power.powerType = core::baseui::HeadlinePowerType::RelatedStocks;
             for (const QString &code : {kStock, QStringLiteral("SZ000001")}) {
                 const gateway::Security *security = t.gateway().market().find(code);
                 power.dataSource.append(QJsonObject{{"sCode", code}, {"sName", security->name}});
@@ -594,7 +594,7 @@ const QList<ScreenCase> &allCases()
             s->web = true;
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<core::BaseWebScreen>(screen)->webView();
+                return as<core::baseui::BaseWebScreen>(screen)->webView();
             };
         }
         pushed("ThemeEdit", [](ScreenLifecycleTest &) { return new themes::ThemeEditScreen(); });
@@ -670,14 +670,14 @@ const QList<ScreenCase> &allCases()
         }
         {
             ScreenCase *s = pushed("WebReader", [](ScreenLifecycleTest &t) {
-                auto *reader = new core::BaseWebScreen();
+                auto *reader = new core::baseui::BaseWebScreen();
                 reader->loadRequestWithUrl(gateway::documentAddress(t.gateway(), gateway::DocumentKind::Page, kStock, 1));
                 return reader;
             });
             s->web = true;
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<core::BaseWebScreen>(screen)->webView();
+                return as<core::baseui::BaseWebScreen>(screen)->webView();
             };
         }
         {
@@ -689,7 +689,7 @@ const QList<ScreenCase> &allCases()
             s->web = true;
             s->ready = [](ui::ViewController *screen) { return screen->isViewLoaded() && screen->view()->isVisible(); };
             s->control = [](ui::ViewController *screen) -> QWidget * {
-                return as<core::BaseWebScreen>(screen)->webView();
+                return as<core::baseui::BaseWebScreen>(screen)->webView();
             };
         }
 
@@ -719,8 +719,8 @@ const QList<ScreenCase> &allCases()
         });
         pushed("HongKongBlock", [](ScreenLifecycleTest &t) {
             // The lists as the Hong Kong page stores them before it opens one.
-            core::SettingsStore::updateGlobalMarketInfo(t.gateway().worldLists().lists(QStringLiteral("HK")).toVariantMap(),
-                                                      core::SettingsStore::kGlobalMarketOtherKey);
+            core::storage::SettingsStore::updateGlobalMarketInfo(t.gateway().worldLists().lists(QStringLiteral("HK")).toVariantMap(),
+                                                      core::storage::SettingsStore::kGlobalMarketOtherKey);
             auto *list = new market::MarketKeyListScreen();
             list->setKey(QStringLiteral("HSI"));
             return list;

@@ -61,14 +61,14 @@ using qmtest::kAppWaitMs;
 
 class UserJourneyTest : public qmtest::WholeAppTest {
 protected:
-    core::TabShellScreen *tabs() const
+    core::shell::TabShellScreen *tabs() const
     {
-        return window() ? qobject_cast<core::TabShellScreen *>(window()->rootViewController()) : nullptr;
+        return window() ? qobject_cast<core::shell::TabShellScreen *>(window()->rootViewController()) : nullptr;
     }
 
     ui::NavigationController *selectedStack() const
     {
-        core::TabShellScreen *shell = tabs();
+        core::shell::TabShellScreen *shell = tabs();
         return shell ? qobject_cast<ui::NavigationController *>(shell->selectedViewController()) : nullptr;
     }
 
@@ -122,7 +122,7 @@ protected:
     static QStringList rowCodes(watchlist::StockListScreen *page)
     {
         QStringList codes;
-        for (const core::WatchedStockRecord &row : page->rows())
+        for (const core::models::WatchedStockRecord &row : page->rows())
             codes.append(row.eCode);
         return codes;
     }
@@ -133,7 +133,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     startApp(/*firstLaunch=*/true);
 
     // The welcome pages: "skip" on the first one.
-    auto *welcome = qobject_cast<core::WelcomeScreen *>(window()->rootViewController());
+    auto *welcome = qobject_cast<core::shell::WelcomeScreen *>(window()->rootViewController());
     ASSERT_NE(welcome, nullptr) << "a new user first sees the welcome pages";
     auto *firstPage = qobject_cast<ui::ImageView *>(welcome->contentScrollView()->subviews().value(0));
     ASSERT_NE(firstPage, nullptr);
@@ -179,8 +179,8 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     EXPECT_EQ(search->searchBar()->text(), QStringLiteral("600"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            const QList<core::CodeMatchRecord> rows = search->rows();
-            return rows.size() >= 2 && std::all_of(rows.begin(), rows.end(), [](const core::CodeMatchRecord &row) {
+            const QList<core::models::CodeMatchRecord> rows = search->rows();
+            return rows.size() >= 2 && std::all_of(rows.begin(), rows.end(), [](const core::models::CodeMatchRecord &row) {
                        return row.DaiMa.mid(2).startsWith(QStringLiteral("600"));
                    });
         },
@@ -203,7 +203,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
         followed.append(code);
     }
     QStringList stored;
-    for (const core::WatchedStockRecord &entry : core::DatabaseStore::shareManager().getPortfolioStocksArray())
+    for (const core::models::WatchedStockRecord &entry : core::storage::DatabaseStore::shareManager().getPortfolioStocksArray())
         stored.append(entry.eCode);
     EXPECT_EQ(QSet<QString>(stored.begin(), stored.end()), QSet<QString>(followed.begin(), followed.end()))
         << "logged out, the watch list is kept on the device";
@@ -272,7 +272,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
 // The program's services reach the folders that answer them.
 TEST_F(UserJourneyTest, TheProgramInstallsEveryService)
 {
-    const core::AppServices &services = core::AppServices::shared();
+    const core::appservices::AppServices &services = core::appservices::AppServices::shared();
     const struct {
         const char *name;
         bool set;
@@ -293,11 +293,11 @@ TEST_F(UserJourneyTest, TheProgramInstallsEveryService)
         EXPECT_TRUE(field.set) << field.name;
 
     // The settings store's profile is the account's.
-    core::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", "13500000001"}, {"_id", "u9"}});
-    const auto profile = core::SettingsStore::getUserInfoModel();
+    core::storage::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", "13500000001"}, {"_id", "u9"}});
+    const auto profile = core::storage::SettingsStore::getUserInfoModel();
     ASSERT_TRUE(profile.has_value());
     EXPECT_EQ(profile->mobile, QStringLiteral("13500000001"));
-    EXPECT_FALSE(core::SettingsStore::updateUserInfo().has_value()) << "logged out: no refresh";
+    EXPECT_FALSE(core::storage::SettingsStore::updateUserInfo().has_value()) << "logged out: no refresh";
 
     // The views come from the folders that own them.
     std::unique_ptr<ui::ViewController> monitor(services.makeEventMonitor());
@@ -321,30 +321,30 @@ TEST_F(UserJourneyTest, TheProgramInstallsEveryService)
 // The program's screens that the shell must recognise say what they are; the others say nothing.
 TEST_F(UserJourneyTest, TheProgramsScreensDeclareTheirRolesToTheShell)
 {
-    const core::ScreenFactory &screens = core::ScreenFactory::shared();
+    const core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
     struct Case {
         const char *name;
         std::unique_ptr<ui::ViewController> screen;
-        core::ScreenRole role;
+        core::baseui::ScreenRole role;
     };
     Case cases[] = {
         {"alert message list", std::unique_ptr<ui::ViewController>(screens.makeAlertMessageList(21)),
-         core::ScreenRole::AlertMessageList},
-        {"research tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::ScreenFactory::TabRoot::Analyst)),
-         core::ScreenRole::ResearchTabRoot},
-        {"document reader", std::make_unique<stockdetail::DocumentReaderScreen>(), core::ScreenRole::DocumentReader},
-        {"market tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::ScreenFactory::TabRoot::Market)),
-         core::ScreenRole::Other},
-        {"message centre", std::unique_ptr<ui::ViewController>(screens.makeMessageCenter()), core::ScreenRole::Other},
+         core::baseui::ScreenRole::AlertMessageList},
+        {"research tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::baseui::ScreenFactory::TabRoot::Analyst)),
+         core::baseui::ScreenRole::ResearchTabRoot},
+        {"document reader", std::make_unique<stockdetail::DocumentReaderScreen>(), core::baseui::ScreenRole::DocumentReader},
+        {"market tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::baseui::ScreenFactory::TabRoot::Market)),
+         core::baseui::ScreenRole::Other},
+        {"message centre", std::unique_ptr<ui::ViewController>(screens.makeMessageCenter()), core::baseui::ScreenRole::Other},
         {"stock", std::unique_ptr<ui::ViewController>(screens.makeStockDetail(QStringLiteral("青禾电气"), QStringLiteral("SH600000"))),
-         core::ScreenRole::Other},
+         core::baseui::ScreenRole::Other},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.screen, nullptr);
-        EXPECT_EQ(core::screenRole(c.screen.get()), c.role);
+        EXPECT_EQ(core::baseui::screenRole(c.screen.get()), c.role);
     }
-    EXPECT_EQ(core::roleOf(cases[0].screen.get())->alertMessageType(), 21);
+    EXPECT_EQ(core::baseui::roleOf(cases[0].screen.get())->alertMessageType(), 21);
 }
 
 } // namespace

@@ -2,15 +2,15 @@
 
 namespace qmtest {
 
-AppServicesScope::AppServicesScope(core::AppServices services)
-    : _previous(core::AppServices::shared())
+AppServicesScope::AppServicesScope(core::appservices::AppServices services)
+    : _previous(core::appservices::AppServices::shared())
 {
-    core::AppServices::install(std::move(services));
+    core::appservices::AppServices::install(std::move(services));
 }
 
 AppServicesScope::~AppServicesScope()
 {
-    core::AppServices::install(std::move(_previous));
+    core::appservices::AppServices::install(std::move(_previous));
 }
 
 } // namespace qmtest

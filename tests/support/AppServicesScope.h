@@ -9,13 +9,13 @@ namespace qmtest {
 // Scopes nest: the inner one goes first.
 class AppServicesScope {
 public:
-    explicit AppServicesScope(core::AppServices services = {});
+    explicit AppServicesScope(core::appservices::AppServices services = {});
     ~AppServicesScope();
     AppServicesScope(const AppServicesScope &) = delete;
     AppServicesScope &operator=(const AppServicesScope &) = delete;
 
 private:
-    core::AppServices _previous;
+    core::appservices::AppServices _previous;
 };
 
 } // namespace qmtest

@@ -38,12 +38,12 @@ AppSession::~AppSession()
     _delegate.reset();
     _window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    core::MarketDataStore::resetShareManager();
+    core::realtime::MarketDataStore::resetShareManager();
     _gateway.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     foundation::UserDefaults::standard().synchronize();
     foundation::KeyedArchive::waitForPendingWrites();
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
 }
 
 bool AppSession::waitFor(const std::function<bool()> &ready, int timeoutMs)
@@ -77,22 +77,22 @@ bool AppSession::start(QString *error)
     qputenv("QUILLMERE_SERVER", _gateway->hostPort().toUtf8());
 
     // The followed stocks, on the device (no login).
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     foundation::UserDefaults::resetStandard();
     _codes = _gateway->market().stockCodes(_options.followed);
     for (const QString &code : std::as_const(_codes)) {
-        core::CodeMatchRecord stock;
+        core::models::CodeMatchRecord stock;
         stock.DaiMa = code;
         stock.MingCheng = _gateway->market().find(code)->name;
-        core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+        core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
     }
 
     // As app/main.cpp does, for a returning user.
     qmres::init();
     installAppScreens();
-    core::SettingsStore::setHasLaunch();
+    core::storage::SettingsStore::setHasLaunch();
     _window = std::make_unique<ui::Window>();
-    _delegate = std::make_unique<core::AppDelegate>(_window.get());
+    _delegate = std::make_unique<core::shell::AppDelegate>(_window.get());
     _delegate->didFinishLaunchingWithOptions({});
     _window->makeKeyAndVisible();
     auto &application = ui::Application::sharedApplication();
@@ -103,9 +103,9 @@ bool AppSession::start(QString *error)
 
     const bool connected = waitFor(
         [] {
-            const auto *client = QCoreApplication::instance()->findChild<core::MarketDataStore *>(
+            const auto *client = QCoreApplication::instance()->findChild<core::realtime::MarketDataStore *>(
                 QString(), Qt::FindDirectChildrenOnly);
-            return client && client->readyState() == core::MarketDataStore::OPEN;
+            return client && client->readyState() == core::realtime::MarketDataStore::OPEN;
         },
         kStartMs);
     if (!connected)
@@ -115,7 +115,7 @@ bool AppSession::start(QString *error)
 
 ui::NavigationController *AppSession::selectTab(int index)
 {
-    auto *tabs = _window ? qobject_cast<core::TabShellScreen *>(_window->rootViewController()) : nullptr;
+    auto *tabs = _window ? qobject_cast<core::shell::TabShellScreen *>(_window->rootViewController()) : nullptr;
     if (!tabs)
         return nullptr;
     tabs->setSelectedIndex(index);

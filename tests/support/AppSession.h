@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace core { class AppDelegate; }
+namespace core::shell { class AppDelegate; }
 class QTemporaryDir;
 
 namespace gateway {
@@ -69,7 +69,7 @@ private:
     std::unique_ptr<QTemporaryDir> _home;
     std::unique_ptr<gateway::Gateway> _gateway;
     std::unique_ptr<ui::Window> _window;
-    std::unique_ptr<core::AppDelegate> _delegate;
+    std::unique_ptr<core::shell::AppDelegate> _delegate;
 };
 
 } // namespace qmtest

@@ -183,7 +183,7 @@ FullDiskScope::FullDiskScope()
     s.vfs.xSleep = shimSleep;
     s.vfs.xCurrentTime = shimCurrentTime;
     s.vfs.xGetLastError = shimGetLastError;
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     sqlite3_vfs_register(&s.vfs, 1);
 }
 
@@ -191,7 +191,7 @@ FullDiskScope::~FullDiskScope()
 {
     state().full = false;
     state().readsFail = false;
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     sqlite3_vfs_unregister(&state().vfs);
     sqlite3_vfs_register(state().real, 1);
 }

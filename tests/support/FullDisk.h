@@ -8,7 +8,7 @@ namespace qmtest {
 // as the operating system's "no space left" makes it fail.
 //
 // The app's database connection is made anew at the start and at the end of the scope
-// (core::DatabaseStore::resetShared), so that it uses this file system inside it and
+// (core::storage::DatabaseStore::resetShared), so that it uses this file system inside it and
 // the real one after it. One scope at a time; main thread.
 class FullDiskScope {
 public:

@@ -22,9 +22,9 @@ constexpr int kTestWatchdogMs = 60000;
 
 void useLongSocketWatchdog()
 {
-    core::MarketDataStore::Timings timings;
+    core::realtime::MarketDataStore::Timings timings;
     timings.watchdogMs = kTestWatchdogMs;
-    core::MarketDataStore::setTimings(timings);
+    core::realtime::MarketDataStore::setTimings(timings);
 }
 
 MarketClientTest::MarketClientTest() = default;
@@ -34,29 +34,29 @@ void MarketClientTest::SetUp()
 {
     AppTest::SetUp();
     _ownerConflicts.clear();
-    core::RequestOwners::setConflictHandler([this](const core::RequestOwners::Conflict &conflict) {
-        _ownerConflicts.append(core::RequestOwners::describe(conflict));
+    core::realtime::RequestOwners::setConflictHandler([this](const core::realtime::RequestOwners::Conflict &conflict) {
+        _ownerConflicts.append(core::realtime::RequestOwners::describe(conflict));
     });
     useLongSocketWatchdog();
     // A client made by an earlier test of this process knows another gateway.
-    core::MarketDataStore::resetShareManager();
+    core::realtime::MarketDataStore::resetShareManager();
     ui::Application::sharedApplication().setState(ui::Application::State::Active);
-    core::MarketDataStore::setApplicationActive(true);  // what the shell says; there is none here
-    core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == core::MarketDataStore::OPEN; }, kMarketWaitMs));
+    core::realtime::MarketDataStore::setApplicationActive(true);  // what the shell says; there is none here
+    core::storage::SettingsStore::setValue(gateway().issueAccessToken(), core::storage::SettingsStore::kGatewayAccessTokenKey);
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return client.readyState() == core::realtime::MarketDataStore::OPEN; }, kMarketWaitMs));
     gateway().clearLog();
 }
 
 void MarketClientTest::TearDown()
 {
     _window.reset();
-    core::RequestOwners::setConflictHandler({});
+    core::realtime::RequestOwners::setConflictHandler({});
     EXPECT_TRUE(_ownerConflicts.isEmpty()) << _ownerConflicts.join(QLatin1Char('\n')).toStdString();
-    core::MarketDataStore::resetShareManager();
-    core::MarketDataStore::setTimings({});
+    core::realtime::MarketDataStore::resetShareManager();
+    core::realtime::MarketDataStore::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
-    core::MarketDataStore::setApplicationActive(false);
+    core::realtime::MarketDataStore::setApplicationActive(false);
     AppTest::TearDown();
 }
 
@@ -82,7 +82,7 @@ QStringList MarketClientTest::framesBeforeMarker()
     EXPECT_TRUE(runQueuedCalls(kMarketWaitMs));
     const QString marker = QString::fromLatin1(kMarkerFrame);
     const qsizetype before = gateway().wsFrames().size();
-    core::MarketDataStore::shareManager().sendData(marker);
+    core::realtime::MarketDataStore::shareManager().sendData(marker);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().indexOf(marker, before) >= 0; }, kMarketWaitMs))
         << "the marker frame never arrived";
     const QStringList frames = gateway().wsFrames();
@@ -93,11 +93,11 @@ bool MarketClientTest::roundTrip()
 {
     if (!runQueuedCalls(kMarketWaitMs))
         return false;
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     const QString qid = QString::number(kMarkerQid);
     bool answered = false;
     // An id no screen owns: its reply goes to the catch-all subject.
-    const reactive::Disposable watch = client.callBackSubject().subscribe([&](const core::MarketReplyRecord &message) {
+    const reactive::Disposable watch = client.callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &message) {
         if (message.Qid == qid)
             answered = true;
     });

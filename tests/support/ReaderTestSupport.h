@@ -47,7 +47,7 @@ protected:
     // Shows `screen` as the root of a navigation controller in the window.
     void show(ui::ViewController *screen)
     {
-        navigation = new core::NavigationStackScreen(screen);
+        navigation = new core::baseui::NavigationStackScreen(screen);
         window().setRootViewController(navigation);
         QCoreApplication::processEvents();
     }
@@ -65,7 +65,7 @@ protected:
         return result;
     }
 
-    QPointer<core::NavigationStackScreen> navigation;
+    QPointer<core::baseui::NavigationStackScreen> navigation;
 
 private:
     std::unique_ptr<ui::Window> _window;

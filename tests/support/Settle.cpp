@@ -10,7 +10,7 @@ namespace qmtest {
 
 bool settleHttp(int timeoutMs)
 {
-    const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+    const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
     return runQueuedCalls(timeoutMs)
         && QTest::qWaitFor([&queue] { return queue.inFlightCount() == 0 && queue.waitingCount() == 0; }, timeoutMs)
         && runQueuedCalls(timeoutMs);

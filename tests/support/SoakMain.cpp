@@ -114,7 +114,7 @@ int main(int argc, char **argv)
         }
         default:
             if (ui::NavigationController *market = session.selectTab(qmtest::AppSession::kMarketTab)) {
-                if (ui::ViewController *stock = core::ScreenFactory::shared().makeStockDetail(QString(), stockCode))
+                if (ui::ViewController *stock = core::baseui::ScreenFactory::shared().makeStockDetail(QString(), stockCode))
                     market->pushViewController(stock, false);
             }
             break;

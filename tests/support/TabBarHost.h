@@ -8,7 +8,7 @@ namespace qmtest {
 
 // Shows `root` the way the app shows its screens: on a navigation stack in the selected
 // tab of a tab bar, the root of `window`, made the key window. The screen on top of the
-// stack is then the app's visible screen (core::BaseListScreen::visibleViewController),
+// stack is then the app's visible screen (core::baseui::BaseListScreen::visibleViewController),
 // the one that a new market connection reloads. The window owns tab bar, stack and root.
 inline ui::NavigationController *showInTabBar(ui::Window &window, ui::ViewController *root)
 {

@@ -1,6 +1,6 @@
 #include "Classes/Core/AppServices/AppServices.h"
 
-namespace core {
+namespace core::appservices {
 
 namespace {
 
@@ -22,4 +22,4 @@ void AppServices::install(AppServices services)
     installed() = std::move(services);
 }
 
-} // namespace core
+} // namespace core::appservices

@@ -18,7 +18,7 @@ class View;
 class ViewController;
 }
 
-namespace core {
+namespace core::appservices {
 
 // What the lower folders ask of the folders above them (and of the shell), other than
 // screens, which come from ScreenFactory. One field per service; the program fills them
@@ -33,11 +33,11 @@ struct AppServices {
     std::function<reactive::Signal<reactive::Unit>()> login;
 
     // The logged-in user's profile kept in memory, or none. Unset: none.
-    std::function<std::optional<UserProfileRecord>()> userProfile;
+    std::function<std::optional<core::models::UserProfileRecord>()> userProfile;
     // Replaces the profile kept in memory. Unset: the profile is dropped.
-    std::function<void(const UserProfileRecord &profile)> setUserProfile;
+    std::function<void(const core::models::UserProfileRecord &profile)> setUserProfile;
     // The profile refresh ("users/me"); none while logged out. Unset: none.
-    std::function<std::optional<reactive::Signal<UserProfileRecord>>()> refreshUserProfile;
+    std::function<std::optional<reactive::Signal<core::models::UserProfileRecord>>()> refreshUserProfile;
 
     // Hands a login's device token to the push centre. Unset: the token goes nowhere.
     std::function<void(const QByteArray &deviceToken)> registerDeviceToken;
@@ -66,4 +66,4 @@ struct AppServices {
     static void install(AppServices services);
 };
 
-} // namespace core
+} // namespace core::appservices

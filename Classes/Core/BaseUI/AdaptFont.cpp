@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 constexpr float kDesignScreenHeight = 667.0f;
@@ -29,4 +29,4 @@ QFont adaptiveBoldFont(int size)
     return ui::Font::boldSystemFontOfSize(adaptiveFontSize(size, ui::Screen::height()));
 }
 
-} // namespace core
+} // namespace core::baseui

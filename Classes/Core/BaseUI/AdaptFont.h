@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-namespace core {
+namespace core::baseui {
 
 // Fonts scaled from a 667-point-high design to the phone's screen height.
 
@@ -15,4 +15,4 @@ namespace core {
 [[nodiscard]] QFont adaptiveFont(int size);
 [[nodiscard]] QFont adaptiveBoldFont(int size);
 
-} // namespace core
+} // namespace core::baseui

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/Label.h"
 
-namespace core {
+namespace core::baseui {
 
 BaseListCell::BaseListCell(const QString &reuseIdentifier, QWidget *parent)
     : ui::TableViewCell(reuseIdentifier, parent)
@@ -30,4 +30,4 @@ void BaseListCell::configureCell(const QVariant &)
 {
 }
 
-} // namespace core
+} // namespace core::baseui

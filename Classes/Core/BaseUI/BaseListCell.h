@@ -10,7 +10,7 @@ namespace ui {
 class Label;
 }
 
-namespace core {
+namespace core::baseui {
 
 // The base of the app's list cells: a createSubviews() hook, a label factory and a
 // configureCell() hook for the row's model.
@@ -32,4 +32,4 @@ public:
     virtual void configureCell(const QVariant &model);
 };
 
-} // namespace core
+} // namespace core::baseui

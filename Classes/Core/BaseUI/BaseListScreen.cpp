@@ -12,7 +12,7 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 
@@ -166,12 +166,12 @@ void BaseListScreen::viewDidLoad()
     // The observers belong to this screen: they end with it, so a notice that comes
     // after it is gone reaches nothing.
     auto &center = foundation::NotificationCenter::defaultCenter();
-    center.addObserver(QString::fromLatin1(MarketDataStore::kNotificationWebSocketFailed), this,
+    center.addObserver(QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketFailed), this,
                        [this](const foundation::Notification &) {
                            endRefresh();
                            hideLoadingView();
                        });
-    center.addObserver(QString::fromLatin1(MarketDataStore::kNotificationWebSocketConnected), this,
+    center.addObserver(QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketConnected), this,
                        [this](const foundation::Notification &) { reloadDatas(); });
 }
 
@@ -184,4 +184,4 @@ void BaseListScreen::viewWillLayoutSubviews()
     _tableView->setFrame(0, kTableTop, area.width(), qMax(0.0, area.height() - kTableTop));
 }
 
-} // namespace core
+} // namespace core::baseui

@@ -12,7 +12,7 @@
 
 #include <functional>
 
-namespace core {
+namespace core::baseui {
 
 // The base of the app's list screens: a lazily made black table without separators
 // 40 points below the top, the row models, a page counter, pull-to-refresh controls,
@@ -97,4 +97,4 @@ private:
     reactive::CompositeDisposable _tableDisposables; // keep last
 };
 
-} // namespace core
+} // namespace core::baseui

@@ -21,7 +21,7 @@
 
 #include <cmath>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 
@@ -181,7 +181,7 @@ void BaseScreen::showWriteFailed(QWidget *view)
     if (!view)
         return;
     QWidget *over = view->window() ? view->window() : view;
-    ui::Toast::show(over, QString::fromUtf8(DatabaseStore::kWriteFailedText));
+    ui::Toast::show(over, QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText));
 }
 
 void BaseScreen::setBackNavigationItem()
@@ -270,4 +270,4 @@ void BaseScreen::bindSubscribersAfterMemoryWarning(std::function<void()> bindSub
     foundation::Dispatch::mainAfter(this, kMemoryWarningRebindDelayMs, std::move(bindSubscribers));
 }
 
-} // namespace core
+} // namespace core::baseui

@@ -19,7 +19,7 @@ class Label;
 class View;
 }
 
-namespace core { // namespace ui
+namespace core::baseui {
 
 // The base of the app's screens: the dark navigation bar with a white bold title,
 // bar buttons wired to leftButtonClick / rightButtonClick, the full-screen loading
@@ -124,4 +124,4 @@ private:
     reactive::CompositeDisposable _barButtonClicks;  // keep last
 };
 
-} // namespace core
+} // namespace core::baseui

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/Label.h"
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 const QString kViewLabelPlaceholder = QStringLiteral("--");
@@ -29,4 +29,4 @@ ui::Label *BaseView::createLabelWithFont(const QFont &font, const QColor &textCo
     return label;
 }
 
-} // namespace core
+} // namespace core::baseui

@@ -9,7 +9,7 @@ namespace ui {
 class Label;
 }
 
-namespace core {
+namespace core::baseui {
 
 // The base of the app's composite views: a createSubviews() hook, a label factory and
 // frame shorthands.
@@ -38,4 +38,4 @@ public:
     [[nodiscard]] qreal minY() const { return frame().top(); }
 };
 
-} // namespace core
+} // namespace core::baseui

@@ -10,7 +10,7 @@
 
 #include <array>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 
@@ -27,10 +27,10 @@ const QString kSpanFormat = QStringLiteral("<span size='4' style='background-col
 // pages. The market-data gateway, the open platform and the development news server
 // belong to others.
 constexpr std::array kMakerBases{
-    UrlTable::ImageBase,        UrlTable::MainApiBase,   UrlTable::InfluenceApiBase,
-    UrlTable::AnalystApiBase,   UrlTable::MobileHomePage, UrlTable::MakerSite,
-    UrlTable::ShareNewsPage,    UrlTable::ExplainExpertPage, UrlTable::ExplainEffectPage,
-    UrlTable::WeChatPageBase,
+    core::network::UrlTable::ImageBase,        core::network::UrlTable::MainApiBase,   core::network::UrlTable::InfluenceApiBase,
+    core::network::UrlTable::AnalystApiBase,   core::network::UrlTable::MobileHomePage, core::network::UrlTable::MakerSite,
+    core::network::UrlTable::ShareNewsPage,    core::network::UrlTable::ExplainExpertPage, core::network::UrlTable::ExplainEffectPage,
+    core::network::UrlTable::WeChatPageBase,
 };
 
 bool isWebScheme(const QUrl &url)
@@ -128,7 +128,7 @@ void BaseWebScreen::loadRequestWithUrl(const QString &url)
 
 void BaseWebScreen::applyTokenCookie(ui::WebView *view, const QUrl &address)
 {
-    const QString token = SettingsStore::getLoginToken();
+    const QString token = core::storage::SettingsStore::getLoginToken();
     if (token.isEmpty()) {
         removeTokenCookies();
     } else if (view && isMakerWebAddress(address)) {
@@ -141,7 +141,7 @@ void BaseWebScreen::applyTokenCookie(ui::WebView *view, const QUrl &address)
         // the next page load.
         if (!_followsLogout) {
             _followsLogout = true;
-            _webDisposables += SettingsStore::logoutRequests().subscribe(
+            _webDisposables += core::storage::SettingsStore::logoutRequests().subscribe(
                 [](const reactive::Unit &) { removeTokenCookies(); });
         }
     }
@@ -164,7 +164,7 @@ bool BaseWebScreen::isMakerWebAddress(const QUrl &url)
     if (!url.isValid() || !isWebScheme(url) || url.host().isEmpty())
         return false;
     for (const int index : kMakerBases) {
-        const QUrl base(UrlTable::at(index));
+        const QUrl base(core::network::UrlTable::at(index));
         if (isWebScheme(base) && base.host().compare(url.host(), Qt::CaseInsensitive) == 0)
             return true;
     }
@@ -197,4 +197,4 @@ void BaseWebScreen::webViewDidFailLoad()
     qCInfo(lcWeb) << "webView fail load";
 }
 
-} // namespace core
+} // namespace core::baseui

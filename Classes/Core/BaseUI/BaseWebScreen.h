@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QUrl>
 
-namespace core {
+namespace core::baseui {
 
 // The base of the screens that show a web page (document reader, article, theme and
 // watch-list pages): a full-screen web view on the dark page colour, the back item,
@@ -72,4 +72,4 @@ private:
     reactive::CompositeDisposable _webDisposables; // keep last
 };
 
-} // namespace core
+} // namespace core::baseui

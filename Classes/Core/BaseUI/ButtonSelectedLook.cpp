@@ -4,7 +4,7 @@
 
 #include <QColor>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 const QColor kSelectedBackground(90, 150, 255);
@@ -19,4 +19,4 @@ void installButtonSelectedLook()
     });
 }
 
-} // namespace core
+} // namespace core::baseui

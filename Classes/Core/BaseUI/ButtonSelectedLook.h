@@ -1,6 +1,6 @@
 #pragma once
 
-namespace core {
+namespace core::baseui {
 
 // The app's selected look of buttons: every button, whenever its selected state is
 // set, recolours itself (selected: blue background and a dark normal title; not
@@ -8,4 +8,4 @@ namespace core {
 // launch; screens that want other colours set them after changing the state.
 void installButtonSelectedLook();
 
-} // namespace core
+} // namespace core::baseui

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 
@@ -510,7 +510,7 @@ QString DateFormatter::formatStringWithDateString(const QString &dateString, con
     if (!date)
         return {};
     converter.setDateFormat(toFormat);
-    converter.setTimeZone(market_clock::zone());
+    converter.setTimeZone(core::marketclock::zone());
     return converter.stringFromDate(*date);
 }
 
@@ -569,7 +569,7 @@ QString serverTimeText(const QString &stamp, const QString &format)
     if (!at)
         return {};
     DateFormatter formatter;
-    formatter.setTimeZone(market_clock::zone());
+    formatter.setTimeZone(core::marketclock::zone());
     formatter.setDateFormat(format);
     return formatter.stringFromDate(*at);
 }
@@ -577,9 +577,9 @@ QString serverTimeText(const QString &stamp, const QString &format)
 std::optional<QDateTime> beijingTime(const QString &text, const QString &format)
 {
     DateFormatter formatter;
-    formatter.setTimeZone(market_clock::zone());
+    formatter.setTimeZone(core::marketclock::zone());
     formatter.setDateFormat(format);
     return formatter.dateFromString(text);
 }
 
-} // namespace core
+} // namespace core::baseui

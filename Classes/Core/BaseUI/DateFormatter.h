@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::baseui {
 
 // A date formatter with the phone platform's pattern language (Unicode date field
 // symbols: "yyyy-MM-dd'T'HH:mm:ss.sss'Z'", "MM月dd日", "yyyyMMddHHmmss", ...), a time
@@ -82,4 +82,4 @@ inline const QString kServerStampFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.
 // market-data vendor's "yyyyMMddHHmmss"); none when the text does not match it.
 [[nodiscard]] std::optional<QDateTime> beijingTime(const QString &text, const QString &format);
 
-} // namespace core
+} // namespace core::baseui

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace core {
+namespace core::baseui {
 
 // What a headline's influence screen shows, chosen by the button of the headline card
 // that opened it.
@@ -13,4 +13,4 @@ enum class HeadlinePowerType {
     RelatedStocks,
 };
 
-} // namespace core
+} // namespace core::baseui

@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QLoggingCategory>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 
@@ -65,4 +65,4 @@ void removeAllHighlights(ui::WebView *webView)
         webView->evaluateJavaScript(kRemoveCall);
 }
 
-} // namespace core
+} // namespace core::baseui

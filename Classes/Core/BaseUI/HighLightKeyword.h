@@ -8,7 +8,7 @@ namespace ui {
 class WebView;
 }
 
-namespace core {
+namespace core::baseui {
 
 // Keyword highlighting in a loaded page, through the app's script "HighLightKeyword".
 
@@ -23,4 +23,4 @@ void removeAllHighlights(ui::WebView *webView);
 // `text` as a script string literal, quotes included.
 [[nodiscard]] QString javaScriptStringLiteral(const QString &text);
 
-} // namespace core
+} // namespace core::baseui

@@ -1,10 +1,10 @@
 #include "Classes/Core/BaseUI/IndexPathButton.h"
 
-namespace core {
+namespace core::baseui {
 
 IndexPathButton::IndexPathButton(QWidget *parent)
     : ui::Button(parent)
 {
 }
 
-} // namespace core
+} // namespace core::baseui

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/Button.h"
 
-namespace core {
+namespace core::baseui {
 
 // A button that carries the row and section it stands for, so that one action can tell
 // which row's button was tapped.
@@ -21,4 +21,4 @@ private:
     qint64 _section = 0;
 };
 
-} // namespace core
+} // namespace core::baseui

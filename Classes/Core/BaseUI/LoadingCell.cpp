@@ -3,7 +3,7 @@
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Platform/UI/Label.h"
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 const QColor kCellColor{255, 255, 255};
@@ -39,4 +39,4 @@ void LoadingCell::layoutSubviews()
     _loadingLabel->setFrame((bounds().width() - size.width()) / 2, kTextTop, size.width(), size.height());
 }
 
-} // namespace core
+} // namespace core::baseui

@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-namespace core {
+namespace core::baseui {
 
 // A placeholder row: a centred text ("数据载入中..." until set) 30 points below the top.
 // The text is white on a white cell; its user colours the row as it appears.
@@ -26,4 +26,4 @@ private:
     QPointer<ui::Label> _loadingLabel;
 };
 
-} // namespace core
+} // namespace core::baseui

@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-namespace core {
+namespace core::baseui {
 
 // The form of a stock screen, chosen by its opener and fixed before its view loads.
 enum class MarketType {
@@ -36,4 +36,4 @@ protected:
     return form ? form->marketType() : MarketType::AShare;
 }
 
-} // namespace core
+} // namespace core::baseui

@@ -2,7 +2,7 @@
 
 #include "Classes/Core/BaseUI/BaseScreen.h"
 
-namespace core {
+namespace core::baseui {
 
 NavigationStackScreen::NavigationStackScreen(ui::ViewController *rootViewController, QObject *parent)
     : ui::NavigationController(rootViewController, parent)
@@ -20,4 +20,4 @@ bool NavigationStackScreen::shouldAutorotateToInterfaceOrientation(int orientati
         || orientation == BaseScreen::kOrientationPortraitUpsideDown;
 }
 
-} // namespace core
+} // namespace core::baseui

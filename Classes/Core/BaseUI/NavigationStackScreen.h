@@ -2,7 +2,7 @@
 
 #include "Platform/UI/NavigationController.h"
 
-namespace core {
+namespace core::baseui {
 
 // The navigation stack around every tab root. It keeps the app in portrait: being the
 // container, its answers are the ones that count for every screen pushed inside it.
@@ -19,4 +19,4 @@ public:
     [[nodiscard]] virtual bool shouldAutorotateToInterfaceOrientation(int orientation) const;
 };
 
-} // namespace core
+} // namespace core::baseui

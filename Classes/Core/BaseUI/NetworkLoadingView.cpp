@@ -8,7 +8,7 @@
 
 #include <QStringList>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 
@@ -97,4 +97,4 @@ void NetworkLoadingView::setText(const QString &text)
     _loadingLabel->setHidden(text.isEmpty());
 }
 
-} // namespace core
+} // namespace core::baseui

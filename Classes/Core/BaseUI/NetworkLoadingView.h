@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace core {
+namespace core::baseui {
 
 // The full-screen loading animation: a dimmed backing and the six loading frames
 // ("1.png" to "6.png") turning once every 0.6 s, centred, with an optional message
@@ -45,4 +45,4 @@ private:
     QPointer<ui::Label> _loadingLabel;
 };
 
-} // namespace core
+} // namespace core::baseui

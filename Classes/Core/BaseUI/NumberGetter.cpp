@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 
@@ -189,4 +189,4 @@ double decimalOfText(QStringView text)
     return text.toDouble();
 }
 
-} // namespace core
+} // namespace core::baseui

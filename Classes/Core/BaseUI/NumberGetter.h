@@ -5,7 +5,7 @@
 #include <QStringView>
 #include <QVariantList>
 
-namespace core {
+namespace core::baseui {
 
 // Bounds-safe reads of numbers from vendor arrays by position. An index outside the
 // array (negative ones included), a null element, or an element that is neither a
@@ -37,4 +37,4 @@ namespace core {
 // exponents, words) and zero (toDouble drops the sign of "-0") go to toDouble.
 [[nodiscard]] double decimalOfText(QStringView text);
 
-} // namespace core
+} // namespace core::baseui

@@ -2,7 +2,7 @@
 
 #include <QColor>
 
-namespace core {
+namespace core::baseui {
 
 // The app's colours, each value once. The folders' style headers take their colours from
 // here, under these names or under a name of their own role (a chart's border, a tile's
@@ -34,4 +34,4 @@ inline constexpr const QColor &kFall = kGreen;
 
 } // namespace palette
 
-} // namespace core
+} // namespace core::baseui

@@ -8,7 +8,7 @@
 #include "Platform/UI/BottomBar.h"
 #include "Platform/UI/NavigationController.h"
 
-namespace core {
+namespace core::baseui {
 
 void pushHidingBottomBar(ui::ViewController *from, ui::ViewController *screen)
 {
@@ -25,11 +25,11 @@ void pushHidingBottomBar(ui::ViewController *from, ui::ViewController *screen)
 
 void openMessageCentre(ui::ViewController *from, reactive::SerialDisposable &loginRequest)
 {
-    if (!SettingsStore::getLoginToken().isEmpty()) {
+    if (!core::storage::SettingsStore::getLoginToken().isEmpty()) {
         pushHidingBottomBar(from, ScreenFactory::shared().makeMessageCenter());
         return;
     }
-    const auto &login = AppServices::shared().login;
+    const auto &login = core::appservices::AppServices::shared().login;
     if (!login)
         return;
     loginRequest.set(login().subscribe({}, {}, reactive::guard(from, [from] {
@@ -37,4 +37,4 @@ void openMessageCentre(ui::ViewController *from, reactive::SerialDisposable &log
     })));
 }
 
-} // namespace core
+} // namespace core::baseui

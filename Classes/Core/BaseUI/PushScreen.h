@@ -8,7 +8,7 @@ namespace ui {
 class ViewController;
 }
 
-namespace core {
+namespace core::baseui {
 
 // Pushes `screen` on the navigation stack of `from`, animated, with the tab bar hidden
 // while it is there (the lists and tab roots open their screens so). Without a stack the
@@ -22,4 +22,4 @@ void pushHidingBottomBar(ui::ViewController *from, ui::ViewController *screen);
 // holds the login's subscription; a new one replaces it.
 void openMessageCentre(ui::ViewController *from, reactive::SerialDisposable &loginRequest);
 
-} // namespace core
+} // namespace core::baseui

@@ -2,7 +2,7 @@
 
 #include <QDebug>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 
@@ -97,4 +97,4 @@ ui::ViewController *ScreenFactory::makeHeadlinePower(const HeadlinePower &power)
     return makeWith(_headlinePower, "headline influence screen", power);
 }
 
-} // namespace core
+} // namespace core::baseui

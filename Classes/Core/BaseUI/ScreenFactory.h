@@ -18,7 +18,7 @@ namespace ui {
 class ViewController;
 }
 
-namespace core {
+namespace core::baseui {
 class BaseListScreen;
 
 // The screens that the shell and the lower feature folders open but that belong to
@@ -130,4 +130,4 @@ private:
     std::array<TabRootMaker, kTabRootCount> _tabRoots;
 };
 
-} // namespace core
+} // namespace core::baseui

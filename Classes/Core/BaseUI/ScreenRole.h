@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-namespace core {
+namespace core::baseui {
 
 // The few screens of feature folders that the shell has to recognise on view, though it
 // cannot link them: the alert message list (a pushed message of the type it shows is
@@ -39,4 +39,4 @@ protected:
     return role ? role->screenRole() : ScreenRole::Other;
 }
 
-} // namespace core
+} // namespace core::baseui

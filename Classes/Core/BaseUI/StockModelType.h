@@ -1,14 +1,14 @@
 #pragma once
 
-namespace core {
+namespace core::baseui {
 
 // What the elements of a stock pager's list are, chosen by its opener: where the
 // pager reads each page's name and code.
 enum class StockModelType {
-    // core::WatchedStockRecord, read through `name` and `eCode` (the watch list's rows).
+    // core::models::WatchedStockRecord, read through `name` and `eCode` (the watch list's rows).
     WatchedStocks,
-    // core::StockQuoteRecord, read through `ZhongWenJianCheng` and `Obj` (the market lists).
+    // core::realtime::StockQuoteRecord, read through `ZhongWenJianCheng` and `Obj` (the market lists).
     StockQuotes,
 };
 
-} // namespace core
+} // namespace core::baseui

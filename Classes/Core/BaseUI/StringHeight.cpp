@@ -3,7 +3,7 @@
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 constexpr float kHorizontalMargin = 16;
@@ -18,4 +18,4 @@ float heightForString(const QString &text, float fontSize, float width)
     return float(height) + kExtraHeight;
 }
 
-} // namespace core
+} // namespace core::baseui

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace core {
+namespace core::baseui {
 
 namespace {
 constexpr QSizeF kUnitSize{1, 1};
@@ -25,4 +25,4 @@ ui::Image createImageWithColor(const QColor &color, const QSizeF &size)
     return ui::Image(image, 1);
 }
 
-} // namespace core
+} // namespace core::baseui

@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QSizeF>
 
-namespace core {
+namespace core::baseui {
 
 // Solid pictures, such as the navigation bar's background.
 
@@ -15,4 +15,4 @@ namespace core {
 // An empty size gives a null picture.
 [[nodiscard]] ui::Image createImageWithColor(const QColor &color, const QSizeF &size);
 
-} // namespace core
+} // namespace core::baseui

@@ -2,9 +2,8 @@
 
 #include "Platform/Foundation/Clock.h"
 
-namespace core {
+namespace core::marketclock {
 
-namespace market_clock {
 namespace {
 
 constexpr int kBeijingOffsetSeconds = 8 * 3600;
@@ -66,6 +65,4 @@ QString textOfSeconds(qint64 seconds, const QString &pattern)
     return fromSeconds(seconds).toString(pattern);
 }
 
-} // namespace market_clock
-
-} // namespace core
+} // namespace core::marketclock

@@ -5,14 +5,12 @@
 #include <QString>
 #include <QTimeZone>
 
-namespace core {
+namespace core::marketclock {
 
 // The market's clock. The exchanges trade on Beijing time (China Standard Time, UTC+8
 // all year), so every market-day key and every Beijing-time text of the app comes from
 // here, whatever zone the device is in. "Now" is foundation::Clock's, so tests can put the app
 // on any day. Thread-safe but today(), which reads foundation::Clock (main thread only).
-namespace market_clock {
-
 // Asia/Shanghai; a fixed UTC+8 where the system has no zone database.
 [[nodiscard]] const QTimeZone &zone();
 
@@ -34,6 +32,4 @@ namespace market_clock {
 [[nodiscard]] QString text(const QDateTime &instant, const QString &pattern);
 [[nodiscard]] QString textOfSeconds(qint64 seconds, const QString &pattern);
 
-} // namespace market_clock
-
-} // namespace core
+} // namespace core::marketclock

@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/AlertMessageRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<AlertMessageRecord> &AlertMessageRecord::fields()
 {
@@ -13,4 +13,4 @@ const foundation::FieldTable<AlertMessageRecord> &AlertMessageRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::models

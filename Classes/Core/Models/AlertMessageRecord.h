@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::models {
 
 // One pushed alert message, as the push carries it ("pushData") and as the
 // local inbox keeps it.
@@ -32,4 +32,4 @@ public:
     static const foundation::FieldTable<AlertMessageRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::models

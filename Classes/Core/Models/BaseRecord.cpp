@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/BaseRecord.h"
 
-namespace core {
+namespace core::models {
 
 namespace {
 constexpr char kStatusCodeProperty[] = "statusCode";
@@ -11,4 +11,4 @@ bool BaseRecord::propertyIsIgnored(const QString &propertyName)
     return propertyName == QLatin1String(kStatusCodeProperty);
 }
 
-} // namespace core
+} // namespace core::models

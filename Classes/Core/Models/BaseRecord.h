@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::models {
 
 // The base of every model mapped from JSON.
 //
@@ -35,4 +35,4 @@ public:
     [[nodiscard]] static bool propertyIsIgnored(const QString &propertyName);
 };
 
-} // namespace core
+} // namespace core::models

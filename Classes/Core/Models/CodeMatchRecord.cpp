@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/CodeMatchRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<CodeMatchRecord> &CodeMatchRecord::fields()
 {
@@ -11,4 +11,4 @@ const foundation::FieldTable<CodeMatchRecord> &CodeMatchRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::models

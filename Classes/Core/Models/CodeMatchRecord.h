@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::models {
 
 // One row of the gateway's code lookup.
 class CodeMatchRecord : public BaseRecord {
@@ -17,4 +17,4 @@ public:
     static const foundation::FieldTable<CodeMatchRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::models

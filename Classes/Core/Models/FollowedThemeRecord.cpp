@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/FollowedThemeRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<FollowedThemeRecord> &FollowedThemeRecord::fields()
 {
@@ -10,4 +10,4 @@ const foundation::FieldTable<FollowedThemeRecord> &FollowedThemeRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::models

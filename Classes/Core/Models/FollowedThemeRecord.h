@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::models {
 
 // One followed theme with its leading stock.
 class FollowedThemeRecord : public BaseRecord {
@@ -20,4 +20,4 @@ public:
     static const foundation::FieldTable<FollowedThemeRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::models

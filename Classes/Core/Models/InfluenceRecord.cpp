@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/InfluenceRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<InfluenceRecord> &InfluenceRecord::fields()
 {
@@ -12,4 +12,4 @@ const foundation::FieldTable<InfluenceRecord> &InfluenceRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::models

@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QString>
 
-namespace core {
+namespace core::models {
 
 // One influence value: `effect` is a fraction (screens show it x 100 with "%"). Every
 // key is optional; a record without `rid` belongs to nothing and maps keyed by rid skip
@@ -27,4 +27,4 @@ public:
 // Influence values by rid (a headline's `_id`, a theme's eCode + ".index").
 using InfluenceMap = QHash<QString, InfluenceRecord>;
 
-} // namespace core
+} // namespace core::models

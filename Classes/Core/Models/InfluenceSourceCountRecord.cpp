@@ -2,7 +2,7 @@
 
 #include <QRegularExpression>
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<InfluenceSourceCountRecord> &InfluenceSourceCountRecord::fields()
 {
@@ -49,4 +49,4 @@ QList<InfluenceSourceCountRecord> InfluenceSourceCountRecord::sharesOf(const QJs
     return rows;
 }
 
-} // namespace core
+} // namespace core::models

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace core {
+namespace core::models {
 
 // The number of influence items from one source type ("微博", ...). `count` is the
 // decimal text as sent; `rate` is never read from a reply: sharesOf() sets it to this
@@ -29,4 +29,4 @@ public:
     [[nodiscard]] qint64 countValue() const;
 };
 
-} // namespace core
+} // namespace core::models

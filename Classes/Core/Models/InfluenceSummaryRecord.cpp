@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/InfluenceSummaryRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<InfluenceSummaryRecord> &InfluenceSummaryRecord::fields()
 {
@@ -10,4 +10,4 @@ const foundation::FieldTable<InfluenceSummaryRecord> &InfluenceSummaryRecord::fi
     return table;
 }
 
-} // namespace core
+} // namespace core::models

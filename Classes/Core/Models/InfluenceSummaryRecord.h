@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::models {
 
 // A headline's influence summary. `_id` is read from the key "id".
 class InfluenceSummaryRecord : public BaseRecord {
@@ -17,4 +17,4 @@ public:
     static const foundation::FieldTable<InfluenceSummaryRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::models

@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/IpoRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<IpoRecord> &IpoRecord::fields()
 {
@@ -12,4 +12,4 @@ const foundation::FieldTable<IpoRecord> &IpoRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::models

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::models {
 
 // One record of the IPO calendar.
 class IpoRecord : public BaseRecord {
@@ -20,4 +20,4 @@ public:
     static const foundation::FieldTable<IpoRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::models

@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/ThemeLeaderRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<ThemeLeaderRecord> &ThemeLeaderRecord::fields()
 {
@@ -11,4 +11,4 @@ const foundation::FieldTable<ThemeLeaderRecord> &ThemeLeaderRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::models

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::models {
 
 // The leading stock of a theme, as the server names it.
 class ThemeLeaderRecord : public BaseRecord {
@@ -16,4 +16,4 @@ public:
     static const foundation::FieldTable<ThemeLeaderRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::models

@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/ThemeRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<ThemeRecord> &ThemeRecord::fields()
 {
@@ -13,4 +13,4 @@ const foundation::FieldTable<ThemeRecord> &ThemeRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::models

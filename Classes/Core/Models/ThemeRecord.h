@@ -5,7 +5,7 @@
 #include <QJsonArray>
 #include <QString>
 
-namespace core {
+namespace core::models {
 
 // A theme (a group of stocks around a topic, quoted like an index block).
 class ThemeRecord : public BaseRecord {
@@ -23,4 +23,4 @@ public:
     static const foundation::FieldTable<ThemeRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::models

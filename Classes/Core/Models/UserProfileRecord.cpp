@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/UserProfileRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<UserProfileRecord> &UserProfileRecord::fields()
 {
@@ -12,4 +12,4 @@ const foundation::FieldTable<UserProfileRecord> &UserProfileRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::models

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::models {
 
 // The logged-in user's profile.
 class UserProfileRecord : public BaseRecord {
@@ -20,4 +20,4 @@ public:
     static const foundation::FieldTable<UserProfileRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::models

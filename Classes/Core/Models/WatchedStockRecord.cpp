@@ -1,6 +1,6 @@
 #include "Classes/Core/Models/WatchedStockRecord.h"
 
-namespace core {
+namespace core::models {
 
 const foundation::FieldTable<WatchedStockRecord> &WatchedStockRecord::fields()
 {
@@ -11,4 +11,4 @@ const foundation::FieldTable<WatchedStockRecord> &WatchedStockRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::models

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::models {
 
 // One stock of the watch list.
 class WatchedStockRecord : public BaseRecord {
@@ -17,4 +17,4 @@ public:
     static const foundation::FieldTable<WatchedStockRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::models

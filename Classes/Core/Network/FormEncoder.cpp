@@ -5,7 +5,7 @@
 #include <QMetaType>
 #include <QVariantList>
 
-namespace core {
+namespace core::network {
 
 namespace {
 
@@ -74,4 +74,4 @@ QByteArray FormEncoder::escapeValue(const QString &value)
     return value.toUtf8().toPercentEncoding();
 }
 
-} // namespace core
+} // namespace core::network

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariantMap>
 
-namespace core {
+namespace core::network {
 
 // Writes request parameters as "name=value" pairs joined by "&": the query of a GET
 // and the "application/x-www-form-urlencoded" body of a POST, PUT or DELETE.
@@ -24,4 +24,4 @@ public:
     [[nodiscard]] static QByteArray escapeValue(const QString &value);
 };
 
-} // namespace core
+} // namespace core::network

@@ -18,7 +18,7 @@
 #include <QUuid>
 #include <QtEndian>
 
-namespace core {
+namespace core::network {
 
 namespace {
 
@@ -84,7 +84,7 @@ HttpClient &HttpClient::shareRequest()
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
     , _queue(new RequestQueue(this))
-    , _agent(QString::fromLatin1(kAgentFormat).arg(SettingsStore::getAppVersion(), newUuidText()))
+    , _agent(QString::fromLatin1(kAgentFormat).arg(core::storage::SettingsStore::getAppVersion(), newUuidText()))
     , _openId(newUuidText().remove(u'-'))
 {
 }
@@ -232,9 +232,9 @@ QString HttpClient::message(const reactive::Error &failure)
     const QString text = value.isString() ? value.toString() : QString();
     if (statusOf(failure) != kUnauthorizedStatus || !text.contains(QLatin1String(kUnauthorizedCode)))
         return text;
-    if (SettingsStore::getLoginToken().isEmpty())
+    if (core::storage::SettingsStore::getLoginToken().isEmpty())
         return text;
-    SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     _forcedLogouts.sendNext({});
     return text;
 }
@@ -259,7 +259,7 @@ reactive::Signal<QJsonObject> HttpClient::apiRequest(Verb verb, const QString &m
         call.verb = verb == Verb::Post ? "POST" : verb == Verb::Put ? "PUT" : "DELETE";
     }
     // Read at every request, so a logout takes the header away from the next one.
-    const QString token = SettingsStore::getLoginToken();
+    const QString token = core::storage::SettingsStore::getLoginToken();
     if (!token.isEmpty()) {
         call.request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
         // A redirect must not carry the login token to another host.
@@ -418,4 +418,4 @@ reactive::Signal<QJsonObject> HttpClient::hsTokenRequest(const QString &grantTyp
     return signal;
 }
 
-} // namespace core
+} // namespace core::network

@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-namespace core {
+namespace core::network {
 
 class RequestQueue;
 
@@ -153,4 +153,4 @@ private:
     reactive::CompositeDisposable _disposables;  // keep last
 };
 
-} // namespace core
+} // namespace core::network

@@ -2,7 +2,7 @@
 
 #include <QCryptographicHash>
 
-namespace core {
+namespace core::network {
 
 QString Md5Digest::getMd5_32Bit(const QString &text)
 {
@@ -14,4 +14,4 @@ QString Md5Digest::base64EncodedStringFrom(const QByteArray &data)
     return QString::fromLatin1(data.toBase64());
 }
 
-} // namespace core
+} // namespace core::network

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace core {
+namespace core::network {
 
 // Text digests of the open-platform client's "Authorization: Basic" header.
 class Md5Digest {
@@ -16,4 +16,4 @@ public:
     [[nodiscard]] static QString base64EncodedStringFrom(const QByteArray &data);
 };
 
-} // namespace core
+} // namespace core::network

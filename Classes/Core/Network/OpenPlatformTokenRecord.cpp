@@ -3,7 +3,7 @@
 #include <QJsonValue>
 #include <QLocale>
 
-namespace core {
+namespace core::network {
 
 namespace {
 
@@ -29,4 +29,4 @@ OpenPlatformTokenRecord OpenPlatformTokenRecord::fromJson(const QJsonObject &obj
     return model;
 }
 
-} // namespace core
+} // namespace core::network

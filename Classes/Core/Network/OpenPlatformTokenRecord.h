@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
-namespace core {
+namespace core::network {
 
 // The token of the open quote platform, as its token endpoint answers it.
 // Every field is optional (a null text when the reply lacks it).
@@ -19,4 +19,4 @@ public:
     [[nodiscard]] static OpenPlatformTokenRecord fromJson(const QJsonObject &object);
 };
 
-} // namespace core
+} // namespace core::network

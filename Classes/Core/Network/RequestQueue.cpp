@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace core {
+namespace core::network {
 
 namespace {
 
@@ -221,4 +221,4 @@ void RequestQueue::finish(QNetworkReply *reply, bool timedOut, const Completion 
     completion(ok, object, error);
 }
 
-} // namespace core
+} // namespace core::network

@@ -16,7 +16,7 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-namespace core {
+namespace core::network {
 
 // Runs the app's HTTP requests: at most kMaxInFlight at a time (the rest wait in
 // order), each aborted when it has not finished kTimeout after it started, and
@@ -105,4 +105,4 @@ private:
     std::chrono::milliseconds _timeout = kTimeout;
 };
 
-} // namespace core
+} // namespace core::network

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace core {
+namespace core::network {
 
 namespace {
 
@@ -94,4 +94,4 @@ QString UrlTable::at(int index)
     return foundation::Config::base(entry.configName, QString::fromLatin1(entry.text).arg(defaultAuthority()));
 }
 
-} // namespace core
+} // namespace core::network

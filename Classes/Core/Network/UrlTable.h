@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::network {
 
 // The one table of base addresses and API paths (53 entries, indexed from 0).
 //
@@ -77,4 +77,4 @@ public:
     [[nodiscard]] static QString at(int index);
 };
 
-} // namespace core
+} // namespace core::network

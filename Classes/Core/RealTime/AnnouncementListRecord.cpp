@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/AnnouncementListRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<AnnouncementListRecord> &AnnouncementListRecord::fields()
 {
@@ -10,4 +10,4 @@ const foundation::FieldTable<AnnouncementListRecord> &AnnouncementListRecord::fi
     return table;
 }
 
-} // namespace core
+} // namespace core::realtime

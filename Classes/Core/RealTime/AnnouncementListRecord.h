@@ -8,10 +8,10 @@
 
 #include <optional>
 
-namespace core {
+namespace core::realtime {
 
 // One list block of announcements: the items of one code, in the gateway's order.
-class AnnouncementListRecord : public BaseRecord {
+class AnnouncementListRecord : public core::models::BaseRecord {
 public:
     QString Obj;                       // the code, market prefix included
     std::optional<double> TotalCount;  // how many items the gateway holds for it
@@ -20,4 +20,4 @@ public:
     static const foundation::FieldTable<AnnouncementListRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/BlockMembersRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<BlockMembersRecord> &BlockMembersRecord::fields()
 {
@@ -9,4 +9,4 @@ const foundation::FieldTable<BlockMembersRecord> &BlockMembersRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::realtime

@@ -4,14 +4,14 @@
 
 #include <QStringList>
 
-namespace core {
+namespace core::realtime {
 
 // One element of "RepDataBlockObjOutput": the member codes of a block.
-class BlockMembersRecord : public BaseRecord {
+class BlockMembersRecord : public core::models::BaseRecord {
 public:
     QStringList obj;
 
     static const foundation::FieldTable<BlockMembersRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/CodeLookupRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<CodeLookupRecord> &CodeLookupRecord::fields()
 {
@@ -10,4 +10,4 @@ const foundation::FieldTable<CodeLookupRecord> &CodeLookupRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::realtime

@@ -6,10 +6,10 @@
 #include <QList>
 #include <QString>
 
-namespace core {
+namespace core::realtime {
 
 // One element of "RepDataJianPanBaoShuChu": the code lookup of one keyword.
-class CodeLookupRecord : public BaseRecord {
+class CodeLookupRecord : public core::models::BaseRecord {
 public:
     QString GuanJianZi;                  // the keyword as typed
     QList<CodeMatchGroupRecord> JieGuo;  // groups of matches
@@ -17,4 +17,4 @@ public:
     static const foundation::FieldTable<CodeLookupRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/CodeMatchGroupRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<CodeMatchGroupRecord> &CodeMatchGroupRecord::fields()
 {
@@ -10,4 +10,4 @@ const foundation::FieldTable<CodeMatchGroupRecord> &CodeMatchGroupRecord::fields
     return table;
 }
 
-} // namespace core
+} // namespace core::realtime

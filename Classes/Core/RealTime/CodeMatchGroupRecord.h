@@ -7,15 +7,15 @@
 
 #include <optional>
 
-namespace core {
+namespace core::realtime {
 
 // One group of code-lookup matches.
-class CodeMatchGroupRecord : public BaseRecord {
+class CodeMatchGroupRecord : public core::models::BaseRecord {
 public:
     std::optional<double> LeiXing;     // the kind of the matches
-    QList<CodeMatchRecord> ShuJu;  // the matches
+    QList<core::models::CodeMatchRecord> ShuJu;  // the matches
 
     static const foundation::FieldTable<CodeMatchGroupRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/CodeQuoteRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<CodeQuoteRecord> &CodeQuoteRecord::fields()
 {
@@ -9,4 +9,4 @@ const foundation::FieldTable<CodeQuoteRecord> &CodeQuoteRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::realtime

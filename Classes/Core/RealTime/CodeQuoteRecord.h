@@ -5,10 +5,10 @@
 
 #include <QString>
 
-namespace core {
+namespace core::realtime {
 
 // One element of "RepDataQuoteDynaSingle": an index code and its quote record.
-class CodeQuoteRecord : public BaseRecord {
+class CodeQuoteRecord : public core::models::BaseRecord {
 public:
     QString Obj;                // market-prefixed code, such as "SH000001"
     StockQuoteRecord Data;  // empty when the reply has none
@@ -16,4 +16,4 @@ public:
     static const foundation::FieldTable<CodeQuoteRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -2,7 +2,7 @@
 
 #include <QJsonArray>
 
-namespace core {
+namespace core::realtime {
 
 bool F10RawRecord::fits(const QJsonValue &value, int depth)
 {
@@ -24,4 +24,4 @@ bool F10RawRecord::fits(const QJsonValue &value, int depth)
     return true;
 }
 
-} // namespace core
+} // namespace core::realtime

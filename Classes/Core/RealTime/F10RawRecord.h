@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
-namespace core {
+namespace core::realtime {
 
 // One element of an F10 array ("RepDataF10...Output"), held as it came until the
 // F10 pages give it a typed model. Every F10 model is made of texts (numbers kept
@@ -20,17 +20,17 @@ public:
     [[nodiscard]] static bool fits(const QJsonValue &value, int depth);
 };
 
-} // namespace core
+} // namespace core::realtime
 
 template <>
-struct foundation::JsonConverter<core::F10RawRecord> {
+struct foundation::JsonConverter<core::realtime::F10RawRecord> {
     static constexpr bool kNullable = false;
-    static bool read(const QJsonValue &value, core::F10RawRecord &out, int depth)
+    static bool read(const QJsonValue &value, core::realtime::F10RawRecord &out, int depth)
     {
-        if (!core::F10RawRecord::fits(value, depth))
+        if (!core::realtime::F10RawRecord::fits(value, depth))
             return false;
         out.fields = value.toObject();
         return true;
     }
-    static QJsonValue write(const core::F10RawRecord &record) { return record.fields; }
+    static QJsonValue write(const core::realtime::F10RawRecord &record) { return record.fields; }
 };

@@ -23,7 +23,7 @@
 #include <array>
 #include <limits>
 
-namespace core {
+namespace core::realtime {
 
 // Every line the client logs per message or connection event. Off by default (a stream of
 // quotes would write a line per message); QT_LOGGING_RULES="quillmere.realtime.socket=true"
@@ -203,7 +203,7 @@ MarketDataStore::~MarketDataStore()
 void MarketDataStore::start()
 {
     connectWebSocket();
-    _reachability = new Reachability(UrlTable::at(UrlTable::GatewayHost), this);
+    _reachability = new Reachability(core::network::UrlTable::at(core::network::UrlTable::GatewayHost), this);
     _reachability->setSource(configuredReachabilitySource());
     _reachability->setTimings(_timings.reachability);
     _disposables += _reachability->reachabilityChanges().subscribe(
@@ -283,12 +283,12 @@ void MarketDataStore::close()
 
 void MarketDataStore::connectWebSocket()
 {
-    const QString token = SettingsStore::getGatewayAccessToken();
+    const QString token = core::storage::SettingsStore::getGatewayAccessToken();
     if (token.isEmpty()) {
         fetchToken();
         return;
     }
-    _webSocketUrl = QStringLiteral("ws://%1/ws?token=%2").arg(UrlTable::at(UrlTable::GatewayHost), token);
+    _webSocketUrl = QStringLiteral("ws://%1/ws?token=%2").arg(core::network::UrlTable::at(core::network::UrlTable::GatewayHost), token);
     forgetWebSocket();
     _webSocket = makeWebSocket(this);
     startWebSocket();
@@ -328,15 +328,15 @@ MarketDataStore::ReadyState MarketDataStore::readyState() const
 void MarketDataStore::fetchToken()
 {
     _tokenRetryTimer->stop();
-    _tokenFetch.set(HttpClient::shareRequest().getGatewayAccessToken(true).subscribe(
+    _tokenFetch.set(core::network::HttpClient::shareRequest().getGatewayAccessToken(true).subscribe(
         reactive::guard(this, [this](const QJsonObject &reply) {
             const QJsonArray tokens = reply.value(QLatin1String("Data")).toObject()
                                           .value(QLatin1String("RepDataToken")).toArray();
             const QJsonValue token = tokens.isEmpty() ? QJsonValue()
                                                       : tokens.first().toObject().value(QLatin1String("token"));
             const QString text = token.isString() ? token.toString() : QString();
-            SettingsStore::setValue(text.isEmpty() ? QVariant() : QVariant(text),
-                                        SettingsStore::kGatewayAccessTokenKey);
+            core::storage::SettingsStore::setValue(text.isEmpty() ? QVariant() : QVariant(text),
+                                        core::storage::SettingsStore::kGatewayAccessTokenKey);
             if (!text.isEmpty()) {
                 // A socket that another token opened meanwhile stays: opening an open
                 // socket would close it to remake it.
@@ -363,7 +363,7 @@ void MarketDataStore::scheduleTokenRetry()
 void MarketDataStore::refreshStaleToken()
 {
     // The gateway no longer knows the token: keeping it would only be refused again.
-    SettingsStore::setValue(QVariant(), SettingsStore::kGatewayAccessTokenKey);
+    core::storage::SettingsStore::setValue(QVariant(), core::storage::SettingsStore::kGatewayAccessTokenKey);
     forgetWebSocket();
     // The first refusal fetches at once; refusals of fresh tokens wait their turn.
     if (_refusalsInARow++ == 0)
@@ -547,10 +547,10 @@ void MarketDataStore::reachabilityChanged(bool reachable)
 
 QString MarketDataStore::masked(QString text) const
 {
-    const QString token = SettingsStore::getGatewayAccessToken();
+    const QString token = core::storage::SettingsStore::getGatewayAccessToken();
     if (!token.isEmpty())
         text.replace(token, QStringLiteral("***"));
     return text;
 }
 
-} // namespace core
+} // namespace core::realtime

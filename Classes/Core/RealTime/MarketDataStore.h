@@ -27,7 +27,7 @@ namespace services {
 class ReconnectingWebSocket;
 }
 
-namespace core {
+namespace core::realtime {
 class RankingReplyDecoder;
 
 // The delivery channels of the market-data client: X(name, value type). Each reply goes
@@ -38,52 +38,52 @@ class RankingReplyDecoder;
 //                        or the whole reply (…KlineData, …TechIndicator)
 //   QJsonValue           "Data" → "JsonTbl" or "Data" → "RepDataZhiBiaoShuChu" (…MaValue)
 #define QM_WEBSOCKET_SUBJECTS(X) \
-    X(callBackPortfolio, core::MarketReplyRecord) \
-    X(callBackHangqing, core::MarketReplyRecord) \
-    X(callBackZhangFu, core::MarketReplyRecord) \
-    X(callBackDieFu, core::MarketReplyRecord) \
-    X(callBackKbspirit, core::MarketReplyRecord) \
-    X(callBack5MinZhangFu, core::MarketReplyRecord) \
-    X(callBack5MinDieFu, core::MarketReplyRecord) \
-    X(callBackHangYeZhangFu, core::MarketReplyRecord) \
-    X(callBackGaiNianZhangFu, core::MarketReplyRecord) \
+    X(callBackPortfolio, core::realtime::MarketReplyRecord) \
+    X(callBackHangqing, core::realtime::MarketReplyRecord) \
+    X(callBackZhangFu, core::realtime::MarketReplyRecord) \
+    X(callBackDieFu, core::realtime::MarketReplyRecord) \
+    X(callBackKbspirit, core::realtime::MarketReplyRecord) \
+    X(callBack5MinZhangFu, core::realtime::MarketReplyRecord) \
+    X(callBack5MinDieFu, core::realtime::MarketReplyRecord) \
+    X(callBackHangYeZhangFu, core::realtime::MarketReplyRecord) \
+    X(callBackGaiNianZhangFu, core::realtime::MarketReplyRecord) \
     X(callBackHangYeSort, QJsonObject) \
-    X(callBackAllZhangFu, core::MarketReplyRecord) \
-    X(callBackAll5MinZhangFu, core::MarketReplyRecord) \
+    X(callBackAllZhangFu, core::realtime::MarketReplyRecord) \
+    X(callBackAll5MinZhangFu, core::realtime::MarketReplyRecord) \
     X(callBackAllBanKuai, QJsonObject) \
-    X(callBackAllBanKuaiZhangFu, core::MarketReplyRecord) \
-    X(callBackAllSingleStockInfo, core::MarketReplyRecord) \
-    X(callBackYanBao, core::MarketReplyRecord) \
-    X(callBackNews, core::MarketReplyRecord) \
-    X(callBackGongGao, core::MarketReplyRecord) \
-    X(callBackBlockComponent, core::MarketReplyRecord) \
-    X(callBackBlockStockDetail, core::MarketReplyRecord) \
-    X(callBackPortfolioNews, core::MarketReplyRecord) \
-    X(callBackPortfolioIndex, core::MarketReplyRecord) \
-    X(callBackPortfolioTheme, core::MarketReplyRecord) \
+    X(callBackAllBanKuaiZhangFu, core::realtime::MarketReplyRecord) \
+    X(callBackAllSingleStockInfo, core::realtime::MarketReplyRecord) \
+    X(callBackYanBao, core::realtime::MarketReplyRecord) \
+    X(callBackNews, core::realtime::MarketReplyRecord) \
+    X(callBackGongGao, core::realtime::MarketReplyRecord) \
+    X(callBackBlockComponent, core::realtime::MarketReplyRecord) \
+    X(callBackBlockStockDetail, core::realtime::MarketReplyRecord) \
+    X(callBackPortfolioNews, core::realtime::MarketReplyRecord) \
+    X(callBackPortfolioIndex, core::realtime::MarketReplyRecord) \
+    X(callBackPortfolioTheme, core::realtime::MarketReplyRecord) \
     X(callBackQuoteMin, QJsonValue) \
     X(callBackQuoteTick, QJsonValue) \
-    X(callBackFiveRange, core::MarketReplyRecord) \
+    X(callBackFiveRange, core::realtime::MarketReplyRecord) \
     X(callBackKlineData, QJsonObject) \
     X(callBackMaValue, QJsonValue) \
     X(callBack5DaysMlineData, QJsonValue) \
-    X(callBackHottestStocks, core::MarketReplyRecord) \
+    X(callBackHottestStocks, core::realtime::MarketReplyRecord) \
     X(callBackCapitalData, QJsonObject) \
     X(callBackStockPowerCapital, QJsonValue) \
     X(callBackTodayCapitalFlow, QJsonValue) \
-    X(callBackJunJia, core::MarketReplyRecord) \
+    X(callBackJunJia, core::realtime::MarketReplyRecord) \
     X(callBackTechIndicator, QJsonObject) \
-    X(callBackMarket, core::MarketReplyRecord) \
-    X(callBackMarketAH, core::MarketReplyRecord) \
-    X(callBackMarketHSI, core::MarketReplyRecord) \
-    X(callBackMarketCN, core::MarketReplyRecord) \
-    X(callBackMarketTECH, core::MarketReplyRecord) \
-    X(callBackMarketDJ, core::MarketReplyRecord) \
-    X(callBackMarketMAIN, core::MarketReplyRecord) \
-    X(callBackMarketQQ, core::MarketReplyRecord) \
-    X(callBackMarketDZSP, core::MarketReplyRecord) \
-    X(callBackMarketRMB, core::MarketReplyRecord) \
-    X(callBackMarketWHSC, core::MarketReplyRecord)
+    X(callBackMarket, core::realtime::MarketReplyRecord) \
+    X(callBackMarketAH, core::realtime::MarketReplyRecord) \
+    X(callBackMarketHSI, core::realtime::MarketReplyRecord) \
+    X(callBackMarketCN, core::realtime::MarketReplyRecord) \
+    X(callBackMarketTECH, core::realtime::MarketReplyRecord) \
+    X(callBackMarketDJ, core::realtime::MarketReplyRecord) \
+    X(callBackMarketMAIN, core::realtime::MarketReplyRecord) \
+    X(callBackMarketQQ, core::realtime::MarketReplyRecord) \
+    X(callBackMarketDZSP, core::realtime::MarketReplyRecord) \
+    X(callBackMarketRMB, core::realtime::MarketReplyRecord) \
+    X(callBackMarketWHSC, core::realtime::MarketReplyRecord)
 
 // The one client of the market-data gateway's WebSocket ("ws://HOST/ws?token=T").
 //
@@ -322,4 +322,4 @@ private:
     reactive::CompositeDisposable _disposables; // keep last: stops callbacks first
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -8,7 +8,7 @@
 #include <array>
 #include <optional>
 
-namespace core {
+namespace core::realtime {
 
 void MarketDataStore::deliver(int qid, const QJsonObject *reply, const QByteArray *bytes,
                                   const MarketReplyRecord &message)
@@ -120,4 +120,4 @@ void MarketDataStore::deliver(int qid, const QJsonObject *reply, const QByteArra
         _callBackSubject.sendNext(message);
 }
 
-} // namespace core
+} // namespace core::realtime

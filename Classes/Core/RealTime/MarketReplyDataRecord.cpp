@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/MarketReplyDataRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<MarketReplyDataRecord> &MarketReplyDataRecord::fields()
 {
@@ -31,4 +31,4 @@ const foundation::FieldTable<MarketReplyDataRecord> &MarketReplyDataRecord::fiel
     return table;
 }
 
-} // namespace core
+} // namespace core::realtime

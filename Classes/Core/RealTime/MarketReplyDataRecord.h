@@ -14,7 +14,7 @@
 #include <QList>
 #include <QString>
 
-namespace core {
+namespace core::realtime {
 
 // The body ("Data") of a gateway reply: one array per kind of result, each empty
 // when the reply does not carry that kind.
@@ -25,7 +25,7 @@ namespace core {
 // describes take any objects. Keys that are not listed here ("JsonTbl",
 // "RepDataZhiBiaoShuChu", "RepDataPaiXu", "RepDataToken"...) are read straight
 // from the parsed reply by their readers.
-class MarketReplyDataRecord : public BaseRecord {
+class MarketReplyDataRecord : public core::models::BaseRecord {
 public:
     QString Id;
     QList<CodeQuoteRecord> RepDataQuoteDynaSingle;       // "/quote/dyna"
@@ -53,4 +53,4 @@ public:
     static const foundation::FieldTable<MarketReplyDataRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<MarketReplyRecord> &MarketReplyRecord::fields()
 {
@@ -17,4 +17,4 @@ const MarketReplyDataRecord &MarketReplyRecord::data() const
     return Data ? *Data : empty;
 }
 
-} // namespace core
+} // namespace core::realtime

@@ -9,7 +9,7 @@
 #include <memory>
 #include <optional>
 
-namespace core {
+namespace core::realtime {
 
 // The rows of a reply's Data.RepDataStkData that differ from those of the reply of the
 // same id before it (`previous`, the very list, shared): a list that still shows
@@ -20,7 +20,7 @@ struct StockRowChanges {
 };
 
 // One reply of the market-data gateway, over the WebSocket or its HTTP form.
-class MarketReplyRecord : public BaseRecord {
+class MarketReplyRecord : public core::models::BaseRecord {
 public:
     QString Qid;                    // the request id, as text even when sent as a number
     std::optional<double> Err;      // non-zero: the gateway could not serve the request
@@ -36,4 +36,4 @@ public:
     static const foundation::FieldTable<MarketReplyRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::realtime

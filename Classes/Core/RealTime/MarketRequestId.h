@@ -1,6 +1,6 @@
 #pragma once
 
-namespace core {
+namespace core::realtime {
 
 // The request ids ("qid=N") of the market-data gateway, each named once. A reply
 // carries its request's id in "Qid"; MarketDataStore delivers it by this id.
@@ -108,4 +108,4 @@ enum class MarketRequestId : int {
     }
 }
 
-} // namespace core
+} // namespace core::realtime

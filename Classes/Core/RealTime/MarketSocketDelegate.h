@@ -5,7 +5,7 @@
 
 class QWebSocket;
 
-namespace core {
+namespace core::realtime {
 
 // Receives the events of one market-data WebSocket connection, on the main thread.
 // `socket` tells which connection reports: a receiver that replaces its
@@ -24,4 +24,4 @@ public:
                                            bool wasClean) = 0;
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -8,7 +8,7 @@
 #include <charconv>
 #include <cmath>
 
-namespace core {
+namespace core::realtime {
 
 namespace {
 
@@ -424,4 +424,4 @@ std::optional<MarketReplyRecord> QuoteReplyReader::read(QByteArrayView bytes)
     return message;
 }
 
-} // namespace core
+} // namespace core::realtime

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::realtime {
 
 // Reads a quote reply straight from its bytes into the message the model mapper
 // makes of the parsed document, with no JSON document in between:
@@ -24,4 +24,4 @@ public:
     [[nodiscard]] static std::optional<MarketReplyRecord> read(QByteArrayView bytes);
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -14,7 +14,7 @@
 
 #include <limits>
 
-namespace core {
+namespace core::realtime {
 
 struct RankingReplyDecoder::State {
     QHash<int, QList<StockQuoteRecord>> lastRows; // the rows last decoded per id
@@ -379,4 +379,4 @@ void RankingReplyDecoder::forget(int qid)
     _pool.start([state = _state, qid] { state->lastRows.remove(qid); });
 }
 
-} // namespace core
+} // namespace core::realtime

@@ -12,7 +12,7 @@
 #include <memory>
 #include <optional>
 
-namespace core {
+namespace core::realtime {
 
 // Parses and maps large replies on a worker thread of its own, so that a push of every
 // A-share (the whole-market rankings, ids 11 and 12) or of a long watch list (id 0) never
@@ -84,4 +84,4 @@ private:
     QThreadPool _pool;               // one thread: jobs run in the order given
 };
 
-} // namespace core
+} // namespace core::realtime

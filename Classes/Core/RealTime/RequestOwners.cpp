@@ -4,7 +4,7 @@
 
 #include <typeinfo>
 
-namespace core {
+namespace core::realtime {
 
 namespace {
 
@@ -92,4 +92,4 @@ RequestOwners::ConflictHandler RequestOwners::setConflictHandler(ConflictHandler
     return previous;
 }
 
-} // namespace core
+} // namespace core::realtime

@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace core {
+namespace core::realtime {
 
 // Which object owns each market-data request id now. The gateway keeps one standing
 // request per id and connection, and a new request of an id replaces the one before
@@ -59,4 +59,4 @@ private:
     QHash<int, QPointer<QObject>> _owners;
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/ResearchReportListRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<ResearchReportListRecord> &ResearchReportListRecord::fields()
 {
@@ -10,4 +10,4 @@ const foundation::FieldTable<ResearchReportListRecord> &ResearchReportListRecord
     return table;
 }
 
-} // namespace core
+} // namespace core::realtime

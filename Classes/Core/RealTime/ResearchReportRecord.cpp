@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/ResearchReportRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<ResearchReportRecord> &ResearchReportRecord::fields()
 {
@@ -14,4 +14,4 @@ const foundation::FieldTable<ResearchReportRecord> &ResearchReportRecord::fields
     return table;
 }
 
-} // namespace core
+} // namespace core::realtime

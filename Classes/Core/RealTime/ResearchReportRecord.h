@@ -4,10 +4,10 @@
 
 #include <QString>
 
-namespace core {
+namespace core::realtime {
 
 // One research report on a stock ("RepDataGeGuTouZiYanBaoOutPut" -> Data).
-class ResearchReportRecord : public BaseRecord {
+class ResearchReportRecord : public core::models::BaseRecord {
 public:
     QString baoGaoRiQi;    // report date, "yyyyMMddHHmmss"
     QString yanJiuJiGou;   // research institution
@@ -19,4 +19,4 @@ public:
     static const foundation::FieldTable<ResearchReportRecord> &fields();
 };
 
-} // namespace core
+} // namespace core::realtime

@@ -4,12 +4,12 @@
 
 #include <QString>
 
-namespace core {
+namespace core::realtime {
 
 // An item of a stock's news or announcement list: both replies' items carry the same
 // keys. `M` is the record built on these fields; the table is its own.
 template <class M>
-class StockDocumentFields : public BaseRecord {
+class StockDocumentFields : public core::models::BaseRecord {
 public:
     QString title;   // headline
     QString date;    // "yyyyMMddHHmmss"
@@ -26,4 +26,4 @@ public:
     }
 };
 
-} // namespace core
+} // namespace core::realtime

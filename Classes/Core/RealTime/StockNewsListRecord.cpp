@@ -1,6 +1,6 @@
 #include "Classes/Core/RealTime/StockNewsListRecord.h"
 
-namespace core {
+namespace core::realtime {
 
 const foundation::FieldTable<StockNewsListRecord> &StockNewsListRecord::fields()
 {
@@ -10,4 +10,4 @@ const foundation::FieldTable<StockNewsListRecord> &StockNewsListRecord::fields()
     return table;
 }
 
-} // namespace core
+} // namespace core::realtime

@@ -8,7 +8,7 @@
 #include <QStringView>
 #include <QVarLengthArray>
 
-namespace core {
+namespace core::realtime {
 
 // Fills a quote record one wire field at a time by the model mapper's rules. fill()
 // reads a JSON object through it; the quote reply reader feeds it straight from the
@@ -48,4 +48,4 @@ private:
     QVarLengthArray<Pending, 16> _pending;
 };
 
-} // namespace core
+} // namespace core::realtime

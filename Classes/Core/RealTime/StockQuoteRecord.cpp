@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace core {
+namespace core::realtime {
 
 namespace {
 
@@ -428,4 +428,4 @@ QJsonObject StockQuoteRecord::toJson() const
     return object;
 }
 
-} // namespace core
+} // namespace core::realtime

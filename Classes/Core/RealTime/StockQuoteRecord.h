@@ -14,7 +14,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::realtime {
 
 // The gateway's quote record of one security: the vendor's fields, all optional,
 // plus the app's flags. A reply fills only the fields its request asked for, so
@@ -28,7 +28,7 @@ namespace core {
 // Mapping: foundation::JsonConverter<StockQuoteRecord> below applies the mapper's
 // rules, so the record maps inside any model (arrays, nested "Data") like a table
 // model does; fromJson() maps one object on its own.
-class StockQuoteRecord : public BaseRecord {
+class StockQuoteRecord : public core::models::BaseRecord {
 public:
     // One value per text field, in the vendor's order.
     enum class Field : quint8 {
@@ -115,18 +115,18 @@ private:
     QJsonObject _lingZhangGu;
 };
 
-} // namespace core
+} // namespace core::realtime
 
 // The record inside table models (QList<StockQuoteRecord>, a nested "Data"):
 // a null keeps the record as it is, anything but an object does not map.
 template <>
-struct foundation::JsonConverter<core::StockQuoteRecord> {
+struct foundation::JsonConverter<core::realtime::StockQuoteRecord> {
     static constexpr bool kNullable = false;
-    static bool read(const QJsonValue &value, core::StockQuoteRecord &out, int depth)
+    static bool read(const QJsonValue &value, core::realtime::StockQuoteRecord &out, int depth)
     {
         if (value.isNull())
             return true;
         return depth <= kMaxMappingDepth && value.isObject() && out.fill(value.toObject());
     }
-    static QJsonValue write(const core::StockQuoteRecord &model) { return model.toJson(); }
+    static QJsonValue write(const core::realtime::StockQuoteRecord &model) { return model.toJson(); }
 };

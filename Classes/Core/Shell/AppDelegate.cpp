@@ -30,7 +30,7 @@
 
 #include <utility>
 
-namespace core {
+namespace core::shell {
 
 namespace {
 
@@ -110,7 +110,7 @@ AppDelegate::AppDelegate(ui::Window *window, QObject *parent)
         },
     });
     followApplicationState();
-    _disposables += HttpClient::shareRequest().forcedLogouts().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
+    _disposables += core::network::HttpClient::shareRequest().forcedLogouts().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         showForcedLogoutAlert();
     }));
 }
@@ -189,10 +189,10 @@ void AppDelegate::followApplicationState()
     auto &application = ui::Application::sharedApplication();
     _lastState = application.applicationState();
     // The market client reads no UI state: it hears from here whether the app is active.
-    MarketDataStore::setApplicationActive(_lastState == ui::Application::State::Active);
+    core::realtime::MarketDataStore::setApplicationActive(_lastState == ui::Application::State::Active);
     _disposables += application.stateChanges().subscribe(reactive::guard(this, [this](const ui::Application::State &state) {
         using State = ui::Application::State;
-        MarketDataStore::setApplicationActive(state == State::Active);
+        core::realtime::MarketDataStore::setApplicationActive(state == State::Active);
         const State previous = std::exchange(_lastState, state);
         if (previous == State::Background)
             applicationWillEnterForeground();
@@ -207,13 +207,13 @@ void AppDelegate::followApplicationState()
 
 bool AppDelegate::isLogin() const
 {
-    return !SettingsStore::getLoginToken().isEmpty();
+    return !core::storage::SettingsStore::getLoginToken().isEmpty();
 }
 
 reactive::Signal<reactive::Unit> AppDelegate::login()
 {
-    SettingsStore::removeLoginToken();
-    const ScreenFactory::LoginHandle loginScreen = ScreenFactory::shared().makeLoginScreen();
+    core::storage::SettingsStore::removeLoginToken();
+    const core::baseui::ScreenFactory::LoginHandle loginScreen = core::baseui::ScreenFactory::shared().makeLoginScreen();
     if (!loginScreen.screen)
         return reactive::Signal<reactive::Unit>::never();
     const reactive::Signal<reactive::Unit> successes = loginScreen.loginSuccessSignal;
@@ -252,10 +252,10 @@ ui::ViewController *AppDelegate::visibleViewController() const
     return _window ? _window->visibleViewController() : nullptr;
 }
 
-bool AppDelegate::isInViewController(ScreenRole role) const
+bool AppDelegate::isInViewController(core::baseui::ScreenRole role) const
 {
     const ui::ViewController *visible = visibleViewController();
-    return visible && screenRole(visible) == role;
+    return visible && core::baseui::screenRole(visible) == role;
 }
 
 void AppDelegate::goMainController()
@@ -278,25 +278,25 @@ void AppDelegate::wxRegister()
 
 bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
 {
-    installButtonSelectedLook();
+    core::baseui::installButtonSelectedLook();
     services::Analytics::shared().start(AppKeys::analyticsAppKey());
     // Settings changed while the first screen is made reach the disk after its first
     // frame: a write waits for the disk to confirm it, which can take tens of ms.
     foundation::UserDefaults::standard().setWritesDeferred(true);
-    SettingsStore::setBool(false, SettingsStore::kHasRefreshHeadlineKey);
+    core::storage::SettingsStore::setBool(false, core::storage::SettingsStore::kHasRefreshHeadlineKey);
     // What the first screen does not need waits for its first frame: the settings' write,
     // the shared keyboards (made here, held until the delegate goes), the database (opened
     // on first use if someone asks before) and the registration for notifications.
     afterFirstFrame(this, [this] {
         foundation::UserDefaults::standard().setWritesDeferred(false);
-        if (const auto &makeKeyboards = AppServices::shared().makeSharedKeyboards)
+        if (const auto &makeKeyboards = core::appservices::AppServices::shared().makeSharedKeyboards)
             _sharedKeyboards = makeKeyboards();
-        (void)DatabaseStore::shareManager();
+        (void)core::storage::DatabaseStore::shareManager();
         tellWhenLocalListsWereReset();
         _pushService->registerForRemoteNotifications(kRemoteNotificationTypes);
     });
     if (_window) {
-        if (SettingsStore::isFirstLaunch())
+        if (core::storage::SettingsStore::isFirstLaunch())
             _window->setRootViewController(new WelcomeScreen());
         else
             _window->setRootViewController(new TabShellScreen());
@@ -354,35 +354,35 @@ void AppDelegate::applicationDidBecomeActive()
     const bool resumed = std::exchange(_inForeground, true);
     const auto socketIsOpen = [] {
         // Asked without making the client: a new client connects on its own.
-        const auto *socket = QCoreApplication::instance()->findChild<MarketDataStore *>(
+        const auto *socket = QCoreApplication::instance()->findChild<core::realtime::MarketDataStore *>(
             QString(), Qt::FindDirectChildrenOnly);
-        return socket && socket->readyState() == MarketDataStore::OPEN;
+        return socket && socket->readyState() == core::realtime::MarketDataStore::OPEN;
     };
 
     if (!socketIsOpen()) {
-        _foregroundRequests += HttpClient::shareRequest().getGatewayAccessToken(true).take(1).subscribe(
+        _foregroundRequests += core::network::HttpClient::shareRequest().getGatewayAccessToken(true).take(1).subscribe(
             [socketIsOpen](const QJsonObject &reply) {
                 const QString token = gatewayToken(reply);
-                SettingsStore::setValue(token.isEmpty() ? QVariant() : QVariant(token),
-                                            SettingsStore::kGatewayAccessTokenKey);
+                core::storage::SettingsStore::setValue(token.isEmpty() ? QVariant() : QVariant(token),
+                                            core::storage::SettingsStore::kGatewayAccessTokenKey);
                 // Opening an open socket would close it to remake it.
                 if (!socketIsOpen())
-                    MarketDataStore::shareManager().open();
+                    core::realtime::MarketDataStore::shareManager().open();
             },
             [socketIsOpen](const reactive::Error &) {
                 // The client takes over: it connects with the token it has (a refused one
                 // is fetched anew) or fetches one, and tries again until the gateway
                 // answers. Left alone, the feed would stay dead until the next activation.
                 if (!socketIsOpen())
-                    MarketDataStore::shareManager().open();
+                    core::realtime::MarketDataStore::shareManager().open();
             });
     }
 
     if (resumed || !isLogin())
         return;
-    if (const auto refresh = SettingsStore::updateUserInfo()) {
+    if (const auto refresh = core::storage::SettingsStore::updateUserInfo()) {
         _foregroundRequests += refresh->take(1).subscribe(
-            [](const UserProfileRecord &) {
+            [](const core::models::UserProfileRecord &) {
                 qInfo().noquote() << kUserInfoUpdatedLog;
                 foundation::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationUpdateUserInfo));
             },
@@ -401,8 +401,8 @@ void AppDelegate::applicationDidEnterBackground()
     // must not reopen the socket.
     _foregroundRequests.dispose();
     _inForeground = false;
-    MarketDataStore::shareManager().close();
-    SettingsStore::setBool(false, SettingsStore::kHasRefreshHeadlineKey);
+    core::realtime::MarketDataStore::shareManager().close();
+    core::storage::SettingsStore::setBool(false, core::storage::SettingsStore::kHasRefreshHeadlineKey);
 }
 
 // MARK: notifications
@@ -496,12 +496,12 @@ void AppDelegate::showForcedLogoutAlert()
 
 void AppDelegate::tellWhenLocalListsWereReset()
 {
-    if (!DatabaseStore::shareManager().wasRebuilt() || !SettingsStore::getLoginToken().isEmpty())
+    if (!core::storage::DatabaseStore::shareManager().wasRebuilt() || !core::storage::SettingsStore::getLoginToken().isEmpty())
         return;
     ui::ViewController *root = rootViewController();
     if (!root)
         return;
-    auto *alert = new ui::AlertController(QString(), QString::fromUtf8(DatabaseStore::kRebuiltText));
+    auto *alert = new ui::AlertController(QString(), QString::fromUtf8(core::storage::DatabaseStore::kRebuiltText));
     alert->addAction(ui::AlertAction(QString::fromUtf8(kForcedLogoutButton), ui::AlertAction::Style::Default, {}));
     root->presentViewController(alert, true);
 }
@@ -510,13 +510,13 @@ void AppDelegate::alertViewClickedButtonAtIndex(const QVariantMap &userInfo, int
 {
     if (buttonIndex != 0)
         return;
-    if (isInViewController(ScreenRole::AlertMessageList))
+    if (isInViewController(core::baseui::ScreenRole::AlertMessageList))
         return;
     const auto message = PushCentre::alertMessageFromUserInfo(userInfo);
     if (!message)
         return;
     const qint64 type = message->messageType.value_or(0);
-    ui::ViewController *list = ScreenFactory::shared().makeAlertMessageList(int(type));
+    ui::ViewController *list = core::baseui::ScreenFactory::shared().makeAlertMessageList(int(type));
     if (!list)
         return;
     list->setTitle(PushCentre::listTitleForType(type));
@@ -538,7 +538,7 @@ void AppDelegate::onReq(const QVariantMap &request)
 
 int AppDelegate::supportedInterfaceOrientationsForWindow() const
 {
-    return isInViewController(ScreenRole::DocumentReader) ? kOrientationMaskAll : kOrientationMaskPortrait;
+    return isInViewController(core::baseui::ScreenRole::DocumentReader) ? kOrientationMaskAll : kOrientationMaskPortrait;
 }
 
-} // namespace core
+} // namespace core::shell

@@ -25,7 +25,7 @@ class AlertController;
 class ViewController;
 }
 
-namespace core { // namespace ui
+namespace core::shell {
 
 // The application delegate: runs the launch sequence, follows the application's
 // state (active, background), receives the push events and hands them to the push
@@ -94,7 +94,7 @@ public:
     [[nodiscard]] ui::ViewController *visibleViewController() const;
     // Whether the visible screen declares `role` (HasScreenRole; Other for one that
     // declares none). False while no screen is visible.
-    [[nodiscard]] bool isInViewController(ScreenRole role) const;
+    [[nodiscard]] bool isInViewController(core::baseui::ScreenRole role) const;
     // A new tab shell becomes the root (the welcome pages call this).
     void goMainController();
     [[nodiscard]] ui::ViewController *rootViewController() const;
@@ -159,4 +159,4 @@ private:
     reactive::CompositeDisposable _disposables;  // keep last
 };
 
-} // namespace core
+} // namespace core::shell

@@ -2,7 +2,7 @@
 
 #include "Platform/Foundation/Config.h"
 
-namespace core {
+namespace core::shell {
 
 namespace {
 
@@ -63,4 +63,4 @@ QString AppKeys::weiboAppSecret()
     return setting("QUILLMERE_WEIBO_APP_SECRET", kWeiboAppSecret);
 }
 
-} // namespace core
+} // namespace core::shell

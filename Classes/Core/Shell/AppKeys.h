@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace core {
+namespace core::shell {
 
 // The product's registrations with outside services: application ids, keys and
 // secrets. Each is a setting (the environment variable named in AppKeys.cpp) with a
@@ -21,4 +21,4 @@ public:
     [[nodiscard]] static QString weiboAppSecret();    // 32 hexadecimal digits
 };
 
-} // namespace core
+} // namespace core::shell

@@ -1,10 +1,10 @@
 #include "Classes/Core/Shell/EmptyScreen.h"
 
-namespace core {
+namespace core::shell {
 
 EmptyScreen::EmptyScreen(QObject *parent)
     : ui::ViewController(parent)
 {
 }
 
-} // namespace core
+} // namespace core::shell

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/ViewController.h"
 
-namespace core {
+namespace core::shell {
 
 // An empty screen that nothing opens.
 class EmptyScreen : public ui::ViewController {
@@ -12,4 +12,4 @@ public:
     explicit EmptyScreen(QObject *parent = nullptr);
 };
 
-} // namespace core
+} // namespace core::shell

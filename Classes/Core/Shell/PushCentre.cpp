@@ -17,7 +17,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
-namespace core {
+namespace core::shell {
 
 namespace {
 
@@ -32,12 +32,12 @@ bool applicationIsActive()
 }
 
 // The alert message list on view, or null.
-const HasScreenRole *visibleAlertMessageList()
+const core::baseui::HasScreenRole *visibleAlertMessageList()
 {
     const AppDelegate *delegate = AppDelegate::shareAppDelegate();
-    if (!delegate || !delegate->isInViewController(ScreenRole::AlertMessageList))
+    if (!delegate || !delegate->isInViewController(core::baseui::ScreenRole::AlertMessageList))
         return nullptr;
-    return roleOf(delegate->visibleViewController());
+    return core::baseui::roleOf(delegate->visibleViewController());
 }
 
 } // namespace
@@ -56,11 +56,11 @@ QString PushCentre::deviceTokenString(const QByteArray &deviceToken)
 QString PushCentre::listTitleForType(qint64 messageType)
 {
     switch (messageType) {
-    case AlertMessageRecord::kTypeAnnouncement:
+    case core::models::AlertMessageRecord::kTypeAnnouncement:
         return QStringLiteral("公告");
-    case AlertMessageRecord::kTypeStrategy:
+    case core::models::AlertMessageRecord::kTypeStrategy:
         return QStringLiteral("策略");
-    case AlertMessageRecord::kTypePrice:
+    case core::models::AlertMessageRecord::kTypePrice:
         return QStringLiteral("股价");
     default:
         return QString();
@@ -69,11 +69,11 @@ QString PushCentre::listTitleForType(qint64 messageType)
 
 void PushCentre::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray &deviceToken)
 {
-    SettingsStore::setValue(deviceToken, SettingsStore::kDeviceTokenKey);
-    if (SettingsStore::getLoginToken().isEmpty())
+    core::storage::SettingsStore::setValue(deviceToken, core::storage::SettingsStore::kDeviceTokenKey);
+    if (core::storage::SettingsStore::getLoginToken().isEmpty())
         return;
     // The upload starts when it is made; its answer is not looked at.
-    (void)HttpClient::shareRequest().postWithMethod(
+    (void)core::network::HttpClient::shareRequest().postWithMethod(
         QString::fromLatin1(kUploadPath), {{QString::fromLatin1(kUploadParameter), deviceTokenString(deviceToken)}});
 }
 
@@ -94,19 +94,19 @@ void PushCentre::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
     (void)saveMessage(launchOptions);
 }
 
-std::optional<AlertMessageRecord> PushCentre::alertMessageFromUserInfo(const QVariantMap &userInfo)
+std::optional<core::models::AlertMessageRecord> PushCentre::alertMessageFromUserInfo(const QVariantMap &userInfo)
 {
     const QVariant pushData = userInfo.value(QString::fromLatin1(kPushDataKey));
     if (!pushData.isValid() || pushData.isNull())
         return std::nullopt;
     if (pushData.typeId() == QMetaType::QVariantMap)
-        return foundation::mapModel<AlertMessageRecord>(QJsonObject::fromVariantMap(pushData.toMap()));
+        return foundation::mapModel<core::models::AlertMessageRecord>(QJsonObject::fromVariantMap(pushData.toMap()));
     if (pushData.typeId() != QMetaType::QString && pushData.typeId() != QMetaType::QByteArray)
         return std::nullopt;
-    return foundation::mapModel<AlertMessageRecord>(pushData.toString().toUtf8());
+    return foundation::mapModel<core::models::AlertMessageRecord>(pushData.toString().toUtf8());
 }
 
-std::optional<AlertMessageRecord> PushCentre::saveMessage(const QVariantMap &userInfo)
+std::optional<core::models::AlertMessageRecord> PushCentre::saveMessage(const QVariantMap &userInfo)
 {
     if (!userInfo.contains(QString::fromLatin1(kPushDataKey)))
         return std::nullopt;
@@ -118,21 +118,21 @@ std::optional<AlertMessageRecord> PushCentre::saveMessage(const QVariantMap &use
         return std::nullopt;
     }
     bool read = false;
-    if (const HasScreenRole *list = visibleAlertMessageList())
+    if (const core::baseui::HasScreenRole *list = visibleAlertMessageList())
         read = message->messageType && *message->messageType == list->alertMessageType();
     message->hasRead = read ? kRead : kUnread;
-    if (!DatabaseStore::shareManager().saveAlertMessage(*message)) {
+    if (!core::storage::DatabaseStore::shareManager().saveAlertMessage(*message)) {
         // Not in the inbox: the user is told while the app is on screen. The screen it
         // opens (a stock's, or the announcement list) still opens.
         qWarning().noquote() << "push: the alert message could not be stored";
         const AppDelegate *delegate = AppDelegate::shareAppDelegate();
-        BaseScreen::showWriteFailed(delegate && delegate->window() ? delegate->window()
+        core::baseui::BaseScreen::showWriteFailed(delegate && delegate->window() ? delegate->window()
                                                                    : ui::Application::sharedApplication().keyWindow());
     }
     return message;
 }
 
-void PushCentre::showStockDetailVC(const AlertMessageRecord &message)
+void PushCentre::showStockDetailVC(const core::models::AlertMessageRecord &message)
 {
     AppDelegate *delegate = AppDelegate::shareAppDelegate();
     if (!delegate || !delegate->rootViewController())
@@ -141,28 +141,28 @@ void PushCentre::showStockDetailVC(const AlertMessageRecord &message)
         visible->dismissViewControllerAnimated(true);
 
     ui::ViewController *screen = nullptr;
-    if (message.messageType == AlertMessageRecord::kTypeAnnouncement)
-        screen = ScreenFactory::shared().makeAlertMessageList(int(AlertMessageRecord::kTypeAnnouncement));
+    if (message.messageType == core::models::AlertMessageRecord::kTypeAnnouncement)
+        screen = core::baseui::ScreenFactory::shared().makeAlertMessageList(int(core::models::AlertMessageRecord::kTypeAnnouncement));
     else
-        screen = ScreenFactory::shared().makeStockDetail(message.name, message.sCode);
+        screen = core::baseui::ScreenFactory::shared().makeStockDetail(message.name, message.sCode);
     if (!screen)
         return;
     delegate->rootViewController()->presentViewController(new ui::NavigationController(screen), true);
 }
 
-reactive::Signal<QList<AlertMessageRecord>> PushCentre::getAllAlertMessagesByType(qint64 messageType)
+reactive::Signal<QList<core::models::AlertMessageRecord>> PushCentre::getAllAlertMessagesByType(qint64 messageType)
 {
-    return DatabaseStore::shareManager().getAlertMessagesByType(messageType);
+    return core::storage::DatabaseStore::shareManager().getAlertMessagesByType(messageType);
 }
 
 bool PushCentre::setHasRead()
 {
-    return DatabaseStore::shareManager().setMessageHasRead();
+    return core::storage::DatabaseStore::shareManager().setMessageHasRead();
 }
 
 qint64 PushCentre::getUnreadCount()
 {
-    return DatabaseStore::shareManager().getUnreadMessageCount();
+    return core::storage::DatabaseStore::shareManager().getUnreadMessageCount();
 }
 
-} // namespace core
+} // namespace core::shell

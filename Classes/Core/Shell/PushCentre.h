@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::shell {
 
 // The push centre: keeps the device token, stores each pushed alert message in the
 // local inbox with its read state, opens the screen of a notification that the user
@@ -39,17 +39,17 @@ public:
     void didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
     // Replaces what is presented with the message's screen: the announcement list
     // for announcements, the stock's screen otherwise.
-    void showStockDetailVC(const AlertMessageRecord &message);
+    void showStockDetailVC(const core::models::AlertMessageRecord &message);
 
     // One list of the stored messages of that type, newest first.
-    [[nodiscard]] reactive::Signal<QList<AlertMessageRecord>> getAllAlertMessagesByType(qint64 messageType);
+    [[nodiscard]] reactive::Signal<QList<core::models::AlertMessageRecord>> getAllAlertMessagesByType(qint64 messageType);
     // Marks every stored message read; false when the database refused it.
     bool setHasRead();
     [[nodiscard]] qint64 getUnreadCount();
 
     // The message a notification carries, or none when "pushData" is missing or is
     // not a JSON object that maps to a message.
-    [[nodiscard]] static std::optional<AlertMessageRecord> alertMessageFromUserInfo(const QVariantMap &userInfo);
+    [[nodiscard]] static std::optional<core::models::AlertMessageRecord> alertMessageFromUserInfo(const QVariantMap &userInfo);
     // The token as the server wants it: two lower-case hexadecimal digits per byte.
     [[nodiscard]] static QString deviceTokenString(const QByteArray &deviceToken);
     // The message list's title for a message type; empty for other types.
@@ -59,7 +59,7 @@ private:
     PushCentre() = default;
 
     // Stores the message of `userInfo`, read when the list of its type is on view.
-    std::optional<AlertMessageRecord> saveMessage(const QVariantMap &userInfo);
+    std::optional<core::models::AlertMessageRecord> saveMessage(const QVariantMap &userInfo);
 };
 
-} // namespace core
+} // namespace core::shell

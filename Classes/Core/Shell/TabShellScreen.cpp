@@ -15,23 +15,23 @@
 #include <QList>
 #include <QPointer>
 
-namespace core {
+namespace core::shell {
 
 namespace {
 
 struct TabSpec {
-    ScreenFactory::TabRoot root;
+    core::baseui::ScreenFactory::TabRoot root;
     const char *title;
     const char *unselectedImage;
     const char *selectedImage;
 };
 
 const TabSpec kTabs[TabShellScreen::kTabCount] = {
-    {ScreenFactory::TabRoot::HeadLines, "头条内参", "headlines_u.png", "headlines_s.png"},
-    {ScreenFactory::TabRoot::Portfolio, "自选", "portifolio_u.png", "portifolio_s.png"},
-    {ScreenFactory::TabRoot::Analyst, "研究员", "analyst_Graff", "analyst_Blaff"},
-    {ScreenFactory::TabRoot::Market, "行情", "market_u.png", "market_s.png"},
-    {ScreenFactory::TabRoot::Mine, "我的", "mine_u.png", "mine_s.png"},
+    {core::baseui::ScreenFactory::TabRoot::HeadLines, "头条内参", "headlines_u.png", "headlines_s.png"},
+    {core::baseui::ScreenFactory::TabRoot::Portfolio, "自选", "portifolio_u.png", "portifolio_s.png"},
+    {core::baseui::ScreenFactory::TabRoot::Analyst, "研究员", "analyst_Graff", "analyst_Blaff"},
+    {core::baseui::ScreenFactory::TabRoot::Market, "行情", "market_u.png", "market_s.png"},
+    {core::baseui::ScreenFactory::TabRoot::Mine, "我的", "mine_u.png", "mine_s.png"},
 };
 
 } // namespace
@@ -49,7 +49,7 @@ void TabShellScreen::viewDidLoad()
     qmres::init();
     QList<ui::ViewController *> tabs;
     for (const TabSpec &tab : kTabs) {
-        ui::ViewController *root = ScreenFactory::shared().makeTabRoot(tab.root);
+        ui::ViewController *root = core::baseui::ScreenFactory::shared().makeTabRoot(tab.root);
         if (!root)
             root = new ui::ViewController();
         tabs.append(viewControllerWithController(root, QString::fromUtf8(tab.title), QString(), QString()));
@@ -95,7 +95,7 @@ ui::ViewController *TabShellScreen::viewControllerWithController(ui::ViewControl
                                                                        const QString &select)
 {
     controller->setTitle(title);
-    auto *navigation = new NavigationStackScreen(controller);
+    auto *navigation = new core::baseui::NavigationStackScreen(controller);
     ui::TabBarItem *item = navigation->tabBarItem();
     item->setTitle(title);
     item->setImage(ui::Image::named(unselect));
@@ -117,9 +117,9 @@ bool TabShellScreen::shouldSelectViewController(ui::ViewController *controller)
 {
     auto *navigation = qobject_cast<ui::NavigationController *>(controller);
     const ui::ViewController *top = navigation ? navigation->topViewController() : nullptr;
-    if (screenRole(top) != ScreenRole::ResearchTabRoot)
+    if (core::baseui::screenRole(top) != core::baseui::ScreenRole::ResearchTabRoot)
         return true;
-    if (!SettingsStore::getLoginToken().isEmpty())
+    if (!core::storage::SettingsStore::getLoginToken().isEmpty())
         return true;
     AppDelegate *delegate = AppDelegate::shareAppDelegate();
     if (!delegate)
@@ -130,4 +130,4 @@ bool TabShellScreen::shouldSelectViewController(ui::ViewController *controller)
     return false;
 }
 
-} // namespace core
+} // namespace core::shell

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QString>
 
-namespace core {
+namespace core::shell {
 
 // The tab shell: five tabs, each a navigation stack around the tab root that the
 // screen factory makes for it. It decides itself which tab taps may switch: the
@@ -45,4 +45,4 @@ private:
     reactive::SerialDisposable _loginRequest;  // keep last
 };
 
-} // namespace core
+} // namespace core::shell

@@ -4,7 +4,7 @@
 
 #include <QVariantMap>
 
-namespace core {
+namespace core::shell {
 
 namespace {
 
@@ -44,4 +44,4 @@ void UsageStatistics::clickCount(const QString &eventName, const QStringList &at
     services::Analytics::shared().event(eventName, attribute);
 }
 
-} // namespace core
+} // namespace core::shell

@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace core {
+namespace core::shell {
 
 // The app's wrapper of the usage-analytics client.
 class UsageStatistics {
@@ -26,4 +26,4 @@ private:
     UsageStatistics() = default;
 };
 
-} // namespace core
+} // namespace core::shell

@@ -14,7 +14,7 @@
 #include <QList>
 #include <QPointer>
 
-namespace core {
+namespace core::shell {
 
 namespace {
 
@@ -40,7 +40,7 @@ constexpr int kStartFontSize = 18;
 } // namespace
 
 WelcomeScreen::WelcomeScreen(QObject *parent)
-    : BaseScreen(parent)
+    : core::baseui::BaseScreen(parent)
 {
 }
 
@@ -59,14 +59,14 @@ bool WelcomeScreen::shouldAutorotateToInterfaceOrientation(int orientation) cons
 
 void WelcomeScreen::viewDidLoad()
 {
-    BaseScreen::viewDidLoad();
+    core::baseui::BaseScreen::viewDidLoad();
     view()->setBackgroundColor(kBackgroundColor);
     createSubviews();
 }
 
 void WelcomeScreen::viewWillLayoutSubviews()
 {
-    BaseScreen::viewWillLayoutSubviews();
+    core::baseui::BaseScreen::viewWillLayoutSubviews();
     if (_contentScrollView)
         _contentScrollView->setFrame(0, 0, view()->bounds().width(), view()->bounds().height());
 }
@@ -110,7 +110,7 @@ void WelcomeScreen::createSubviews()
             button->setBorderColor(kStartBorderColor);
             button->setBorderWidth(kStartBorderWidth);
             button->setTitle(QString::fromUtf8(kStartExperienceTitle));
-            button->setTitleFont(adaptiveFont(kStartFontSize));
+            button->setTitleFont(core::baseui::adaptiveFont(kStartFontSize));
             button->setTitleColor(kStartTitleColor);
         }
         _disposables += button->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
@@ -132,4 +132,4 @@ void WelcomeScreen::scrollViewDidEndDragging(bool)
         enterApp();
 }
 
-} // namespace core
+} // namespace core::shell

@@ -6,12 +6,12 @@
 
 #include <QPointer>
 
-namespace core {
+namespace core::shell {
 
 // The welcome pages shown at launch until the headline list has loaded once: three
 // pictures side by side on a paging scroll view. The skip image on the first two, the
 // "立即体验" button on the last, or a drag on past the last page enters the tab shell.
-class WelcomeScreen : public BaseScreen {
+class WelcomeScreen : public core::baseui::BaseScreen {
     Q_OBJECT
 
 public:
@@ -45,4 +45,4 @@ private:
     reactive::CompositeDisposable _disposables;  // keep last
 };
 
-} // namespace core
+} // namespace core::shell

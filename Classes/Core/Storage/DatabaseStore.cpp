@@ -20,7 +20,7 @@
 #include <memory>
 #include <sqlite3.h>
 
-namespace core {
+namespace core::storage {
 
 using namespace database_sql;
 
@@ -339,7 +339,7 @@ QString DatabaseStore::charToString(const char *text)
 
 // --- watch list -----------------------------------------------------------------------
 
-bool DatabaseStore::savePortfolioStocks(const CodeMatchRecord &stock)
+bool DatabaseStore::savePortfolioStocks(const core::models::CodeMatchRecord &stock)
 {
     std::lock_guard guard(_lock);
     const QString name = storedText(stock.MingCheng);
@@ -422,16 +422,16 @@ bool DatabaseStore::clearPortfolioStocks()
     return true;
 }
 
-QList<WatchedStockRecord> DatabaseStore::getPortfolioStocksArray()
+QList<core::models::WatchedStockRecord> DatabaseStore::getPortfolioStocksArray()
 {
     std::lock_guard guard(_lock);
-    QList<WatchedStockRecord> stocks;
+    QList<core::models::WatchedStockRecord> stocks;
     SqliteStatement rows(_dataBase, kAllStocks);
     const int name = rows.columnIndex(QStringLiteral("name"));
     const int iCode = rows.columnIndex(QStringLiteral("iCode"));
     const int eCode = rows.columnIndex(QStringLiteral("eCode"));
     while (rows.nextRow()) {
-        WatchedStockRecord stock;
+        core::models::WatchedStockRecord stock;
         stock.name = rows.text(name);
         stock.iCode = rows.text(iCode);
         stock.eCode = rows.text(eCode);
@@ -440,18 +440,18 @@ QList<WatchedStockRecord> DatabaseStore::getPortfolioStocksArray()
     return stocks;
 }
 
-reactive::Signal<QList<WatchedStockRecord>> DatabaseStore::getPortfolioStocks()
+reactive::Signal<QList<core::models::WatchedStockRecord>> DatabaseStore::getPortfolioStocks()
 {
     return replayOnce(getPortfolioStocksArray());
 }
 
 // --- followed themes --------------------------------------------------------------------
 
-bool DatabaseStore::savePortfolioThemes(const FollowedThemeRecord &entry)
+bool DatabaseStore::savePortfolioThemes(const core::models::FollowedThemeRecord &entry)
 {
     std::lock_guard guard(_lock);
     // A missing theme is stored with the missing-text marker, as its fields would be.
-    const ThemeRecord theme = entry.theme.value_or(ThemeRecord());
+    const core::models::ThemeRecord theme = entry.theme.value_or(core::models::ThemeRecord());
     const QString name = storedText(theme.name);
     const QString iCode = storedText(theme.iCode);
     const QString eCode = storedText(theme.eCode);
@@ -534,23 +534,23 @@ bool DatabaseStore::clearPortfolioThemes()
     return true;
 }
 
-QList<FollowedThemeRecord> DatabaseStore::getPortfolioThemesArray()
+QList<core::models::FollowedThemeRecord> DatabaseStore::getPortfolioThemesArray()
 {
     std::lock_guard guard(_lock);
-    QList<FollowedThemeRecord> entries;
+    QList<core::models::FollowedThemeRecord> entries;
     SqliteStatement rows(_dataBase, kAllThemes);
     const int name = rows.columnIndex(QStringLiteral("name"));
     const int iCode = rows.columnIndex(QStringLiteral("iCode"));
     const int eCode = rows.columnIndex(QStringLiteral("eCode"));
     const int leadStock = rows.columnIndex(QStringLiteral("leadStock"));
     while (rows.nextRow()) {
-        ThemeRecord theme;
+        core::models::ThemeRecord theme;
         theme.name = rows.text(name);
         theme.iCode = rows.text(iCode);
         theme.eCode = rows.text(eCode);
-        ThemeLeaderRecord stock;
+        core::models::ThemeLeaderRecord stock;
         stock.name = rows.text(leadStock);
-        FollowedThemeRecord entry;
+        core::models::FollowedThemeRecord entry;
         entry.theme = theme;
         entry.stock = stock;
         entries.append(entry);
@@ -558,14 +558,14 @@ QList<FollowedThemeRecord> DatabaseStore::getPortfolioThemesArray()
     return entries;
 }
 
-reactive::Signal<QList<FollowedThemeRecord>> DatabaseStore::getPortfolioThemes()
+reactive::Signal<QList<core::models::FollowedThemeRecord>> DatabaseStore::getPortfolioThemes()
 {
     return replayOnce(getPortfolioThemesArray());
 }
 
 // --- alert messages ---------------------------------------------------------------------
 
-bool DatabaseStore::saveAlertMessage(const AlertMessageRecord &message)
+bool DatabaseStore::saveAlertMessage(const core::models::AlertMessageRecord &message)
 {
     std::lock_guard guard(_lock);
     const QString name = storedText(message.name);
@@ -599,10 +599,10 @@ bool DatabaseStore::saveAlertMessage(const AlertMessageRecord &message)
     return true;
 }
 
-QList<AlertMessageRecord> DatabaseStore::getAlertMessageArrayByType(qint64 messageType)
+QList<core::models::AlertMessageRecord> DatabaseStore::getAlertMessageArrayByType(qint64 messageType)
 {
     std::lock_guard guard(_lock);
-    QList<AlertMessageRecord> messages;
+    QList<core::models::AlertMessageRecord> messages;
     SqliteStatement rows(_dataBase, kMessagesOfType);
     rows.bind(1, messageType);
     // By name: a table upgraded with ALTER has pdfUrl as its last column.
@@ -615,7 +615,7 @@ QList<AlertMessageRecord> DatabaseStore::getAlertMessageArrayByType(qint64 messa
     const int pdfUrl = rows.columnIndex(QStringLiteral("pdfUrl"));
     const int insertTime = rows.columnIndex(QStringLiteral("insertTime"));
     while (rows.nextRow()) {
-        AlertMessageRecord message;
+        core::models::AlertMessageRecord message;
         message.name = rows.text(name);
         message.sCode = rows.text(sCode);
         message.price = rows.text(price);
@@ -629,7 +629,7 @@ QList<AlertMessageRecord> DatabaseStore::getAlertMessageArrayByType(qint64 messa
     return messages;
 }
 
-reactive::Signal<QList<AlertMessageRecord>> DatabaseStore::getAlertMessagesByType(qint64 messageType)
+reactive::Signal<QList<core::models::AlertMessageRecord>> DatabaseStore::getAlertMessagesByType(qint64 messageType)
 {
     return replayOnce(getAlertMessageArrayByType(messageType));
 }
@@ -692,14 +692,14 @@ bool DatabaseStore::clearAlertMessage()
 
 // --- IPO calendar -------------------------------------------------------------------------
 
-bool DatabaseStore::saveNewStocks(const QList<IpoRecord> &stocks)
+bool DatabaseStore::saveNewStocks(const QList<core::models::IpoRecord> &stocks)
 {
     std::lock_guard guard(_lock);
     // One transaction for the batch: one sync to disk instead of one per record,
     // and a batch that fails half-way leaves nothing of itself behind (it is saved
     // whole when the list comes again).
     const bool inTransaction = execSql(kBeginTransaction);
-    for (const IpoRecord &stock : stocks) {
+    for (const core::models::IpoRecord &stock : stocks) {
         const QString eCode = storedText(stock.eCode);
         // A record that is already stored is left as it is; the rest of the list
         // may still hold new records, so the save goes on.
@@ -806,4 +806,4 @@ QString DatabaseStore::getAccount() const
     return foundation::UserDefaults::standard().value(QString::fromLatin1(kAccountKey)).toString();
 }
 
-} // namespace core
+} // namespace core::storage

@@ -16,7 +16,7 @@
 
 struct sqlite3;
 
-namespace core {
+namespace core::storage {
 
 // The app's local SQLite database ("edrUser.sqlite" in the documents folder):
 // the logged-out watch list and followed themes, the inbox of pushed alert
@@ -53,30 +53,30 @@ public:
     DatabaseStore &operator=(const DatabaseStore &) = delete;
 
     // The watch list of a logged-out user, keyed by eCode; newest first.
-    bool savePortfolioStocks(const CodeMatchRecord &stock);
+    bool savePortfolioStocks(const core::models::CodeMatchRecord &stock);
     // {"message":"ok"}, or when the write failed {"message": kWriteFailedText}.
     [[nodiscard]] reactive::Signal<QJsonObject> settopPortfolioStocks(const QString &eCode);
     bool settopPortfolioStocksWithEcode(const QString &eCode);
     bool deletePortfolioStock(const QString &eCode);
     bool clearPortfolioStocks();
-    [[nodiscard]] QList<WatchedStockRecord> getPortfolioStocksArray();
-    [[nodiscard]] reactive::Signal<QList<WatchedStockRecord>> getPortfolioStocks();
+    [[nodiscard]] QList<core::models::WatchedStockRecord> getPortfolioStocksArray();
+    [[nodiscard]] reactive::Signal<QList<core::models::WatchedStockRecord>> getPortfolioStocks();
 
     // Followed themes of a logged-out user: saved and deleted by the theme's
     // iCode, set on top by its eCode; newest first.
-    bool savePortfolioThemes(const FollowedThemeRecord &entry);
+    bool savePortfolioThemes(const core::models::FollowedThemeRecord &entry);
     // As settopPortfolioStocks.
     [[nodiscard]] reactive::Signal<QJsonObject> settopPortfolioThemes(const QString &eCode);
     bool settopPortfolioThemesWithEcode(const QString &eCode);
     bool deletePortfolioTheme(const QString &iCode);
     bool clearPortfolioThemes();
-    [[nodiscard]] QList<FollowedThemeRecord> getPortfolioThemesArray();
-    [[nodiscard]] reactive::Signal<QList<FollowedThemeRecord>> getPortfolioThemes();
+    [[nodiscard]] QList<core::models::FollowedThemeRecord> getPortfolioThemesArray();
+    [[nodiscard]] reactive::Signal<QList<core::models::FollowedThemeRecord>> getPortfolioThemes();
 
     // The inbox of pushed alert messages; newest first by the time of saving.
-    bool saveAlertMessage(const AlertMessageRecord &message);
-    [[nodiscard]] QList<AlertMessageRecord> getAlertMessageArrayByType(qint64 messageType);
-    [[nodiscard]] reactive::Signal<QList<AlertMessageRecord>>
+    bool saveAlertMessage(const core::models::AlertMessageRecord &message);
+    [[nodiscard]] QList<core::models::AlertMessageRecord> getAlertMessageArrayByType(qint64 messageType);
+    [[nodiscard]] reactive::Signal<QList<core::models::AlertMessageRecord>>
     getAlertMessagesByType(qint64 messageType);
     [[nodiscard]] qint64 getUnreadMessageCount();
     bool setMessageHasRead();
@@ -85,7 +85,7 @@ public:
     bool clearAlertMessage();
 
     // IPO calendar entries, one per eCode.
-    bool saveNewStocks(const QList<IpoRecord> &stocks);
+    bool saveNewStocks(const QList<core::models::IpoRecord> &stocks);
     [[nodiscard]] bool didHasNewStocksAddToCalendar();
     bool setHasAddToCalendar();
     bool deleteNewStocksByDate(qint64 seconds);
@@ -140,4 +140,4 @@ private:
     QString _setAsidePath;
 };
 
-} // namespace core
+} // namespace core::storage

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace core {
+namespace core::storage {
 
 // The statements of SqlManager. Values are always bound to the "?" parameters,
 // never written into the texts. The CREATE texts are kept exactly as the
@@ -82,4 +82,4 @@ constexpr char kDeleteNewStocksBefore[] = "delete from NewStocks where ipoPurcha
 
 } // namespace database_sql
 
-} // namespace core
+} // namespace core::storage

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace core {
+namespace core::storage {
 
 namespace {
 
@@ -196,21 +196,21 @@ void SettingsStore::updateGlobalMarketInfo(const QVariantMap &lists, int key)
     setValue(lists, key);
 }
 
-std::optional<UserProfileRecord> SettingsStore::getUserInfoModel()
+std::optional<core::models::UserProfileRecord> SettingsStore::getUserInfoModel()
 {
-    if (const auto &userProfile = AppServices::shared().userProfile) {
+    if (const auto &userProfile = core::appservices::AppServices::shared().userProfile) {
         if (auto model = userProfile())
             return model;
     }
     const QVariant cached = valueForKey(kUserInfoKey);
     if (cached.typeId() != QMetaType::QVariantMap)
         return std::nullopt;
-    return foundation::mapModel<UserProfileRecord>(QJsonObject::fromVariantMap(cached.toMap()));
+    return foundation::mapModel<core::models::UserProfileRecord>(QJsonObject::fromVariantMap(cached.toMap()));
 }
 
-std::optional<reactive::Signal<UserProfileRecord>> SettingsStore::updateUserInfo()
+std::optional<reactive::Signal<core::models::UserProfileRecord>> SettingsStore::updateUserInfo()
 {
-    const auto &refresh = AppServices::shared().refreshUserProfile;
+    const auto &refresh = core::appservices::AppServices::shared().refreshUserProfile;
     if (!refresh) {
         qCWarning(lcSettings) << "profile refresh asked for before the account layer is set up";
         return std::nullopt;
@@ -220,12 +220,12 @@ std::optional<reactive::Signal<UserProfileRecord>> SettingsStore::updateUserInfo
 
 void SettingsStore::updateUserInfoWithInfo(const QJsonObject &info)
 {
-    const auto &setUserProfile = AppServices::shared().setUserProfile;
+    const auto &setUserProfile = core::appservices::AppServices::shared().setUserProfile;
     if (!setUserProfile) {
         qCWarning(lcSettings) << "profile set before the account layer is set up";
         return;
     }
-    if (auto model = foundation::mapModel<UserProfileRecord>(info))
+    if (auto model = foundation::mapModel<core::models::UserProfileRecord>(info))
         setUserProfile(*model);
 }
 
@@ -292,4 +292,4 @@ QString SettingsStore::format4LengthStringByValue(float value)
     return printf1("%0.2f", double(value));
 }
 
-} // namespace core
+} // namespace core::storage

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace core {
+namespace core::storage {
 
 // The app's small persistent settings, each under a numbered key stored as
 // "QM_USER_DEFAULTS_<n>" in the standard settings store. A write is read back at
@@ -80,10 +80,10 @@ public:
     // The user's profile: the one the account keeps in memory when it holds one
     // (AppServices::userProfile), else the copy cached under key 8; none when
     // neither gives a profile.
-    [[nodiscard]] static std::optional<UserProfileRecord> getUserInfoModel();
+    [[nodiscard]] static std::optional<core::models::UserProfileRecord> getUserInfoModel();
     // The account's profile refresh (AppServices::refreshUserProfile); none while
     // logged out or while the service is unset.
-    [[nodiscard]] static std::optional<reactive::Signal<UserProfileRecord>> updateUserInfo();
+    [[nodiscard]] static std::optional<reactive::Signal<core::models::UserProfileRecord>> updateUserInfo();
     // Sets the in-memory profile from a login reply's payload (AppServices::setUserProfile);
     // key 8 is not written.
     static void updateUserInfoWithInfo(const QJsonObject &info);
@@ -105,4 +105,4 @@ public:
     [[nodiscard]] static QString format4LengthStringByValue(float value);
 };
 
-} // namespace core
+} // namespace core::storage

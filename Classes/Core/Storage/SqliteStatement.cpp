@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-namespace core {
+namespace core::storage {
 
 SqliteStatement::SqliteStatement(sqlite3 *connection, const char *sql)
     : _connection(connection)
@@ -113,4 +113,4 @@ QString SqliteStatement::errorMessage() const
                        : QStringLiteral("no database connection");
 }
 
-} // namespace core
+} // namespace core::storage

@@ -5,7 +5,7 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-namespace core {
+namespace core::storage {
 
 // One prepared statement of a connection. It is finalized when it goes out of
 // scope, so every early return of a caller releases it. A statement that failed
@@ -53,4 +53,4 @@ private:
     bool _failed = false;
 };
 
-} // namespace core
+} // namespace core::storage

@@ -39,9 +39,9 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         ui::Animation::setInstant(true);
-        core::ScreenFactory::shared().setMessageCenterMaker([this] {
+        core::baseui::ScreenFactory::shared().setMessageCenterMaker([this] {
             _opened.append(QStringLiteral("messages"));
             return new ui::ViewController();
         });
@@ -52,11 +52,11 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        core::ScreenFactory::shared().setMessageCenterMaker({});
+        core::baseui::ScreenFactory::shared().setMessageCenterMaker({});
         _services.reset();
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
         ui::Animation::setInstant(false);
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
@@ -75,11 +75,11 @@ protected:
     // value and completion. Counts how often a login was asked for.
     void installLogin(const QString &mobile)
     {
-        core::AppServices services = core::AppServices::shared();
+        core::appservices::AppServices services = core::appservices::AppServices::shared();
         services.login = [this, mobile] {
             ++_loginsAsked;
-            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-            core::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", mobile}, {"_id", "u1"}});
+            core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
+            core::storage::SettingsStore::updateUserInfoWithInfo(QJsonObject{{"mobile", mobile}, {"_id", "u1"}});
             return reactive::Signal<reactive::Unit>::just(reactive::Unit{});
         };
         _services.reset();

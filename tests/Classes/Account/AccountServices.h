@@ -8,10 +8,10 @@
 namespace qmtest {
 
 // `services` with the profile services set.
-inline core::AppServices withAccountProfile(core::AppServices services = {})
+inline core::appservices::AppServices withAccountProfile(core::appservices::AppServices services = {})
 {
     services.userProfile = [] { return account::UserProfileStore::shared().userModel(); };
-    services.setUserProfile = [](const core::UserProfileRecord &profile) {
+    services.setUserProfile = [](const core::models::UserProfileRecord &profile) {
         account::UserProfileStore::shared().setUserModel(profile);
     };
     services.refreshUserProfile = [] { return account::UserProfileStore::shared().getUserInfo(); };

@@ -51,7 +51,7 @@ protected:
     {
         LoginTest::SetUp();
         services::WeChatApi::reset();
-        services::WeChatApi::registerApp(core::AppKeys::weChatAppId(), QStringLiteral("quillmere"));
+        services::WeChatApi::registerApp(core::shell::AppKeys::weChatAppId(), QStringLiteral("quillmere"));
         _flow = std::make_unique<account::LoginFlow>();
         _d += _flow->finishes().subscribe([this](const reactive::Unit &) { ++_finishes; });
         _d += _flow->failures().subscribe([this](const QString &text) { _failures.append(text); });
@@ -85,8 +85,8 @@ TEST_F(LoginFlowTest, TheWeChatPathLogsInWithTheTopLevelTokenAndNeverLogsTheSecr
 
     const QList<gateway::LoggedRequest> fetches = requestsTo(kTokenPath);
     ASSERT_EQ(fetches.size(), 1);
-    EXPECT_EQ(fetches.first().queryValue("appid"), core::AppKeys::weChatAppId());
-    EXPECT_EQ(fetches.first().queryValue("secret"), core::AppKeys::weChatAppSecret());
+    EXPECT_EQ(fetches.first().queryValue("appid"), core::shell::AppKeys::weChatAppId());
+    EXPECT_EQ(fetches.first().queryValue("secret"), core::shell::AppKeys::weChatAppSecret());
     EXPECT_EQ(fetches.first().queryValue("code"), code);
     EXPECT_EQ(fetches.first().queryValue("grant_type"), QStringLiteral("authorization_code"));
     const QList<gateway::LoggedRequest> logins = requestsTo(kWeixinLogin);
@@ -94,10 +94,10 @@ TEST_F(LoginFlowTest, TheWeChatPathLogsInWithTheTopLevelTokenAndNeverLogsTheSecr
     EXPECT_EQ(logins.first().formValue("openid"), QStringLiteral("openid-1"));
     EXPECT_EQ(logins.first().formValue("accesstoken"), _flow->viewModel().accessToken);
 
-    EXPECT_EQ(core::SettingsStore::getLoginToken(), gateway().accounts().tokenOf(QStringLiteral("wx:openid-1")));
+    EXPECT_EQ(core::storage::SettingsStore::getLoginToken(), gateway().accounts().tokenOf(QStringLiteral("wx:openid-1")));
     EXPECT_TRUE(account::UserProfileStore::shared().userModel()->_id.isEmpty()) << "this path sets no profile";
     for (const QString &line : LogCapture::lines()) {
-        EXPECT_FALSE(line.contains(core::AppKeys::weChatAppSecret())) << line.toStdString();
+        EXPECT_FALSE(line.contains(core::shell::AppKeys::weChatAppSecret())) << line.toStdString();
         EXPECT_FALSE(line.contains(QLatin1String(kTokenPath))) << line.toStdString();
     }
 }
@@ -126,7 +126,7 @@ TEST_F(LoginFlowTest, TheWeChatPathEndsQuietlyOnARefusalOrABadCode)
     }
     EXPECT_EQ(_finishes, 0);
     EXPECT_TRUE(_failures.isEmpty()) << "no message on this path";
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty());
 }
 
 TEST_F(LoginFlowTest, AWeChatLoginReplyWithoutATokenStoresNothing)
@@ -136,7 +136,7 @@ TEST_F(LoginFlowTest, AWeChatLoginReplyWithoutATokenStoresNothing)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !_failures.isEmpty(); }, kLoginWaitMs));
     EXPECT_EQ(_failures, QStringList{QStringLiteral("登录失败")});
     EXPECT_EQ(_finishes, 0);
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty());
 }
 
 } // namespace

@@ -33,7 +33,7 @@ protected:
     // Every request made so far has been answered.
     static void settle()
     {
-        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+        const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
         EXPECT_TRUE(QTest::qWaitFor([&] { return queue.inFlightCount() == 0 && queue.waitingCount() == 0; },
                                     kLoginWaitMs));
         QCoreApplication::processEvents();
@@ -220,8 +220,8 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString mobile = QStringLiteral("139%1").arg(++n, 8, 10, QLatin1Char('0'));
-        core::DatabaseStore::shareManager().clearPortfolioStocks();
-        core::DatabaseStore::shareManager().clearPortfolioThemes();
+        core::storage::DatabaseStore::shareManager().clearPortfolioStocks();
+        core::storage::DatabaseStore::shareManager().clearPortfolioThemes();
         if (c.stocks)
             saveStocks(stocks);
         if (c.themes)
@@ -250,8 +250,8 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
         EXPECT_TRUE(ui::ProgressHUD::visibleHUDs().isEmpty()) << "the login overlay is gone";
         if (c.account == Account::New)
             token = gateway().accounts().tokenOf(mobile);
-        EXPECT_EQ(core::SettingsStore::getLoginToken(), token) << "the token is stored before any question";
-        EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, mobile);
+        EXPECT_EQ(core::storage::SettingsStore::getLoginToken(), token) << "the token is stored before any question";
+        EXPECT_EQ(core::storage::SettingsStore::getUserInfoModel()->mobile, mobile);
 
         EXPECT_EQ(visibleAlert() != nullptr, c.prompt);
         if (c.prompt) {
@@ -289,7 +289,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
         }
         EXPECT_EQ(localStocks(), c.tablesCleared ? QStringList() : stocksBefore);
         EXPECT_EQ(localThemes(), c.tablesCleared ? QStringList() : themesBefore);
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
     }
 }
 
@@ -310,7 +310,7 @@ TEST_F(LoginScreenTest, IsNewCreatedIsReadAsATruthValue)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const QString mobile = QStringLiteral("138%1").arg(++n, 8, 10, QLatin1Char('0'));
-        core::DatabaseStore::shareManager().clearPortfolioStocks();
+        core::storage::DatabaseStore::shareManager().clearPortfolioStocks();
         saveStocks({QStringLiteral("SZ000001")});
         const QString token = gateway().issueLoginToken();
         const QJsonObject reply{
@@ -333,7 +333,7 @@ TEST_F(LoginScreenTest, IsNewCreatedIsReadAsATruthValue)
         EXPECT_EQ(_values, 1);
         // A new account's local list goes either way; an existing account keeps it.
         EXPECT_EQ(localStocks().isEmpty(), c.prompt);
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
     }
 }
 
@@ -357,7 +357,7 @@ TEST_F(LoginScreenTest, AFailedLoginShowsLoginFailedKeepsTheScreenAndStoresNothi
     EXPECT_TRUE(ui::ProgressHUD::visibleHUDs().isEmpty());
     EXPECT_FALSE(screenClosed());
     EXPECT_EQ(login->userNameField()->text(), QStringLiteral("13800138002"));
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty());
     EXPECT_EQ(_values, 0);
 
     // The user corrects the code and tries again.
@@ -377,7 +377,7 @@ TEST_F(LoginScreenTest, AReplyWithoutATokenIsAFailedLogin)
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui::Toast::visibleTexts().contains(QStringLiteral("登录失败")); },
                                 kLoginWaitMs));
     settle();
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty()) << "logged out, as before";
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty()) << "logged out, as before";
     EXPECT_TRUE(account::UserProfileStore::shared().userModel()->mobile.isEmpty()) << "no profile from it";
     EXPECT_EQ(_values, 0);
     EXPECT_FALSE(screenClosed());
@@ -402,7 +402,7 @@ TEST_F(LoginScreenTest, AFailedUploadKeepsItsRowsAndStillEndsTheLogin)
     EXPECT_EQ(_completions, 1);
     EXPECT_EQ(localStocks(), (QStringList{"SH600000", "SZ000001"})) << "the failed upload's rows stay";
     EXPECT_TRUE(localThemes().isEmpty()) << "the upload that went through cleared its table";
-    EXPECT_FALSE(core::SettingsStore::getLoginToken().isEmpty()) << "the login itself stands";
+    EXPECT_FALSE(core::storage::SettingsStore::getLoginToken().isEmpty()) << "the login itself stands";
 }
 
 TEST_F(LoginScreenTest, ThePushTokenIsUploadedForTheNewLoginOnlyWhenOneIsStored)
@@ -410,7 +410,7 @@ TEST_F(LoginScreenTest, ThePushTokenIsUploadedForTheNewLoginOnlyWhenOneIsStored)
     const QByteArray device = QByteArray::fromHex("0a1b2c3d4e5f");
     for (const bool stored : {true, false}) {
         SCOPED_TRACE(stored);
-        core::SettingsStore::setValue(stored ? QVariant(device) : QVariant(), core::SettingsStore::kDeviceTokenKey);
+        core::storage::SettingsStore::setValue(stored ? QVariant(device) : QVariant(), core::storage::SettingsStore::kDeviceTokenKey);
         gateway().clearLog();
         present();
         logInWith(stored ? QStringLiteral("13800138005") : QStringLiteral("13800138006"));
@@ -420,9 +420,9 @@ TEST_F(LoginScreenTest, ThePushTokenIsUploadedForTheNewLoginOnlyWhenOneIsStored)
         ASSERT_EQ(uploads.size(), stored ? 1 : 0);
         if (stored) {
             EXPECT_EQ(uploads.first().formValue("deviceToken"), QStringLiteral("0a1b2c3d4e5f"));
-            EXPECT_EQ(uploads.first().bearerToken(), core::SettingsStore::getLoginToken()) << "for the new login";
+            EXPECT_EQ(uploads.first().bearerToken(), core::storage::SettingsStore::getLoginToken()) << "for the new login";
         }
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
     }
 }
 
@@ -438,7 +438,7 @@ TEST_F(LoginScreenTest, LeavingBeforeTheLoginAnswersStaysSilentAndStoresNothing)
     settle();
     EXPECT_EQ(requestsTo(kSmsLogin).size(), 1);
     EXPECT_EQ(_values, 0) << "leaving is not a login";
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty()) << "a late answer stores nothing";
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty()) << "a late answer stores nothing";
 }
 
 TEST_F(LoginScreenTest, APresentedLoginScreenCanBeLeftByItsBackItem)

@@ -45,16 +45,16 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        core::DatabaseStore::resetShared();
-        core::DatabaseStore::setClock([this] { return _now; });
-        account::UserProfileStore::shared().setUserModel(core::UserProfileRecord());
+        core::storage::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::setClock([this] { return _now; });
+        account::UserProfileStore::shared().setUserModel(core::models::UserProfileRecord());
         // As the app sets them at start-up.
-        core::AppServices services = withAccountProfile();
+        core::appservices::AppServices services = withAccountProfile();
         services.registerDeviceToken = [](const QByteArray &device) {
-            core::PushCentre::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(device);
+            core::shell::PushCentre::shareCenter().didRegisterForRemoteNotificationsWithDeviceToken(device);
         };
-        services.weChatAppId = &core::AppKeys::weChatAppId;
-        services.weChatAppSecret = &core::AppKeys::weChatAppSecret;
+        services.weChatAppId = &core::shell::AppKeys::weChatAppId;
+        services.weChatAppSecret = &core::shell::AppKeys::weChatAppSecret;
         _services.emplace(std::move(services));
         _window = std::make_unique<ui::Window>();
         _window->setRootViewController(new ui::ViewController());
@@ -65,9 +65,9 @@ protected:
         _subscription.dispose();
         _window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::setClock({});
-        core::DatabaseStore::resetShared();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::setClock({});
+        core::storage::DatabaseStore::resetShared();
         _services.reset();
         AppTest::TearDown();
     }
@@ -115,36 +115,36 @@ protected:
     void saveStocks(const QStringList &codes)
     {
         for (qsizetype i = codes.size() - 1; i >= 0; --i) {
-            core::CodeMatchRecord stock;
+            core::models::CodeMatchRecord stock;
             stock.DaiMa = codes.at(i);
             stock.MingCheng = codes.at(i);
-            core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+            core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
             _now += 1;
         }
     }
     void saveThemes(const QStringList &codes)
     {
         for (qsizetype i = codes.size() - 1; i >= 0; --i) {
-            core::FollowedThemeRecord entry;
-            entry.theme = core::ThemeRecord();
+            core::models::FollowedThemeRecord entry;
+            entry.theme = core::models::ThemeRecord();
             entry.theme->eCode = codes.at(i);
             entry.theme->iCode = QStringLiteral("I") + codes.at(i);
             entry.theme->name = codes.at(i);
-            core::DatabaseStore::shareManager().savePortfolioThemes(entry);
+            core::storage::DatabaseStore::shareManager().savePortfolioThemes(entry);
             _now += 1;
         }
     }
     static QStringList localStocks()
     {
         QStringList codes;
-        for (const core::WatchedStockRecord &stock : core::DatabaseStore::shareManager().getPortfolioStocksArray())
+        for (const core::models::WatchedStockRecord &stock : core::storage::DatabaseStore::shareManager().getPortfolioStocksArray())
             codes.append(stock.eCode);
         return codes;
     }
     static QStringList localThemes()
     {
         QStringList codes;
-        for (const core::FollowedThemeRecord &entry : core::DatabaseStore::shareManager().getPortfolioThemesArray())
+        for (const core::models::FollowedThemeRecord &entry : core::storage::DatabaseStore::shareManager().getPortfolioThemesArray())
             codes.append(entry.theme ? entry.theme->eCode : QString());
         return codes;
     }

@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         AccountScreenTest::SetUp();
-        account::UserProfileStore::shared().setUserModel(core::UserProfileRecord());
+        account::UserProfileStore::shared().setUserModel(core::models::UserProfileRecord());
         _noProfile = true;
         watchlist::WatchListStore::resetShared();
         themes::FollowedThemeStore::resetShared();
@@ -58,13 +58,13 @@ protected:
     static QString rightTitle(account::AccountTabScreen *mine)
     {
         ui::Button *control = mine->rightTitleImageButton();
-        auto *label = control ? qobject_cast<ui::Label *>(control->viewWithTag(core::BaseScreen::kTitleImageLabelTag)) : nullptr;
+        auto *label = control ? qobject_cast<ui::Label *>(control->viewWithTag(core::baseui::BaseScreen::kTitleImageLabelTag)) : nullptr;
         return label ? label->text() : QString();
     }
     static QString rightImage(account::AccountTabScreen *mine)
     {
         ui::Button *control = mine->rightTitleImageButton();
-        auto *image = control ? qobject_cast<ui::ImageView *>(control->viewWithTag(core::BaseScreen::kTitleImageImageTag)) : nullptr;
+        auto *image = control ? qobject_cast<ui::ImageView *>(control->viewWithTag(core::baseui::BaseScreen::kTitleImageImageTag)) : nullptr;
         return image ? image->image().name() : QString();
     }
     static QString leftImage(account::AccountTabScreen *mine)
@@ -88,22 +88,22 @@ protected:
     }
     void saveUnreadMessage()
     {
-        core::AlertMessageRecord message;
+        core::models::AlertMessageRecord message;
         message.name = QStringLiteral("青禾电气");
         message.sCode = QStringLiteral("SH600000");
-        message.messageType = core::AlertMessageRecord::kTypePrice;
+        message.messageType = core::models::AlertMessageRecord::kTypePrice;
         message.insertTime = double(QDateTime::currentSecsSinceEpoch());
         message.hasRead = 0;
-        core::DatabaseStore::shareManager().saveAlertMessage(message);
+        core::storage::DatabaseStore::shareManager().saveAlertMessage(message);
     }
     // The gateway's profile for a login token.
     QString gatewayMobile()
     {
-        auto refresh = core::SettingsStore::updateUserInfo();
-        std::optional<core::UserProfileRecord> profile;
+        auto refresh = core::storage::SettingsStore::updateUserInfo();
+        std::optional<core::models::UserProfileRecord> profile;
         if (!refresh)
             return QString();
-        auto subscription = refresh->subscribe([&](const core::UserProfileRecord &m) { profile = m; }, [](const reactive::Error &) {});
+        auto subscription = refresh->subscribe([&](const core::models::UserProfileRecord &m) { profile = m; }, [](const reactive::Error &) {});
         EXPECT_TRUE(QTest::qWaitFor([&] { return profile.has_value(); }, kAccountWaitMs));
         return profile ? profile->mobile : QString();
     }
@@ -131,17 +131,17 @@ TEST_F(MineScreenTest, RowsAndBarItemsFollowTheLoginState)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::DatabaseStore::shareManager().clearAlertMessage();
-        core::SettingsStore::removeLoginToken();
-        core::SettingsStore::removeValueForKey(core::SettingsStore::kUserInfoKey);
-        account::UserProfileStore::shared().setUserModel(core::UserProfileRecord());
+        core::storage::DatabaseStore::shareManager().clearAlertMessage();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeValueForKey(core::storage::SettingsStore::kUserInfoKey);
+        account::UserProfileStore::shared().setUserModel(core::models::UserProfileRecord());
         QString mobile;
         if (c.loggedIn) {
-            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+            core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
             mobile = gatewayMobile();
             ASSERT_FALSE(mobile.isEmpty());
-            account::UserProfileStore::shared().setUserModel(core::UserProfileRecord());
-            core::SettingsStore::removeValueForKey(core::SettingsStore::kUserInfoKey);
+            account::UserProfileStore::shared().setUserModel(core::models::UserProfileRecord());
+            core::storage::SettingsStore::removeValueForKey(core::storage::SettingsStore::kUserInfoKey);
         }
         if (c.unread)
             saveUnreadMessage();
@@ -210,14 +210,14 @@ TEST_F(MineScreenTest, TheLoginButtonLogsInAndRebuildsTheRowsBeforeTheProfileRef
 
 TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAndSendsNothing)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    core::CodeMatchRecord stock;
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::models::CodeMatchRecord stock;
     stock.DaiMa = QStringLiteral("SH600000");
     stock.MingCheng = QStringLiteral("青禾电气");
-    core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+    core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
     watchlist::WatchListStore::shared().getFollowedCodeMap()->insert(QStringLiteral("SH600000"), QStringLiteral("1"));
     themes::FollowedThemeStore::shared().getFollowedCodeMap()->insert(QStringLiteral("B$993001"), QString());
-    core::UserProfileRecord profile;
+    core::models::UserProfileRecord profile;
     profile.mobile = QStringLiteral("13800001111");
     account::UserProfileStore::shared().setUserModel(profile);
 
@@ -227,15 +227,15 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
     gateway().clearLog();
 
     tapBarItem(mine->navigationItem()->rightBarButtonItem());
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty());
     EXPECT_EQ(rightTitle(mine), QStringLiteral("登入"));
     EXPECT_EQ(rightImage(mine), QStringLiteral("login.png"));
     EXPECT_TRUE(overlayShown(mine));
     EXPECT_TRUE(watchlist::WatchListStore::shared().getFollowedCodeMap()->isEmpty());
     EXPECT_TRUE(themes::FollowedThemeStore::shared().getFollowedCodeMap()->isEmpty());
-    EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioStocksArray().size(), 1) << "local tables stay";
-    ASSERT_TRUE(core::SettingsStore::getUserInfoModel().has_value());
-    EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13800001111")) << "the profile stays";
+    EXPECT_EQ(core::storage::DatabaseStore::shareManager().getPortfolioStocksArray().size(), 1) << "local tables stay";
+    ASSERT_TRUE(core::storage::SettingsStore::getUserInfoModel().has_value());
+    EXPECT_EQ(core::storage::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13800001111")) << "the profile stays";
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(httpLog().isEmpty()) << httpLog().join(", ").toStdString();
     EXPECT_EQ(_loginsAsked, 0);
@@ -253,7 +253,7 @@ TEST_F(MineScreenTest, TheRightItemLogsInWhenLoggedOut)
 TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFullOpacity)
 {
     qmtest::ManualAnimationClock clock;
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     QApplication::clipboard()->clear();
     account::AccountTabScreen *mine = openMine();
     ui::Label *notice = mine->alertLabel();
@@ -299,7 +299,7 @@ TEST_F(MineScreenTest, TheFooterShowsTheVersionAndTheServiceNumber)
 {
     account::AccountTabScreen *mine = openMine();
     ASSERT_NE(mine->versionLabel(), nullptr);
-    EXPECT_EQ(mine->versionLabel()->text(), QStringLiteral("青榕盯盘 V") + core::SettingsStore::getAppVersion());
+    EXPECT_EQ(mine->versionLabel()->text(), QStringLiteral("青榕盯盘 V") + core::storage::SettingsStore::getAppVersion());
     EXPECT_EQ(mine->phoneLabel()->text(), QStringLiteral("客服电话：") + account::AccountSettings::serviceNumber());
     EXPECT_FALSE(account::AccountSettings::serviceNumber().isEmpty());
     const qreal w = ui::Screen::width();
@@ -323,7 +323,7 @@ TEST_F(MineScreenTest, TheMessageButtonLogsInFirstWhenLoggedOut)
 
 TEST_F(MineScreenTest, TheFeedbackRowPushesTheFormWithTheTabBarHidden)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     account::AccountTabScreen *mine = openMine();
     mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(1, 0));
     ui::NavigationController *nav = mine->navigationController();

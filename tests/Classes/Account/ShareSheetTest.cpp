@@ -47,7 +47,7 @@ protected:
         Kit::reset();
         services::WeChatApi::reset();
         // The app hands the account screens its WeChat id at start-up.
-        core::AppServices services = core::AppServices::shared();
+        core::appservices::AppServices services = core::appservices::AppServices::shared();
         services.weChatAppId = [] { return QStringLiteral("wxtest"); };
         services.makeRedEnvelopePopup = [](ui::View *sheet) {
             auto *popup = new account::RedEnvelopeView();

@@ -28,7 +28,7 @@ protected:
     {
         for (const QString &id : ids) {
             bool done = false;
-            auto s = core::HttpClient::shareRequest()
+            auto s = core::network::HttpClient::shareRequest()
                          .postWithMethod(QStringLiteral("api/users/news/add"), {{"nid", id}})
                          .subscribe([&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAccountWaitMs));
@@ -49,7 +49,7 @@ protected:
 
 TEST_F(UnreachedPagesTest, FavouritesListTheSavedHeadlinesAndATapOpensOne)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     const QStringList ids = feedIds(4);
     ASSERT_EQ(ids.size(), 4);
     save({ids.at(1), ids.at(3)});
@@ -81,7 +81,7 @@ TEST_F(UnreachedPagesTest, FavouritesListTheSavedHeadlinesAndATapOpensOne)
 
 TEST_F(UnreachedPagesTest, DeletingTheFavouritesWithRowsShownIsClean)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     const QStringList ids = feedIds(3);
     ASSERT_EQ(ids.size(), 3);
     save(ids);

@@ -30,13 +30,13 @@ protected:
 
     // Subscribes to a refresh and waits for its one outcome.
     struct Outcome {
-        std::optional<core::UserProfileRecord> model;
+        std::optional<core::models::UserProfileRecord> model;
         std::optional<reactive::Error> error;
     };
-    Outcome refresh(const reactive::Signal<core::UserProfileRecord> &signal)
+    Outcome refresh(const reactive::Signal<core::models::UserProfileRecord> &signal)
     {
         Outcome outcome;
-        auto subscription = signal.subscribe([&](const core::UserProfileRecord &m) { outcome.model = m; },
+        auto subscription = signal.subscribe([&](const core::models::UserProfileRecord &m) { outcome.model = m; },
                                              [&](const reactive::Error &e) { outcome.error = e; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.model || outcome.error; }, kWaitMs));
         return outcome;
@@ -47,7 +47,7 @@ protected:
     // A request starts the moment it is made, so one made would be counted here.
     static void expectNoRequestUnderWay()
     {
-        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+        const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
         EXPECT_EQ(queue.inFlightCount(), 0);
         EXPECT_EQ(queue.waitingCount(), 0);
     }
@@ -57,39 +57,39 @@ TEST_F(UserProfileStoreTest, LoggedOutRefreshSendsNothingAndReturnsNone)
 {
     model();
     EXPECT_FALSE(model().getUserInfo().has_value());
-    EXPECT_FALSE(core::SettingsStore::updateUserInfo().has_value());
+    EXPECT_FALSE(core::storage::SettingsStore::updateUserInfo().has_value());
     expectNoRequestUnderWay();
 }
 
 TEST_F(UserProfileStoreTest, RefreshKeepsTheProfileAndCachesThePayloadUnchanged)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    auto signal = core::SettingsStore::updateUserInfo(); // reaches the shared view model
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    auto signal = core::storage::SettingsStore::updateUserInfo(); // reaches the shared view model
     ASSERT_TRUE(signal.has_value());
     const Outcome outcome = refresh(*signal);
     ASSERT_TRUE(outcome.model.has_value());
     EXPECT_FALSE(outcome.model->mobile.isEmpty());
 
     // The cached copy is the reply's payload as it came.
-    const QVariantMap cached = core::SettingsStore::valueForKey(core::SettingsStore::kUserInfoKey).toMap();
+    const QVariantMap cached = core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kUserInfoKey).toMap();
     EXPECT_EQ(cached.value("mobile").toString(), outcome.model->mobile);
     EXPECT_EQ(cached.value("_id").toString(), outcome.model->_id);
     EXPECT_TRUE(cached.contains("validAt")) << "keys the profile does not model are kept in the cache";
     EXPECT_EQ(cached, gateway::makerUserProfile(gateway().seed()).toVariantMap()) << "exactly the reply's payload";
 
-    const auto stored = core::SettingsStore::getUserInfoModel();
+    const auto stored = core::storage::SettingsStore::getUserInfoModel();
     ASSERT_TRUE(stored.has_value());
     EXPECT_EQ(stored->mobile, outcome.model->mobile);
 }
 
 TEST_F(UserProfileStoreTest, FailedRefreshKeepsTheEarlierProfileAndCache)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    core::UserProfileRecord earlier;
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::models::UserProfileRecord earlier;
     earlier.mobile = QStringLiteral("13900000000");
     model().setUserModel(earlier);
     const QVariantMap cached{{"mobile", "13900000000"}};
-    core::SettingsStore::setValue(cached, core::SettingsStore::kUserInfoKey);
+    core::storage::SettingsStore::setValue(cached, core::storage::SettingsStore::kUserInfoKey);
 
     gateway().setNextReply(QStringLiteral("/main/users/me"), 500, "application/json",
                            R"({"message":"systemError"})");
@@ -97,20 +97,20 @@ TEST_F(UserProfileStoreTest, FailedRefreshKeepsTheEarlierProfileAndCache)
     ASSERT_TRUE(outcome.error.has_value());
     EXPECT_EQ(outcome.error->code, 500);
     EXPECT_EQ(model().userModel()->mobile, earlier.mobile);
-    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kUserInfoKey).toMap(), cached);
+    EXPECT_EQ(core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kUserInfoKey).toMap(), cached);
 }
 
 TEST_F(UserProfileStoreTest, CollectionAndListQuestionsHaveFixedAnswersAndSendNothing)
 {
     model();
     const QJsonObject news{{"id", "n1"}, {"title", "t"}};
-    EXPECT_FALSE(core::SettingsStore::isCollectionNews(QStringLiteral("n1")));
-    core::SettingsStore::addNewsToCollection(news);
-    EXPECT_FALSE(core::SettingsStore::isCollectionNews(QStringLiteral("n1")));
-    core::SettingsStore::deleteNewsFromCollection(news);
-    EXPECT_FALSE(core::SettingsStore::getPortfolioNews().has_value());
-    EXPECT_FALSE(core::SettingsStore::getPortfolioStocks().has_value());
-    EXPECT_FALSE(core::SettingsStore::getPortfolioTopics().has_value());
+    EXPECT_FALSE(core::storage::SettingsStore::isCollectionNews(QStringLiteral("n1")));
+    core::storage::SettingsStore::addNewsToCollection(news);
+    EXPECT_FALSE(core::storage::SettingsStore::isCollectionNews(QStringLiteral("n1")));
+    core::storage::SettingsStore::deleteNewsFromCollection(news);
+    EXPECT_FALSE(core::storage::SettingsStore::getPortfolioNews().has_value());
+    EXPECT_FALSE(core::storage::SettingsStore::getPortfolioStocks().has_value());
+    EXPECT_FALSE(core::storage::SettingsStore::getPortfolioTopics().has_value());
     expectNoRequestUnderWay();
 }
 
@@ -126,7 +126,7 @@ TEST_F(UserProfileStoreTest, SettingsAndFlagsStartEmptyAndAskNothing)
 
 TEST_F(UserProfileStoreTest, FeedbackPostsItsFormAndReportsAFailure)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     QList<gateway::Request> received;
     int status = 200;
     gateway().route("POST", QStringLiteral("/main/feedbacks"), [&](const gateway::Request &request) {
@@ -151,7 +151,7 @@ TEST_F(UserProfileStoreTest, FeedbackPostsItsFormAndReportsAFailure)
 
 TEST_F(UserProfileStoreTest, SavedHeadlinesReadABareListOrAPayloadList)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     const QJsonArray list{QJsonObject{{"_id", "n1"}, {"title", "第一条"}}, QJsonValue(7),
                           QJsonObject{{"_id", "n2"}, {"title", "第二条"}}};
     struct Case {
@@ -185,11 +185,11 @@ TEST_F(UserProfileStoreTest, SavedHeadlinesReadABareListOrAPayloadList)
 TEST_F(UserProfileStoreTest, TheProfileOfAnSmsAccountIsItsOwn)
 {
     const QString token = gateway().accounts().addAccount(QStringLiteral("13700000001"));
-    core::SettingsStore::setLoginToken(token);
+    core::storage::SettingsStore::setLoginToken(token);
     const Outcome outcome = refresh(*model().getUserInfo());
     ASSERT_TRUE(outcome.model.has_value());
     EXPECT_EQ(outcome.model->mobile, QStringLiteral("13700000001"));
-    EXPECT_EQ(core::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13700000001"));
+    EXPECT_EQ(core::storage::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13700000001"));
 }
 
 } // namespace

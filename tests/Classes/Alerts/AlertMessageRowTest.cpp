@@ -18,9 +18,9 @@ double beijing(int year, int month, int day, int hour, int minute)
     return double(QDateTime(QDate(year, month, day), QTime(hour, minute), kBeijing).toSecsSinceEpoch());
 }
 
-core::AlertMessageRecord message(qint64 type, qint64 rule, const QString &price)
+core::models::AlertMessageRecord message(qint64 type, qint64 rule, const QString &price)
 {
-    core::AlertMessageRecord m;
+    core::models::AlertMessageRecord m;
     m.name = QStringLiteral("A");
     m.sCode = QStringLiteral("SZ000001");
     m.price = price;
@@ -88,7 +88,7 @@ TEST(AlertMessageRow, RulesGiveTheirTitleContentAndColouredPart)
 TEST(AlertMessageRow, ColouredPartIsTheFirstOccurrence)
 {
     // A stock whose name holds the coloured word: the name's occurrence comes first.
-    core::AlertMessageRecord m = message(11, 5, QStringLiteral("9"));
+    core::models::AlertMessageRecord m = message(11, 5, QStringLiteral("9"));
     m.name = QStringLiteral("涨停科技");
     const alerts::MessageRowTexts row = alerts::MessageRowTexts::make(m, 11);
     ASSERT_EQ(row.contentRanges.size(), 1);
@@ -98,7 +98,7 @@ TEST(AlertMessageRow, ColouredPartIsTheFirstOccurrence)
 
 TEST(AlertMessageRow, AnnouncementsShowTheirTextUncoloured)
 {
-    core::AlertMessageRecord m = message(31, 1, QStringLiteral("12.3"));
+    core::models::AlertMessageRecord m = message(31, 1, QStringLiteral("12.3"));
     m.name = QStringLiteral("青禾电气关于召开股东大会的公告");
     const alerts::MessageRowTexts row = alerts::MessageRowTexts::make(m, 31);
     EXPECT_EQ(row.title, QStringLiteral("公司公告"));
@@ -148,7 +148,7 @@ TEST(AlertMessageRow, TimesAreBeijingTimeWhateverZoneIsSet)
 {
     qmtest::TimeZoneScope zone("America/New_York");
     // Another screen left the shared formatter in UTC.
-    core::DateFormatter::sharedDateFormatter().setTimeZone(QTimeZone::utc());
+    core::baseui::DateFormatter::sharedDateFormatter().setTimeZone(QTimeZone::utc());
     const alerts::MessageRowTexts row = alerts::MessageRowTexts::make(message(11, 1, QStringLiteral("12.3")), 11);
     EXPECT_EQ(row.timeText, QStringLiteral("2016-02-18 09:42"));
     EXPECT_TRUE(row.content.contains(QStringLiteral("于2016-02-18 09:41达到")));
@@ -157,7 +157,7 @@ TEST(AlertMessageRow, TimesAreBeijingTimeWhateverZoneIsSet)
 
 TEST(AlertMessageRow, OnlyANameAndACodeMakeTheButtonOpen)
 {
-    core::AlertMessageRecord m = message(11, 1, QStringLiteral("1"));
+    core::models::AlertMessageRecord m = message(11, 1, QStringLiteral("1"));
     EXPECT_TRUE(alerts::MessageRowTexts::canOpen(m));
     m.name = QString();
     EXPECT_FALSE(alerts::MessageRowTexts::canOpen(m));

@@ -73,7 +73,7 @@ TEST_F(AlertSettingScreensTest, ThresholdScreensShowTheirRowsAndKeepNothingEnter
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto *screen = qobject_cast<core::BaseListScreen *>(c.make());
+        auto *screen = qobject_cast<core::baseui::BaseListScreen *>(c.make());
         showScreen(screen);
         EXPECT_EQ(screen->title(), QStringLiteral("个股提醒"));
         EXPECT_EQ(rightButton(screen)->title(), QStringLiteral("保存"));
@@ -105,7 +105,7 @@ TEST_F(AlertSettingScreensTest, ThresholdScreensShowTheirRowsAndKeepNothingEnter
         rightButton(screen)->sendActionsForTap();
         EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
 
-        auto *again = qobject_cast<core::BaseListScreen *>(c.make());
+        auto *again = qobject_cast<core::baseui::BaseListScreen *>(c.make());
         showScreen(again);
         EXPECT_EQ(rowsOf(again->tableView()), c.rows) << "the next opening shows the rows as made";
     }

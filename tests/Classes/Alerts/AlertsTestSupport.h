@@ -32,7 +32,7 @@ class AlertsTest : public qmtest::MarketClientTest {
 protected:
     void SetUp() override
     {
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         foundation::UserDefaults::resetStandard();
         qmtest::MarketClientTest::SetUp();
         qmres::init();
@@ -44,9 +44,9 @@ protected:
             overlay->dismiss();
         _window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
         qmtest::MarketClientTest::TearDown();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         foundation::UserDefaults::resetStandard();
     }
 
@@ -86,7 +86,7 @@ protected:
     static void store(qint64 type, qint64 rule, const QString &name, const QString &code, const QString &price,
                       const QString &pdfUrl = {}, bool read = false)
     {
-        core::AlertMessageRecord m;
+        core::models::AlertMessageRecord m;
         m.name = name;
         m.sCode = code;
         m.price = price;
@@ -95,7 +95,7 @@ protected:
         m.messageType = type;
         m.policyType = rule;
         m.hasRead = read ? 1 : 0;
-        core::DatabaseStore::shareManager().saveAlertMessage(m);
+        core::storage::DatabaseStore::shareManager().saveAlertMessage(m);
     }
 
     QPointer<ui::NavigationController> _nav;

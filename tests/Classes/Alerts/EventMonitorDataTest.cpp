@@ -123,11 +123,11 @@ TEST_F(EventMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
     stockdetail::EventMonitorRequests model;
     std::optional<std::optional<stockdetail::EventMonitorRequests::CapitalMap>> capital;
     std::optional<std::optional<QJsonArray>> today;
-    std::optional<core::MarketReplyRecord> junJia;
+    std::optional<core::realtime::MarketReplyRecord> junJia;
     reactive::CompositeDisposable d;
     d += model.getStockCapitalSignal().subscribe([&](const auto &v) { capital = v; });
     d += model.getTodayCapitalFlowSignal().subscribe([&](const auto &v) { today = v; });
-    d += model.getJunJiaSignal().subscribe([&](const core::MarketReplyRecord &v) { junJia = v; });
+    d += model.getJunJiaSignal().subscribe([&](const core::realtime::MarketReplyRecord &v) { junJia = v; });
 
     model.getStockCapitalWithCode(kStock);
     model.getTodayCapitalFlowWithCode(kStock);
@@ -290,7 +290,7 @@ TEST_F(EventMonitorDataTest, AFailedOrEmptyHandedFetchEndsLoadingAndIsAskedAgain
         EXPECT_EQ(monitor.numberOfRowsInSection(table, 0), 1) << c.name;
         std::unique_ptr<ui::TableViewCell> cell(monitor.cellForRowAtIndexPath(table, ui::IndexPath::forRow(0, 0)));
         monitor.willDisplayCell(table, cell.get(), ui::IndexPath::forRow(0, 0));
-        auto *loading = qobject_cast<core::LoadingCell *>(cell.get());
+        auto *loading = qobject_cast<core::baseui::LoadingCell *>(cell.get());
         ASSERT_NE(loading, nullptr);
         EXPECT_EQ(loading->reuseIdentifier(), "loadingCell");
         EXPECT_EQ(loading->loadingLabel()->text(), "该条目为空") << c.name;
@@ -328,7 +328,7 @@ TEST(EventMonitorRules, PostsSortNewestFirstKeepingTiesAndUnreadableLast)
         titles << m.title;
     EXPECT_EQ(titles, (QStringList{"new", "tie1", "tie2", "old", "bad", "missing"}));
 
-    core::StockNewsRecord a, b;
+    core::realtime::StockNewsRecord a, b;
     a.title = "a";
     a.date = "20160217090000";
     b.title = "b";
@@ -376,7 +376,7 @@ TEST(EventMonitorRules, RowsAndHeights)
 
     const QString summary = QStringLiteral("今日放量异动");
     const qreal w = 375, h = 667;
-    const qreal measured = ui::Label::heightOfText(summary, core::adaptiveFont(14), w - 50);
+    const qreal measured = ui::Label::heightOfText(summary, core::baseui::adaptiveFont(14), w - 50);
     EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::microblogRowHeight(summary, w, h), measured + qreal(667 * 0.017991f) + 64);
     EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::postRowHeight(summary, w), measured + 82);
     EXPECT_DOUBLE_EQ(alerts::EventMonitorScreen::newsRowHeight(736), qreal(736 * 0.12743628f));

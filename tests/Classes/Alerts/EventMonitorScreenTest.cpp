@@ -67,14 +67,14 @@ protected:
         MonitorScreenTest::SetUp();
         foundation::Clock::setNow(kNow);
         gateway().setNow(kNow);
-        core::AppServices services;
+        core::appservices::AppServices services;
         services.makeEventMonitor = [] { return new alerts::EventMonitorScreen(); };
         _services.emplace(std::move(services));
     }
     void TearDown() override
     {
         _services.reset();
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
         MonitorScreenTest::TearDown();
         foundation::Clock::setNow(std::nullopt);
     }
@@ -112,7 +112,7 @@ protected:
     static qreal summaryHeight(const QString &summary)
     {
         return std::min<qreal>(
-            ui::Label::heightOfText(summary, core::adaptiveFont(14), ui::Screen::width() - 50), 1000);
+            ui::Label::heightOfText(summary, core::baseui::adaptiveFont(14), ui::Screen::width() - 50), 1000);
     }
     qreal rowHeight(int row) const
     {
@@ -166,7 +166,7 @@ TEST_P(EventMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
     ASSERT_NE(monitor, nullptr);
     const qreal w = ui::Screen::width();
     EXPECT_FLOAT_EQ(float(rowHeight(0)), float(w) / 3.0f + 560);
-    core::BaseView *head = monitor->headView();
+    core::baseui::BaseView *head = monitor->headView();
     EXPECT_EQ(head->frame(), QRectF(0, 0, w, qreal(float(w) / 3.0f + 560)));
     EXPECT_EQ(monitor->powerColumnarView()->frame(), QRectF(0, 0, w, 300));
     EXPECT_EQ(monitor->powerColumnarView()->chartType(), 1);
@@ -347,7 +347,7 @@ TEST_P(EventMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     EXPECT_NEAR(rowHeight(1), 85, 1e-4) << "667 x 85 / 667 in single precision";
 
     // A news row opens its "context" in the reader under its title.
-    const core::StockNewsRecord item = monitor->newsList().first();
+    const core::realtime::StockNewsRecord item = monitor->newsList().first();
     const QString postId = QUrlQuery(QUrl(item.context).query()).queryItemValue("post");
     gateway().clearLog();
     tap(news);
@@ -381,7 +381,7 @@ TEST_P(EventMonitorScreenTest, APostOpensTheReaderAndOnlyTheMakersHostsGetTheTok
 {
     // A token the gateway knows: an unknown one is answered 401, which logs out.
     const QString token = gateway().issueLoginToken();
-    core::SettingsStore::setLoginToken(token);
+    core::storage::SettingsStore::setLoginToken(token);
     alerts::EventMonitorScreen *monitor = open();
     ASSERT_NE(monitor, nullptr);
     const QList<alerts::MonitorPostRecord> posts = monitor->postsOf(0);

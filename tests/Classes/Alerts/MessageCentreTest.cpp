@@ -22,7 +22,7 @@ namespace {
 
 using alerts_test::kWaitMs;
 
-constexpr int kKey = core::SettingsStore::kAlertPushEnabledKey;
+constexpr int kKey = core::storage::SettingsStore::kAlertPushEnabledKey;
 
 class MessageCentreTest : public alerts_test::AlertsTest {
 protected:
@@ -38,7 +38,7 @@ protected:
 
     static bool requestsDone()
     {
-        return QTest::qWaitFor([] { return core::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; },
+        return QTest::qWaitFor([] { return core::network::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; },
                                kWaitMs);
     }
 };
@@ -65,12 +65,12 @@ TEST_F(MessageCentreTest, PushSwitchSendsTheCurrentStateAndStoresItsOppositeOnly
         {"on, error", Stored::Yes, true, "关闭提醒", "1", true, "关闭提醒"},
         {"off, error", Stored::No, true, "打开提醒", "0", false, "打开提醒"},
     };
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::SettingsStore::removeValueForKey(kKey);
+        core::storage::SettingsStore::removeValueForKey(kKey);
         if (c.stored != Stored::Unset)
-            core::SettingsStore::setBool(c.stored == Stored::Yes, kKey);
+            core::storage::SettingsStore::setBool(c.stored == Stored::Yes, kKey);
         if (c.fails)
             gateway().setNextReply(QString::fromLatin1(gateway::AlertRoutes::kUsersPath), 500, "application/json",
                                    R"({"message":"serverError"})");
@@ -88,7 +88,7 @@ TEST_F(MessageCentreTest, PushSwitchSendsTheCurrentStateAndStoresItsOppositeOnly
         QCoreApplication::processEvents();
         const gateway::LoggedRequest sent = switchRequests().first();
         EXPECT_EQ(sent.formValue(QStringLiteral("alarmDisabled")), c.sent);
-        const QVariant key = core::SettingsStore::valueForKey(kKey);
+        const QVariant key = core::storage::SettingsStore::valueForKey(kKey);
         if (c.keyAfter) {
             ASSERT_TRUE(key.isValid());
             EXPECT_EQ(key.toBool(), *c.keyAfter);
@@ -106,11 +106,11 @@ TEST_F(MessageCentreTest, OpeningMarksEveryCategoryReadAndShowsThreeRows)
 {
     for (qint64 type : {11, 21, 31, 41})
         store(type, 1, QStringLiteral("青禾电气"), QStringLiteral("SH600000"), QStringLiteral("10"));
-    ASSERT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 4);
+    ASSERT_EQ(core::storage::DatabaseStore::shareManager().getUnreadMessageCount(), 4);
 
     auto *centre = new alerts::MessageCentreScreen();
     showScreen(centre);
-    EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 0) << "categories never opened too";
+    EXPECT_EQ(core::storage::DatabaseStore::shareManager().getUnreadMessageCount(), 0) << "categories never opened too";
     EXPECT_EQ(centre->title(), QStringLiteral("消息"));
     EXPECT_NE(centre->viewModel(), nullptr);
 
@@ -152,13 +152,13 @@ TEST_F(MessageCentreTest, OpeningOnAFullDiskLeavesTheMessagesUnreadAndTellsTheUs
         SCOPED_TRACE(name);
         ui::ViewController *screen = make();
         showScreen(screen);
-        EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 2);
-        EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{QString::fromUtf8(core::DatabaseStore::kWriteFailedText)});
+        EXPECT_EQ(core::storage::DatabaseStore::shareManager().getUnreadMessageCount(), 2);
+        EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText)});
         qDeleteAll(_window->findChildren<ui::Toast *>());
     }
     disk.setFull(false);
     showScreen(new alerts::MessageCentreScreen());
-    EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 0);
+    EXPECT_EQ(core::storage::DatabaseStore::shareManager().getUnreadMessageCount(), 0);
     EXPECT_TRUE(ui::Toast::visibleTexts().isEmpty());
 }
 

@@ -34,8 +34,8 @@ class MessageListTest : public alerts_test::AlertsTest {
 protected:
     void TearDown() override
     {
-        core::SettingsStore::removeLoginToken();
-        core::BaseWebScreen::removeTokenCookies();
+        core::storage::SettingsStore::removeLoginToken();
+        core::baseui::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
         AlertsTest::TearDown();
     }
@@ -73,7 +73,7 @@ TEST_F(MessageListTest, PriceListShowsNewestFirstWithColouredRules)
     store(11, 7, QStringLiteral("A"), QStringLiteral("SZ000001"), QStringLiteral("-1.5"));
     store(21, 3, QStringLiteral("B"), QStringLiteral("SH600000"), QStringLiteral("9")); // another category
     alerts::MessageListScreen *list = openList(11, QStringLiteral("股价"));
-    EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 0);
+    EXPECT_EQ(core::storage::DatabaseStore::shareManager().getUnreadMessageCount(), 0);
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
     EXPECT_EQ(list->tableView()->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 200);
 
@@ -136,7 +136,7 @@ TEST_F(MessageListTest, AMessageWithoutNameOrCodeLeavesItsButtonInert)
 
 TEST_F(MessageListTest, AnnouncementOpensItsDocumentTitledWithItsTextAndNoLoginCookie)
 {
-    core::SettingsStore::setLoginToken(QStringLiteral("tok-alerts"));
+    core::storage::SettingsStore::setLoginToken(QStringLiteral("tok-alerts"));
     const QJsonObject pushed = gateway().alerts().alertMessage(31, 0, QStringLiteral("SH600000"), QString(), 1455759660);
     const QString pdfUrl = pushed.value("pdfUrl").toString();
     ASSERT_TRUE(pdfUrl.contains(QLatin1String(gateway::AlertRoutes::kDocumentHost))) << "on another host";
@@ -208,7 +208,7 @@ TEST_F(MessageListTest, APushWhileTheListIsOnViewShowsOnTopAlreadyRead)
 {
     // The app's road: the push channel of the gateway, the push service, the delegate.
     _window = std::make_unique<ui::Window>();
-    auto delegate = std::make_unique<core::AppDelegate>(_window.get());
+    auto delegate = std::make_unique<core::shell::AppDelegate>(_window.get());
     delegate->goMainController();
     auto *tabs = qobject_cast<ui::TabBarController *>(_window->rootViewController());
     ASSERT_NE(tabs, nullptr);
@@ -234,14 +234,14 @@ TEST_F(MessageListTest, APushWhileTheListIsOnViewShowsOnTopAlreadyRead)
     EXPECT_EQ(gateway().alerts().pushAlert(11, 3, QStringLiteral("SH600000"), QStringLiteral("10.50"), 1455759660), 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->tableView()->numberOfRowsInSection(0) == 2; }, kWaitMs));
     EXPECT_EQ(list->messages().first().sCode, QStringLiteral("SH600000")) << "newest on top";
-    EXPECT_EQ(core::DatabaseStore::shareManager().getUnreadMessageCount(), 0) << "stored already read";
+    EXPECT_EQ(core::storage::DatabaseStore::shareManager().getUnreadMessageCount(), 0) << "stored already read";
     alerts::MessageListCell *top = cellAt(list, 0);
     ASSERT_NE(top, nullptr);
     EXPECT_TRUE(top->contentLabel()->text().startsWith(QStringLiteral("[涨停了]")));
 
     // A message of another category is stored unread and leaves the rows.
     EXPECT_EQ(gateway().alerts().pushAlert(21, 1, QStringLiteral("SH600000"), QStringLiteral("10.50"), 1455759660), 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return core::DatabaseStore::shareManager().getUnreadMessageCount() == 1; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core::storage::DatabaseStore::shareManager().getUnreadMessageCount() == 1; }, kWaitMs));
     EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
     for (ui::AlertController *alert : ui::AlertController::visibleAlerts())
         alert->dismissViewControllerAnimated(false);

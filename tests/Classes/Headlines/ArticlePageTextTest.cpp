@@ -154,7 +154,7 @@ TEST(ArticlePageTextCases, OnTextWithoutMarkupTheMarksAreTheCoresOwn)
     // A later word found inside an earlier mark is marked there too, as the core does.
     const QStringList words{QStringLiteral("青禾电气"), QStringLiteral("青禾"), QString()};
     const QString text = QStringLiteral("青禾电气与青禾");
-    EXPECT_EQ(headlines::ArticlePageText::highlightedInText(words, text), core::BaseWebScreen::highlighted(words, text));
+    EXPECT_EQ(headlines::ArticlePageText::highlightedInText(words, text), core::baseui::BaseWebScreen::highlighted(words, text));
     // A later word that is part of the mark's own tag ("4" of size='4') leaves the tag whole.
     EXPECT_EQ(headlines::ArticlePageText::highlightedInText({QStringLiteral("青禾"), QStringLiteral("4")}, QStringLiteral("青禾4")),
               mark(QStringLiteral("青禾")) + mark(QStringLiteral("4")));

@@ -42,7 +42,7 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        core::AppServices services;
+        core::appservices::AppServices services;
         services.makeShareSheet = [this](const QRectF &frame, const QString &content, const QString &title,
                                          const QString &shareUrl, const component::ShareImage &shareImage) {
             _sheetFrames.append(frame);
@@ -60,8 +60,8 @@ protected:
         _window.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         _services.reset();
-        core::SettingsStore::removeLoginToken();
-        core::BaseWebScreen::removeTokenCookies();
+        core::storage::SettingsStore::removeLoginToken();
+        core::baseui::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
         AppTest::TearDown();
     }
@@ -90,7 +90,7 @@ protected:
     headlines::ArticlePagerScreen *open(const QList<headlines::HeadlineRecord> &list, qint64 index, int type = 0)
     {
         _root = new ui::ViewController();
-        _nav = new core::NavigationStackScreen(_root);
+        _nav = new core::baseui::NavigationStackScreen(_root);
         _window->setRootViewController(_nav);
         QCoreApplication::processEvents();
         auto *pager = new headlines::ArticlePagerScreen();
@@ -166,7 +166,7 @@ protected:
 
     std::unique_ptr<ui::Window> _window;
     QPointer<ui::ViewController> _root;
-    QPointer<core::NavigationStackScreen> _nav;
+    QPointer<core::baseui::NavigationStackScreen> _nav;
     QList<headlines::HeadlineRecord> _all;
     QList<QRectF> _sheetFrames;
     std::optional<qmtest::AppServicesScope> _services;
@@ -186,7 +186,7 @@ TEST_F(ArticlePagerScreenTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeigh
     EXPECT_EQ(pager->scrollView()->contentSize(), QSizeF(10 * w, ui::Screen::height()));
     EXPECT_EQ(pager->view()->findChildren<ui::WebView *>().size(), 3);
     for (headlines::ArticlePageView *view : pager->pageViews()) {
-        EXPECT_EQ(view->html(), headlines::ArticlePageText::pageText(view->model, core::UrlTable::at(core::UrlTable::ImageBase),
+        EXPECT_EQ(view->html(), headlines::ArticlePageText::pageText(view->model, core::network::UrlTable::at(core::network::UrlTable::ImageBase),
                                                               headlines::ArticlePageText::timeText(view->model.publishedAt)));
         EXPECT_FALSE(view->webView()->isJavaScriptEnabled());
     }
@@ -335,7 +335,7 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
     EXPECT_EQ(sheet->content(), small.summary);
     EXPECT_EQ(sheet->title(), small.title);
     EXPECT_TRUE(sheet->shareUrl().endsWith(QStringLiteral("?type=share&newsId=") + small._id)) << sheet->shareUrl().toStdString();
-    EXPECT_EQ(sheet->shareImageUrl(), core::UrlTable::at(core::UrlTable::ImageBase) + "/" + small.smallImgKey);
+    EXPECT_EQ(sheet->shareImageUrl(), core::network::UrlTable::at(core::network::UrlTable::ImageBase) + "/" + small.smallImgKey);
     EXPECT_TRUE(sheet->shareImage().isNull());
     ui::View *backdrop = pager->baseView();
     ASSERT_NE(backdrop, nullptr);
@@ -398,7 +398,7 @@ TEST_F(ArticlePagerScreenTest, WithoutTheSharingServicesTheButtonsShowNothing)
     };
     for (const Case c : {Case{"unset", false}, Case{"not a share sheet", true}}) {
         SCOPED_TRACE(c.name);
-        core::AppServices services;
+        core::appservices::AppServices services;
         if (c.strayView) {
             services.makeShareSheet = [&strayMade](const QRectF &, const QString &, const QString &, const QString &,
                                                    const component::ShareImage &) {
@@ -438,9 +438,9 @@ TEST_F(ArticlePagerScreenTest, WebModeLoadsTheWeChatPageWithTheTokenOnlyWhenLogg
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         if (c.token.isEmpty())
-            core::SettingsStore::removeLoginToken();
+            core::storage::SettingsStore::removeLoginToken();
         else
-            core::SettingsStore::setLoginToken(c.token);
+            core::storage::SettingsStore::setLoginToken(c.token);
         gateway().clearLog();
         headlines::ArticlePagerScreen *pager = open(three, 1, 1);
         EXPECT_FALSE(_nav->isNavigationBarHidden());

@@ -16,9 +16,9 @@ namespace {
 
 using qmtest::TimeZoneScope;
 
-core::InfluenceMap mapWith(const QString &rid, double effect)
+core::models::InfluenceMap mapWith(const QString &rid, double effect)
 {
-    core::InfluenceRecord record;
+    core::models::InfluenceRecord record;
     record.rid = rid;
     record.effect = effect;
     return {{rid, record}};
@@ -26,7 +26,7 @@ core::InfluenceMap mapWith(const QString &rid, double effect)
 
 TEST(CardTextCases, TheFirstDisplayScalesOnceAndTheSecondShowsTheSameValue)
 {
-    core::InfluenceMap map = mapWith(QStringLiteral("a"), 0.0123456789);
+    core::models::InfluenceMap map = mapWith(QStringLiteral("a"), 0.0123456789);
     EXPECT_EQ(headlines::card_text::configureInfluence(map, QStringLiteral("a")), QStringLiteral("1.11111110%"));
     EXPECT_NEAR(map.value(QStringLiteral("a")).effect, 0.01111111101, 1e-15);
     EXPECT_TRUE(map.value(QStringLiteral("a")).first);
@@ -38,7 +38,7 @@ TEST(CardTextCases, ValuesTooSmallOrAbsentReadDashesAndDoNotTick)
 {
     struct Case {
         const char *name;
-        core::InfluenceMap map;
+        core::models::InfluenceMap map;
         std::optional<QString> readOut;
     };
     const Case cases[] = {
@@ -48,7 +48,7 @@ TEST(CardTextCases, ValuesTooSmallOrAbsentReadDashesAndDoNotTick)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::InfluenceMap map = c.map;
+        core::models::InfluenceMap map = c.map;
         EXPECT_EQ(headlines::card_text::configureInfluence(map, QStringLiteral("a")), c.readOut);
         EXPECT_EQ(headlines::card_text::tickInfluence(map, QStringLiteral("a"), 7), std::nullopt);
         EXPECT_EQ(map.value(QStringLiteral("a")).effect, c.map.value(QStringLiteral("a")).effect);
@@ -58,7 +58,7 @@ TEST(CardTextCases, ValuesTooSmallOrAbsentReadDashesAndDoNotTick)
 
 TEST(CardTextCases, ATickRaisesTheEighthDecimalByItsNumber)
 {
-    core::InfluenceMap map = mapWith(QStringLiteral("a"), 0.0123456789);
+    core::models::InfluenceMap map = mapWith(QStringLiteral("a"), 0.0123456789);
     (void)headlines::card_text::configureInfluence(map, QStringLiteral("a"));
     EXPECT_EQ(headlines::card_text::tickInfluence(map, QStringLiteral("a"), 0), QStringLiteral("1.11111110%"));
     EXPECT_EQ(headlines::card_text::tickInfluence(map, QStringLiteral("a"), 7), QStringLiteral("1.11111117%"));

@@ -44,7 +44,7 @@ QList<headlines::HeadlineRecord> day(int count, const QString &tag = QStringLite
         second.name = QStringLiteral("青禾电气");
         second.eCode = QStringLiteral("SH600000");
         r.stocks = {stock, second};
-        core::ThemeRecord theme;
+        core::models::ThemeRecord theme;
         theme.name = QStringLiteral("锂电池");
         r.themes = {theme};
         list.append(r);
@@ -189,9 +189,9 @@ TEST_F(DayPageTest, AVerticalDragSwipesTheDeckAndASidewaysDragDoesNot)
 
 TEST_F(DayPageTest, OnlyTheFrontCardTicksAndNothingTicksAfterEndTimer)
 {
-    core::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap;
+    core::models::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap;
     for (const QString &id : {QStringLiteral("h0"), QStringLiteral("h1")}) {
-        core::InfluenceRecord r;
+        core::models::InfluenceRecord r;
         r.rid = id;
         r.effect = 0.0123456789;
         map.insert(id, r);

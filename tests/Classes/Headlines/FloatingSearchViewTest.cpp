@@ -90,9 +90,9 @@ protected:
         AppTest::SetUp();
         installLookupRoute();
         ui::Application::sharedApplication().setState(ui::Application::State::Active);
-        core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
+        core::storage::SettingsStore::setValue(gateway().issueAccessToken(), core::storage::SettingsStore::kGatewayAccessTokenKey);
         ASSERT_TRUE(QTest::qWaitFor(
-            [] { return core::MarketDataStore::shareManager().readyState() == core::MarketDataStore::OPEN; }, kWaitMs))
+            [] { return core::realtime::MarketDataStore::shareManager().readyState() == core::realtime::MarketDataStore::OPEN; }, kWaitMs))
             << "the market-data socket did not open";
         gateway().clearLog();
 
@@ -105,7 +105,7 @@ protected:
     {
         _subscriptions.dispose();
         _host.reset();
-        core::MarketDataStore::resetShareManager();
+        core::realtime::MarketDataStore::resetShareManager();
         ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
         AppTest::TearDown();
     }
@@ -135,7 +135,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(_host.get()));
         _subscriptions += list->tapViewSignal().subscribe([this](ui::GestureRecognizer *) { ++_taps; });
         _subscriptions += list->selectedCellSignal().subscribe(
-            [this](const core::CodeMatchRecord &model) { _selected.append({model.DaiMa, model.MingCheng}); });
+            [this](const core::models::CodeMatchRecord &model) { _selected.append({model.DaiMa, model.MingCheng}); });
         return list;
     }
 

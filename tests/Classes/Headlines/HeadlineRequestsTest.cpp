@@ -75,7 +75,7 @@ TEST_F(HeadlineRequestsTest, AListPageAsksSevenDaysOfThatPage)
     EXPECT_EQ(days.size(), 7);
     EXPECT_EQ(replies.first().value(QStringLiteral("pageInfo")).toObject().value(QStringLiteral("totalNum")).toInt(),
               gateway().headlines().headlineCount());
-    EXPECT_FALSE(replies.first().contains(QString::fromLatin1(core::HttpClient::kArchiveFlagKey)));
+    EXPECT_FALSE(replies.first().contains(QString::fromLatin1(core::network::HttpClient::kArchiveFlagKey)));
 }
 
 TEST_F(HeadlineRequestsTest, TheStoredCopyComesFirstOnlyOnceOneIsStored)
@@ -84,14 +84,14 @@ TEST_F(HeadlineRequestsTest, TheStoredCopyComesFirstOnlyOnceOneIsStored)
     QList<QJsonObject> first = collect(model().getNewsListWithPage(1, true), 1);
     ASSERT_EQ(first.size(), 1);
     // The copy is written in the background.
-    core::HttpClient &client = core::HttpClient::shareRequest();
+    core::network::HttpClient &client = core::network::HttpClient::shareRequest();
     const QString copy = client.cachePathForUrl(
         client.getUrlByMethodName(QString::fromLatin1(headlines::HeadlineStore::kListMethod), 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copy); }, kWaitMs));
     const QList<QJsonObject> second = collect(model().getNewsListWithPage(1, true), 2);
     ASSERT_EQ(second.size(), 2);
-    EXPECT_TRUE(second.at(0).value(QString::fromLatin1(core::HttpClient::kArchiveFlagKey)).toBool());
-    EXPECT_FALSE(second.at(1).contains(QString::fromLatin1(core::HttpClient::kArchiveFlagKey)));
+    EXPECT_TRUE(second.at(0).value(QString::fromLatin1(core::network::HttpClient::kArchiveFlagKey)).toBool());
+    EXPECT_FALSE(second.at(1).contains(QString::fromLatin1(core::network::HttpClient::kArchiveFlagKey)));
     EXPECT_EQ(second.at(0).value(QStringLiteral("payload")), second.at(1).value(QStringLiteral("payload")));
 }
 
@@ -124,7 +124,7 @@ TEST_F(HeadlineRequestsTest, TheInfluenceRidsListEveryIdWithATrailingComma)
 
 TEST_F(HeadlineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecordsWithoutRidAreSkipped)
 {
-    core::InfluenceRecord shown;
+    core::models::InfluenceRecord shown;
     shown.rid = QStringLiteral("a");
     shown.effect = 0.5;
     shown.first = true;
@@ -132,7 +132,7 @@ TEST_F(HeadlineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecor
     gateway().setNextReply(kPowerPath, 200, "application/json",
                            R"({"message":"ok","payload":[{"rid":"a","effect":0.1},{"rid":"b","effect":0.3},)"
                            R"({"rid":"a","effect":0.2},{"effect":0.9}]})");
-    const QList<core::InfluenceMap *> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
+    const QList<core::models::InfluenceMap *> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
     ASSERT_EQ(maps.size(), 1);
     EXPECT_EQ(maps.first(), &model().powerMap);
     EXPECT_EQ(model().powerMap.size(), 2);
@@ -144,12 +144,12 @@ TEST_F(HeadlineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecor
 TEST_F(HeadlineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeepsTheMap)
 {
     const QJsonArray page = collect(model().getNewsListWithPage(1, false), 1).first().value(QStringLiteral("payload")).toArray();
-    const QList<core::InfluenceMap *> maps = collect(model().getNewsPower(page), 1);
+    const QList<core::models::InfluenceMap *> maps = collect(model().getNewsPower(page), 1);
     ASSERT_EQ(maps.size(), 1);
     const int asked = int(headlines::HeadlineStore::ridsOf(page).count(QLatin1Char(',')));
     EXPECT_GT(model().powerMap.size(), 0);
     EXPECT_LT(model().powerMap.size(), asked) << "some headlines have no influence record";
-    const core::InfluenceMap before = model().powerMap;
+    const core::models::InfluenceMap before = model().powerMap;
 
     gateway().headlines().setFailingPath(kPowerPath);
     bool failed = false;
@@ -160,7 +160,7 @@ TEST_F(HeadlineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeeps
 
 TEST_F(HeadlineRequestsTest, TheMergeHappensOnceHoweverManySubscribe)
 {
-    const reactive::Signal<core::InfluenceMap *> signal = model().getNewsPower(QList{record("t00n0")});
+    const reactive::Signal<core::models::InfluenceMap *> signal = model().getNewsPower(QList{record("t00n0")});
     ASSERT_EQ(collect(signal, 1).size(), 1);
     model().powerMap[QStringLiteral("t00n0")].effect = 0.75; // a card ticked it since
     ASSERT_EQ(collect(signal, 1).size(), 1);                   // a late subscriber

@@ -42,7 +42,7 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
         AppTest::TearDown();
     }
 
@@ -81,7 +81,7 @@ TEST_F(HeadlineSearchScreenTest, TypingSendsNothingAndReturnSearchesTheKeyword)
     EXPECT_TRUE(searched().isEmpty());
     EXPECT_EQ(_search->tableView()->numberOfRowsInSection(0), 0);
 
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     searchFor(QStringLiteral("芯片"));
     EXPECT_NE(_search->loadingView(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return _search->results().size() == 6; }, kWaitMs));
@@ -93,7 +93,7 @@ TEST_F(HeadlineSearchScreenTest, TypingSendsNothingAndReturnSearchesTheKeyword)
 
 TEST_F(HeadlineSearchScreenTest, TheKeywordIsOnePathSegment)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     for (const QString &keyword : {QStringLiteral("a/b?c"), QStringLiteral("x#y%z"), QStringLiteral("a.b"),
                                    QStringLiteral("../../users/me")}) {
         SCOPED_TRACE(keyword.toStdString());
@@ -108,7 +108,7 @@ TEST_F(HeadlineSearchScreenTest, TheKeywordIsOnePathSegment)
 
 TEST_F(HeadlineSearchScreenTest, ADotSegmentAsksNothingAndFindsNothing)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     searchFor(QStringLiteral("储能"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _search->results().size() == 6; }, kWaitMs));
     for (const QString &keyword : {QStringLiteral("."), QStringLiteral("..")}) {
@@ -143,11 +143,11 @@ TEST_F(HeadlineSearchScreenTest, AnEmptyArrayEmptiesTheListAndAnErrorKeepsIt)
 TEST_F(HeadlineSearchScreenTest, ANewConnectionRepeatsTheLastKeywordButNothingBeforeTheFirst)
 {
     auto &center = foundation::NotificationCenter::defaultCenter();
-    center.post(QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected));
+    center.post(QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketConnected));
     EXPECT_TRUE(searched().isEmpty());
     searchFor(QStringLiteral("医药"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return searched().size() == 1; }, kWaitMs));
-    center.post(QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected));
+    center.post(QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketConnected));
     ASSERT_TRUE(QTest::qWaitFor([&] { return searched().size() == 2; }, kWaitMs));
     EXPECT_EQ(searched(), (QStringList{QStringLiteral("医药"), QStringLiteral("医药")}));
 }
@@ -172,7 +172,7 @@ TEST_F(HeadlineSearchScreenTest, RowsOpenThePagerOnTheResultsAndTheInfluencePage
     auto *cell = qobject_cast<headlines::HeadlineRowCell *>(_search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
     ASSERT_NE(cell, nullptr);
     cell->stockButton()->sendActionsForTap();
-    auto *page = qobject_cast<core::BaseWebScreen *>(_nav->topViewController());
+    auto *page = qobject_cast<core::baseui::BaseWebScreen *>(_nav->topViewController());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->title(), _search->results().at(1).title);
     ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -43,7 +43,7 @@ struct Opened {
     QString role;
     QString name;
     QString code;
-    core::ScreenFactory::HeadlinePower power;
+    core::baseui::ScreenFactory::HeadlinePower power;
 };
 
 class HeadlinesTabScreenTest : public qmtest::AppTest {
@@ -52,15 +52,15 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         headlines::HeadlineStore::shared().powerMap.clear();
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         const auto named = [](const QString &name) {
             auto *screen = new ui::ViewController();
             screen->setObjectName(name);
             return screen;
         };
-        screens.setStockDetailMaker([this, named](const QString &name, const QString &code, core::MarketType) {
+        screens.setStockDetailMaker([this, named](const QString &name, const QString &code, core::baseui::MarketType) {
             _opened.append({QStringLiteral("stock"), name, code, {}});
             return named(QStringLiteral("stock"));
         });
@@ -68,7 +68,7 @@ protected:
             _opened.append({QStringLiteral("theme"), name, code, {}});
             return named(QStringLiteral("theme"));
         });
-        screens.setHeadlinePowerMaker([this, named](const core::ScreenFactory::HeadlinePower &power) {
+        screens.setHeadlinePowerMaker([this, named](const core::baseui::ScreenFactory::HeadlinePower &power) {
             _opened.append({QStringLiteral("power"), {}, {}, power});
             return named(QStringLiteral("power"));
         });
@@ -80,7 +80,7 @@ protected:
             _opened.append({QStringLiteral("search"), {}, {}, {}});
             return named(QStringLiteral("search"));
         });
-        core::AppServices services;
+        core::appservices::AppServices services;
         services.login = [this] {
             ++_logins;
             return _loginDone.signal();
@@ -92,16 +92,16 @@ protected:
     {
         _window.reset();
         _services.reset();
-        for (auto *screens = &core::ScreenFactory::shared(); screens; screens = nullptr) {
+        for (auto *screens = &core::baseui::ScreenFactory::shared(); screens; screens = nullptr) {
             screens->setStockDetailMaker({});
             screens->setThemeDetailMaker({});
             screens->setHeadlinePowerMaker({});
             screens->setMessageCenterMaker({});
             screens->setStockSearchMaker({});
         }
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
         headlines::HeadlineStore::shared().powerMap.clear();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
@@ -114,7 +114,7 @@ protected:
         _shell = new ui::TabBarController();
         _shell->setViewControllers({_nav});
         _window->setRootViewController(_shell);
-        core::SettingsStore::removeValueForKey(core::SettingsStore::kHasRefreshHeadlineKey);
+        core::storage::SettingsStore::removeValueForKey(core::storage::SettingsStore::kHasRefreshHeadlineKey);
         gateway().clearLog();
         _window->makeKeyAndVisible();
         if (waitForDays)
@@ -128,7 +128,7 @@ protected:
     }
     static bool idle()
     {
-        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+        const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
         return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
     }
     QStringList asked(const QString &path)
@@ -174,7 +174,7 @@ public:
 
 TEST_F(HeadlinesTabScreenTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenceGoesOntoTheCardsInPlace)
 {
-    core::SettingsStore::setHasLaunch();
+    core::storage::SettingsStore::setHasLaunch();
     auto *tab = new ReloadCountingTab();
     launch(true, tab);
     ASSERT_TRUE(qmtest::runQueuedCalls());
@@ -201,7 +201,7 @@ TEST_F(HeadlinesTabScreenTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenc
 
 TEST_F(HeadlinesTabScreenTest, AReloadOfTheCarouselKeepsTheCardPicturesOnScreen)
 {
-    core::SettingsStore::setHasLaunch();
+    core::storage::SettingsStore::setHasLaunch();
     launch();
     headlines::HeadlineCardView *card = nullptr;
     for (int id : deck(0)->state().container()) {
@@ -230,7 +230,7 @@ TEST_F(HeadlinesTabScreenTest, AReloadOfTheCarouselKeepsTheCardPicturesOnScreen)
 
 TEST_F(HeadlinesTabScreenTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPictures)
 {
-    core::SettingsStore::setHasLaunch();
+    core::storage::SettingsStore::setHasLaunch();
     launch();
     ui::ScrollView *carousel = _tab->collectionView();
     carousel->setContentOffset(QPointF(carousel->width() * 0.5, 0));
@@ -255,14 +255,14 @@ TEST_F(HeadlinesTabScreenTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPic
 
 TEST_F(HeadlinesTabScreenTest, TheFirstStartShowsTheGuidanceOnceAndRemembersIt)
 {
-    ASSERT_TRUE(core::SettingsStore::isFirstLaunch());
+    ASSERT_TRUE(core::storage::SettingsStore::isFirstLaunch());
     launch(false);
     EXPECT_NE(_tab->loadingView(), nullptr) << "loading until the reply";
     waitForLoad();
     EXPECT_EQ(asked(kListPath), QStringList{QStringLiteral("days=7&page=1")});
     EXPECT_EQ(_tab->feed().dayCount(), 7);
     EXPECT_EQ(guidanceCount(), 1);
-    EXPECT_FALSE(core::SettingsStore::isFirstLaunch());
+    EXPECT_FALSE(core::storage::SettingsStore::isFirstLaunch());
     EXPECT_EQ(_tab->navigationItem()->titleView(), _tab->titleButton());
     EXPECT_EQ(_tab->titleButton()->title(), QStringLiteral("头条内参 "));
     ASSERT_NE(page(0), nullptr);
@@ -275,7 +275,7 @@ TEST_F(HeadlinesTabScreenTest, AStoredCopyThenTheFreshFirstPage)
 {
     launch();
     // The copy is written in the background by the first launch.
-    core::HttpClient &client = core::HttpClient::shareRequest();
+    core::network::HttpClient &client = core::network::HttpClient::shareRequest();
     const QString copy = client.cachePathForUrl(client.getUrlByMethodName(QStringLiteral("infos/appTopInfos"), 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(copy); }, kWaitMs));
     launch();
@@ -364,7 +364,7 @@ TEST_F(HeadlinesTabScreenTest, RefreshOnAppearingOnlyAfterLaunchOrTheBackground)
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(asked(kListPath).isEmpty());
 
-    core::SettingsStore::removeValueForKey(core::SettingsStore::kHasRefreshHeadlineKey); // the trip to the background
+    core::storage::SettingsStore::removeValueForKey(core::storage::SettingsStore::kHasRefreshHeadlineKey); // the trip to the background
     _nav->pushViewController(new ui::ViewController(), false);
     _nav->popViewControllerAnimated(false);
     waitForLoad();
@@ -380,7 +380,7 @@ TEST_F(HeadlinesTabScreenTest, ALateReplyOfAnOlderLoadDoesNotUndoTheNewFirstPage
     restAt(6); // page 2, held back
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked(kListPath).size() == 1; }, kWaitMs));
     gateway().setPathDelay(kListPath, 0);
-    core::SettingsStore::removeValueForKey(core::SettingsStore::kHasRefreshHeadlineKey);
+    core::storage::SettingsStore::removeValueForKey(core::storage::SettingsStore::kHasRefreshHeadlineKey);
     _nav->pushViewController(new ui::ViewController(), false);
     _nav->popViewControllerAnimated(false);
     waitForLoad();
@@ -441,7 +441,7 @@ TEST_F(HeadlinesTabScreenTest, TheReadOutShowsTheFrontCardAndFadesAfterTwoSecond
     EXPECT_EQ(label->text(), QStringLiteral("2/3"));
     EXPECT_TRUE(_tab->pageNumTimer()->isActive());
     EXPECT_EQ(_tab->pageNumTimer()->interval(), 2000);
-    EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), 1);
+    EXPECT_EQ(core::storage::SettingsStore::getHeadlineDragCount(), 1);
 
     ui::Animation::setInstant(false);
     _tab->hidePageNumLabel(); // the timer fires
@@ -455,7 +455,7 @@ TEST_F(HeadlinesTabScreenTest, TheReadOutShowsTheFrontCardAndFadesAfterTwoSecond
     deck(0)->swipeDown();
     ui::Animation::finishAll();
     EXPECT_EQ(label->text(), QStringLiteral("1/3"));
-    EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), 1) << "a swipe back does not count";
+    EXPECT_EQ(core::storage::SettingsStore::getHeadlineDragCount(), 1) << "a swipe back does not count";
     EXPECT_TRUE(_tab->dragHintImageView());
 }
 
@@ -497,7 +497,7 @@ TEST_F(HeadlinesTabScreenTest, TheDragHintGoesAfterTwoForwardSwipesAcrossLaunche
     ui::Animation::finishAll();
     EXPECT_FALSE(_tab->dragHintImageView());
     EXPECT_TRUE(!hint || hint->isHidden());
-    EXPECT_EQ(core::SettingsStore::getHeadlineDragCount(), 0);
+    EXPECT_EQ(core::storage::SettingsStore::getHeadlineDragCount(), 0);
     launch();
     EXPECT_FALSE(_tab->dragHintImageView());
 }
@@ -573,7 +573,7 @@ TEST_F(HeadlinesTabScreenTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndO
 TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
 {
     launch();
-    core::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap;
+    core::models::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap;
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.contains(QStringLiteral("t00n0")); }, kWaitMs));
     headlines::HeadlineCardView *card = front(0);
     const headlines::HeadlineRecord headline = *card->model();
@@ -584,7 +584,7 @@ TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
     EXPECT_EQ(_logins, 1);
     EXPECT_TRUE(_opened.isEmpty());
 
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     card->influenceButton()->sendActionsForTap();
     card->stockMoreButton()->sendActionsForTap();
     card->topicMoreButton()->sendActionsForTap();
@@ -592,17 +592,17 @@ TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
     ASSERT_EQ(_opened.size(), 4);
     const auto &web = _opened.at(0).power;
     EXPECT_EQ(web.title, QStringLiteral("全网影响力"));
-    EXPECT_EQ(web.powerType, core::HeadlinePowerType::WebWideInfluence);
+    EXPECT_EQ(web.powerType, core::baseui::HeadlinePowerType::WebWideInfluence);
     EXPECT_EQ(web.newsId, headline._id);
     EXPECT_EQ(web.headlineTitle, headline.title);
     EXPECT_EQ(web.time, headline.publishedAt);
     ASSERT_TRUE(web.effectSum);
     EXPECT_DOUBLE_EQ(*web.effectSum, map.value(headline._id).effect);
     EXPECT_EQ(_opened.at(1).power.title, QStringLiteral("相关个股"));
-    EXPECT_EQ(_opened.at(1).power.powerType, core::HeadlinePowerType::RelatedStocks);
+    EXPECT_EQ(_opened.at(1).power.powerType, core::baseui::HeadlinePowerType::RelatedStocks);
     EXPECT_EQ(_opened.at(1).power.dataSource.size(), headline.stocks.size());
     EXPECT_EQ(_opened.at(2).power.title, QStringLiteral("相关题材"));
-    EXPECT_EQ(_opened.at(2).power.powerType, core::HeadlinePowerType::RelatedThemes);
+    EXPECT_EQ(_opened.at(2).power.powerType, core::baseui::HeadlinePowerType::RelatedThemes);
     EXPECT_EQ(_opened.at(2).power.dataSource.size(), headline.themes.size());
     EXPECT_EQ(_opened.at(3).role, QStringLiteral("stock"));
     EXPECT_EQ(_opened.at(3).name, headline.stocks.first().name);
@@ -656,7 +656,7 @@ TEST_F(HeadlinesTabScreenTest, TheMessageButtonAsksForALoginFirst)
 
 TEST_F(HeadlinesTabScreenTest, ScreenshotsOfTheDeckAndOfTheCarouselBetweenTwoDays)
 {
-    core::SettingsStore::setHasLaunch(); // no guidance over the pictures
+    core::storage::SettingsStore::setHasLaunch(); // no guidance over the pictures
     launch();
     deck(0)->swipeUp();
     ui::Animation::finishAll();

@@ -60,7 +60,7 @@ TEST_F(NativeArticleScreenTest, ShowsTitleSourceLineAndBodyInTheirFontsAndPlaces
     EXPECT_EQ(vc->headerImageView()->frame(), QRectF(0, 0, w, 150));
 
     EXPECT_EQ(vc->titleLabel()->text(), _headline.title);
-    EXPECT_EQ(vc->titleLabel()->font(), core::adaptiveBoldFont(18));
+    EXPECT_EQ(vc->titleLabel()->font(), core::baseui::adaptiveBoldFont(18));
     EXPECT_EQ(vc->titleLabel()->textColor(), QColor(Qt::white));
     EXPECT_EQ(vc->titleLabel()->numberOfLines(), 0);
     EXPECT_EQ(vc->titleLabel()->frame().topLeft(), QPointF(10, 160));
@@ -68,12 +68,12 @@ TEST_F(NativeArticleScreenTest, ShowsTitleSourceLineAndBodyInTheirFontsAndPlaces
 
     EXPECT_EQ(vc->otherInfoLabel()->text(),
               _headline.source + QStringLiteral("   ") + _headline.publishTime + QStringLiteral("   ") + _headline.author);
-    EXPECT_EQ(vc->otherInfoLabel()->font(), core::adaptiveFont(10));
+    EXPECT_EQ(vc->otherInfoLabel()->font(), core::baseui::adaptiveFont(10));
     EXPECT_EQ(vc->otherInfoLabel()->textColor(), QColor(160, 160, 160));
     EXPECT_DOUBLE_EQ(vc->otherInfoLabel()->frame().top(), vc->titleLabel()->frame().bottom() + 10);
 
     EXPECT_EQ(vc->contentLabel()->text(), _headline.content);
-    EXPECT_EQ(vc->contentLabel()->font(), core::adaptiveFont(12));
+    EXPECT_EQ(vc->contentLabel()->font(), core::baseui::adaptiveFont(12));
     EXPECT_DOUBLE_EQ(vc->contentLabel()->frame().top(), vc->otherInfoLabel()->frame().bottom() + 10);
     EXPECT_GT(vc->contentLabel()->frame().height(), 0);
 
@@ -87,7 +87,7 @@ TEST_F(NativeArticleScreenTest, ContentHeightMeasuresBothTextsWithTheTitleFontAn
         int titleRepeat;
         int bodyRepeat;
     };
-    const QFont measure = core::adaptiveBoldFont(18);
+    const QFont measure = core::baseui::adaptiveBoldFont(18);
     const qreal width = ui::Screen::width() - 20;
     for (const Case &c : {Case{"short", 1, 1}, Case{"long body capped", 1, 4000}, Case{"long title capped", 300, 1}}) {
         headlines::HeadlineRecord headline = _headline;

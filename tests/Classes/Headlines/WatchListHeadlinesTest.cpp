@@ -99,7 +99,7 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
         AppTest::TearDown();
     }
 
@@ -107,7 +107,7 @@ protected:
     {
         auto *page = new headlines::WatchListHeadlinesScreen();
         _window = std::make_unique<ui::Window>();
-        _window->setRootViewController(new core::NavigationStackScreen(page));
+        _window->setRootViewController(new core::baseui::NavigationStackScreen(page));
         _window->makeKeyAndVisible();
         return page;
     }
@@ -128,7 +128,7 @@ protected:
 TEST_F(WatchListHeadlinesTest, LoggedInTheRelatedHeadlinesShowInTheServersOrder)
 {
     gateway().favorStocks().setCodes({"SZ000001", "SH600000", "SZ300001"});
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     headlines::WatchListHeadlinesScreen *page = open();
     EXPECT_EQ(page->title(), QStringLiteral("自选头条"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 1; }, kHeadlinesWaitMs));

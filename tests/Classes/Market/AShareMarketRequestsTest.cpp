@@ -111,18 +111,18 @@ TEST_F(AShareMarketRequestsTest, RankingRowsReachTheirSignalsInTheOrderReceived)
     const QJsonArray unsorted{QJsonObject{{"Obj", "SZ000002"}, {"ZhangFu", 1.0}},
                               QJsonObject{{"Obj", "SZ000001"}, {"ZhangFu", 3.0}},
                               QJsonObject{{"Obj", "SH600000"}, {"ZhangFu", 2.0}}};
-    QList<core::MarketReplyRecord> gainers;
-    QList<core::MarketReplyRecord> losers;
-    QList<core::MarketReplyRecord> indexes;
+    QList<core::realtime::MarketReplyRecord> gainers;
+    QList<core::realtime::MarketReplyRecord> losers;
+    QList<core::realtime::MarketReplyRecord> indexes;
     reactive::CompositeDisposable bag;
-    bag.add(_vm.getZhangFuTop10Signal().subscribe([&](const core::MarketReplyRecord &m) { gainers.append(m); }));
-    bag.add(_vm.getDieFuTop10Signal().subscribe([&](const core::MarketReplyRecord &m) { losers.append(m); }));
-    bag.add(_vm.getIndexInfoSignal().subscribe([&](const core::MarketReplyRecord &m) { indexes.append(m); }));
+    bag.add(_vm.getZhangFuTop10Signal().subscribe([&](const core::realtime::MarketReplyRecord &m) { gainers.append(m); }));
+    bag.add(_vm.getDieFuTop10Signal().subscribe([&](const core::realtime::MarketReplyRecord &m) { losers.append(m); }));
+    bag.add(_vm.getIndexInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) { indexes.append(m); }));
     gateway().setNextMarketData("/stkdata", QJsonObject{{"RepDataStkData", unsorted}});
     _vm.getZhangFuTop10();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !gainers.isEmpty(); }, qmtest::kMarketWaitMs));
     QStringList codes;
-    for (const core::StockQuoteRecord &row : gainers.first().data().RepDataStkData)
+    for (const core::realtime::StockQuoteRecord &row : gainers.first().data().RepDataStkData)
         codes.append(row.Obj());
     EXPECT_EQ(codes, (QStringList{"SZ000002", "SZ000001", "SH600000"}));
     EXPECT_TRUE(losers.isEmpty());
@@ -158,14 +158,14 @@ TEST_F(AShareMarketRequestsTest, EachRankingPushCancelsTheSectorQuotesAndChooses
 
 TEST_F(AShareMarketRequestsTest, SectorQuotesReachTheirSignalWithTheirLeadingStock)
 {
-    QList<core::MarketReplyRecord> replies;
+    QList<core::realtime::MarketReplyRecord> replies;
     reactive::CompositeDisposable bag;
-    bag.add(_vm.getHangYeZhangFuSignal().subscribe([&](const core::MarketReplyRecord &m) { replies.append(m); }));
+    bag.add(_vm.getHangYeZhangFuSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) { replies.append(m); }));
     _vm.getHangYeZhangFu({"B$991001", "B$991002", "B$991003"});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.isEmpty(); }, qmtest::kMarketWaitMs));
-    const QList<core::StockQuoteRecord> rows = replies.first().data().RepDataStkData;
+    const QList<core::realtime::StockQuoteRecord> rows = replies.first().data().RepDataStkData;
     ASSERT_EQ(rows.size(), 3);
-    for (const core::StockQuoteRecord &row : rows) {
+    for (const core::realtime::StockQuoteRecord &row : rows) {
         EXPECT_FALSE(row.ZhongWenJianCheng().isEmpty());
         EXPECT_FALSE(row.LingZhangGu().value("ZhongWenJianCheng").toString().isEmpty());
     }

@@ -96,9 +96,9 @@ TEST(CalendarWeeks, WeekdayNames)
         EXPECT_EQ(getWeekdayStringFrom(i), names.at(i)) << i;
 }
 
-core::IpoRecord ipo()
+core::models::IpoRecord ipo()
 {
-    core::IpoRecord record;
+    core::models::IpoRecord record;
     record.name = "新股甲";
     record.ipoCode = "730002";
     return record;

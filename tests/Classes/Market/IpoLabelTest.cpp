@@ -92,7 +92,7 @@ TEST_F(IpoLabelTest, FailedCalendarRequestLeavesTheLabel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return newStocksRequests() == 1; }, qmtest::kMarketWaitMs));
     // The gateway answered the page's request before this one, which fails the same way.
     bool failed = false;
-    reactive::Disposable d = core::HttpClient::shareRequest()
+    reactive::Disposable d = core::network::HttpClient::shareRequest()
                            .getWithMethod(QStringLiteral("newStocks"), {})
                            .subscribe([](const QJsonObject &) {}, [&](const reactive::Error &) { failed = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, qmtest::kMarketWaitMs));

@@ -18,9 +18,9 @@ namespace {
 namespace text = market::cell_text;
 namespace layout = market::layout;
 
-core::StockQuoteRecord record(QJsonObject fields)
+core::realtime::StockQuoteRecord record(QJsonObject fields)
 {
-    return *core::StockQuoteRecord::fromJson(fields);
+    return *core::realtime::StockQuoteRecord::fromJson(fields);
 }
 
 TEST(MarketCellText, PriceDecimalsRateSignAndColour)
@@ -222,7 +222,7 @@ TEST(MarketIndexTile, StartsEmptyTakesNamesByCodeAndSendsOneValuePerTap)
     EXPECT_EQ(tile.changRateLabel()->text(), "-- --");
     EXPECT_EQ(tile.indexLabel()->textColor(), text::kRed);
 
-    core::CodeQuoteRecord element;
+    core::realtime::CodeQuoteRecord element;
     element.Obj = "SH000905";
     element.Data = record({{"ZuiXinJia", 6001.2}, {"ZhangDie", -1.5}, {"ZhangFu", -0.05}});
     tile.configureViewWithData(element);

@@ -61,9 +61,9 @@ TEST_F(MarketListRequestsTest, GatewayAnswersTheWholeBlockInTheAskedOrder)
         gateway().tick();
     QObject vmOwner;
     market::GainersRequests vm(&vmOwner);
-    QList<core::MarketReplyRecord> replies;
+    QList<core::realtime::MarketReplyRecord> replies;
     reactive::CompositeDisposable bag;
-    bag.add(vm.getAllZhangFuSignal().subscribe([&](const core::MarketReplyRecord &m) { replies.append(m); }));
+    bag.add(vm.getAllZhangFuSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) { replies.append(m); }));
     struct Case {
         int column;
         int direction;
@@ -74,7 +74,7 @@ TEST_F(MarketListRequestsTest, GatewayAnswersTheWholeBlockInTheAskedOrder)
         replies.clear();
         vm.getAllZhangFu(c.column, c.direction);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.isEmpty(); }, qmtest::kMarketWaitMs));
-        const QList<core::StockQuoteRecord> rows = replies.first().data().RepDataStkData;
+        const QList<core::realtime::StockQuoteRecord> rows = replies.first().data().RepDataStkData;
         ASSERT_EQ(rows.size(), 200);
         for (int i = 1; i < rows.size(); ++i) {
             if (!c.field) {
@@ -109,9 +109,9 @@ TEST_F(MarketListRequestsTest, BlockMembersByNameThenTheirQuotes)
 {
     QObject vmOwner;
     market::BlockMembersRequests vm(&vmOwner);
-    QList<core::MarketReplyRecord> members;
+    QList<core::realtime::MarketReplyRecord> members;
     reactive::CompositeDisposable bag;
-    bag.add(vm.getBlockComponentSignal().subscribe([&](const core::MarketReplyRecord &m) { members.append(m); }));
+    bag.add(vm.getBlockComponentSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) { members.append(m); }));
     vm.getBlockComponentByName(QStringLiteral("光伏"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !members.isEmpty(); }, qmtest::kMarketWaitMs));
     ASSERT_EQ(members.first().data().RepDataBlockObjOutput.size(), 1);
@@ -149,12 +149,12 @@ TEST_F(MarketListRequestsTest, ABlockNameCannotAddOrReplaceParameters)
 
 TEST_F(MarketListRequestsTest, FullListReadsTheMarketsStoredListsAndNamesFromThem)
 {
-    core::SettingsStore::updateGlobalMarketInfo(
+    core::storage::SettingsStore::updateGlobalMarketInfo(
         {{"HSI", QVariantList{QVariantMap{{"obj", "HK00001"}, {"name", "恒指甲"}}, QVariantMap{{"name", "无代码"}},
                               QVariantMap{{"obj", "HK00012"}}}}},
-        core::SettingsStore::kGlobalMarketOtherKey);
-    core::SettingsStore::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM"}, {"name", "道指甲"}}}}},
-                                              core::SettingsStore::kGlobalMarketUSKey);
+        core::storage::SettingsStore::kGlobalMarketOtherKey);
+    core::storage::SettingsStore::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM"}, {"name", "道指甲"}}}}},
+                                              core::storage::SettingsStore::kGlobalMarketUSKey);
     struct Case {
         const char *key;
         int market;
@@ -171,9 +171,9 @@ TEST_F(MarketListRequestsTest, FullListReadsTheMarketsStoredListsAndNamesFromThe
     EXPECT_EQ(query.queryItemValue("desc"), "true");
     EXPECT_EQ(vm.nameCodeMap(), (QHash<QString, QString>{{"HK00001", "恒指甲"}}));
 
-    std::optional<QList<core::StockQuoteRecord>> rows;
+    std::optional<QList<core::realtime::StockQuoteRecord>> rows;
     reactive::CompositeDisposable bag;
-    bag.add(vm.getGlobalStkdataByKey("HSI", 2, 0).subscribe([&](const QList<core::StockQuoteRecord> &r) { rows = r; }));
+    bag.add(vm.getGlobalStkdataByKey("HSI", 2, 0).subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) { rows = r; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows.has_value(); }, qmtest::kMarketWaitMs));
     ASSERT_EQ(rows->size(), 2);
     EXPECT_LE(rows->at(0).ZuiXinJia().toDouble(), rows->at(1).ZuiXinJia().toDouble());
@@ -182,11 +182,11 @@ TEST_F(MarketListRequestsTest, FullListReadsTheMarketsStoredListsAndNamesFromThe
 
 TEST_F(MarketListRequestsTest, FullListCodesAndTokenCannotAddParameters)
 {
-    core::SettingsStore::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM&token=stolen"}}}}},
-                                              core::SettingsStore::kGlobalMarketUSKey);
+    core::storage::SettingsStore::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM&token=stolen"}}}}},
+                                              core::storage::SettingsStore::kGlobalMarketUSKey);
     market::MarketKeyListViewModel vm;
     const QUrlQuery query(QUrl(*vm.urlForKey("DJ", 3, 1)).query());
-    EXPECT_EQ(query.allQueryItemValues("token"), QStringList{core::SettingsStore::getGatewayAccessToken()});
+    EXPECT_EQ(query.allQueryItemValues("token"), QStringList{core::storage::SettingsStore::getGatewayAccessToken()});
     EXPECT_EQ(query.queryItemValue("obj", QUrl::FullyDecoded), "USAQM&token=stolen,");
 }
 

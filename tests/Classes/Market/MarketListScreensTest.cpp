@@ -38,7 +38,7 @@ struct ListOpened {
     QString code;
     qint64 index = -1;
     QStringList names;
-    core::MarketType marketType = core::MarketType::AShare;
+    core::baseui::MarketType marketType = core::baseui::MarketType::AShare;
 };
 
 class MarketListScreensTest : public qmtest::MarketTest {
@@ -46,19 +46,19 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         screens.setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append({"theme", name, code});
             return new ui::ViewController();
         });
-        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, core::StockModelType,
-                                         core::MarketType market) {
+        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, core::baseui::StockModelType,
+                                         core::baseui::MarketType market) {
             ListOpened o{"pager", {}, {}, index};
             o.marketType = market;
             for (const QVariant &m : models)
-                o.names.append(m.value<core::StockQuoteRecord>().ZhongWenJianCheng());
+                o.names.append(m.value<core::realtime::StockQuoteRecord>().ZhongWenJianCheng());
             if (index >= 0 && index < models.size())
-                o.code = models.at(index).value<core::StockQuoteRecord>().Obj();
+                o.code = models.at(index).value<core::realtime::StockQuoteRecord>().Obj();
             _opened.append(o);
             return new ui::ViewController();
         });
@@ -66,8 +66,8 @@ protected:
 
     void TearDown() override
     {
-        core::ScreenFactory::shared().setThemeDetailMaker({});
-        core::ScreenFactory::shared().setStockPagerMaker({});
+        core::baseui::ScreenFactory::shared().setThemeDetailMaker({});
+        core::baseui::ScreenFactory::shared().setStockPagerMaker({});
         MarketTest::TearDown();
     }
 
@@ -90,7 +90,7 @@ protected:
         return image.isNull() ? QString() : image.name();
     }
 
-    static bool loading(core::BaseScreen *screen) { return screen->loadingView() != nullptr; }
+    static bool loading(core::baseui::BaseScreen *screen) { return screen->loadingView() != nullptr; }
 
     QList<ListOpened> _opened;
     QPointer<ui::NavigationController> _nav;
@@ -130,7 +130,7 @@ TEST_F(MarketListScreensTest, RankingPageSortTaps)
     tapHeader(page, 2);
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(11), cancel(12), cancel(11), rankingText("ZhangDie", "true")}));
     const auto byChange = [&] {
-        const QList<core::StockQuoteRecord> &rows = page->rows();
+        const QList<core::realtime::StockQuoteRecord> &rows = page->rows();
         for (int i = 1; i < rows.size(); ++i) {
             if (rows[i - 1].ZhangDie().toDouble() < rows[i].ZhangDie().toDouble())
                 return false;
@@ -158,8 +158,8 @@ TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
     int pushes = 0;
-    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
-        [&](const core::MarketReplyRecord &) { ++pushes; });
+    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     component::SegmentButton *column = page->segmentView()->arrButtons().at(1);
     const QPoint centre = column->rect().center();
     QPointer<QWidget> target = column->childAt(centre) ? column->childAt(centre) : column;
@@ -318,7 +318,7 @@ TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
         EXPECT_EQ(list->title(), c.title);
         const QStringList codes = market::SectorListRequests::getBanKuaiByType(c.type, ranking);
         const auto ofTheKind = [&] {
-            for (const core::StockQuoteRecord &row : list->rows()) {
+            for (const core::realtime::StockQuoteRecord &row : list->rows()) {
                 if (!codes.contains(row.Obj()))
                     return false;
             }
@@ -332,7 +332,7 @@ TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
             "/sort/range?output=json&field=ZhangFu&market=B$&desc=true&mode=2&sub=1&qid=15",
             cancel(16), cancel(9), cancel(16), quotes}));
         for (int i = 1; i < list->rows().size(); ++i) {
-            if (list->rows()[i].hasText(core::StockQuoteRecord::Field::ZhangFu)) {
+            if (list->rows()[i].hasText(core::realtime::StockQuoteRecord::Field::ZhangFu)) {
                 ASSERT_GE(list->rows()[i - 1].ZhangFu().toDouble(), list->rows()[i].ZhangFu().toDouble());
             }
         }
@@ -421,9 +421,9 @@ TEST_F(MarketListScreensTest, ConstituentsOfAnUnknownBlockAskNoQuotesAndEndTheWa
 
 TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
 {
-    core::SettingsStore::updateGlobalMarketInfo(
+    core::storage::SettingsStore::updateGlobalMarketInfo(
         {{"HSI", QVariantList{QVariantMap{{"obj", "HK00001"}, {"name", "恒指甲"}}, QVariantMap{{"obj", "HK00012"}}}}},
-        core::SettingsStore::kGlobalMarketOtherKey);
+        core::storage::SettingsStore::kGlobalMarketOtherKey);
     auto *page = new market::MarketKeyListScreen();
     page->setKey("HSI");
     open(page);
@@ -435,7 +435,7 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
     EXPECT_EQ(request.queryValue("orderby"), "ZhangFu");
     EXPECT_EQ(request.queryValue("desc"), "true");
     QStringList names;
-    for (const core::StockQuoteRecord &row : page->rows())
+    for (const core::realtime::StockQuoteRecord &row : page->rows())
         names.append(row.ZhongWenJianCheng());
     EXPECT_TRUE(names.contains("恒指甲"));
     EXPECT_TRUE(names.contains(gateway::MarketBlocks::findWorld("HK00012")->name));
@@ -445,7 +445,7 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
     ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(named, 0)));
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened[0].names.at(named), "恒指甲");
-    EXPECT_EQ(_opened[0].marketType, core::MarketType::Global);
+    EXPECT_EQ(_opened[0].marketType, core::baseui::MarketType::Global);
     _nav->popViewControllerAnimated(false);
 
     // "最新": fetched again, the loading view up until the answer.
@@ -465,8 +465,8 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
 
 TEST_F(MarketListScreensTest, FullListOfAUSKeyReadsKeyElevenAndWithoutListsAsksNothing)
 {
-    core::SettingsStore::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM"}, {"name", "道指甲"}}}}},
-                                              core::SettingsStore::kGlobalMarketUSKey);
+    core::storage::SettingsStore::updateGlobalMarketInfo({{"DJ", QVariantList{QVariantMap{{"obj", "USAQM"}, {"name", "道指甲"}}}}},
+                                              core::storage::SettingsStore::kGlobalMarketUSKey);
     auto *dj = new market::MarketKeyListScreen();
     dj->setKey("DJ");
     open(dj);
@@ -499,8 +499,8 @@ TEST_F(MarketListScreensTest, AMemoryWarningDropsTheRowsUntilTheNextPushAfterThe
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     // A push before the rebinding reaches nothing; the request itself still runs.
     int pushes = 0;
-    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
-        [&](const core::MarketReplyRecord &) { ++pushes; });
+    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes == 1; }, qmtest::kMarketWaitMs));
     EXPECT_TRUE(page->rows().isEmpty());

@@ -56,8 +56,8 @@ protected:
 TEST_F(MarketPageViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
 {
     constexpr qint64 V = gateway::WorldLists::kDefaultVersion;
-    const int hk = core::SettingsStore::kGlobalMarketOtherKey;
-    const int us = core::SettingsStore::kGlobalMarketUSKey;
+    const int hk = core::storage::SettingsStore::kGlobalMarketOtherKey;
+    const int us = core::storage::SettingsStore::kGlobalMarketUSKey;
     struct Case {
         const char *name;
         qint64 storedVersion; // what the page sends
@@ -78,8 +78,8 @@ TEST_F(MarketPageViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::SettingsStore::updateGlobalMarketInfo(stale(), c.key);
-        core::SettingsStore::updateGlobalMarketVersion(c.storedVersion);
+        core::storage::SettingsStore::updateGlobalMarketInfo(stale(), c.key);
+        core::storage::SettingsStore::updateGlobalMarketVersion(c.storedVersion);
         gateway().worldLists().setListMissing(c.listMissing);
         QObject modelOwner;
         market::MarketPageViewModel model(&modelOwner);
@@ -87,9 +87,9 @@ TEST_F(MarketPageViewModelTest, StoresListsAndTheSharedVersionByTheVersionRule)
         ASSERT_TRUE(lists.has_value());
         EXPECT_EQ(lastQuotesQuery("market"), c.market);
         EXPECT_EQ(lastQuotesQuery("version"), QString::number(c.storedVersion));
-        const QVariantMap stored = core::SettingsStore::getGlobalMarketInfoByMarket(c.key);
+        const QVariantMap stored = core::storage::SettingsStore::getGlobalMarketInfoByMarket(c.key);
         EXPECT_EQ(stored, c.expectStoredList ? *lists : c.expectStaleRemains ? stale() : QVariantMap());
-        EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), c.expectVersion);
+        EXPECT_EQ(core::storage::SettingsStore::getGlobalMarketVersion(), c.expectVersion);
         EXPECT_EQ(lists->isEmpty(), c.listMissing);
         framesSoFar();
     }
@@ -147,12 +147,12 @@ TEST_F(MarketPageViewModelTest, FailedQuotesStoresAndSendsNothing)
     QObject modelOwner;
     market::MarketPageViewModel model(&modelOwner);
     gateway().worldLists().setQuotesFailStatus(500);
-    core::SettingsStore::updateGlobalMarketVersion(2);
+    core::storage::SettingsStore::updateGlobalMarketVersion(2);
     EXPECT_FALSE(fetch(model, "US", 2).has_value());
     EXPECT_TRUE(framesSoFar().isEmpty());
     EXPECT_FALSE(model.nameCodeMap().has_value());
-    EXPECT_TRUE(core::SettingsStore::getGlobalMarketInfoByMarket(core::SettingsStore::kGlobalMarketUSKey).isEmpty());
-    EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), 2);
+    EXPECT_TRUE(core::storage::SettingsStore::getGlobalMarketInfoByMarket(core::storage::SettingsStore::kGlobalMarketUSKey).isEmpty());
+    EXPECT_EQ(core::storage::SettingsStore::getGlobalMarketVersion(), 2);
 }
 
 TEST_F(MarketPageViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBestFirst)
@@ -167,8 +167,8 @@ TEST_F(MarketPageViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBes
     const auto hsi = model.getHangQingSignalByKey("HSI");
     ASSERT_TRUE(hsi.has_value());
     EXPECT_EQ(framesSoFar(), QStringList{cancel(53)});
-    QList<core::StockQuoteRecord> records;
-    reactive::Disposable d = hsi->subscribe([&](const QList<core::StockQuoteRecord> &r) { records = r; });
+    QList<core::realtime::StockQuoteRecord> records;
+    reactive::Disposable d = hsi->subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) { records = r; });
     ASSERT_TRUE(fetch(model, "HK", 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == 12; }, qmtest::kMarketWaitMs));
     for (int i = 1; i < records.size(); ++i)
@@ -180,8 +180,8 @@ TEST_F(MarketPageViewModelTest, IndexQuotesCancelFirstAndArriveOnTheIndexSignal)
 {
     QObject modelOwner;
     market::MarketPageViewModel model(&modelOwner);
-    QList<core::StockQuoteRecord> records;
-    reactive::Disposable d = model.getIndexInfoSignal().subscribe([&](const QList<core::StockQuoteRecord> &r) { records = r; });
+    QList<core::realtime::StockQuoteRecord> records;
+    reactive::Disposable d = model.getIndexInfoSignal().subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) { records = r; });
     model.getIndexInfoWithCodes("HKHSI,HKHSCEI,HKHSCCI,");
     ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == 3; }, qmtest::kMarketWaitMs));
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(51), "/stkdata?obj=HKHSI,HKHSCEI,HKHSCCI,&field=ZhangFu,ZhangDie,"

@@ -65,7 +65,7 @@ protected:
     {
         MarketTest::SetUp();
         ASSERT_TRUE(ui::Animation::instant());
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         auto named = [](const QString &name) {
             auto *screen = new ui::ViewController();
             screen->setObjectName(name);
@@ -79,13 +79,13 @@ protected:
             _opened.append({"theme", name, code});
             return named("theme");
         });
-        screens.setStockPagerMaker([this, named](const QVariantList &models, qint64 index, core::StockModelType type,
-                                                 core::MarketType) {
+        screens.setStockPagerMaker([this, named](const QVariantList &models, qint64 index, core::baseui::StockModelType type,
+                                                 core::baseui::MarketType) {
             Opened o{"pager", {}, {}, index};
-            EXPECT_EQ(type, core::StockModelType::StockQuotes);
+            EXPECT_EQ(type, core::baseui::StockModelType::StockQuotes);
             for (const QVariant &m : models) {
-                o.codes.append(m.value<core::StockQuoteRecord>().Obj());
-                o.names.append(m.value<core::StockQuoteRecord>().ZhongWenJianCheng());
+                o.codes.append(m.value<core::realtime::StockQuoteRecord>().Obj());
+                o.names.append(m.value<core::realtime::StockQuoteRecord>().ZhongWenJianCheng());
             }
             _opened.append(o);
             return named("pager");
@@ -96,7 +96,7 @@ protected:
 
     void TearDown() override
     {
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         screens.setIndexDetailMaker({});
         screens.setThemeDetailMaker({});
         screens.setStockPagerMaker({});
@@ -236,7 +236,7 @@ TEST_F(MarketTabTest, AReconnectionReloadsOnlyTheSelectedPageOnce)
     int connections = 0;
     QObject watcher;
     foundation::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected), &watcher,
+        QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketConnected), &watcher,
         [&](const foundation::Notification &) { ++connections; });
     const QString indexText = firstShowFrames().at(8);
 
@@ -260,7 +260,7 @@ TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
 {
     reactive::Subject<reactive::Unit> logins;
     int asked = 0;
-    core::AppServices services;
+    core::appservices::AppServices services;
     services.login = [&] {
         ++asked;
         return logins.signal();
@@ -271,7 +271,7 @@ TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
     left->sendActionsForTap();
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(_nav->topViewController(), back);
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     logins.sendNext(reactive::Unit{});
     logins.sendCompleted();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _nav->topViewController()->objectName() == "messageCenter"; },
@@ -402,8 +402,8 @@ TEST_F(MarketTabTest, APressOnMoreThatSpansARankingPushStillOpensTheFullList)
     ASSERT_TRUE(waitForLists(page));
     ui::TableView *table = page->tableView();
     int pushes = 0;
-    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
-        [&](const core::MarketReplyRecord &) { ++pushes; });
+    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     for (int section = 0; section < 4; ++section) {
         SCOPED_TRACE(section);
         table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, section), ui::TableView::ScrollPosition::Top, false);
@@ -445,8 +445,8 @@ TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
     ASSERT_GE(subscriptions, 8u);
 
     int pushes = 0;
-    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
-        [&](const core::MarketReplyRecord &) { ++pushes; });
+    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     // Each push reloads the whole page: 400 of them keep this inside a loaded CI's time and
     // would still show a bag that grows by one per push.
     constexpr int kPushes = 400;
@@ -490,9 +490,9 @@ TEST_F(MarketTabTest, DeletingTheTabWithRowsAndHeadersShownIsClean)
 
     // Rankings that come afterwards reach nothing of the page.
     int pushes = 0;
-    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
-        [&](const core::MarketReplyRecord &) { ++pushes; });
-    core::MarketDataStore::shareManager().sendData(firstShowFrames().at(9));
+    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
+    core::realtime::MarketDataStore::shareManager().sendData(firstShowFrames().at(9));
     gateway().tick();
     EXPECT_TRUE(QTest::qWaitFor([&] { return pushes >= 2; }, qmtest::kMarketWaitMs));
     counting.dispose();

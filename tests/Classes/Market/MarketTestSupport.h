@@ -29,15 +29,15 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         gateway().clearLog();
     }
 
     void TearDown() override
     {
         _window.reset();
-        core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::resetShared();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
     }
 
@@ -45,7 +45,7 @@ protected:
     // arrived too. Returns the frames before the sentinel and clears the log.
     QStringList framesSoFar(const QString &sentinel = QStringLiteral("/cancel?qid=99"))
     {
-        core::MarketDataStore::shareManager().sendData(sentinel);
+        core::realtime::MarketDataStore::shareManager().sendData(sentinel);
         EXPECT_TRUE(waitForFrame(sentinel));
         QStringList frames = gateway().wsFrames();
         frames.removeAll(sentinel);

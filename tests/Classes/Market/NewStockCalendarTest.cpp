@@ -228,19 +228,19 @@ TEST_F(NewStockCalendarTest, AddsOneReminderPerIpoFromTodayToNextFridayOnce)
     EXPECT_EQ(reminders[3].start, calendarBeijing(QDate(2026, 12, 21), 14, 30).toUTC());
     EXPECT_FALSE(reminders[0].hasEnd);
     EXPECT_EQ(reminders[0].alarms, QList<int>{0});
-    EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_FALSE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 
     // A new record arrives unmarked; adding again writes the same reminders once.
-    core::IpoRecord fresh;
+    core::models::IpoRecord fresh;
     fresh.eCode = "SH699999";
     fresh.name = "新来";
     fresh.ipoPurchaseDate = "2026-12-30T16:30:00.000Z";
-    core::DatabaseStore::shareManager().saveNewStocks({fresh});
-    ASSERT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    core::storage::DatabaseStore::shareManager().saveNewStocks({fresh});
+    ASSERT_TRUE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历成功");
     EXPECT_EQ(readCalendar().size(), 5);
-    EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_FALSE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 }
 
 TEST_F(NewStockCalendarTest, RefusedAccessOrAFailedSaveTellsAndMarksNothing)
@@ -250,13 +250,13 @@ TEST_F(NewStockCalendarTest, RefusedAccessOrAFailedSaveTellsAndMarksNothing)
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历失败");
     EXPECT_FALSE(QFile::exists(services::EventStore::calendarFilePath()));
-    EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_TRUE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 
     qunsetenv(services::EventStore::kAccessSetting);
     ASSERT_TRUE(QDir().mkpath(services::EventStore::calendarFilePath()));
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历失败");
-    EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_TRUE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 }
 
 // On a full disk: the fetched IPOs show though the table refused them, and the user is
@@ -265,34 +265,34 @@ TEST_F(NewStockCalendarTest, RefusedAccessOrAFailedSaveTellsAndMarksNothing)
 // once each.
 TEST_F(NewStockCalendarTest, OnAFullDiskTheListAndTheMarkAreToldAsNotKept)
 {
-    const QStringList failed{QString::fromUtf8(core::DatabaseStore::kWriteFailedText)};
+    const QStringList failed{QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText)};
     {
         qmtest::FullDiskScope disk;
-        ASSERT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar()) << "made before the disk fills";
+        ASSERT_FALSE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar()) << "made before the disk fills";
         disk.setFull(true);
         market::IpoCalendarScreen *screen = open();
         EXPECT_FALSE(screen->mapModelToDate().isEmpty()) << "the cards show the reply";
         EXPECT_EQ(ui::Toast::visibleTexts(), failed);
-        EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar()) << "nothing stored";
+        EXPECT_FALSE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar()) << "nothing stored";
         qDeleteAll(_window->findChildren<ui::Toast *>());
     }
     market::IpoCalendarStore::resetShared();
     qmtest::FullDiskScope disk;
     market::IpoCalendarScreen *screen = open();
-    ASSERT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    ASSERT_TRUE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
     disk.setFull(true);
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历成功");
     EXPECT_EQ(readCalendar().size(), 5);
     EXPECT_EQ(ui::Toast::visibleTexts(), failed);
-    EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar()) << "the mark was refused";
+    EXPECT_TRUE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar()) << "the mark was refused";
 
     qDeleteAll(_window->findChildren<ui::Toast *>());
     disk.setFull(false);
     tapAdd(screen);
     EXPECT_EQ(takeAlert(), "添加日历成功");
     EXPECT_EQ(readCalendar().size(), 5) << "added again, not doubled";
-    EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_FALSE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
     EXPECT_TRUE(ui::Toast::visibleTexts().isEmpty());
 }
 

@@ -21,7 +21,7 @@ QStringList newStockNames()
 {
     QStringList names;
     sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(core::DatabaseStore::shareManager().databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
+    if (sqlite3_open_v2(core::storage::DatabaseStore::shareManager().databasePath().toUtf8().constData(), &db, SQLITE_OPEN_READONLY,
                         nullptr)
         != SQLITE_OK) {
         sqlite3_close(db);
@@ -94,13 +94,13 @@ TEST_F(StockCalendarDataTest, MapsEachDayToItsLastRecordAndKeepsEveryRecordOfADa
     const market::IpoCalendarStore &model = market::IpoCalendarStore::shared();
     ASSERT_TRUE(model.dictMapToDate().has_value());
     EXPECT_EQ(model.dictMapToDate()->keys(), map->keys());
-    const QList<core::IpoRecord> wednesday = model.recordsByDate().value("2026/12/16");
+    const QList<core::models::IpoRecord> wednesday = model.recordsByDate().value("2026/12/16");
     ASSERT_EQ(wednesday.size(), 2);
     EXPECT_EQ(wednesday.at(0).name, "新股甲");
     // Every record reaches the table, in the order currentWeek, lastWeek, nextWeek.
     EXPECT_EQ(newStockNames(), (QStringList{"新股一", "新股甲", "新股乙", "新股五", "旧股二", "旧股四", "下股一",
                                             "下股四", "坏日期"}));
-    EXPECT_TRUE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_TRUE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 }
 
 TEST_F(StockCalendarDataTest, ReplyWithoutLastWeekUsesTheOtherTwo)
@@ -117,12 +117,12 @@ TEST_F(StockCalendarDataTest, FailedRequestKeepsTheMapAndStoresNothing)
 {
     ASSERT_TRUE(fetch().has_value());
     const QStringList before = market::IpoCalendarStore::shared().dictMapToDate()->keys();
-    core::DatabaseStore::shareManager().setHasAddToCalendar();
+    core::storage::DatabaseStore::shareManager().setHasAddToCalendar();
     gateway().worldLists().setNewStocksFailStatus(500);
     gateway().setNow(QDateTime(kWednesday.addDays(70), QTime(10, 0), QTimeZone(8 * 3600)));
     EXPECT_FALSE(fetch().has_value());
     EXPECT_EQ(market::IpoCalendarStore::shared().dictMapToDate()->keys(), before);
-    EXPECT_FALSE(core::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
+    EXPECT_FALSE(core::storage::DatabaseStore::shareManager().didHasNewStocksAddToCalendar());
 }
 
 } // namespace

@@ -26,7 +26,7 @@ const QString kListFields = QStringLiteral("&orderby=ZhangFu&desc=true&field=Zho
 struct WorldOpened {
     QString name;
     QString code;
-    core::MarketType marketType = core::MarketType::AShare;
+    core::baseui::MarketType marketType = core::baseui::MarketType::AShare;
 };
 
 class WorldPagesTest : public qmtest::MarketTest {
@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         MarketTest::SetUp();
-        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code,
-                                                                     core::MarketType marketType) {
+        core::baseui::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code,
+                                                                     core::baseui::MarketType marketType) {
             _opened.append({name, code, marketType});
             return new ui::ViewController();
         });
@@ -43,7 +43,7 @@ protected:
 
     void TearDown() override
     {
-        core::ScreenFactory::shared().setStockDetailMaker({});
+        core::baseui::ScreenFactory::shared().setStockDetailMaker({});
         MarketTest::TearDown();
     }
 
@@ -95,7 +95,7 @@ TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
                            "/stkdata?obj=HK00001,HK00012,HK00023,HK00034,HK00045,HK00056,HK00101,HK00102,HK00103,"
                            "HK00104,HK00105,HK00106,"
                                + kListFields + "53"}));
-    EXPECT_EQ(core::SettingsStore::getGlobalMarketVersion(), gateway::WorldLists::kDefaultVersion);
+    EXPECT_EQ(core::storage::SettingsStore::getGlobalMarketVersion(), gateway::WorldLists::kDefaultVersion);
 
     // Tiles: one row high, named, priced by their reply.
     const QList<market::MarketIndexButton *> tiles = page->indexButtons();
@@ -109,7 +109,7 @@ TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
     ASSERT_EQ(page->tableView()->numberOfRowsInSection(1), 10);
     market::MarketQuoteCell *first = cellAt(page, 0, 0);
     ASSERT_NE(first, nullptr);
-    const core::StockQuoteRecord best = page->hsiDataSource().first();
+    const core::realtime::StockQuoteRecord best = page->hsiDataSource().first();
     EXPECT_EQ(first->priceLabel()->text(), QString::number(best.ZuiXinJia().toDouble(), 'f', 3));
     EXPECT_EQ(first->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(best.Obj()));
     // "AH" lists four entries (one code twice): rows past them stay "--".
@@ -150,7 +150,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
     const QString code = page->cnDataSource().first().Obj();
     EXPECT_EQ(_opened[0].code, code);
     EXPECT_EQ(_opened[0].name, page->viewModel()->nameCodeMap()->value(code));
-    EXPECT_EQ(_opened[0].marketType, core::MarketType::Global);
+    EXPECT_EQ(_opened[0].marketType, core::baseui::MarketType::Global);
     _nav->popViewControllerAnimated(false);
 
     // A row without a record opens nothing.
@@ -165,7 +165,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
     ASSERT_EQ(_opened.size(), 2);
     EXPECT_EQ(_opened[1].code, "IXSPX");
     EXPECT_EQ(_opened[1].name, "标普50");
-    EXPECT_EQ(_opened[1].marketType, core::MarketType::Global);
+    EXPECT_EQ(_opened[1].marketType, core::baseui::MarketType::Global);
 }
 
 TEST_F(WorldPagesTest, UnknownOrEmptyTileCodesChangeNoTile)
@@ -175,7 +175,7 @@ TEST_F(WorldPagesTest, UnknownOrEmptyTileCodesChangeNoTile)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tiles[2]->indexLabel()->text() != "--"; }, qmtest::kMarketWaitMs));
     const QString before = tiles[2]->indexLabel()->text();
     for (const QString &code : {QString("HKXXXX"), QString(), QString("HKHSI,")}) {
-        core::StockQuoteRecord record;
+        core::realtime::StockQuoteRecord record;
         record.setObj(code);
         record.setZuiXinJia("1.0");
         page->updateIndexItemWithData(record);
@@ -330,7 +330,7 @@ TEST_F(WorldPagesTest, UsPageScreenshot)
         auto *cell =
             qobject_cast<market::MarketQuoteCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
         ASSERT_NE(cell, nullptr);
-        const core::StockQuoteRecord record = page->cnDataSource().at(row);
+        const core::realtime::StockQuoteRecord record = page->cnDataSource().at(row);
         EXPECT_EQ(cell->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(record.Obj()));
         EXPECT_NE(cell->priceLabel()->text(), "--");
         EXPECT_TRUE(cell->priceRateLabel()->text().endsWith('%')) << cell->priceRateLabel()->text().toStdString();

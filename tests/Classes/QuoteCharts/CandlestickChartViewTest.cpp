@@ -63,7 +63,7 @@ TEST_F(CandlestickChartViewTest, RefreshSendsTheCancelsThenBarsAveragesAndThePan
     }
     {
         SCOPED_TRACE("other-market daily");
-        auto vc = marketHost(core::MarketType::Global);
+        auto vc = marketHost(core::baseui::MarketType::Global);
         quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         QStringList want = cancelTexts({27, 41, 28, 29, 31, 40, 43});
         want << "/cancel?qid=37" << kline("HKHSI", "1day", 37, 1) << "/cancel?qid=40" << ma("HKHSI", "1day", 1);
@@ -109,10 +109,10 @@ TEST_F(CandlestickChartViewTest, RepliesOfOtherRequestIdsAreIgnored)
     const qint64 later = lastBar.at(0).toInteger() + 86400;
 
     QList<int> seen;
-    core::MarketDataStore &client = core::MarketDataStore::shareManager();
-    const reactive::Disposable d1 = client.callBackKlineDataAmong(core::MarketDataStore::anyOwner).subscribe(
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
+    const reactive::Disposable d1 = client.callBackKlineDataAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const QJsonObject &r) { seen.append(r.value("Qid").toVariant().toInt()); });
-    const reactive::Disposable d2 = client.callBackTechIndicatorAmong(core::MarketDataStore::anyOwner).subscribe(
+    const reactive::Disposable d2 = client.callBackTechIndicatorAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const QJsonObject &r) { seen.append(r.value("Qid").toVariant().toInt()); });
     const struct {
         const char *name;
@@ -208,7 +208,7 @@ TEST_F(CandlestickChartViewTest, AveragesFollowTheBars)
 TEST_F(CandlestickChartViewTest, PushedRowsReachTheChartFromTheGateway)
 {
     // Other-market charts ask for pushed bars and averages.
-    auto vc = marketHost(core::MarketType::Global);
+    auto vc = marketHost(core::baseui::MarketType::Global);
     quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
     chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
     chart.refreshDataWithCode("SH600000", 6);
@@ -351,7 +351,7 @@ TEST_F(CandlestickChartViewTest, EndingClearsBarsAndLabelsButKeepsCapital)
     chart.mergeCapital(tableData({QJsonArray{1, 2, 1}}));
     gateway().clearLog();
     chart.endRefreshData();
-    core::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    core::realtime::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
     EXPECT_EQ(framesAfter(1), QStringList{"/cancel?qid=99"}) << "a chart that asked nothing cancels nothing";
     EXPECT_TRUE(chart.dataSource().isEmpty());
     EXPECT_EQ(chart.capitalDataSource().size(), 1);
@@ -374,18 +374,18 @@ TEST_F(CandlestickChartViewTest, EndingCancelsWhatItAskedAndStillOwns)
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.capitalDataSource().size() == 160; }, kChartWaitMs));
     // A theme detail screen shown after it asks its capital flow under 43 too.
     QObject themeScreen;
-    core::MarketDataStore::shareManager().sendRequest(
-        core::MarketRequestId::ThemeCapital,
-        QStringLiteral("/blockstat?gql=block=光伏&cfdays=50&field=ZiJinLiuXiang&qid=%1").arg(core::qidValue(core::MarketRequestId::ThemeCapital)),
+    core::realtime::MarketDataStore::shareManager().sendRequest(
+        core::realtime::MarketRequestId::ThemeCapital,
+        QStringLiteral("/blockstat?gql=block=光伏&cfdays=50&field=ZiJinLiuXiang&qid=%1").arg(core::realtime::qidValue(core::realtime::MarketRequestId::ThemeCapital)),
         &themeScreen);
-    core::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=98"));
+    core::realtime::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=98"));
     ASSERT_TRUE(waitForFrame(QStringLiteral("/cancel?qid=98")));
     gateway().clearLog();
     chart.endRefreshData();
-    core::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    core::realtime::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
     EXPECT_EQ(framesAfter(3), (QStringList{"/cancel?qid=37", "/cancel?qid=40", "/cancel?qid=99"}))
         << "its candles and averages; the capital flow is the theme screen's now";
-    EXPECT_EQ(core::MarketDataStore::shareManager().ownerOf(core::MarketRequestId::CapitalData), &themeScreen);
+    EXPECT_EQ(core::realtime::MarketDataStore::shareManager().ownerOf(core::realtime::MarketRequestId::CapitalData), &themeScreen);
 }
 
 } // namespace

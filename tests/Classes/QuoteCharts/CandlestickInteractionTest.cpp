@@ -241,7 +241,7 @@ TEST_F(CandlestickInteractionTest, TappingThePaneWalksThroughTheIndicators)
     }
     EXPECT_EQ(framesSoFar(gateway()), QStringList{"/cancel?qid=50"}) << "each tap sends once";
 
-    auto other = marketHost(core::MarketType::Global);
+    auto other = marketHost(core::baseui::MarketType::Global);
     quotecharts::CandlestickChartView global(kChartFrame, other.get(), nullptr);
     gateway().clearLog();
     global.changeTechIndicator();

@@ -111,13 +111,13 @@ TEST_F(CandlestickReadoutTest, TheAdjustmentButtonShowsOnlyOnAShareStockCharts)
 {
     const struct {
         const char *name;
-        core::MarketType marketType;
+        core::baseui::MarketType marketType;
         bool index;
         bool button;
     } cases[] = {
-        {"A-share stock", core::MarketType::AShare, false, true},
-        {"A-share index", core::MarketType::AShare, true, false},
-        {"other market", core::MarketType::Global, false, false},
+        {"A-share stock", core::baseui::MarketType::AShare, false, true},
+        {"A-share index", core::baseui::MarketType::AShare, true, false},
+        {"other market", core::baseui::MarketType::Global, false, false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);

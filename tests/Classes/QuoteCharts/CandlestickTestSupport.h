@@ -95,7 +95,7 @@ constexpr QRectF kChartFrame(0, 0, 320, 300);
 inline QStringList framesSoFar(gateway::Gateway &gateway)
 {
     const QString marker = QStringLiteral("/cancel?qid=999");
-    core::MarketDataStore::shareManager().sendData(marker);
+    core::realtime::MarketDataStore::shareManager().sendData(marker);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gateway.wsFrames().contains(marker); }, kChartWaitMs));
     QStringList frames = gateway.wsFrames();
     frames.removeAll(marker);

@@ -37,7 +37,7 @@ protected:
         qmres::init();
     }
 
-    std::unique_ptr<quotecharts::ChartContainerView> make(core::MarketType marketType)
+    std::unique_ptr<quotecharts::ChartContainerView> make(core::baseui::MarketType marketType)
     {
         _host = marketHost(marketType);
         auto container = std::make_unique<quotecharts::ChartContainerView>(kFrame, _host.get(), nullptr);
@@ -82,7 +82,7 @@ protected:
 
 TEST_F(ChartContainerViewTest, AShareTapsAndMinutePicksSwitchChartsAndPeriods)
 {
-    auto c = make(core::MarketType::AShare);
+    auto c = make(core::baseui::MarketType::AShare);
     EXPECT_EQ(c->periodTitles(), QStringList({"分时", "五日", "日K", "周K", "月K", "分钟"}));
     EXPECT_EQ(showing(*c), "m");
     EXPECT_EQ(c->segmentView()->selectedIndex(), 0);
@@ -138,7 +138,7 @@ TEST_F(ChartContainerViewTest, AShareTapsAndMinutePicksSwitchChartsAndPeriods)
 
 TEST_F(ChartContainerViewTest, ReopenedMenuMarksTheMinutePeriodShownAndAgainOnlyCloses)
 {
-    auto c = make(core::MarketType::AShare);
+    auto c = make(core::baseui::MarketType::AShare);
     c->refreshDataWithCode("SH600000");
     tap(*c, 5);
     pick(*c, 2);
@@ -154,7 +154,7 @@ TEST_F(ChartContainerViewTest, ReopenedMenuMarksTheMinutePeriodShownAndAgainOnly
 
 TEST_F(ChartContainerViewTest, OtherMarketsHaveFourItemsForTheirCandlePeriods)
 {
-    auto c = make(core::MarketType::Global);
+    auto c = make(core::baseui::MarketType::Global);
     EXPECT_EQ(c->periodTitles(), QStringList({"分时", "日K", "周K", "月K"}));
     ASSERT_EQ(c->segmentView()->arrButtons().size(), 4);
     c->refreshDataWithCode("HKHSI");
@@ -167,7 +167,7 @@ TEST_F(ChartContainerViewTest, OtherMarketsHaveFourItemsForTheirCandlePeriods)
 
 TEST_F(ChartContainerViewTest, EndRefreshDataEndsOnlyTheChartOnShow)
 {
-    auto c = make(core::MarketType::AShare);
+    auto c = make(core::baseui::MarketType::AShare);
     c->refreshDataWithCode("SH600000");
     tap(*c, 1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !c->fiveDayChartView()->dataSource().isEmpty(); }, kChartWaitMs));
@@ -184,7 +184,7 @@ TEST_F(ChartContainerViewTest, CrosshairsSwapTheBarForTheirReadOut)
 {
     // The session has just opened: the intraday chart holds the 09:30 minute alone.
     gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600)));
-    auto c = make(core::MarketType::AShare);
+    auto c = make(core::baseui::MarketType::AShare);
     QList<bool> cursor;
     const reactive::Disposable d = c->showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
     c->refreshDataWithCode("SH600000");

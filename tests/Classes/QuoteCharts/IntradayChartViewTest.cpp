@@ -57,7 +57,7 @@ TEST(IntradayChartViewCases, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        auto host = marketHost(core::MarketType::Global);
+        auto host = marketHost(core::baseui::MarketType::Global);
         quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
         if (!c.held.isEmpty())
             chart.refreshView(minuteRecord(c.held, 0, 10));
@@ -67,7 +67,7 @@ TEST(IntradayChartViewCases, MergesAFirstReplyWholeThenOnePushedMinuteAtATime)
             want.append(kOpening + 60 * m);
         EXPECT_EQ(times(chart), want);
     }
-    auto host = marketHost(core::MarketType::Global);
+    auto host = marketHost(core::baseui::MarketType::Global);
     quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
     chart.refreshView(minuteRecord(rowsAt({0, 1}), 0, 10));
     chart.refreshView(rowsOnlyRecord(rowsAt({1}, 11)));
@@ -292,7 +292,7 @@ TEST_F(IntradayChartViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
     gateway().setNextMarketData("/quote/min", jsonTblData(QJsonArray{"SH600000"}));
     int minuteReplies = 0;
     const reactive::Disposable counting =
-        core::MarketDataStore::shareManager().callBackQuoteMinAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
+        core::realtime::MarketDataStore::shareManager().callBackQuoteMinAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return minuteReplies == 1; }, kChartWaitMs));
@@ -314,7 +314,7 @@ TEST_F(IntradayChartViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
     const reactive::Disposable counting =
-        core::MarketDataStore::shareManager().callBackQuoteMinAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
+        core::realtime::MarketDataStore::shareManager().callBackQuoteMinAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
 
     // A security row of one cell: no rows, no header: still waiting.
     gateway().setNextMarketData("/quote/min", jsonTblData(QJsonArray{"SH600000"}));
@@ -347,7 +347,7 @@ TEST_F(IntradayChartViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTh
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
     const reactive::Disposable counting =
-        core::MarketDataStore::shareManager().callBackQuoteMinAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
+        core::realtime::MarketDataStore::shareManager().callBackQuoteMinAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
     const auto texts = [&] {
         QStringList out;
         for (ui::Label *label : chart.scaleLabels())
@@ -394,7 +394,7 @@ TEST_F(IntradayChartViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTh
 
 TEST_F(IntradayChartViewGatewayTest, OtherMarketsGetPushedMinutesAndNoSidePanel)
 {
-    auto host = marketHost(core::MarketType::Global);
+    auto host = marketHost(core::baseui::MarketType::Global);
     quotecharts::IntradayChartView chart(kIntradayFrame, host.get(), nullptr);
     EXPECT_EQ(chart.fiveRangeView(), nullptr);
     EXPECT_TRUE(chart.timeLabels().isEmpty());

@@ -122,7 +122,7 @@ TEST(MarginChartView, HeadlineGivesTheNewestBalanceAndItsChange)
         EXPECT_EQ(ranges[0].color, c.color);
         EXPECT_EQ(ranges[1].start, headline.indexOf(word));
         EXPECT_EQ(ranges[1].color, quotecharts::style::kOrange);
-        EXPECT_EQ(ranges[1].font->pixelSize(), core::adaptiveBoldFont(17).pixelSize());
+        EXPECT_EQ(ranges[1].font->pixelSize(), core::baseui::adaptiveBoldFont(17).pixelSize());
     }
 }
 

@@ -16,11 +16,11 @@ using namespace quotecharts::style;
 
 const QRectF kPanel(0, 0, 120, 260);
 
-core::StockQuoteRecord book(std::initializer_list<std::pair<const char *, const char *>> fields)
+core::realtime::StockQuoteRecord book(std::initializer_list<std::pair<const char *, const char *>> fields)
 {
-    core::StockQuoteRecord record;
+    core::realtime::StockQuoteRecord record;
     for (const auto &[name, value] : fields)
-        record.setText(*core::StockQuoteRecord::fieldForName(QString::fromLatin1(name)), QString::fromLatin1(value));
+        record.setText(*core::realtime::StockQuoteRecord::fieldForName(QString::fromLatin1(name)), QString::fromLatin1(value));
     return record;
 }
 

@@ -40,9 +40,9 @@ research::AnalystRecord analyst(const QString &id, const QString &name)
     return model;
 }
 
-core::CodeMatchRecord stock(const QString &code, const QString &name)
+core::models::CodeMatchRecord stock(const QString &code, const QString &name)
 {
-    core::CodeMatchRecord model;
+    core::models::CodeMatchRecord model;
     model.DaiMa = code;
     model.MingCheng = name;
     return model;
@@ -55,7 +55,7 @@ protected:
         AppTest::SetUp();
         qmres::init();
         foundation::UserDefaults::resetStandard();
-        core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
+        core::storage::SettingsStore::setValue(gateway().issueAccessToken(), core::storage::SettingsStore::kGatewayAccessTokenKey);
     }
     void TearDown() override
     {
@@ -124,7 +124,7 @@ protected:
     // or was given up.
     static bool requestsSettled()
     {
-        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+        const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
         return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
     }
 
@@ -290,7 +290,7 @@ TEST_F(AnalystSearchTest, TheHttpLookupInputIsOneQueryValue)
     typeAndWait(search, QStringLiteral("6&token=x#y"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kWaitMs));
     qInstallMessageHandler(previous);
-    const QString token = core::SettingsStore::getGatewayAccessToken();
+    const QString token = core::storage::SettingsStore::getGatewayAccessToken();
     ASSERT_FALSE(token.isEmpty());
     const QString lookupLine = logged.filter(QStringLiteral("kbspirit")).join(QLatin1Char('\n'));
     EXPECT_TRUE(lookupLine.contains(QStringLiteral("token=<token>"))) << lookupLine.toStdString();
@@ -333,7 +333,7 @@ TEST_F(AnalystSearchTest, HistoryRepeatsKeepTheirPlaceAndTheEleventhDropsTheOlde
     research::ResearchSearchScreen::saveArray(QVariant::fromValue(stock(QStringLiteral("0"), QStringLiteral("S"))));
     history = research::ResearchSearchScreen::readHistory();
     ASSERT_EQ(history.size(), 10);
-    EXPECT_EQ(history.first().value<core::CodeMatchRecord>().MingCheng, QStringLiteral("S"));
+    EXPECT_EQ(history.first().value<core::models::CodeMatchRecord>().MingCheng, QStringLiteral("S"));
     EXPECT_EQ(history.last().value<research::AnalystRecord>()._id, QStringLiteral("1")) << "the oldest went";
 
     // Garbage in the store reads as no history.

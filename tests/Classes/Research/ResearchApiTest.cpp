@@ -77,8 +77,8 @@ TEST_F(ResearchApiTest, EveryLiveRequestCancelsTheOneBeforeSoOnlyTheLastCodesPus
     QObject clientOwner;
     const Client client(&clientOwner);
     QSet<QString> pushed;
-    reactive::Disposable d = client.getRealStockInfoSignal().subscribe([&](const core::MarketReplyRecord &message) {
-        for (const core::StockQuoteRecord &record : message.data().RepDataStkData)
+    reactive::Disposable d = client.getRealStockInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &message) {
+        for (const core::realtime::StockQuoteRecord &record : message.data().RepDataStkData)
             pushed.insert(record.Obj());
     });
     client.getRealStockInfoWithObjects(QStringLiteral("SH600000,SZ000001,"));
@@ -101,9 +101,9 @@ TEST_F(ResearchApiTest, LatestPricesComeAsRecordsWithSuspendedStocksMarked)
 {
     QObject clientOwner;
     const Client client(&clientOwner);
-    QList<core::StockQuoteRecord> records;
+    QList<core::realtime::StockQuoteRecord> records;
     bool done = false;
-    reactive::Disposable d = client.nowPrice({"600000", "600003", "000001"}).subscribe([&](const QList<core::StockQuoteRecord> &r) {
+    reactive::Disposable d = client.nowPrice({"600000", "600003", "000001"}).subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) {
         records = r;
         done = true;
     });
@@ -122,8 +122,8 @@ TEST_F(ResearchApiTest, LatestPricesComeAsRecordsWithSuspendedStocksMarked)
     // A reply the gateway could not serve maps to an empty list, not an error.
     gateway().setNextReply(QStringLiteral("/stkdata"), 200, "application/json", R"({"Qid":"","Err":-1,"Data":{}})");
     done = false;
-    records = {core::StockQuoteRecord()};
-    d = client.nowPrice({"600000"}).subscribe([&](const QList<core::StockQuoteRecord> &r) {
+    records = {core::realtime::StockQuoteRecord()};
+    d = client.nowPrice({"600000"}).subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) {
         records = r;
         done = true;
     });

@@ -124,7 +124,7 @@ TEST_F(ResearchTabTest, FirstOpenAsksForThreeMonthsOfAnalystsThenTheirPrices)
     EXPECT_EQ(cell->accuracyLabel()->text(), QString::asprintf("%.2f%%", *first.winRate));
     EXPECT_TRUE(cell->rankLabel()->isHidden());
     EXPECT_TRUE(cell->huangG()->isHidden());
-    const core::StockQuoteRecord quote =
+    const core::realtime::StockQuoteRecord quote =
         tab->analystQuotes().value(research::ResearchRequests::marketCode(first.latestReport.value("sCode").toString()));
     EXPECT_EQ(cell->dqjPrice()->text(), research::analystRowPrice(&quote));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_analysts"));
@@ -265,11 +265,11 @@ TEST_F(ResearchTabTest, HotRowsShowRankCountAndLiveQuotesColouredByTheChange)
         for (int row : {0, 1, 4}) {
             const QString code = research::ResearchRequests::marketCode(tab->hotStocks().at(row).sCode);
             ASSERT_TRUE(QTest::qWaitFor([&] {
-                const core::StockQuoteRecord quote = tab->hotQuotes().value(code);
+                const core::realtime::StockQuoteRecord quote = tab->hotQuotes().value(code);
                 const gateway::Security *security = gateway().market().find(code);
                 return security && quote.ZuiXinJia().toDouble() == security->last;
             }, kWait));
-            const core::StockQuoteRecord quote = tab->hotQuotes().value(code);
+            const core::realtime::StockQuoteRecord quote = tab->hotQuotes().value(code);
             research::HotStockCell *shown = hotCell(tab, row);
             const double change = quote.ZhangDie().toDouble();
             const QColor colour = change > 0 ? research::kRed : change < 0 ? research::kGreen : research::kGrey;
@@ -365,8 +365,8 @@ TEST_F(ResearchTabTest, AThousandQuotePushesLeaveEachHotRowWithItsOwnTwoTaps)
     openHotList(tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotQuotes().size() == tab->hotStocks().size(); }, kWait));
     int pushes = 0;
-    const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocksAmong(core::MarketDataStore::anyOwner).subscribe(
-        [&](const core::MarketReplyRecord &) { ++pushes; });
+    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackHottestStocksAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     for (int i = 0; i < 1000; ++i)
         gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1000; }, 60000)) << pushes;
@@ -410,9 +410,9 @@ TEST_F(ResearchTabTest, DeletingTheTabWithItsRowsShownIsClean)
             continue;
         // Quotes of the hot stocks keep coming for the app; they reach nothing of the tab.
         int pushes = 0;
-        const reactive::Disposable counting = core::MarketDataStore::shareManager().callBackHottestStocksAmong(core::MarketDataStore::anyOwner).subscribe(
-            [&](const core::MarketReplyRecord &) { ++pushes; });
-        core::MarketDataStore::shareManager().sendData(kRequest42.arg(codes));
+        const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackHottestStocksAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+            [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
+        core::realtime::MarketDataStore::shareManager().sendData(kRequest42.arg(codes));
         gateway().tick();
         EXPECT_TRUE(QTest::qWaitFor([&] { return pushes >= 2; }, kWait));
         counting.dispose();

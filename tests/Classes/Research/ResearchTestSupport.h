@@ -36,7 +36,7 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, core::MarketType) {
+        core::baseui::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, core::baseui::MarketType) {
             _opened.append({name, code});
             auto *screen = new ui::ViewController();
             screen->setObjectName(QStringLiteral("stock"));
@@ -49,7 +49,7 @@ protected:
         for (ui::OverlayView *overlay : ui::OverlayView::visibleOverlays())
             overlay->dismiss();
         _window.reset();
-        core::ScreenFactory::shared().setStockDetailMaker({});
+        core::baseui::ScreenFactory::shared().setStockDetailMaker({});
         MarketClientTest::TearDown();
     }
 

@@ -62,7 +62,7 @@ TEST(ResearchTexts, AnalystPageValuesShowTheirNumberInItsColour)
         EXPECT_EQ(value.text, c.text);
         EXPECT_EQ(value.color, c.color);
         EXPECT_EQ(coloured(value), c.ranges);
-        EXPECT_EQ(value.font.pixelSize(), core::adaptiveFont(c.row == AnalystSummaryRow::WinRate ? 21 : 18).pixelSize());
+        EXPECT_EQ(value.font.pixelSize(), core::baseui::adaptiveFont(c.row == AnalystSummaryRow::WinRate ? 21 : 18).pixelSize());
     }
 }
 
@@ -124,7 +124,7 @@ TEST(ResearchTexts, AnalystRowShowsItsLatestStockAndTheRankOnlyInTheAllTimeRanki
     EXPECT_EQ(ranked.rank, "       4");
     EXPECT_TRUE(research::analystRowTexts(analyst, QStringLiteral("3")).rankHidden);
 
-    core::StockQuoteRecord quote;
+    core::realtime::StockQuoteRecord quote;
     quote.setZuiXinJia(QStringLiteral("9.876"));
     EXPECT_EQ(research::analystRowPrice(&quote), "9.88元");
     quote.setShiFouTingPai(true);
@@ -147,7 +147,7 @@ TEST(ResearchTexts, HotRowIsColouredByTheChange)
     const Case cases[] = {{"rise", "0.12", research::kRed}, {"fall", "-0.3", research::kGreen}, {"flat", "0", research::kGrey}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::StockQuoteRecord quote;
+        core::realtime::StockQuoteRecord quote;
         quote.setZuiXinJia(QStringLiteral("12.345"));
         quote.setZhangFu(QStringLiteral("1.5"));
         quote.setZhangDie(c.change);

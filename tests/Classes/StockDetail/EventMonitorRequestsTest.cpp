@@ -107,7 +107,7 @@ TEST(EventMonitorRequestTexts, MakeTakesTheServicesMonitorElseTheLeastForm)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::AppServices services;
+        core::appservices::AppServices services;
         services.makeEventMonitor = c.service;
         const qmtest::AppServicesScope installed(std::move(services));
         std::unique_ptr<stockdetail::BaseEventMonitorScreen> monitor(stockdetail::BaseEventMonitorScreen::make());

@@ -90,7 +90,7 @@ protected:
     {
         qmtest::AppTest::SetUp();
         qmres::init();
-        core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
+        core::storage::SettingsStore::setValue(gateway().issueAccessToken(), core::storage::SettingsStore::kGatewayAccessTokenKey);
         _window = std::make_unique<ui::Window>(ui::style::kDefaultScreenSize);
         _window->makeKeyAndVisible();
         show(kCode);

@@ -95,7 +95,7 @@ TEST_F(IndexScreenTest, AnEmptyOrForeignQuoteChangesNothing)
     stockdetail::StockDetailRequests other(&otherOwner);
     int empties = 0;
     bool foreign = false;
-    reactive::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {
+    reactive::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) {
         const auto &records = m.data().RepDataStkData;
         if (records.isEmpty())
             ++empties;

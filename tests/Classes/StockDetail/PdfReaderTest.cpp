@@ -27,8 +27,8 @@ class PdfReaderTest : public stockdetail_test::ReaderTest {
 protected:
     void TearDown() override
     {
-        core::SettingsStore::removeLoginToken();
-        core::BaseWebScreen::removeTokenCookies();
+        core::storage::SettingsStore::removeLoginToken();
+        core::baseui::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
         ReaderTest::TearDown();
     }
@@ -41,7 +41,7 @@ protected:
         reader->setTitle(QStringLiteral("公告"));
         reader->setKeyWordStr(keyword);
         if (indexTag == 1) {
-            core::StockNewsRecord item;
+            core::realtime::StockNewsRecord item;
             item.title = QStringLiteral("青禾电气发布年报");
             item.context = address;
             reader->setModel(item);
@@ -119,7 +119,7 @@ TEST_F(PdfReaderTest, OtherPagesLoadInTheWebViewAndAreHighlighted)
 
 TEST_F(PdfReaderTest, LoginCookieGoesToTheMakersHostsOnly)
 {
-    core::SettingsStore::setLoginToken(QStringLiteral("tok-reader"));
+    core::storage::SettingsStore::setLoginToken(QStringLiteral("tok-reader"));
     // The maker's bases point at 127.0.0.1; "localhost" is the same server under another
     // host name, as a vendor's document host is.
     const QString path = QStringLiteral("/doc/yanbao/%1/7.pdf").arg(kCode);

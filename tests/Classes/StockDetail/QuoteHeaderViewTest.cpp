@@ -22,11 +22,11 @@ namespace st = stockdetail::style;
 
 const QRectF kHeadFrame(0, 0, 375, 93);
 
-core::StockQuoteRecord quote(const QJsonObject &fields)
+core::realtime::StockQuoteRecord quote(const QJsonObject &fields)
 {
-    auto model = core::StockQuoteRecord::fromJson(fields);
+    auto model = core::realtime::StockQuoteRecord::fromJson(fields);
     EXPECT_TRUE(model.has_value());
-    return model.value_or(core::StockQuoteRecord{});
+    return model.value_or(core::realtime::StockQuoteRecord{});
 }
 
 QJsonObject aShareQuote()
@@ -103,7 +103,7 @@ TEST(QuoteHeaderViewCases, AShareGrid)
 
 TEST(QuoteHeaderViewCases, GlobalSetShowsOtherFieldsWithoutMore)
 {
-    const auto owner = qmtest::marketHost(core::MarketType::Global);
+    const auto owner = qmtest::marketHost(core::baseui::MarketType::Global);
     stockdetail::QuoteHeaderView head(kHeadFrame, owner.get());
     EXPECT_EQ(head.arrItemTitles(), QStringList({"最高", "今开", "均价", "最低", "昨收", "振幅"}));
     EXPECT_TRUE(head.moreButton()->isHidden());
@@ -126,7 +126,7 @@ TEST(QuoteHeaderViewCases, OwnerOfMarketZeroAndNoOwnerShowMore)
     stockdetail::QuoteHeaderView withOwner(kHeadFrame, owner.get());
     stockdetail::QuoteHeaderView indexHead(kHeadFrame);
     for (stockdetail::QuoteHeaderView *head : {&withOwner, &indexHead}) {
-        EXPECT_EQ(head->marketType(), core::MarketType::AShare);
+        EXPECT_EQ(head->marketType(), core::baseui::MarketType::AShare);
         EXPECT_FALSE(head->moreButton()->isHidden());
         EXPECT_EQ(head->arrItemTitles().last(), "流通市值");
     }

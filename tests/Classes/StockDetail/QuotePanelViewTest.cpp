@@ -20,11 +20,11 @@ namespace st = stockdetail::style;
 
 const QRectF kPanelFrame(0, 0, 375, 667);
 
-core::StockQuoteRecord panelQuote(const QJsonObject &fields)
+core::realtime::StockQuoteRecord panelQuote(const QJsonObject &fields)
 {
-    auto model = core::StockQuoteRecord::fromJson(fields);
+    auto model = core::realtime::StockQuoteRecord::fromJson(fields);
     EXPECT_TRUE(model.has_value());
-    return model.value_or(core::StockQuoteRecord{});
+    return model.value_or(core::realtime::StockQuoteRecord{});
 }
 
 QJsonObject fullQuote()

@@ -17,7 +17,7 @@ namespace {
 
 using qmtest::StockDetailTest;
 constexpr int kWaitMs = qmtest::kStockDetailWaitMs;
-using Message = std::optional<core::MarketReplyRecord>;
+using Message = std::optional<core::realtime::MarketReplyRecord>;
 
 const QString kQuoteText = QStringLiteral(
     "/stkdata?obj=%1&field=ZuiXinJia,KaiPanJia,KaiPanJia,ZuiDiJia,ZuiGaoJia,ZuoShou,JunJia,ZhangDie,ZhangFu,"
@@ -45,7 +45,7 @@ protected:
 
     static QString storedToken()
     {
-        return core::SettingsStore::getGatewayAccessToken();
+        return core::storage::SettingsStore::getGatewayAccessToken();
     }
 
     // Subscribes to an HTTP operation's signal and waits for its value or error.
@@ -103,10 +103,10 @@ TEST_F(StockDetailRequestsTest, EachSocketOperationSendsItsText)
 
 TEST_F(StockDetailRequestsTest, SocketRepliesArriveOnTheirChannels)
 {
-    QList<core::MarketReplyRecord> quotes;
-    QList<core::MarketReplyRecord> news;
-    QList<core::MarketReplyRecord> gongGao;
-    QList<core::MarketReplyRecord> yanBao;
+    QList<core::realtime::MarketReplyRecord> quotes;
+    QList<core::realtime::MarketReplyRecord> news;
+    QList<core::realtime::MarketReplyRecord> gongGao;
+    QList<core::realtime::MarketReplyRecord> yanBao;
     reactive::CompositeDisposable bag;
     bag.add(_vm.getAllStockInfoSignal().subscribe([&](const auto &m) { quotes.append(m); }));
     bag.add(_vm.getStockNewsSignal().subscribe([&](const auto &m) { news.append(m); }));
@@ -153,7 +153,7 @@ TEST_F(StockDetailRequestsTest, EachHttpAddressNamesItsHostPathCodeAndTheStoredT
 {
     for (const bool withToken : {true, false}) {
         if (!withToken)
-            core::SettingsStore::removeValueForKey(core::SettingsStore::kGatewayAccessTokenKey);
+            core::storage::SettingsStore::removeValueForKey(core::storage::SettingsStore::kGatewayAccessTokenKey);
         for (const HttpCase &c : kHttpCases) {
             SCOPED_TRACE(std::string(c.name) + (withToken ? "" : ", no stored token"));
             gateway().clearLog();
@@ -196,7 +196,7 @@ TEST_F(StockDetailRequestsTest, ListRepliesMapToMessagesAndAnUnfitReplyToNone)
 {
     const Outcome news = await(_vm.getStockNewsSignalByCode("SZ000001"));
     ASSERT_TRUE(news.value && *news.value);
-    const core::MarketReplyDataRecord &data = (*news.value)->data();
+    const core::realtime::MarketReplyDataRecord &data = (*news.value)->data();
     ASSERT_EQ(data.RepDataXinWenXinXiOutput.size(), 1);
     EXPECT_EQ(data.RepDataXinWenXinXiOutput[0].Obj, "SZ000001");
     ASSERT_EQ(data.RepDataXinWenXinXiOutput[0].Data.size(), 20);

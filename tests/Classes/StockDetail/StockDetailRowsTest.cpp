@@ -75,7 +75,7 @@ TEST_F(StockDetailRows, DatesPrintByRowKindAndAnythingButFourteenDigitsLeavesThe
 
 TEST_F(StockDetailRows, TheStampsDigitsCarryOverInWhateverZoneTheSharedFormatterHas)
 {
-    core::DateFormatter &formatter = core::DateFormatter::sharedDateFormatter();
+    core::baseui::DateFormatter &formatter = core::baseui::DateFormatter::sharedDateFormatter();
     const QTimeZone before = formatter.timeZone();
     for (const QByteArray zone : {"Asia/Shanghai", "America/Los_Angeles", "UTC"}) {
         SCOPED_TRACE(zone.toStdString());
@@ -90,20 +90,20 @@ TEST_F(StockDetailRows, NewsRowShowsTitleTimeAndSourceAndAnEightDigitDateOnlyEmp
 {
     stockdetail::StockNewsCell cell;
     place(cell, kNewsHeight);
-    cell.configureCell(QVariant::fromValue(model<core::StockNewsRecord>(
+    cell.configureCell(QVariant::fromValue(model<core::realtime::StockNewsRecord>(
         {{"title", "标题"}, {"date", "20250228093000"}, {"source", "澄川财经"}, {"context", "http://x/1.gz"}})));
     EXPECT_EQ(cell.titleLabel()->text(), "标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-02-28 09:30");
     EXPECT_EQ(cell.sourceLabel()->text(), "澄川财经");
     EXPECT_EQ(cell.reuseIdentifier(), "newsCell");
 
-    cell.configureCell(QVariant::fromValue(model<core::StockNewsRecord>(
+    cell.configureCell(QVariant::fromValue(model<core::realtime::StockNewsRecord>(
         {{"title", "另一条"}, {"date", "20250228"}, {"source", "云岭日报"}})));
     EXPECT_EQ(cell.titleLabel()->text(), "另一条");
     EXPECT_EQ(cell.timeLabel()->text(), "");
     EXPECT_EQ(cell.sourceLabel()->text(), "云岭日报");
 
-    cell.configureCell(QVariant::fromValue(model<core::StockNewsRecord>({})));
+    cell.configureCell(QVariant::fromValue(model<core::realtime::StockNewsRecord>({})));
     EXPECT_EQ(cell.titleLabel()->text(), "") << "a missing field leaves its line empty";
     EXPECT_EQ(cell.sourceLabel()->text(), "");
 
@@ -129,20 +129,20 @@ TEST_F(StockDetailRows, ReportRowShowsItsOwnTitleAndAnAnnouncementRowIgnoresIt)
     stockdetail::StockDocumentCell cell;
     place(cell, stockdetail::StockDocumentCell::kRowHeight);
 
-    cell.configureCell(QVariant::fromValue(model<core::ResearchReportRecord>(both)), stockdetail::StockDocumentCell::kTypeReport);
+    cell.configureCell(QVariant::fromValue(model<core::realtime::ResearchReportRecord>(both)), stockdetail::StockDocumentCell::kTypeReport);
     EXPECT_EQ(cell.titleLabel()->text(), "研报标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-03-02");
 
-    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>(both)), stockdetail::StockDocumentCell::kTypeAnnouncement);
+    cell.configureCell(QVariant::fromValue(model<core::realtime::AnnouncementRecord>(both)), stockdetail::StockDocumentCell::kTypeAnnouncement);
     EXPECT_EQ(cell.titleLabel()->text(), "公告标题");
     EXPECT_EQ(cell.timeLabel()->text(), "2025-03-01");
 
-    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>({{"title", "日期只有天"}, {"date", "20250301"}})),
+    cell.configureCell(QVariant::fromValue(model<core::realtime::AnnouncementRecord>({{"title", "日期只有天"}, {"date", "20250301"}})),
                        stockdetail::StockDocumentCell::kTypeAnnouncement);
     EXPECT_EQ(cell.titleLabel()->text(), "日期只有天");
     EXPECT_EQ(cell.timeLabel()->text(), "");
 
-    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>(both)), 2);
+    cell.configureCell(QVariant::fromValue(model<core::realtime::AnnouncementRecord>(both)), 2);
     EXPECT_EQ(cell.titleLabel()->text(), "日期只有天") << "any other type wants a report";
 
     EXPECT_EQ(cell.linkLabel()->text(), "查看全文");
@@ -155,10 +155,10 @@ TEST_F(StockDetailRows, ALongTitleStopsAtTwoLines)
 {
     stockdetail::StockDocumentCell cell;
     place(cell, stockdetail::StockDocumentCell::kRowHeight);
-    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>({{"title", "短"}})), 0);
+    cell.configureCell(QVariant::fromValue(model<core::realtime::AnnouncementRecord>({{"title", "短"}})), 0);
     cell.layoutIfNeeded();
     const qreal oneLine = cell.titleLabel()->frame().height();
-    cell.configureCell(QVariant::fromValue(model<core::AnnouncementRecord>({{"title", QString(200, QChar(u'长'))}})), 0);
+    cell.configureCell(QVariant::fromValue(model<core::realtime::AnnouncementRecord>({{"title", QString(200, QChar(u'长'))}})), 0);
     cell.layoutIfNeeded();
     const qreal cut = cell.titleLabel()->frame().height();
     EXPECT_GT(cut, 1.5 * oneLine);
@@ -178,18 +178,18 @@ TEST_F(StockDetailRowsWithGatewayTest, RowsShowTheGatewaysFirstItems)
 {
     QObject vmOwner;
     const stockdetail::StockDetailRequests vm(&vmOwner);
-    std::optional<core::MarketReplyRecord> news;
-    std::optional<core::MarketReplyRecord> gongGao;
-    std::optional<core::MarketReplyRecord> yanBao;
+    std::optional<core::realtime::MarketReplyRecord> news;
+    std::optional<core::realtime::MarketReplyRecord> gongGao;
+    std::optional<core::realtime::MarketReplyRecord> yanBao;
     reactive::CompositeDisposable bag;
     bag.add(vm.getStockNewsSignalByCode("SH600000").subscribe([&](const auto &m) { news = m; }));
     bag.add(vm.getStockGongGaoSignalByCode("SH600000").subscribe([&](const auto &m) { gongGao = m; }));
     bag.add(vm.getStockYanBaoSignalByCode("SH600000").subscribe([&](const auto &m) { yanBao = m; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return news && gongGao && yanBao; }, kRowsWaitMs));
 
-    const core::StockNewsRecord newsItem = news->data().RepDataXinWenXinXiOutput.value(0).Data.value(0);
-    const core::AnnouncementRecord announcementItem = gongGao->data().RepDataGongGaoXinXiOutput.value(0).Data.value(0);
-    const core::ResearchReportRecord reportItem = yanBao->data().RepDataGeGuTouZiYanBaoOutPut.value(0).Data.value(0);
+    const core::realtime::StockNewsRecord newsItem = news->data().RepDataXinWenXinXiOutput.value(0).Data.value(0);
+    const core::realtime::AnnouncementRecord announcementItem = gongGao->data().RepDataGongGaoXinXiOutput.value(0).Data.value(0);
+    const core::realtime::ResearchReportRecord reportItem = yanBao->data().RepDataGeGuTouZiYanBaoOutPut.value(0).Data.value(0);
     const QDateTime stamp = QDateTime::fromString(newsItem.date, "yyyyMMddHHmmss");
     ASSERT_TRUE(stamp.isValid());
 

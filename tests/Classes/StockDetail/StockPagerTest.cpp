@@ -32,7 +32,7 @@ QVariantList portifolioList(qsizetype n)
 {
     QVariantList list;
     for (qsizetype i = 0; i < n; ++i) {
-        core::WatchedStockRecord stock;
+        core::models::WatchedStockRecord stock;
         stock.eCode = kCodes.at(i);
         stock.name = QStringLiteral("股票%1").arg(i);
         list.append(QVariant::fromValue(stock));
@@ -41,7 +41,7 @@ QVariantList portifolioList(qsizetype n)
 }
 
 stockdetail::StockPagerScreen *pagerOver(const QVariantList &list, qint64 current,
-                                        core::StockModelType type = core::StockModelType::WatchedStocks)
+                                        core::baseui::StockModelType type = core::baseui::StockModelType::WatchedStocks)
 {
     auto *pager = new stockdetail::StockPagerScreen();
     pager->setArrStockModels(list);
@@ -176,21 +176,21 @@ TEST_F(StockPagerTest, CodeLineByElementKind)
 {
     struct Case {
         const char *name;
-        core::StockModelType type;
+        core::baseui::StockModelType type;
         QString code;
         QString wantCode;
         QString wantName;
     };
     const Case cases[] = {
-        {"a Shanghai code loses its market", core::StockModelType::StockQuotes, "SH600000", "600000", "青禾"},
-        {"a Shenzhen code too", core::StockModelType::StockQuotes, "SZ399006", "399006", "青禾"},
-        {"a Hong Kong index shows whole", core::StockModelType::StockQuotes, "HKHSI", "HKHSI", "青禾"},
-        {"a US index shows whole", core::StockModelType::StockQuotes, "IXDJIA", "IXDJIA", "青禾"},
-        {"an element of another kind gives no name and no code", core::StockModelType::WatchedStocks, "SH600000", "", ""},
+        {"a Shanghai code loses its market", core::baseui::StockModelType::StockQuotes, "SH600000", "600000", "青禾"},
+        {"a Shenzhen code too", core::baseui::StockModelType::StockQuotes, "SZ399006", "399006", "青禾"},
+        {"a Hong Kong index shows whole", core::baseui::StockModelType::StockQuotes, "HKHSI", "HKHSI", "青禾"},
+        {"a US index shows whole", core::baseui::StockModelType::StockQuotes, "IXDJIA", "IXDJIA", "青禾"},
+        {"an element of another kind gives no name and no code", core::baseui::StockModelType::WatchedStocks, "SH600000", "", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::StockQuoteRecord record;
+        core::realtime::StockQuoteRecord record;
         record.setObj(c.code);
         record.setZhongWenJianCheng(QStringLiteral("青禾"));
         std::unique_ptr<stockdetail::StockPagerScreen> pager(pagerOver({QVariant::fromValue(record)}, 0, c.type));
@@ -258,14 +258,14 @@ TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
 {
     // The global block list opens the pager with market type 1.
     auto *pager = pagerOver(portifolioList(3), 0);
-    pager->setMarketType(core::MarketType::Global);
+    pager->setMarketType(core::baseui::MarketType::Global);
     show(pager);
     const QList<stockdetail::StockScreen *> pages = pager->arrStockDetailVC();
     ASSERT_EQ(pages.size(), 3);
     for (stockdetail::StockScreen *page : pages) {
         SCOPED_TRACE(page->view()->tag());
-        EXPECT_EQ(page->marketType(), core::MarketType::Global);
-        EXPECT_EQ(page->headView()->marketType(), core::MarketType::Global);
+        EXPECT_EQ(page->marketType(), core::baseui::MarketType::Global);
+        EXPECT_EQ(page->headView()->marketType(), core::baseui::MarketType::Global);
         EXPECT_EQ(page->headView()->arrItemTitles(),
                   (QStringList{"最高", "今开", "均价", "最低", "昨收", "振幅"}));
         EXPECT_TRUE(page->headView()->moreButton()->isHidden());

@@ -30,7 +30,7 @@ const QString kStock = QStringLiteral("SH600000"); // open for margin trading on
 class StockScreenTest : public ScreenTest {
 protected:
     stockdetail::StockScreen *stockScreen(const QString &code, const QString &name = QStringLiteral("开盘名"),
-                                              core::MarketType marketType = core::MarketType::AShare)
+                                              core::baseui::MarketType marketType = core::baseui::MarketType::AShare)
     {
         auto *screen = new stockdetail::StockScreen();
         screen->setSCode(code);
@@ -40,7 +40,7 @@ protected:
     }
 
     // Opens a stock screen as the root of a stack and waits for its first quote.
-    stockdetail::StockScreen *openShowingQuote(const QString &code, core::MarketType marketType = core::MarketType::AShare)
+    stockdetail::StockScreen *openShowingQuote(const QString &code, core::baseui::MarketType marketType = core::baseui::MarketType::AShare)
     {
         stockdetail::StockScreen *screen = stockScreen(code, QStringLiteral("开盘名"), marketType);
         show(screen);
@@ -66,7 +66,7 @@ TEST_F(StockScreenTest, AsksNothingForHalfASecondThenCancelsTwiceAndAsksForQuote
     EXPECT_EQ(frames.mid(0, 2), (QStringList{"/cancel?qid=17", "/cancel?qid=17"}));
     EXPECT_TRUE(isQuoteRequest(frames.at(2), kStock));
     EXPECT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=0&qid=27")) << "the intraday chart asks too";
-    EXPECT_TRUE(core::MarketDataStore::shareManager().isOwner(core::MarketRequestId::AllSingleStockInfo, screen));
+    EXPECT_TRUE(core::realtime::MarketDataStore::shareManager().isOwner(core::realtime::MarketRequestId::AllSingleStockInfo, screen));
     EXPECT_TRUE(screen->isQuoteBound());
 }
 
@@ -159,7 +159,7 @@ TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
     QObject otherScreen;
     stockdetail::StockDetailRequests other(&otherScreen);
     bool otherArrived = false;
-    reactive::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::MarketReplyRecord &m) {
+    reactive::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) {
         const auto &records = m.data().RepDataStkData;
         otherArrived = otherArrived || (!records.isEmpty() && records.first().Obj() == "SZ000001");
     });
@@ -174,7 +174,7 @@ TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
 
 TEST_F(StockScreenTest, GlobalMarketAsksForQuoteAndChartsOnlyAndHasNoWatchListButton)
 {
-    stockdetail::StockScreen *screen = openShowingQuote(kStock, core::MarketType::Global);
+    stockdetail::StockScreen *screen = openShowingQuote(kStock, core::baseui::MarketType::Global);
     EXPECT_EQ(screen->navigationItem()->rightBarButtonItem(), nullptr) << "no 自选 button";
     EXPECT_EQ(screen->rightTitleImageButton(), nullptr);
     EXPECT_TRUE(screen->headView()->moreButton()->isHidden());
@@ -230,7 +230,7 @@ TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
     const qint64 volumeBefore = gateway().market().find(kStock)->volume;
     int pushes = 0; // subscribed after the screen: it has taken each push when this counts it
     const reactive::Disposable counting =
-        core::MarketDataStore::shareManager().callBackAllSingleStockInfoAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++pushes; });
+        core::realtime::MarketDataStore::shareManager().callBackAllSingleStockInfoAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++pushes; });
     gateway().tick();
     ASSERT_NE(gateway().market().find(kStock)->volume, volumeBefore);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1; }, kScreenWaitMs));
@@ -251,7 +251,7 @@ TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
     QPointer<stockdetail::StockScreen> first = stockScreen(kStock);
     nav->pushViewController(first, false);
     ASSERT_TRUE(waitForQuoteRequest(kStock));
-    ASSERT_TRUE(core::MarketDataStore::shareManager().isOwner(core::MarketRequestId::AllSingleStockInfo, first));
+    ASSERT_TRUE(core::realtime::MarketDataStore::shareManager().isOwner(core::realtime::MarketRequestId::AllSingleStockInfo, first));
 
     // Covered while it owns request 17: it cancels and stops taking quotes.
     gateway().clearLog();

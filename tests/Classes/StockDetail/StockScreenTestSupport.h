@@ -70,7 +70,7 @@ protected:
     // has it: every frame sent before then has arrived too.
     void waitPast(int ms, const QString &sentinel = QStringLiteral("/cancel?qid=99"))
     {
-        QTimer::singleShot(ms, _window.get(), [sentinel] { core::MarketDataStore::shareManager().sendData(sentinel); });
+        QTimer::singleShot(ms, _window.get(), [sentinel] { core::realtime::MarketDataStore::shareManager().sendData(sentinel); });
         EXPECT_TRUE(waitForFrame(sentinel));
     }
 

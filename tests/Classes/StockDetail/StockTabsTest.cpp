@@ -55,10 +55,10 @@ QByteArray listBody(const QString &key, const QString &code, const QJsonArray &i
     return gateway::Reply::marketMessage(QString(), QJsonObject{{key, QJsonArray{block}}}).body;
 }
 
-QStringList dates(const QList<core::StockNewsRecord> &items)
+QStringList dates(const QList<core::realtime::StockNewsRecord> &items)
 {
     QStringList out;
-    for (const core::StockNewsRecord &item : items)
+    for (const core::realtime::StockNewsRecord &item : items)
         out << item.date;
     return out;
 }
@@ -306,9 +306,9 @@ TEST_F(StockTabsTest, ListRowHeightsStretchTheLastRowOverFreeSpace)
         if (section->selectedIndex() != c.tab)
             tapTab(screen, c.tab);
         if (c.tab == Tab::Announcements)
-            section->setAnnouncementDataSource(QList<core::AnnouncementRecord>(c.count));
+            section->setAnnouncementDataSource(QList<core::realtime::AnnouncementRecord>(c.count));
         else
-            section->setReportDataSource(QList<core::ResearchReportRecord>(c.count));
+            section->setReportDataSource(QList<core::realtime::ResearchReportRecord>(c.count));
         screen->tableView()->reloadData();
         ASSERT_EQ(rows(screen), std::max(c.count, 1));
         for (int row = 0; row < c.heights.size(); ++row)

@@ -28,9 +28,9 @@ protected:
         ReaderTest::TearDown();
     }
 
-    static core::StockNewsRecord newsItem(const QString &context)
+    static core::realtime::StockNewsRecord newsItem(const QString &context)
     {
-        core::StockNewsRecord item;
+        core::realtime::StockNewsRecord item;
         item.title = QStringLiteral("青禾电气<script>document.title='x'</script>");
         item.source = QStringLiteral("澄岳财经报");
         item.date = QStringLiteral("20250303103000");
@@ -38,7 +38,7 @@ protected:
         return item;
     }
 
-    QPointer<stockdetail::TextReaderScreen> open(const QString &address, const core::StockNewsRecord &item)
+    QPointer<stockdetail::TextReaderScreen> open(const QString &address, const core::realtime::StockNewsRecord &item)
     {
         auto *reader = new stockdetail::TextReaderScreen();
         reader->setLoadUrl(address);
@@ -104,7 +104,7 @@ TEST_F(TextReaderScreenTest, UnreadableFilesLeaveTitleSourceAndTime)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         gateway::setDocumentDelay(gateway(), c.delayMs);
-        core::StockNewsRecord item = newsItem(c.address);
+        core::realtime::StockNewsRecord item = newsItem(c.address);
         item.date = QStringLiteral("2025-03-03"); // not "yyyyMMddHHmmss": no time
         const auto reader = open(c.address, item);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, kLoadTimeoutMs));

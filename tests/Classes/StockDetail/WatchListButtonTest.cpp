@@ -23,11 +23,11 @@ protected:
     void SetUp() override
     {
         ScreenTest::SetUp();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
     }
     void TearDown() override
     {
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         ScreenTest::TearDown();
     }
 
@@ -37,8 +37,8 @@ protected:
         ui::Button *button = screen->rightTitleImageButton();
         if (!button)
             return {};
-        auto *image = qobject_cast<ui::ImageView *>(button->viewWithTag(core::BaseScreen::kTitleImageImageTag));
-        auto *title = qobject_cast<ui::Label *>(button->viewWithTag(core::BaseScreen::kTitleImageLabelTag));
+        auto *image = qobject_cast<ui::ImageView *>(button->viewWithTag(core::baseui::BaseScreen::kTitleImageImageTag));
+        auto *title = qobject_cast<ui::Label *>(button->viewWithTag(core::baseui::BaseScreen::kTitleImageLabelTag));
         EXPECT_EQ(title ? title->text() : QString(), "自选");
         const QString name = image ? image->image().name() : QString();
         return name.contains("minus_1") ? QStringLiteral("minus_1.png")
@@ -49,13 +49,13 @@ protected:
 
     static bool inLocalTable()
     {
-        const QList<core::WatchedStockRecord> stocks = core::DatabaseStore::shareManager().getPortfolioStocksArray();
-        return std::any_of(stocks.begin(), stocks.end(), [](const core::WatchedStockRecord &s) { return s.eCode == kButtonStock; });
+        const QList<core::models::WatchedStockRecord> stocks = core::storage::DatabaseStore::shareManager().getPortfolioStocksArray();
+        return std::any_of(stocks.begin(), stocks.end(), [](const core::models::WatchedStockRecord &s) { return s.eCode == kButtonStock; });
     }
 
     [[nodiscard]] bool waitForHttpIdle(const QByteArray &method)
     {
-        const auto &queue = core::HttpClient::shareRequest().requestQueue();
+        const auto &queue = core::network::HttpClient::shareRequest().requestQueue();
         return QTest::qWaitFor(
             [&] {
                 const auto requests = gateway().requests();
@@ -96,14 +96,14 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
         server.setFailStatus(0);
         server.setReplyMessage("ok");
         server.setCodes(c.loggedIn && c.followed ? QStringList{kButtonStock} : QStringList{});
-        core::DatabaseStore::shareManager().deletePortfolioStock(kButtonStock);
+        core::storage::DatabaseStore::shareManager().deletePortfolioStock(kButtonStock);
         if (!c.loggedIn && c.followed) {
-            core::CodeMatchRecord stock;
+            core::models::CodeMatchRecord stock;
             stock.DaiMa = kButtonStock;
             stock.MingCheng = QStringLiteral("本地名");
-            core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+            core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
         }
-        core::SettingsStore::setLoginToken(c.loggedIn ? gateway().issueLoginToken() : QString());
+        core::storage::SettingsStore::setLoginToken(c.loggedIn ? gateway().issueLoginToken() : QString());
 
         auto *screen = new stockdetail::StockScreen();
         screen->setSCode(kButtonStock);
@@ -139,7 +139,7 @@ TEST_F(WatchListButtonTest, GlobalMarketScreensHaveNoButtonAndIgnoreTheTap)
 {
     auto *screen = new stockdetail::StockScreen();
     screen->setSCode(kButtonStock);
-    screen->setMarketType(core::MarketType::Global);
+    screen->setMarketType(core::baseui::MarketType::Global);
     show(screen);
     ASSERT_TRUE(waitForQuoteRequest(kButtonStock));
     EXPECT_EQ(screen->rightTitleImageButton(), nullptr);

@@ -93,7 +93,7 @@ TEST_F(HeadlineInfluenceDataTest, CountsBySourceTypeAskOneEscapedSegment)
     ASSERT_EQ((*rows)->size(), gateway::InfluenceRoutes::kSourceTypes);
     EXPECT_EQ((*rows)->first().name, "微博");
     double sum = 0;
-    for (const core::InfluenceSourceCountRecord &row : **rows)
+    for (const core::models::InfluenceSourceCountRecord &row : **rows)
         sum += row.rate;
     EXPECT_NEAR(sum, 1.0, 1e-9);
 
@@ -151,10 +151,10 @@ TEST_F(HeadlineInfluenceDataTest, SeriesAsksThirtyDaysOldestFirst)
 
 TEST_F(HeadlineInfluenceDataTest, LatestPointsMergeByRidAndSendTheIdsAsGiven)
 {
-    core::InfluenceRecord older;
+    core::models::InfluenceRecord older;
     older.rid = QStringLiteral("B$2.index");
     older.effect = 0.9;
-    core::InfluenceRecord stale = older;
+    core::models::InfluenceRecord stale = older;
     stale.rid = QStringLiteral("B$1.index");
     model.setCodeToPowerMap({{older.rid, older}, {stale.rid, stale}});
 
@@ -204,7 +204,7 @@ TEST_F(HeadlineInfluenceDataTest, ThemeQuotesMakeANewMapPerReply)
 
 TEST_F(HeadlineInfluenceDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsAnswered)
 {
-    QList<QList<core::StockQuoteRecord>> replies;
+    QList<QList<core::realtime::StockQuoteRecord>> replies;
     const reactive::Disposable d = model.getRealStockInfoSignal().subscribe([&](const auto &r) { replies.append(r); });
     model.getRealStockInfoWithCodes("SH600000,SZ000001,");
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=0", kStockQuotes.arg("SH600000,SZ000001,")}));
@@ -240,13 +240,13 @@ TEST_F(HeadlineInfluenceDataTest, CancellingStopsTwentyFiveThenZeroWhileTheOwner
     ASSERT_EQ(framesAfter(4).size(), 4);
     gateway().clearLog();
     owned.cancelOwnedSubscribes();
-    core::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    core::realtime::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25", "/cancel?qid=99"}));
 }
 
 TEST_F(HeadlineInfluenceDataTest, SummaryReadsItsIdFromTheKeyId)
 {
-    const auto summary = foundation::mapModel<core::InfluenceSummaryRecord>(
+    const auto summary = foundation::mapModel<core::models::InfluenceSummaryRecord>(
         QJsonObject{{"id", "n9"}, {"_id", "ignored"}, {"power", "12"}, {"upPower", "3"}, {"date", "2024-05-06"}});
     ASSERT_TRUE(summary.has_value());
     EXPECT_EQ(summary->_id, "n9");

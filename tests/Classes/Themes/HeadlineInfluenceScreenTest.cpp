@@ -64,13 +64,13 @@ protected:
         tzset();
         foundation::Clock::setNow(QDateTime(QDate(2024, 5, 6), QTime(10, 0), QTimeZone(8 * 3600)));
         qmres::init();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         themes::FollowedThemeStore::resetShared();
-        core::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
+        core::baseui::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append("theme " + name + ' ' + code);
             return new ui::ViewController();
         });
-        core::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, core::MarketType) {
+        core::baseui::ScreenFactory::shared().setStockDetailMaker([this](const QString &name, const QString &code, core::baseui::MarketType) {
             _opened.append("stock " + name + ' ' + code);
             return new ui::ViewController();
         });
@@ -78,11 +78,11 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        core::ScreenFactory::shared().setThemeDetailMaker({});
-        core::ScreenFactory::shared().setStockDetailMaker({});
+        core::baseui::ScreenFactory::shared().setThemeDetailMaker({});
+        core::baseui::ScreenFactory::shared().setStockDetailMaker({});
         themes::FollowedThemeStore::resetShared();
-        core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::resetShared();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::resetShared();
         foundation::Clock::setNow(std::nullopt);
         if (_tz.isEmpty())
             qunsetenv("TZ");
@@ -92,7 +92,7 @@ protected:
         MarketClientTest::TearDown();
     }
 
-    themes::HeadlineInfluenceScreen *open(core::HeadlinePowerType type, const QJsonArray &rows = {}, std::optional<double> effect = std::nullopt,
+    themes::HeadlineInfluenceScreen *open(core::baseui::HeadlinePowerType type, const QJsonArray &rows = {}, std::optional<double> effect = std::nullopt,
                              const QString &id = QStringLiteral("t00n0"))
     {
         auto *screen = new themes::HeadlineInfluenceScreen();
@@ -125,7 +125,7 @@ protected:
     // Every request made so far has been answered.
     static bool idle()
     {
-        const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+        const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
         return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
     }
     static themes::RelatedThemeCell *themeCell(themes::HeadlineInfluenceScreen *screen, int row)
@@ -156,7 +156,7 @@ protected:
     // every frame since the last clearLog().
     QStringList framesUpTo(const QString &sentinel)
     {
-        core::MarketDataStore::shareManager().sendData(sentinel);
+        core::realtime::MarketDataStore::shareManager().sendData(sentinel);
         EXPECT_TRUE(waitForFrame(sentinel));
         QStringList frames = gateway().wsFrames();
         frames.removeAll(sentinel);
@@ -170,7 +170,7 @@ protected:
 
 TEST_F(HeadlineInfluenceScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWithItsLegend)
 {
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::WebWideInfluence, {}, 0.0123);
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::WebWideInfluence, {}, 0.0123);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->powerColumnarView() && screen->powerColumnarView()->dataSource().size() == 30
                                                  && screen->legendRows().size() == 6; }, kWaitMs));
     EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?count=30&rid=t00n0"});
@@ -226,7 +226,7 @@ TEST_F(HeadlineInfluenceScreenTest, WebInfluenceShowsTheSeriesTodayAndThePieWith
 
 TEST_F(HeadlineInfluenceScreenTest, PageBarSwitchesBetweenColumnsAndPie)
 {
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::WebWideInfluence);
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::WebWideInfluence);
     EXPECT_EQ(screen->influenceLabel()->text(), "今日影响力数值0.00000000%");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->legendRows().size() == 6; }, kWaitMs));
     component::SegmentedBarView *bar = screen->segmentView();
@@ -258,7 +258,7 @@ TEST_F(HeadlineInfluenceScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
 {
     gateway().influence().setPayloadMissing(true);
     gateway().setNextReply(kEffectsPath, 500, "application/json", R"({"message":"serverError"})");
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::WebWideInfluence);
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::WebWideInfluence);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().requests().size() >= 2; }, kWaitMs));
     // Nothing may come of the replies: waits a while to be sure.
     EXPECT_FALSE(QTest::qWaitFor([&] {
@@ -270,7 +270,7 @@ TEST_F(HeadlineInfluenceScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
 
 TEST_F(HeadlineInfluenceScreenTest, AnInfluenceReplyWithoutAPayloadListEmptiesTheColumnsAndThePie)
 {
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::WebWideInfluence);
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::WebWideInfluence);
     const auto filled = [&] {
         return screen->powerColumnarView()->dataSource().size() == 30 && screen->pieChartView()->slices().size() == 6;
     };
@@ -317,7 +317,7 @@ TEST_F(HeadlineInfluenceScreenTest, RelatedThemesShowQuoteInfluenceAndFollowStat
     const QString c1 = themes.at(1)["eCode"].toString();
     const QString c2 = themes.at(2)["eCode"].toString();
     themes::FollowedThemeStore::shared().getFollowedCodeMap()->insert(themes.at(1)["iCode"].toString(), QString());
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, themes);
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::RelatedThemes, themes);
     EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=25", kThemeQuotes.arg(c0 + ',' + c1 + ',' + c2 + ',')}));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *cell = themeCell(screen, 0);
@@ -338,7 +338,7 @@ TEST_F(HeadlineInfluenceScreenTest, RelatedThemesShowQuoteInfluenceAndFollowStat
         EXPECT_EQ(cell->codeLabel()->text(), code.mid(2));
         EXPECT_EQ(cell->influenceLabel()->text(),
                   QString::asprintf("%0.2f%%", gateway::FavorThemes::effectOf(code + ".index") * 100));
-        const core::StockQuoteRecord quote = screen->viewModel()->codeToModelMap().value(code);
+        const core::realtime::StockQuoteRecord quote = screen->viewModel()->codeToModelMap().value(code);
         const float change = quote.ZhangFu().toFloat();
         EXPECT_EQ(cell->priceRateLabel()->text(),
                   change >= 0 ? QString::asprintf("+%0.2f%%", double(change)) : QString::asprintf("%0.2f%%", double(change)));
@@ -390,24 +390,24 @@ TEST_F(HeadlineInfluenceScreenTest, FollowButtonByStateLoginAndReply)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         themes::FollowedThemeStore::resetShared();
-        core::DatabaseStore::resetShared();
-        core::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::resetShared();
+        core::storage::SettingsStore::removeLoginToken();
         if (c.loggedIn)
-            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+            core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         // A key of another theme keeps the store from loading.
         const auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
         map->insert(QStringLiteral("T0"), QString());
         if (c.followed) {
             map->insert(iCode, QString());
-            core::FollowedThemeRecord entry;
-            entry.theme = foundation::mapModel<core::ThemeRecord>(themes.at(0)).value();
-            core::DatabaseStore::shareManager().savePortfolioThemes(entry);
+            core::models::FollowedThemeRecord entry;
+            entry.theme = foundation::mapModel<core::models::ThemeRecord>(themes.at(0)).value();
+            core::storage::DatabaseStore::shareManager().savePortfolioThemes(entry);
         }
         if (c.reply == Reply::Other)
             gateway().setNextReply(kFollowPath, 200, "application/json", R"({"message":"fail"})");
         if (c.reply == Reply::Error)
             gateway().setNextReply(kFollowPath, 500, "application/json", R"({"message":"serverError"})");
-        themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, themes);
+        themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::RelatedThemes, themes);
         ASSERT_TRUE(QTest::qWaitFor([&] { return themeCell(screen, 0) != nullptr; }, kWaitMs));
         const QStringList logBefore = gateway().search().themeFollowLog();
         gateway().clearLog();
@@ -428,7 +428,7 @@ TEST_F(HeadlineInfluenceScreenTest, FollowButtonByStateLoginAndReply)
             (void)QTest::qWaitFor([&] { return map->contains(iCode) != c.followed; }, c.changes ? kWaitMs : 500);
         } else {
             EXPECT_TRUE(asked(kFollowPath).isEmpty());
-            EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioThemesArray().size(), nowFollowed ? 1 : 0);
+            EXPECT_EQ(core::storage::DatabaseStore::shareManager().getPortfolioThemesArray().size(), nowFollowed ? 1 : 0);
         }
         EXPECT_EQ(map->contains(iCode), nowFollowed);
         EXPECT_EQ(themes::FollowedThemeStore::shared().getFollowedCodeMap(), map);
@@ -448,28 +448,28 @@ TEST_F(HeadlineInfluenceScreenTest, FollowButtonByStateLoginAndReply)
 TEST_F(HeadlineInfluenceScreenTest, AThemeWithoutICodeIsNeverFollowed)
 {
     const QJsonArray themes = quotedThemes();
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     const auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
     // An empty key, as a null iCode would make, must not read as followed.
     map->insert(QString(), QString());
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, themes);
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::RelatedThemes, themes);
     ASSERT_TRUE(QTest::qWaitFor([&] { return themeCell(screen, 2) != nullptr; }, kWaitMs));
     EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
     gateway().clearLog();
     tap(themeCell(screen, 2)->addButton());
-    core::SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     tap(themeCell(screen, 2)->addButton());
     EXPECT_EQ(asked(kFollowPath), QStringList());
-    EXPECT_TRUE(core::DatabaseStore::shareManager().getPortfolioThemesArray().isEmpty());
+    EXPECT_TRUE(core::storage::DatabaseStore::shareManager().getPortfolioThemesArray().isEmpty());
     EXPECT_EQ(map->keys(), QStringList{QString()});
     EXPECT_EQ(themeCell(screen, 2)->addImageName(), "search_add.png");
 }
 
 TEST_F(HeadlineInfluenceScreenTest, RelatedThemesWithAnEmptyFollowMapAskTheStoreToLoad)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     gateway().favorThemes().setSeed({gateway::InfluenceRoutes::quotedTheme(0)["eCode"].toString()});
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, quotedThemes());
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::RelatedThemes, quotedThemes());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(QString::fromLatin1(gateway::FavorThemes::kListPath)).isEmpty(); }, kWaitMs));
     // The rows read the store's new map when drawn.
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -496,7 +496,7 @@ TEST_F(HeadlineInfluenceScreenTest, AGatewayHeadlinesThemesShowTheirQuotes)
             break;
     }
     ASSERT_EQ(themes.size(), 2);
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, themes);
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::RelatedThemes, themes);
     ASSERT_TRUE(QTest::qWaitFor([&] {
         auto *cell = themeCell(screen, 1);
         return cell && cell->priceRateLabel()->text() != "--";
@@ -513,7 +513,7 @@ TEST_F(HeadlineInfluenceScreenTest, RelatedStocksKeepTheHeadlineOrder)
     const QJsonArray stocks = {QJsonObject{{"name", second}, {"eCode", "SZ000001"}},
                                QJsonObject{{"name", first}, {"eCode", "SH600000"}},
                                QJsonObject{{"name", "无报价"}, {"eCode", "SH999999"}}};
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedStocks, stocks);
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::RelatedStocks, stocks);
     EXPECT_EQ(framesAfter(2).mid(0, 2), (QStringList{"/cancel?qid=0", kStockQuotes.arg("SZ000001,SH600000,SH999999,")}));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return stockCell(screen, 0) && stockCell(screen, 0)->priceLabel()->text() != "--"
@@ -536,7 +536,7 @@ TEST_F(HeadlineInfluenceScreenTest, RelatedStocksKeepTheHeadlineOrder)
 
 TEST_F(HeadlineInfluenceScreenTest, EmptyListsStillSendTheirRequests)
 {
-    themes::HeadlineInfluenceScreen *themes = open(core::HeadlinePowerType::RelatedThemes);
+    themes::HeadlineInfluenceScreen *themes = open(core::baseui::HeadlinePowerType::RelatedThemes);
     EXPECT_TRUE(waitForFrame(kThemeQuotes.arg(QString())));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(kEffectsPath).isEmpty(); }, kWaitMs));
     EXPECT_EQ(asked(kEffectsPath), QStringList{kEffectsPath + "?rids="});
@@ -545,14 +545,14 @@ TEST_F(HeadlineInfluenceScreenTest, EmptyListsStillSendTheirRequests)
 
     _window.reset();
     gateway().clearLog();
-    themes::HeadlineInfluenceScreen *stocks = open(core::HeadlinePowerType::RelatedStocks);
+    themes::HeadlineInfluenceScreen *stocks = open(core::baseui::HeadlinePowerType::RelatedStocks);
     EXPECT_TRUE(waitForFrame(kStockQuotes.arg(QString())));
     EXPECT_EQ(stocks->numberOfRowsInSection(stocks->tableView(), 0), 0);
 }
 
 TEST_F(HeadlineInfluenceScreenTest, LeavingCancelsWhatItAskedAndComingBackSendsNothing)
 {
-    themes::HeadlineInfluenceScreen *screen = open(core::HeadlinePowerType::RelatedThemes, quotedThemes());
+    themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::RelatedThemes, quotedThemes());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->viewModel()->codeToModelMap().isEmpty(); }, kWaitMs));
     EXPECT_TRUE(screen->holdsSubscriptions());
     gateway().clearLog();
@@ -573,7 +573,7 @@ namespace {
 TEST_F(HeadlineInfluenceScreenTest, AScreenWithRowsGoesAwayWithoutAWindow)
 {
     auto *screen = new themes::HeadlineInfluenceScreen();
-    screen->powerType = core::HeadlinePowerType::RelatedThemes;
+    screen->powerType = core::baseui::HeadlinePowerType::RelatedThemes;
     screen->dataSource = quotedThemes();
     screen->view()->setFrame(0, 0, 375, 603);
     screen->tableView()->setFrame(0, 0, 375, 603);

@@ -34,17 +34,17 @@ protected:
     void SetUp() override { foundation::Clock::setNow(QDateTime(kToday, QTime(0, 30), QTimeZone(8 * 3600))); }
     void TearDown() override { foundation::Clock::setNow(std::nullopt); }
 
-    static QList<core::InfluenceRecord> series(const QList<double> &effects)
+    static QList<core::models::InfluenceRecord> series(const QList<double> &effects)
     {
-        QList<core::InfluenceRecord> out;
+        QList<core::models::InfluenceRecord> out;
         for (double e : effects) {
-            core::InfluenceRecord p;
+            core::models::InfluenceRecord p;
             p.effect = e;
             out.append(p);
         }
         return out;
     }
-    static QList<core::InfluenceRecord> thirtyDays()
+    static QList<core::models::InfluenceRecord> thirtyDays()
     {
         QList<double> effects;
         for (int i = 0; i < 30; ++i)
@@ -142,7 +142,7 @@ TEST_P(InfluenceChartsTest, CapitalBarsRiseRedFallCyanAndScaleOnTheLargerSide)
     EXPECT_EQ(view.largestInflow(), 300);
     EXPECT_EQ(view.largestOutflow(), 500);
     EXPECT_EQ(texts(view.capitalAxisLabels()),
-              (QStringList{core::SettingsStore::getFormatStringByValue(300), "0", core::SettingsStore::getFormatStringByValue(-500)}));
+              (QStringList{core::storage::SettingsStore::getFormatStringByValue(300), "0", core::storage::SettingsStore::getFormatStringByValue(-500)}));
     EXPECT_DOUBLE_EQ(view.heightPerCapitalUnit(), 88.0 / 1000);
 
     const auto bars = view.capitalBars();
@@ -195,7 +195,7 @@ TEST_P(InfluenceChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
     EXPECT_TRUE(view.mainTitleLabel()->isHidden());
     EXPECT_EQ(view.curTimeLabel()->text(), "05/06");
     EXPECT_EQ(view.powerTitleLabel()->text(), QString::asprintf("个股全网影响力：%0.2f%%", (0.01 + 29 * 0.001) * 100));
-    EXPECT_EQ(view.capitalTitleLabel()->text(), "资金流向：" + core::SettingsStore::getFormatStringByValue(1500) + "元");
+    EXPECT_EQ(view.capitalTitleLabel()->text(), "资金流向：" + core::storage::SettingsStore::getFormatStringByValue(1500) + "元");
     EXPECT_EQ(view.cursorVerLine()->frame().x(), int(width / 2 + 59 * width + 50));
     EXPECT_DOUBLE_EQ(view.curTimeLabel()->frame().center().x(), view.cursorVerLine()->frame().x());
 
@@ -267,7 +267,7 @@ TEST_P(InfluenceChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
 TEST_P(InfluenceChartsTest, LegendRowShowsNameCountAndShare)
 {
     themes::PieLegendRowView row(QRectF(0, 0, 187.5, 20));
-    core::InfluenceSourceCountRecord model;
+    core::models::InfluenceSourceCountRecord model;
     model.name = QStringLiteral("微博");
     model.count = QStringLiteral("12");
     model.rate = 0.3;
@@ -359,7 +359,7 @@ TEST_P(InfluenceChartsTest, RingSplitsEachSideIntoItsOrderSizes)
 
     EXPECT_EQ(d.centreText, "资金流入");
     EXPECT_EQ(d.netColor, QColor(255, 0, 0));
-    EXPECT_EQ(d.netText, core::SettingsStore::getFormatStringByValue(2000));
+    EXPECT_EQ(d.netText, core::storage::SettingsStore::getFormatStringByValue(2000));
     EXPECT_EQ(d.sellTotal, "共2000单");
     EXPECT_EQ(d.buyTotal, "共1000单");
     EXPECT_EQ(d.orderValues, QStringList(8, "--"));

@@ -52,17 +52,17 @@ protected:
         ThemeScreenTest::TearDown();
     }
 
-    static core::MarketDataStore &client() { return core::MarketDataStore::shareManager(); }
+    static core::realtime::MarketDataStore &client() { return core::realtime::MarketDataStore::shareManager(); }
 
     // Counts the replies on `channel` whose records are all of `codes`.
-    void countPushes(const reactive::Signal<core::MarketReplyRecord> &channel, const QStringList &codes)
+    void countPushes(const reactive::Signal<core::realtime::MarketReplyRecord> &channel, const QStringList &codes)
     {
         _count = 0;
         const QSet<QString> wanted(codes.begin(), codes.end());
         _pushes.dispose();
-        _pushes = channel.subscribe([this, wanted](const core::MarketReplyRecord &message) {
+        _pushes = channel.subscribe([this, wanted](const core::realtime::MarketReplyRecord &message) {
             const auto &records = message.data().RepDataStkData;
-            for (const core::StockQuoteRecord &record : records) {
+            for (const core::realtime::StockQuoteRecord &record : records) {
                 if (!wanted.contains(record.Obj()))
                     return;
             }
@@ -76,7 +76,7 @@ protected:
     void settleReplies()
     {
         bool answered = false;
-        const reactive::Disposable probe = client().callBackSubject().subscribe([&](const core::MarketReplyRecord &m) {
+        const reactive::Disposable probe = client().callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &m) {
             answered = answered || m.Qid == QLatin1String("98");
         });
         client().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=98"));
@@ -128,12 +128,12 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     const QStringList influenceCodes{_concepts.at(2)->code, _concepts.at(3)->code};
     QPointer<themes::HeadlineInfluenceScreen> influence = new themes::HeadlineInfluenceScreen();
     influence->newsId = QStringLiteral("t00n0");
-    influence->powerType = core::HeadlinePowerType::RelatedThemes;
+    influence->powerType = core::baseui::HeadlinePowerType::RelatedThemes;
     influence->dataSource = QJsonArray{gateway::InfluenceRoutes::quotedTheme(2), gateway::InfluenceRoutes::quotedTheme(3)};
     nav->pushViewController(influence, false);
     const QString influenceQuotes = QStringLiteral("obj=%1,%2,").arg(influenceCodes.at(0), influenceCodes.at(1));
     EXPECT_TRUE(stands(25, influenceQuotes)) << gateway().wsFrames().join('\n').toStdString();
-    countPushes(client().callBackPortfolioThemeAmong(core::MarketDataStore::anyOwner), influenceCodes);
+    countPushes(client().callBackPortfolioThemeAmong(core::realtime::MarketDataStore::anyOwner), influenceCodes);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the influence screen's quotes are pushed";
 
     // Back: the page asks again as it shows, then the influence screen goes.
@@ -142,9 +142,9 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     ASSERT_TRUE(QTest::qWaitFor([&] { return influence.isNull(); }, kThemeWaitMs));
     EXPECT_TRUE(stands(25, pageQuotes)) << gateway().wsFrames().join('\n').toStdString();
     EXPECT_FALSE(gateway().wsFrames().contains(QStringLiteral("/cancel?qid=0"))) << "0 was never the influence screen's";
-    countPushes(client().callBackPortfolioThemeAmong(core::MarketDataStore::anyOwner), pageCodes);
+    countPushes(client().callBackPortfolioThemeAmong(core::realtime::MarketDataStore::anyOwner), pageCodes);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the page's quotes are still pushed";
-    EXPECT_EQ(client().ownerOf(core::MarketRequestId::PortfolioTheme), page);
+    EXPECT_EQ(client().ownerOf(core::realtime::MarketRequestId::PortfolioTheme), page);
 }
 
 TEST_F(RequestOwnersScreenTest, TheThemeDetailScreenLeavesTheBlockListItsMembers)
@@ -178,9 +178,9 @@ TEST_F(RequestOwnersScreenTest, TheThemeDetailScreenLeavesTheBlockListItsMembers
     const QString listQuotes = QStringLiteral("obj=") + block->members.join(QLatin1Char(',')) + QLatin1Char(',');
     ASSERT_TRUE(QTest::qWaitFor([&] { return stands(22, listQuotes); }, kThemeWaitMs))
         << gateway().wsFrames().join('\n').toStdString();
-    countPushes(client().callBackBlockStockDetailAmong(core::MarketDataStore::anyOwner), block->members);
+    countPushes(client().callBackBlockStockDetailAmong(core::realtime::MarketDataStore::anyOwner), block->members);
     EXPECT_EQ(pushesOfTwoTicks(), 2) << "the list's quotes are still pushed";
-    EXPECT_EQ(client().ownerOf(core::MarketRequestId::BlockStockDetail), list);
+    EXPECT_EQ(client().ownerOf(core::realtime::MarketRequestId::BlockStockDetail), list);
     EXPECT_EQ(gateway().wsFrames().filter(QStringLiteral("/cancel?qid=43")).size(), 1)
         << "the detail screen cancelled its capital flow once, as it disappeared";
 }

@@ -24,16 +24,16 @@ const QTimeZone kZone("Asia/Shanghai");
 const QDate kFriday(2024, 5, 10);
 constexpr QSizeF kPhone(375, 530);
 
-core::InfluenceRecord point(double effect)
+core::models::InfluenceRecord point(double effect)
 {
-    core::InfluenceRecord model;
+    core::models::InfluenceRecord model;
     model.effect = effect;
     return model;
 }
 
-QList<core::InfluenceRecord> series(int count, double first = 0.01, double step = 0.0002)
+QList<core::models::InfluenceRecord> series(int count, double first = 0.01, double step = 0.0002)
 {
-    QList<core::InfluenceRecord> list;
+    QList<core::models::InfluenceRecord> list;
     for (int i = 0; i < count; ++i)
         list.append(point(first + step * i));
     return list;

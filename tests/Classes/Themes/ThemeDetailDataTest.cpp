@@ -120,7 +120,7 @@ TEST_P(ThemeDetailDataTest, TopStocksOfTheBlockArePushedBestFirst)
 
     holder().getDetailInfoByCodes(codes, 5, 0, &_owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !messages->isEmpty(); }, kWaitMs));
-    const QList<core::StockQuoteRecord> rows = messages->first().data().RepDataStkData;
+    const QList<core::realtime::StockQuoteRecord> rows = messages->first().data().RepDataStkData;
     ASSERT_EQ(rows.size(), 6);
     for (qsizetype i = 1; i < rows.size(); ++i)
         EXPECT_GE(rows.at(i - 1).ZhangFu().toDouble(), rows.at(i).ZhangFu().toDouble());
@@ -181,7 +181,7 @@ TEST_P(ThemeDetailDataTest, TheGatewaysFiftyRowsFillFiftyWeekdaysAndAStockChartL
     EXPECT_FALSE(rows.contains(holder().dayKeyOfDate(QDate(2024, 5, 4)))) << "no Saturday";
 
     // The quote charts' K-line (request 31) comes down the same channel.
-    core::MarketDataStore::shareManager().sendData(
+    core::realtime::MarketDataStore::shareManager().sendData(
         "/quote/kline?obj=SH600000&period=1day&start=-1&count=-50&sub=0&qid=31");
     ASSERT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-50&sub=0&qid=31"));
     holder().getKlineDataWithCode(kTheme, &_owner); // its answer comes after the stock's
@@ -204,7 +204,7 @@ TEST_P(ThemeDetailDataTest, CapitalRowsFillTheMapByDayAndAnEmptyReplyLeavesIt)
     EXPECT_FALSE(map.contains("2024-05-05"));
 
     // A reply without rows passes on nothing and keeps the map.
-    core::MarketDataStore::shareManager().sendData(
+    core::realtime::MarketDataStore::shareManager().sendData(
         "/blockstat?gql=block=" + kFolder + "无此板块&cfdays=50&field=ZiJinLiuXiang&qid=43");
     ASSERT_TRUE(QTest::qWaitFor([&] { return values->size() == 2; }, kWaitMs));
     EXPECT_TRUE(values->at(1).isEmpty());
@@ -220,7 +220,7 @@ TEST_P(ThemeDetailDataTest, CancelAllSendsFiveCancelsInOrder)
 
 TEST_P(ThemeDetailDataTest, InfluenceSeriesIsFiftyDaysAndAReplyWithoutPayloadLeavesItEmpty)
 {
-    holder().setPowerDataSource({core::InfluenceRecord()});
+    holder().setPowerDataSource({core::models::InfluenceRecord()});
     const auto series = one(holder().getThemePowerWithEcode(kTheme + ".index"));
     ASSERT_TRUE(series);
     ASSERT_EQ(series->size(), 50);
@@ -272,13 +272,13 @@ TEST_P(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValu
 
     // That host's 401 is a plain failure: the login stays.
     const QString token = gateway().issueLoginToken();
-    core::SettingsStore::setLoginToken(token);
+    core::storage::SettingsStore::setLoginToken(token);
     gateway::ThemeDetailRoutes::of(gateway()).setDrivenFailStatus(401);
     failed = false;
     (void)one(holder().getDrivenEventWithEcode(kTheme), &failed);
     EXPECT_TRUE(failed);
-    EXPECT_EQ(core::SettingsStore::getLoginToken(), token);
-    core::SettingsStore::removeLoginToken();
+    EXPECT_EQ(core::storage::SettingsStore::getLoginToken(), token);
+    core::storage::SettingsStore::removeLoginToken();
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ThemeDetailDataTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);

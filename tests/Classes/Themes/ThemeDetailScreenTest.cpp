@@ -57,7 +57,7 @@ struct Opened {
     QString kind;
     QVariantList models;
     qint64 index = -1;
-    std::optional<core::StockModelType> modelType;
+    std::optional<core::baseui::StockModelType> modelType;
     QString name;
     QString code;
 };
@@ -72,12 +72,12 @@ protected:
         ui::Animation::setInstant(true);
         foundation::Clock::setNow(QDateTime(kFriday, QTime(10, 0), kZone));
         gateway().setNow(QDateTime(kFriday, QTime(10, 0), kZone));
-        core::ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index,
-                                                                core::StockModelType type, core::MarketType) {
+        core::baseui::ScreenFactory::shared().setStockPagerMaker([this](const QVariantList &models, qint64 index,
+                                                                core::baseui::StockModelType type, core::baseui::MarketType) {
             _opened.append({"pager", models, index, type, {}, {}});
             return new ui::ViewController();
         });
-        core::ScreenFactory::shared().setIndexDetailMaker([this](const QString &name, const QString &code) {
+        core::baseui::ScreenFactory::shared().setIndexDetailMaker([this](const QString &name, const QString &code) {
             _opened.append({"index", {}, -1, std::nullopt, name, code});
             return new ui::ViewController();
         });
@@ -86,9 +86,9 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        core::ScreenFactory::shared().setStockPagerMaker({});
-        core::ScreenFactory::shared().setIndexDetailMaker({});
-        core::SettingsStore::removeLoginToken();
+        core::baseui::ScreenFactory::shared().setStockPagerMaker({});
+        core::baseui::ScreenFactory::shared().setIndexDetailMaker({});
+        core::storage::SettingsStore::removeLoginToken();
         foundation::Clock::setNow(std::nullopt);
         MarketClientTest::TearDown();
     }
@@ -160,7 +160,7 @@ TEST_P(ThemeDetailScreenTest, LoadingAsksInOrderAndFillsChartAndRows)
     // The six members, largest change first.
     double last = 1e9;
     for (int row = 0; row < 6; ++row) {
-        const double change = screen->dataSource().at(row).value<core::StockQuoteRecord>().ZhangFu().toDouble();
+        const double change = screen->dataSource().at(row).value<core::realtime::StockQuoteRecord>().ZhangFu().toDouble();
         EXPECT_LE(change, last);
         last = change;
     }
@@ -211,7 +211,7 @@ TEST_P(ThemeDetailScreenTest, ACodeWithoutBlockPrefixShowsWholeAndABlockWithoutM
     themes::ThemeScreen *screen = open("B$993006", "空壳概念");
     ASSERT_TRUE(waitForFrame("/cancel?qid=22"));
     ASSERT_TRUE(waitForFrame("/blockstat?gql=block=" + kFolder + "空壳概念&cfdays=50&field=ZiJinLiuXiang&qid=43"));
-    core::MarketDataStore::shareManager().sendData("/cancel?qid=99");
+    core::realtime::MarketDataStore::shareManager().sendData("/cancel?qid=99");
     ASSERT_TRUE(waitForFrame("/cancel?qid=99"));
     for (const QString &frame : gateway().wsFrames())
         EXPECT_FALSE(frame.startsWith("/stkdata")) << frame.toStdString();
@@ -223,7 +223,7 @@ TEST_P(ThemeDetailScreenTest, CapitalRepliesAfterTheFirstChangeOnlyTheLastDay)
     themes::ThemeScreen *screen = open();
     ASSERT_TRUE(loaded(screen));
     const QList<QJsonObject> first = screen->capitalDataSource();
-    auto &manager = core::MarketDataStore::shareManager();
+    auto &manager = core::realtime::MarketDataStore::shareManager();
     struct Case {
         const char *name;
         int days;
@@ -302,10 +302,10 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened[0].kind, "pager");
     EXPECT_EQ(_opened[0].index, 2);
-    EXPECT_EQ(_opened[0].modelType, core::StockModelType::StockQuotes);
+    EXPECT_EQ(_opened[0].modelType, core::baseui::StockModelType::StockQuotes);
     ASSERT_EQ(_opened[0].models.size(), 6);
-    EXPECT_EQ(_opened[0].models.at(2).value<core::StockQuoteRecord>().Obj(),
-              screen->dataSource().at(2).value<core::StockQuoteRecord>().Obj());
+    EXPECT_EQ(_opened[0].models.at(2).value<core::realtime::StockQuoteRecord>().Obj(),
+              screen->dataSource().at(2).value<core::realtime::StockQuoteRecord>().Obj());
     _nav->popViewControllerAnimated(false);
 
     screen->rightButtonClick(nullptr);
@@ -400,7 +400,7 @@ void expectShowsTheme(const gateway::Gateway &gateway, themes::ThemeScreen *scre
     ASSERT_TRUE(block);
     ASSERT_EQ(screen->dataSource().size(), 6);
     for (const QVariant &row : screen->dataSource()) {
-        const QString member = row.value<core::StockQuoteRecord>().Obj();
+        const QString member = row.value<core::realtime::StockQuoteRecord>().Obj();
         EXPECT_TRUE(block->members.contains(member)) << member.toStdString();
     }
 }
@@ -422,7 +422,7 @@ TEST_P(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheT
     ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), below, kCode, kName, 0));
     const QMap<QString, qint64> capital = below->viewModel()->mapCapitalData();
     const QMap<QString, QJsonArray> kline = below->viewModel()->mapKlineData();
-    const QList<core::InfluenceRecord> power = below->viewModel()->powerDataSource();
+    const QList<core::models::InfluenceRecord> power = below->viewModel()->powerDataSource();
     const QStringList indexScale = below->powerLineView()->indexScaleTexts();
     const QStringList capitalScale = below->powerLineView()->capitalScaleTexts();
     const QList<qint64> capitalBars = below->powerLineView()->techLineView()->groupCapitalDatas();

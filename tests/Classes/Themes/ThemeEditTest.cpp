@@ -25,7 +25,7 @@ protected:
     void SetUp() override
     {
         ThemeScreenTest::SetUp();
-        core::installButtonSelectedLook();
+        core::baseui::installButtonSelectedLook();
     }
     void TearDown() override
     {
@@ -43,7 +43,7 @@ protected:
             saveLocally(codes);
         bool loaded = false;
         const reactive::Disposable d = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
-            [&](const QList<core::FollowedThemeRecord> &) { loaded = true; });
+            [&](const QList<core::models::FollowedThemeRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kThemeWaitMs));
         auto *edit = new themes::ThemeEditScreen();
         _nav = show(new ui::ViewController());
@@ -89,7 +89,7 @@ protected:
     static QStringList localICodes()
     {
         QStringList out;
-        for (const core::FollowedThemeRecord &entry : core::DatabaseStore::shareManager().getPortfolioThemesArray())
+        for (const core::models::FollowedThemeRecord &entry : core::storage::DatabaseStore::shareManager().getPortfolioThemesArray())
             out.append(entry.theme->iCode);
         return out;
     }
@@ -181,7 +181,7 @@ TEST_F(ThemeEditTest, LoggedInTheRowsGoWhenTheServerAnswersAndAnErrorKeepsThem)
         EXPECT_EQ(shownCodes(edit), c.rowsAfter);
         EXPECT_EQ(edit->footLabel()->text(), c.footAfter);
         EXPECT_EQ(deletes(), QStringList{"B$993002,B$1001"}) << "row order";
-        EXPECT_EQ(gateway().favorThemes().codesOf(core::SettingsStore::getLoginToken()), c.serverAfter);
+        EXPECT_EQ(gateway().favorThemes().codesOf(core::storage::SettingsStore::getLoginToken()), c.serverAfter);
         gateway().setPathDelay(kFavorPath, 0);
         gateway().search().setFailingPath({});
         _window.reset();
@@ -199,7 +199,7 @@ TEST_F(ThemeEditTest, ARowSelectedWhileADeleteIsUnderWayStaysSelected)
     EXPECT_EQ(shownCodes(edit), (QStringList{"993002", "993003", "1001"}));
     EXPECT_EQ(edit->footLabel()->text(), "删除(1)");
     EXPECT_TRUE(cellAt(edit, 1)->selectButton()->isSelected());
-    EXPECT_EQ(gateway().favorThemes().codesOf(core::SettingsStore::getLoginToken()),
+    EXPECT_EQ(gateway().favorThemes().codesOf(core::storage::SettingsStore::getLoginToken()),
               (QStringList{"B$993002", "B$993003", "B$1001"}));
 }
 
@@ -226,7 +226,7 @@ TEST_F(ThemeEditTest, LoggedOutOnAFullDiskNothingMovesAndTheUserIsTold)
     qmtest::FullDiskScope disk;
     themes::ThemeEditScreen *edit = openEdit(false);
     const QStringList before = shownCodes(edit);
-    const QStringList failed{QString::fromUtf8(core::DatabaseStore::kWriteFailedText)};
+    const QStringList failed{QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText)};
     disk.setFull(true);
 
     select(edit, 1);
@@ -237,9 +237,9 @@ TEST_F(ThemeEditTest, LoggedOutOnAFullDiskNothingMovesAndTheUserIsTold)
     EXPECT_EQ(ui::Toast::visibleTexts(), failed);
 
     qDeleteAll(edit->view()->window()->findChildren<ui::Toast *>());
-    core::DatabaseStore::setClock([] { return 4.0e9; }); // a set-top stamp newer than the rows'
+    core::storage::DatabaseStore::setClock([] { return 4.0e9; }); // a set-top stamp newer than the rows'
     tap(cellAt(edit, 3)->setTopButton());
-    core::DatabaseStore::setClock({});
+    core::storage::DatabaseStore::setClock({});
     EXPECT_EQ(shownCodes(edit), before) << "a refused set-top moves nothing";
     EXPECT_EQ(ui::Toast::visibleTexts(), failed);
 
@@ -279,8 +279,8 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
         SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
         if (!loggedIn) {
             _window.reset();
-            core::SettingsStore::removeLoginToken();
-            core::DatabaseStore::resetShared();
+            core::storage::SettingsStore::removeLoginToken();
+            core::storage::DatabaseStore::resetShared();
             themes::FollowedThemeStore::resetShared();
         }
         themes::ThemeEditScreen *edit = openEdit(loggedIn);
@@ -295,14 +295,14 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
         EXPECT_TRUE(cellAt(edit, 2)->selectButton()->isSelected()) << "the selection moves with its row";
         if (loggedIn) {
             ASSERT_TRUE(QTest::qWaitFor(
-                [&] { return gateway().favorThemes().codesOf(core::SettingsStore::getLoginToken()).first() == "B$1001"; },
+                [&] { return gateway().favorThemes().codesOf(core::storage::SettingsStore::getLoginToken()).first() == "B$1001"; },
                 qmtest::kThemeWaitMs));
             gateway().setPathDelay(QString::fromLatin1(gateway::FavorThemes::kSetTopPath), 0);
         }
         bool loaded = false;
         QStringList order;
         const reactive::Disposable d = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
-            [&](const QList<core::FollowedThemeRecord> &list) {
+            [&](const QList<core::models::FollowedThemeRecord> &list) {
                 for (const auto &entry : list)
                     order.append(entry.theme->eCode);
                 loaded = true;

@@ -74,7 +74,7 @@ protected:
     {
         return qobject_cast<themes::FollowedThemeCell *>(list->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
     }
-    static QStringList codesOf(const QList<core::FollowedThemeRecord> &rows)
+    static QStringList codesOf(const QList<core::models::FollowedThemeRecord> &rows)
     {
         QStringList out;
         for (const auto &entry : rows)
@@ -83,7 +83,7 @@ protected:
     }
     static bool influenceArrived(const QStringList &codes)
     {
-        const core::InfluenceMap *map = themes::FollowedThemeStore::shared().powerMap();
+        const core::models::InfluenceMap *map = themes::FollowedThemeStore::shared().powerMap();
         return std::all_of(codes.begin(), codes.end(), [&](const QString &c) { return map->contains(c + ".index"); });
     }
     static bool quotesArrived(themes::FollowedThemesScreen *list, const QStringList &codes)
@@ -166,15 +166,15 @@ TEST_F(ThemeListTest, HeaderTapsCycleTheSortableColumnsAndOpenTheEditScreen)
 TEST_F(ThemeListTest, TheSortComparesSinglePrecisionValuesAndCountsMissingOnesAsZero)
 {
     const auto entry = [](const char *code) {
-        core::FollowedThemeRecord e;
-        e.theme = core::ThemeRecord();
+        core::models::FollowedThemeRecord e;
+        e.theme = core::models::ThemeRecord();
         e.theme->eCode = QString::fromLatin1(code);
         return e;
     };
-    const QList<core::FollowedThemeRecord> rows{entry("B$1"), entry("B$2"), entry("B$3"), entry("B$4")};
-    core::InfluenceMap power;
+    const QList<core::models::FollowedThemeRecord> rows{entry("B$1"), entry("B$2"), entry("B$3"), entry("B$4")};
+    core::models::InfluenceMap power;
     const auto influence = [&](const char *rid, double effect) {
-        core::InfluenceRecord record;
+        core::models::InfluenceRecord record;
         record.rid = QString::fromLatin1(rid);
         record.effect = effect;
         power.insert(record.rid, record);
@@ -185,7 +185,7 @@ TEST_F(ThemeListTest, TheSortComparesSinglePrecisionValuesAndCountsMissingOnesAs
     influence("B$4.index", -0.01);
     themes::sorting::ThemeQuoteMap quotes;
     const auto quote = [&](const char *code, const char *change) {
-        core::StockQuoteRecord record;
+        core::realtime::StockQuoteRecord record;
         record.setZhangFu(QString::fromLatin1(change));
         quotes.insert(QString::fromLatin1(code), record);
     };
@@ -214,21 +214,21 @@ TEST_F(ThemeListTest, TheSortComparesSinglePrecisionValuesAndCountsMissingOnesAs
 
 TEST_F(ThemeListTest, ARowShowsInfluenceChangeAndLeaderOfItsOwnThemeOnly)
 {
-    core::FollowedThemeRecord entry;
-    entry.theme = core::ThemeRecord();
+    core::models::FollowedThemeRecord entry;
+    entry.theme = core::models::ThemeRecord();
     entry.theme->name = QStringLiteral("储能");
     entry.theme->eCode = QStringLiteral("B$993003");
-    core::InfluenceRecord power;
+    core::models::InfluenceRecord power;
     power.rid = QStringLiteral("B$993003.index");
     power.effect = 0.123456;
-    const core::InfluenceMap withPower{{power.rid, power}};
-    const auto record = [](const QJsonObject &json) { return core::StockQuoteRecord::fromJson(json).value(); };
+    const core::models::InfluenceMap withPower{{power.rid, power}};
+    const auto record = [](const QJsonObject &json) { return core::realtime::StockQuoteRecord::fromJson(json).value(); };
     const QJsonObject leader{{"ZhongWenJianCheng", "明昇重工"}};
 
     struct Case {
         const char *name;
-        core::InfluenceMap power;
-        std::optional<core::StockQuoteRecord> quote;
+        core::models::InfluenceMap power;
+        std::optional<core::realtime::StockQuoteRecord> quote;
         QString influence;
         QString change;
         QColor changeColour;
@@ -246,7 +246,7 @@ TEST_F(ThemeListTest, ARowShowsInfluenceChangeAndLeaderOfItsOwnThemeOnly)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         // The row shows another theme's quote first: nothing of it may stay.
-        core::FollowedThemeRecord other = entry;
+        core::models::FollowedThemeRecord other = entry;
         other.theme->eCode = QStringLiteral("B$9");
         cell.configureCell(other, {});
         cell.setRealTimeChange(record({{"ZhangFu", -3}, {"LingZhangGu", QJsonObject{{"ZhongWenJianCheng", "别家"}}}}));
@@ -293,12 +293,12 @@ TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
     ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 3);
 
     themes::FollowedThemeCell *quoted = cellAt(list, 0);
-    const core::StockQuoteRecord quote = list->indexInfoMap().value(kFirst);
+    const core::realtime::StockQuoteRecord quote = list->indexInfoMap().value(kFirst);
     EXPECT_EQ(quoted->nameLabel()->text(), gateway().favorThemes().themeOf(kFirst).value("name").toString());
     EXPECT_EQ(quoted->codeLabel()->text(), "993001");
     EXPECT_EQ(quoted->influenceLabel()->text(),
               QString::asprintf("%0.2f%%", gateway::FavorThemes::effectOf(kFirst + ".index") * 100));
-    const float change = core::floatValueOfText(quote.ZhangFu());
+    const float change = core::baseui::floatValueOfText(quote.ZhangFu());
     EXPECT_EQ(quoted->priceRateLabel()->textColor(), change >= 0 ? kRed : kGreen);
     EXPECT_TRUE(quoted->priceRateLabel()->text().endsWith('%'));
     EXPECT_EQ(quoted->leadStockLabel()->text(), quote.LingZhangGu().value("ZhongWenJianCheng").toString());
@@ -318,7 +318,7 @@ TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)
     // Sorted by change, each row's change is no larger than the one above.
     tapHeader(list, 2);
     float above = std::numeric_limits<float>::max();
-    for (const core::FollowedThemeRecord &entry : list->rows()) {
+    for (const core::models::FollowedThemeRecord &entry : list->rows()) {
         const float value = themes::sorting::changeOf(entry, list->indexInfoMap());
         EXPECT_LE(value, above);
         above = value;
@@ -368,7 +368,7 @@ TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
     gateway().setPathDelay(QString::fromLatin1(gateway::FavorThemes::kEffectsPath), 500);
     int replies = 0;
     const reactive::Disposable counter =
-        core::MarketDataStore::shareManager().callBackPortfolioThemeAmong(core::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++replies; });
+        core::realtime::MarketDataStore::shareManager().callBackPortfolioThemeAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++replies; });
     themes::FollowedThemesScreen *list = openList();
     list->loadDataSource();
     list->loadDataSource();
@@ -378,7 +378,7 @@ TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
     ASSERT_FALSE(influenceArrived({kFirst})) << "the influence replies must still be on their way";
 
     int redraws = list->redrawCount();
-    settle(QStringLiteral("effects"), int(core::HttpClient::RequestTypeInfluence));
+    settle(QStringLiteral("effects"), int(core::network::HttpClient::RequestTypeInfluence));
     ASSERT_TRUE(influenceArrived({kFirst, kSecond}));
     EXPECT_EQ(list->redrawCount(), redraws + 1) << "three influence replies, one subscription";
 
@@ -436,10 +436,10 @@ TEST_F(ThemeListTest, RowsAndBarButtonsOpenTheirScreens)
 
     // Logged out the message centre waits for a login.
     reactive::Subject<reactive::Unit> login;
-    core::AppServices services;
+    core::appservices::AppServices services;
     services.login = [&] { return login.signal(); };
     const qmtest::AppServicesScope installed(std::move(services));
-    core::SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     _opened.clear();
     tapBarButton(list->navigationItem()->leftBarButtonItem());
     EXPECT_TRUE(_opened.isEmpty());

@@ -34,9 +34,9 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         themes::FollowedThemeStore::resetShared();
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         screens.setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append(QStringLiteral("detail ") + name + QLatin1Char(' ') + code);
             return new ui::ViewController();
@@ -55,13 +55,13 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         screens.setThemeDetailMaker({});
         screens.setThemeSearchMaker({});
         screens.setMessageCenterMaker({});
         themes::FollowedThemeStore::resetShared();
-        core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::resetShared();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
     }
 
@@ -69,7 +69,7 @@ protected:
     void logIn(const QStringList &codes)
     {
         gateway().favorThemes().setSeed(codes);
-        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+        core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     }
 
     // Logged out with `codes` (the gateway's themes) in the local table; the first code
@@ -79,12 +79,12 @@ protected:
         for (qsizetype i = codes.size() - 1; i >= 0; --i) {
             const QJsonObject theme = gateway().favorThemes().themeOf(codes.at(i));
             ASSERT_FALSE(theme.isEmpty()) << codes.at(i).toStdString();
-            core::FollowedThemeRecord entry;
-            entry.theme = core::ThemeRecord();
+            core::models::FollowedThemeRecord entry;
+            entry.theme = core::models::ThemeRecord();
             entry.theme->name = theme.value("name").toString();
             entry.theme->iCode = theme.value("iCode").toString();
             entry.theme->eCode = codes.at(i);
-            core::DatabaseStore::shareManager().savePortfolioThemes(entry);
+            core::storage::DatabaseStore::shareManager().savePortfolioThemes(entry);
             if (i > 0)
                 nextSecond();
         }
@@ -103,10 +103,10 @@ protected:
     void settle(const QString &httpPath = QStringLiteral("themes"), int requestType = 0)
     {
         const QString sentinel = QStringLiteral("/cancel?qid=99");
-        core::MarketDataStore::shareManager().sendData(sentinel);
+        core::realtime::MarketDataStore::shareManager().sendData(sentinel);
         EXPECT_TRUE(waitForFrame(sentinel));
         bool done = false;
-        const reactive::Disposable probe = core::HttpClient::shareRequest()
+        const reactive::Disposable probe = core::network::HttpClient::shareRequest()
                                          .getWithMethod(httpPath, {}, requestType)
                                          .subscribe([&](const QJsonObject &) { done = true; },
                                                     [&](const reactive::Error &) { done = true; });

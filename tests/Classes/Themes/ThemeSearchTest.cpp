@@ -35,9 +35,9 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         themes::FollowedThemeStore::resetShared();
-        core::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
+        core::baseui::ScreenFactory::shared().setThemeDetailMaker([this](const QString &name, const QString &code) {
             _opened.append(name + QLatin1Char(' ') + code);
             return new ui::ViewController();
         });
@@ -45,10 +45,10 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        core::ScreenFactory::shared().setThemeDetailMaker({});
+        core::baseui::ScreenFactory::shared().setThemeDetailMaker({});
         themes::FollowedThemeStore::resetShared();
-        core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::resetShared();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
@@ -104,7 +104,7 @@ protected:
     void settle()
     {
         bool done = false;
-        auto probe = core::HttpClient::shareRequest()
+        auto probe = core::network::HttpClient::shareRequest()
                          .getWithMethod(QStringLiteral("themes"), {})
                          .subscribe([&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
@@ -112,7 +112,7 @@ protected:
         probe.dispose();
     }
 
-    static QStringList namesOf(const QList<core::FollowedThemeRecord> &themes)
+    static QStringList namesOf(const QList<core::models::FollowedThemeRecord> &themes)
     {
         QStringList names;
         for (const auto &entry : themes)
@@ -189,10 +189,10 @@ TEST_F(ThemeSearchTest, TextTypedBeforeTheListArrivesFiltersNothing)
 
 TEST_F(ThemeSearchTest, FollowingLoggedInGoesToTheServerByECodeAndTheMapByICode)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     themes::ThemeSearchScreen *search = openSearch();
     auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
-    const core::ThemeRecord theme = *search->themes().first().theme;
+    const core::models::ThemeRecord theme = *search->themes().first().theme;
 
     struct Step {
         const char *name;
@@ -244,7 +244,7 @@ TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
         search->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(row, 0), ui::TableView::ScrollPosition::Top, false);
         tapFollow(search, row);
     }
-    const auto saved = core::DatabaseStore::shareManager().getPortfolioThemesArray();
+    const auto saved = core::storage::DatabaseStore::shareManager().getPortfolioThemesArray();
     ASSERT_EQ(saved.size(), 2);
     QStringList leads;
     for (const auto &entry : saved)
@@ -259,7 +259,7 @@ TEST_F(ThemeSearchTest, FollowingLoggedOutWritesTheLocalTableWithItsLeadStock)
     search->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
     EXPECT_FALSE(cellAt(search, 0)->hasAddedLabel()->isHidden());
     tapFollow(search, 0);
-    EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioThemesArray().size(), 1);
+    EXPECT_EQ(core::storage::DatabaseStore::shareManager().getPortfolioThemesArray().size(), 1);
     EXPECT_FALSE(map->contains(search->themes().at(0).theme->iCode));
 }
 
@@ -270,11 +270,11 @@ TEST_F(ThemeSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
     const auto iCodeAt = [&](int row) { return search->themes().at(row).theme->iCode; };
     const auto storedICodes = [] {
         QStringList codes;
-        for (const auto &entry : core::DatabaseStore::shareManager().getPortfolioThemesArray())
+        for (const auto &entry : core::storage::DatabaseStore::shareManager().getPortfolioThemesArray())
             codes.append(entry.theme->iCode);
         return codes;
     };
-    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    const QString failed = QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText);
     auto map = themes::FollowedThemeStore::shared().getFollowedCodeMap();
     tapFollow(search, 0);
     ASSERT_EQ(storedICodes(), QStringList{iCodeAt(0)}) << "confirmed while the disk had room";
@@ -302,7 +302,7 @@ TEST_F(ThemeSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
 TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)
 {
     themes::ThemeSearchScreen *search = openSearch();
-    const core::ThemeRecord theme = *search->themes().at(2).theme;
+    const core::models::ThemeRecord theme = *search->themes().at(2).theme;
     ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(2, 0)));
     EXPECT_EQ(_opened, QStringList{theme.name + QLatin1Char(' ') + theme.eCode});
     EXPECT_EQ(themes::ThemeSearchCell::displayCode(theme.eCode), theme.eCode.mid(2));
@@ -322,9 +322,9 @@ namespace {
 
 TEST_F(ThemeSearchTest, TheFilteredRowsShowTheirNamesCodesAndWhichAreFollowed)
 {
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     themes::ThemeSearchScreen *search = openSearch();
-    const core::ThemeRecord followed = *search->themes().at(1).theme;
+    const core::models::ThemeRecord followed = *search->themes().at(1).theme;
     themes::FollowedThemeStore::shared().getFollowedCodeMap()->insert(followed.iCode, QString());
     const QString typed = followed.name.left(1);
     search->searchBar()->searchTextField()->insertText(typed);

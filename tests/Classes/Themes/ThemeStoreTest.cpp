@@ -22,7 +22,7 @@
 namespace {
 
 using qmtest::kWaitMs;
-using List = QList<core::FollowedThemeRecord>;
+using List = QList<core::models::FollowedThemeRecord>;
 const QString kListPath = QString::fromLatin1(gateway::FavorThemes::kListPath);
 const QString kEffectsPath = QString::fromLatin1(gateway::FavorThemes::kEffectsPath);
 
@@ -32,22 +32,22 @@ protected:
     void SetUp() override
     {
         MarketClientTest::SetUp();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         themes::FollowedThemeStore::resetShared();
         gateway().clearLog();
     }
     void TearDown() override
     {
         themes::FollowedThemeStore::resetShared();
-        core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::resetShared();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
     }
 
     QString logIn()
     {
         const QString token = gateway().issueLoginToken();
-        core::SettingsStore::setLoginToken(token);
+        core::storage::SettingsStore::setLoginToken(token);
         return token;
     }
     static themes::FollowedThemeStore &store() { return themes::FollowedThemeStore::shared(); }
@@ -68,7 +68,7 @@ protected:
     static QStringList eCodesOf(const List &list)
     {
         QStringList codes;
-        for (const core::FollowedThemeRecord &entry : list)
+        for (const core::models::FollowedThemeRecord &entry : list)
             codes.append(entry.theme ? entry.theme->eCode : QString());
         return codes;
     }
@@ -143,18 +143,18 @@ TEST_F(ThemeStoreTest, LoggedInLoadFollowsTheServerListAndItsChanges)
 TEST_F(ThemeStoreTest, LoggedOutLoadReadsTheLocalTableNewestFirstAndEmptiesTheInfluence)
 {
     for (const char *code : {"1", "2"}) {
-        core::FollowedThemeRecord entry;
-        entry.theme = core::ThemeRecord();
+        core::models::FollowedThemeRecord entry;
+        entry.theme = core::models::ThemeRecord();
         entry.theme->name = QStringLiteral("题材") + code;
         entry.theme->iCode = QStringLiteral("T") + code;
         entry.theme->eCode = QStringLiteral("B$") + code;
-        core::DatabaseStore::shareManager().savePortfolioThemes(entry);
+        core::storage::DatabaseStore::shareManager().savePortfolioThemes(entry);
         nextSecond();
     }
-    core::InfluenceRecord old;
+    core::models::InfluenceRecord old;
     old.rid = QStringLiteral("B$9.index");
     store().setPowerMap({{old.rid, old}});
-    const core::InfluenceMap *powerBefore = store().powerMap();
+    const core::models::InfluenceMap *powerBefore = store().powerMap();
 
     const auto list = one(store().loadDataSource());
     ASSERT_TRUE(list.has_value());
@@ -227,10 +227,10 @@ TEST_F(ThemeStoreTest, InfluenceRefreshMergesByRidAndIsNotSentForAnEmptyList)
     logIn();
     gateway().favorThemes().setSeed({"B$993001", "B$993002"});
     ASSERT_TRUE(one(store().loadDataSource()).has_value());
-    core::InfluenceRecord other;
+    core::models::InfluenceRecord other;
     other.rid = QStringLiteral("B$1.index");
     other.effect = 0.5;
-    core::InfluenceRecord older;
+    core::models::InfluenceRecord older;
     older.rid = QStringLiteral("B$993001.index");
     older.effect = 0.9;
     store().setPowerMap({{other.rid, other}, {older.rid, older}});
@@ -315,12 +315,12 @@ TEST_F(ThemeStoreTest, SetTopLoggedOutTouchesOnlyTheLocalTable)
 {
     // Without a row it still answers ok.
     EXPECT_EQ(one(store().settopThemeWithCode("B$404"))->value("message").toString(), "ok");
-    core::FollowedThemeRecord entry;
-    entry.theme = core::ThemeRecord();
+    core::models::FollowedThemeRecord entry;
+    entry.theme = core::models::ThemeRecord();
     for (const char *code : {"1", "2"}) {
         entry.theme->iCode = QStringLiteral("T") + code;
         entry.theme->eCode = QStringLiteral("B$") + code;
-        core::DatabaseStore::shareManager().savePortfolioThemes(entry);
+        core::storage::DatabaseStore::shareManager().savePortfolioThemes(entry);
         nextSecond();
     }
     EXPECT_EQ(one(store().settopThemeWithCode("B$1"))->value("message").toString(), "ok");

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         WatchListTest::SetUp();
-        core::installButtonSelectedLook();
+        core::baseui::installButtonSelectedLook();
     }
     void TearDown() override
     {
@@ -43,18 +43,18 @@ protected:
     {
         if (loggedIn) {
             gateway().favorStocks().setCodes(kCodes);
-            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+            core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         } else {
             for (const QString &code : kCodes) {
-                core::CodeMatchRecord stock;
+                core::models::CodeMatchRecord stock;
                 stock.DaiMa = code;
                 stock.MingCheng = QStringLiteral("名") + code;
-                core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+                core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
             }
         }
         bool loaded = false;
         reactive::Disposable d = watchlist::WatchListStore::shared().loadDataSource().subscribe(
-            [&](const QList<core::WatchedStockRecord> &) { loaded = true; });
+            [&](const QList<core::models::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
         auto *edit = new watchlist::StockEditScreen();
         _nav = show(new ui::ViewController());
@@ -165,7 +165,7 @@ TEST_F(StockEditTest, LoggedOutDeletingRemovesTheRowsAtOnceAndFromTheLocalTable)
     EXPECT_EQ(edit->footLabel()->text(), QStringLiteral("删除(0)"));
     EXPECT_TRUE(edit->selectedSet().isEmpty());
     QStringList stored;
-    for (const core::WatchedStockRecord &entry : core::DatabaseStore::shareManager().getPortfolioStocksArray())
+    for (const core::models::WatchedStockRecord &entry : core::storage::DatabaseStore::shareManager().getPortfolioStocksArray())
         stored.append(entry.eCode.mid(2));
     stored.sort();
     QStringList kept{before.at(0), before.at(2)};
@@ -181,7 +181,7 @@ TEST_F(StockEditTest, LoggedOutOnAFullDiskNothingMovesAndTheUserIsTold)
     qmtest::FullDiskScope disk;
     watchlist::StockEditScreen *edit = openEdit(false);
     const QStringList before = shownCodes(edit);
-    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    const QString failed = QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText);
     disk.setFull(true);
 
     pick(edit, 1);
@@ -192,14 +192,14 @@ TEST_F(StockEditTest, LoggedOutOnAFullDiskNothingMovesAndTheUserIsTold)
 
     qDeleteAll(edit->view()->window()->findChildren<ui::Toast *>());
     // A later second: the set-top has a new time to write (the same time would need no write).
-    core::DatabaseStore::setClock([] { return 4.0e9; });
+    core::storage::DatabaseStore::setClock([] { return 4.0e9; });
     tap(cellAt(edit, 3)->setTopButton());
-    core::DatabaseStore::setClock({});
+    core::storage::DatabaseStore::setClock({});
     EXPECT_EQ(shownCodes(edit), before) << "a refused set-top moves nothing";
     EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{failed});
 
     disk.setFull(false);
-    EXPECT_EQ(core::DatabaseStore::shareManager().getPortfolioStocksArray().size(), before.size());
+    EXPECT_EQ(core::storage::DatabaseStore::shareManager().getPortfolioStocksArray().size(), before.size());
     tap(edit->footButton());
     EXPECT_EQ(shownCodes(edit).size(), before.size() - 1) << "with room again the delete goes through";
 }
@@ -244,8 +244,8 @@ TEST_F(StockEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
     for (bool loggedIn : {true, false}) {
         SCOPED_TRACE(loggedIn ? "logged in" : "logged out");
         if (!loggedIn) {
-            core::SettingsStore::removeLoginToken();
-            core::DatabaseStore::resetShared();
+            core::storage::SettingsStore::removeLoginToken();
+            core::storage::DatabaseStore::resetShared();
             watchlist::WatchListStore::resetShared();
         }
         watchlist::StockEditScreen *edit = openEdit(loggedIn);
@@ -261,7 +261,7 @@ TEST_F(StockEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
             ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().favorStocks().codes().value(0).endsWith(moved); },
                                         qmtest::kWatchListWaitMs));
             // The reply lands here, not in the logged-out pass below.
-            const core::RequestQueue &queue = core::HttpClient::shareRequest().requestQueue();
+            const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
             ASSERT_TRUE(QTest::qWaitFor([&] { return queue.inFlightCount() == 0; }, qmtest::kWatchListWaitMs));
         }
         Q_UNUSED(picked);
@@ -271,7 +271,7 @@ TEST_F(StockEditTest, SetTopMovesTheRowAtOnceAndKeepsThePicks)
 TEST_F(StockEditTest, TheEditEntryOpensThePageAndTheStockPageShowsItsChangesOnReturn)
 {
     gateway().favorStocks().setCodes(kCodes);
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     auto *page = new watchlist::StockListScreen();
     _nav = show(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == kCodes.size(); },
@@ -292,7 +292,7 @@ TEST_F(StockEditTest, TheEditEntryOpensThePageAndTheStockPageShowsItsChangesOnRe
     _nav->popViewControllerAnimated(false);
     const auto pageCodes = [&] {
         QStringList out;
-        for (const core::WatchedStockRecord &entry : page->rows())
+        for (const core::models::WatchedStockRecord &entry : page->rows())
             out.append(entry.eCode);
         return out;
     };

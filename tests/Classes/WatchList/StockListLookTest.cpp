@@ -21,7 +21,7 @@ protected:
     watchlist::StockListScreen *openPage(const QStringList &codes, QSize size = QSize(375, 667))
     {
         gateway().favorStocks().setCodes(codes);
-        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+        core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         _window = std::make_unique<ui::Window>(size);
         auto *page = new watchlist::StockListScreen([this] { return _now; });
         _nav = show(page);

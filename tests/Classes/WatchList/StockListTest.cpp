@@ -43,17 +43,17 @@ protected:
     {
         WatchListTest::SetUp();
         ASSERT_TRUE(ui::Animation::instant());
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         screens.setIndexDetailMaker([this](const QString &name, const QString &code) {
             _opened.append({"index", name, code});
             return new ui::ViewController();
         });
-        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, core::StockModelType type,
-                                          core::MarketType) {
+        screens.setStockPagerMaker([this](const QVariantList &models, qint64 index, core::baseui::StockModelType type,
+                                          core::baseui::MarketType) {
             Opened o{"pager", {}, {}, index};
-            EXPECT_EQ(type, core::StockModelType::WatchedStocks);
+            EXPECT_EQ(type, core::baseui::StockModelType::WatchedStocks);
             for (const QVariant &m : models)
-                o.codes.append(m.value<core::WatchedStockRecord>().eCode);
+                o.codes.append(m.value<core::models::WatchedStockRecord>().eCode);
             _opened.append(o);
             return new ui::ViewController();
         });
@@ -61,9 +61,9 @@ protected:
 
     void TearDown() override
     {
-        core::ScreenFactory::shared().setStockSearchMaker({});
-        core::ScreenFactory::shared().setIndexDetailMaker({});
-        core::ScreenFactory::shared().setStockPagerMaker({});
+        core::baseui::ScreenFactory::shared().setStockSearchMaker({});
+        core::baseui::ScreenFactory::shared().setIndexDetailMaker({});
+        core::baseui::ScreenFactory::shared().setStockPagerMaker({});
         WatchListTest::TearDown();
     }
 
@@ -71,7 +71,7 @@ protected:
     watchlist::StockListScreen *openPage(const QStringList &codes)
     {
         gateway().favorStocks().setCodes(codes);
-        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+        core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         auto *page = new watchlist::StockListScreen([this] { return _now; });
         _nav = show(page);
         EXPECT_TRUE(QTest::qWaitFor([&] { return (page->arrOriginDataSource().size() == codes.size() && page->sortCount() > 0) || (codes.isEmpty() && !page->addButton()->isHidden()); },
@@ -210,7 +210,7 @@ TEST_F(StockListTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoadingAndPu
 {
     const QByteArray noList = R"({"message":"ok"})";
     gateway().favorStocks().setCodes({"SH600000"});
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     gateway().setNextReply(gateway::FavorStocks::kPath, 200, "application/json", noList);
     auto *page = new watchlist::StockListScreen([this] { return _now; });
     _nav = show(page);
@@ -236,7 +236,7 @@ TEST_F(StockListTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoadingAndPu
 
 TEST_F(StockListTest, TheEmptyListsAddButtonPushesTheStockSearchWithTheBottomBarHidden)
 {
-    core::ScreenFactory::shared().setStockSearchMaker([] {
+    core::baseui::ScreenFactory::shared().setStockSearchMaker([] {
         auto *screen = new ui::ViewController();
         screen->setObjectName(QStringLiteral("stockSearch"));
         return screen;
@@ -253,7 +253,7 @@ TEST_F(StockListTest, TheEmptyListsAddButtonPushesTheStockSearchWithTheBottomBar
 
 TEST_F(StockListTest, FollowingAStockFromTheEmptyListsAddButtonShowsItsPriceAtOnce)
 {
-    core::ScreenFactory::shared().setStockSearchMaker([] { return new watchlist::StockSearchScreen(); });
+    core::baseui::ScreenFactory::shared().setStockSearchMaker([] { return new watchlist::StockSearchScreen(); });
     watchlist::StockListScreen *page = openPage({});
     tapOn(page->addButton());
     auto *search = qobject_cast<watchlist::StockSearchScreen *>(_nav->topViewController());
@@ -344,7 +344,7 @@ TEST_F(StockListTest, LeavingEndsTheRequestsItAsked)
                                             "ShiFouTingPai,ZuiXinJia&sub=1&qid=0")));
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
-    core::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    core::realtime::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
     ASSERT_TRUE(waitForFrame(QStringLiteral("/cancel?qid=99")));
     // The quotes and the index quotes; the news (23) is the news screen's.
     EXPECT_EQ(gateway().wsFrames(), (QStringList{"/cancel?qid=0", "/cancel?qid=24", "/cancel?qid=99"}));
@@ -353,7 +353,7 @@ TEST_F(StockListTest, LeavingEndsTheRequestsItAsked)
 TEST_F(StockListTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
 {
     gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     auto *back = new watchlist::WatchListTabScreen();
     _nav = showInTabBar(back);
     watchlist::StockListScreen *page = back->portfolioVC();

@@ -26,7 +26,7 @@ TEST(StockRowText, ChangeSignColourAndSuspension)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.change) + (c.suspended ? " suspended" : ""));
-        core::StockQuoteRecord record;
+        core::realtime::StockQuoteRecord record;
         record.setObj("SH600000");
         record.setZhongWenJianCheng("青禾");
         record.setZuiXinJia("12.346");
@@ -68,7 +68,7 @@ TEST(StockRowText, TileFollowsTheChangeInPoints)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.code);
-        core::CodeQuoteRecord element;
+        core::realtime::CodeQuoteRecord element;
         element.Obj = c.code;
         element.Data.setZuiXinJia("3001.456");
         element.Data.setZhangDie(c.zhangDie);

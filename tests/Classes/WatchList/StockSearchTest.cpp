@@ -38,8 +38,8 @@ protected:
     void SetUp() override
     {
         WatchListTest::SetUp();
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
-        screens.setStockDetailMaker([this](const QString &name, const QString &code, core::MarketType) {
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
+        screens.setStockDetailMaker([this](const QString &name, const QString &code, core::baseui::MarketType) {
             _opened.append(QStringLiteral("stock ") + name + QLatin1Char(' ') + code);
             return new ui::ViewController();
         });
@@ -50,8 +50,8 @@ protected:
     }
     void TearDown() override
     {
-        core::ScreenFactory::shared().setStockDetailMaker({});
-        core::ScreenFactory::shared().setIndexDetailMaker({});
+        core::baseui::ScreenFactory::shared().setStockDetailMaker({});
+        core::baseui::ScreenFactory::shared().setIndexDetailMaker({});
         WatchListTest::TearDown();
     }
 
@@ -80,7 +80,7 @@ protected:
         return frames;
     }
 
-    [[nodiscard]] bool waitForRows(watchlist::StockSearchScreen *search, const std::function<bool(const QList<core::CodeMatchRecord> &)> &ready)
+    [[nodiscard]] bool waitForRows(watchlist::StockSearchScreen *search, const std::function<bool(const QList<core::models::CodeMatchRecord> &)> &ready)
     {
         return QTest::qWaitFor([&] { return ready(search->rows()); }, qmtest::kWatchListWaitMs);
     }
@@ -115,7 +115,7 @@ TEST_F(StockSearchTest, EachDigitSendsTheCancelThenTheLookupOfTheWholeText)
     press("0");
     EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6"), kCancel, lookup("60"), kCancel, lookup("600")}));
     EXPECT_TRUE(waitForRows(search, [](const auto &rows) {
-        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const core::CodeMatchRecord &r) {
+        return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const core::models::CodeMatchRecord &r) {
             return r.DaiMa.mid(2).startsWith(QStringLiteral("600"));
         });
     }));
@@ -247,7 +247,7 @@ TEST_F(StockSearchTest, TypedAmpersandHashAndPercentCannotEndTheInput)
 TEST_F(StockSearchTest, RowsShowNameCodeAndFollowState)
 {
     gateway().favorStocks().setCodes({QStringLiteral("SH600000")});
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     watchlist::StockSearchScreen *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
     for (const char *digit : {"6", "0", "0", "0", "0", "0"})
@@ -266,7 +266,7 @@ TEST_F(StockSearchTest, RowsShowNameCodeAndFollowState)
 TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
 {
     gateway().favorStocks().setCodes({QStringLiteral("SZ000001")});
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     watchlist::StockSearchScreen *search = openSearch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->followedCodeMap() != nullptr; }, qmtest::kWatchListWaitMs));
     const auto map = watchlist::WatchListStore::shared().getFollowedCodeMap();
@@ -304,7 +304,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
         } else {
             // A request sent now is answered after the refusal.
             bool done = false;
-            auto probe = core::HttpClient::shareRequest().getWithMethod(QStringLiteral("users/favorStock"), {}).subscribe(
+            auto probe = core::network::HttpClient::shareRequest().getWithMethod(QStringLiteral("users/favorStock"), {}).subscribe(
                 [&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
             EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, qmtest::kWatchListWaitMs));
             QCoreApplication::processEvents();
@@ -330,7 +330,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
     watchlist::StockSearchCell *cell = cellAt(search, 0);
     cell->layoutIfNeeded();
     QTest::mouseClick(cell->addButton(), Qt::LeftButton);
-    const auto saved = core::DatabaseStore::shareManager().getPortfolioStocksArray();
+    const auto saved = core::storage::DatabaseStore::shareManager().getPortfolioStocksArray();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().eCode, QStringLiteral("SH600006"));
     EXPECT_EQ(saved.first().iCode, QString());
@@ -342,7 +342,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
     cell = cellAt(search, 0);
     cell->layoutIfNeeded();
     QTest::mouseClick(cell->addButton(), Qt::LeftButton);
-    EXPECT_TRUE(core::DatabaseStore::shareManager().getPortfolioStocksArray().isEmpty());
+    EXPECT_TRUE(core::storage::DatabaseStore::shareManager().getPortfolioStocksArray().isEmpty());
     EXPECT_FALSE(map->contains(QStringLiteral("SH600006")));
     EXPECT_TRUE(cellAt(search, 0)->hasAddedLabel()->isHidden());
 }
@@ -364,11 +364,11 @@ TEST_F(StockSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
     };
     const auto storedCodes = [] {
         QStringList codes;
-        for (const auto &stock : core::DatabaseStore::shareManager().getPortfolioStocksArray())
+        for (const auto &stock : core::storage::DatabaseStore::shareManager().getPortfolioStocksArray())
             codes.append(stock.eCode);
         return codes;
     };
-    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    const QString failed = QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText);
     tap(0);
     ASSERT_EQ(storedCodes(), QStringList{first}) << "confirmed while the disk had room";
 
@@ -433,10 +433,10 @@ TEST_F(StockSearchTest, TappedRowsOpenTheStockOrTheIndexScreen)
         search->searchBar()->searchTextField()->insertText(QLatin1String(c.typed));
         const QString code = QLatin1String(c.code);
         ASSERT_TRUE(waitForRows(search, [&](const auto &rows) {
-            return std::any_of(rows.begin(), rows.end(), [&](const core::CodeMatchRecord &r) { return r.DaiMa == code; });
+            return std::any_of(rows.begin(), rows.end(), [&](const core::models::CodeMatchRecord &r) { return r.DaiMa == code; });
         }));
-        const QList<core::CodeMatchRecord> rows = search->rows();
-        const auto at = std::find_if(rows.begin(), rows.end(), [&](const core::CodeMatchRecord &r) { return r.DaiMa == code; });
+        const QList<core::models::CodeMatchRecord> rows = search->rows();
+        const auto at = std::find_if(rows.begin(), rows.end(), [&](const core::models::CodeMatchRecord &r) { return r.DaiMa == code; });
         const int row = int(at - rows.begin());
         _opened.clear();
         ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(row, 0)));

@@ -10,16 +10,16 @@ namespace {
 using namespace watchlist::sorting;
 using Tap = watchlist::StockSortState::TapResult;
 
-core::WatchedStockRecord entry(const QString &code)
+core::models::WatchedStockRecord entry(const QString &code)
 {
-    core::WatchedStockRecord e;
+    core::models::WatchedStockRecord e;
     e.eCode = code;
     return e;
 }
 
-core::StockQuoteRecord quote(const QString &code, const QString &price, const QString &change, bool suspended = false)
+core::realtime::StockQuoteRecord quote(const QString &code, const QString &price, const QString &change, bool suspended = false)
 {
-    core::StockQuoteRecord q;
+    core::realtime::StockQuoteRecord q;
     q.setObj(code);
     q.setZuiXinJia(price);
     q.setZhangFu(change);
@@ -27,7 +27,7 @@ core::StockQuoteRecord quote(const QString &code, const QString &price, const QS
     return q;
 }
 
-QStringList codes(const QList<core::WatchedStockRecord> &rows)
+QStringList codes(const QList<core::models::WatchedStockRecord> &rows)
 {
     QStringList out;
     for (const auto &r : rows)
@@ -37,7 +37,7 @@ QStringList codes(const QList<core::WatchedStockRecord> &rows)
 
 // A (rising), B (falling, dearest), C (suspended with the biggest change), D (no quote).
 struct Fixture {
-    QList<core::WatchedStockRecord> rows{entry("A"), entry("B"), entry("C"), entry("D")};
+    QList<core::models::WatchedStockRecord> rows{entry("A"), entry("B"), entry("C"), entry("D")};
     StockQuoteMap quotes{{"A", quote("A", "10", "2.5")},
                     {"B", quote("B", "30", "-1.2")},
                     {"C", quote("C", "20", "9.9", true)}};
@@ -68,12 +68,12 @@ TEST(StockSortOrder, OrdersByColumnAndDirection)
 
 TEST(StockSortOrder, ComparesAsSinglePrecisionAndKeepsEqualRowsInPlace)
 {
-    const QList<core::WatchedStockRecord> rows{entry("X"), entry("Y"), entry("Z")};
+    const QList<core::models::WatchedStockRecord> rows{entry("X"), entry("Y"), entry("Z")};
     // 10.0000001 and 10.0000002 are one float; Z has no record and counts 0.
     const StockQuoteMap quotes{{"X", quote("X", "10.0000001", "0")}, {"Y", quote("Y", "10.0000002", "0")}};
     EXPECT_EQ(codes(sorted(rows, quotes, Price, Descending)), (QStringList{"X", "Y", "Z"}));
     EXPECT_EQ(codes(sorted(rows, quotes, Price, Ascending)), (QStringList{"Z", "X", "Y"}));
-    const QList<core::WatchedStockRecord> swapped{entry("Y"), entry("X")};
+    const QList<core::models::WatchedStockRecord> swapped{entry("Y"), entry("X")};
     EXPECT_EQ(codes(sorted(swapped, quotes, Price, Descending)), (QStringList{"Y", "X"}));
 }
 
@@ -94,7 +94,7 @@ TEST(StockSortOrder, ReadsEachTextAsItsNumber)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
         // The case's text between a row just below and one just above its number.
-        const QList<core::WatchedStockRecord> rows{entry("above"), entry("text"), entry("below")};
+        const QList<core::models::WatchedStockRecord> rows{entry("above"), entry("text"), entry("below")};
         const StockQuoteMap quotes{{"above", quote("above", "0", QString::number(c.number + 0.25, 'f', 3))},
                                    {"text", quote("text", "0", QString::fromLatin1(c.text))},
                                    {"below", quote("below", "0", QString::number(c.number - 0.25, 'f', 3))}};

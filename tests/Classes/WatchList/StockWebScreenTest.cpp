@@ -41,9 +41,9 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        core::BaseWebScreen::removeTokenCookies();
+        core::baseui::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
         AppTest::TearDown();
     }
 
@@ -53,7 +53,7 @@ protected:
         page->setStockCode(code);
         page->setTitle(QStringLiteral("青禾电气"));
         _window = std::make_unique<ui::Window>();
-        _window->setRootViewController(new core::NavigationStackScreen(page));
+        _window->setRootViewController(new core::baseui::NavigationStackScreen(page));
         _window->makeKeyAndVisible();
         EXPECT_TRUE(QTest::qWaitFor([&] { return page->ended > 0; }, kLoadTimeoutMs));
         return page;
@@ -75,7 +75,7 @@ protected:
 
 TEST_F(StockWebScreenTest, LoggedInThePageOfTheCodeGetsTheTokenCookie)
 {
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     CountingWebVC *page = open(QStringLiteral("SH600000"));
     EXPECT_EQ(page->stockCode(), "SH600000");
     EXPECT_TRUE(watchlist::StockWebScreen::pageAddress("SH600000").endsWith("/site/stockDetails?stockId=SH600000"));

@@ -18,10 +18,10 @@ protected:
     stockdetail::WatchListNewsScreen *open(const QStringList &codes)
     {
         gateway().favorStocks().setCodes(codes);
-        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+        core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         bool loaded = false;
         reactive::Disposable d = watchlist::WatchListStore::shared().loadDataSource().subscribe(
-            [&](const QList<core::WatchedStockRecord> &) { loaded = true; });
+            [&](const QList<core::models::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
         gateway().clearLog();
         auto *page = new stockdetail::WatchListNewsScreen();
@@ -64,7 +64,7 @@ TEST_F(WatchListNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachRep
     // again, and each reply is drawn once.
     gateway().clearLog();
     _nav->pushViewController(new ui::ViewController(), false);
-    core::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
+    core::realtime::MarketDataStore::shareManager().sendData(QStringLiteral("/cancel?qid=99"));
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=23", "/cancel?qid=99"}));
     _nav->popViewControllerAnimated(false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->replyCount() == 2; }, qmtest::kWatchListWaitMs));

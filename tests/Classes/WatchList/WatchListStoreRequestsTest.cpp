@@ -15,14 +15,14 @@
 namespace {
 
 constexpr int kRequestsWaitMs = 5000;
-using List = QList<core::WatchedStockRecord>;
+using List = QList<core::models::WatchedStockRecord>;
 
 class WatchListStoreRequestsTest : public qmtest::WatchListTest {
 protected:
     QString logIn()
     {
         const QString token = gateway().issueLoginToken();
-        core::SettingsStore::setLoginToken(token);
+        core::storage::SettingsStore::setLoginToken(token);
         return token;
     }
     static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shared(); }
@@ -55,7 +55,7 @@ protected:
     static QStringList codesOf(const List &list)
     {
         QStringList codes;
-        for (const core::WatchedStockRecord &entry : list)
+        for (const core::models::WatchedStockRecord &entry : list)
             codes.append(entry.eCode);
         return codes;
     }
@@ -94,10 +94,10 @@ TEST_F(WatchListStoreRequestsTest, QuoteRepliesFillTheMapWhichOnlyClearDataEmpti
     gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
     ASSERT_TRUE(load().has_value());
     const auto map = store().getStockModelMap();
-    QList<core::StockQuoteRecord> seen;
+    QList<core::realtime::StockQuoteRecord> seen;
     const reactive::Disposable d = store().getRealStockInfoSignal().subscribe([&](const auto &records) {
         // The map is filled before a subscriber sees the records.
-        for (const core::StockQuoteRecord &r : records)
+        for (const core::realtime::StockQuoteRecord &r : records)
             EXPECT_TRUE(map->contains(r.Obj()));
         seen = records;
     });
@@ -130,7 +130,7 @@ TEST_F(WatchListStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscribe
     QList<reactive::Disposable> subscriptions;
     for (int i = 0; i < kSubscribers; ++i) {
         subscriptions.append(store().getRealStockInfoSignal().subscribe([&seen, map, i](const auto &records) {
-            for (const core::StockQuoteRecord &r : records)
+            for (const core::realtime::StockQuoteRecord &r : records)
                 EXPECT_TRUE(map->contains(r.Obj())) << "merged before any subscriber sees it";
             ++seen[i];
         }));
@@ -166,14 +166,14 @@ TEST_F(WatchListStoreRequestsTest, IndexAndNewsRequestsCancelFirst)
 
 TEST_F(WatchListStoreRequestsTest, IndexRepliesReachTheSignalUnchanged)
 {
-    std::optional<core::MarketReplyRecord> reply;
+    std::optional<core::realtime::MarketReplyRecord> reply;
     QObject owner;
     const reactive::Disposable d =
         watchlist::WatchListStore::getIndexInfoSignal(&owner).subscribe([&](const auto &m) { reply = m; });
     store().getIndexInfo(&owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, kRequestsWaitMs));
     QStringList codes;
-    for (const core::CodeQuoteRecord &element : reply->data().RepDataQuoteDynaSingle)
+    for (const core::realtime::CodeQuoteRecord &element : reply->data().RepDataQuoteDynaSingle)
         codes.append(element.Obj);
     EXPECT_EQ(codes, (QStringList{"SH000001", "SZ399006", "SH000300"}));
     d.dispose();
@@ -195,12 +195,12 @@ TEST_F(WatchListStoreRequestsTest, SetTopMovesTheEntryOnTheServerAndLocally)
     EXPECT_EQ(codesOf(*load()), (QStringList{"SH000001", "SH600000", "SZ000001"}));
 
     // Logged out: the local row goes first at the next load, and the answer is always ok.
-    core::SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     for (const char *code : {"SH600000", "SZ000001"}) {
-        core::CodeMatchRecord stock;
+        core::models::CodeMatchRecord stock;
         stock.DaiMa = QString::fromLatin1(code);
         stock.MingCheng = QStringLiteral("名");
-        core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+        core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
         nextSecond();
     }
     EXPECT_EQ(codesOf(*load()), (QStringList{"SZ000001", "SH600000"}));

@@ -16,7 +16,7 @@
 namespace {
 
 using qmtest::kWaitMs;
-using List = QList<core::WatchedStockRecord>;
+using List = QList<core::models::WatchedStockRecord>;
 
 class WatchListStoreTest : public qmtest::AppTest {
 protected:
@@ -24,19 +24,19 @@ protected:
     {
         AppTest::SetUp();
         // Each test has its own home: its own database and a new store.
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         watchlist::WatchListStore::resetShared();
     }
 
     void TearDown() override
     {
         watchlist::WatchListStore::resetShared();
-        core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::resetShared();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
 
-    void logIn() { core::SettingsStore::setLoginToken(gateway().issueLoginToken()); }
+    void logIn() { core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken()); }
     static watchlist::WatchListStore &store() { return watchlist::WatchListStore::shared(); }
 
     // Loads the list and waits for it; nullopt on an error or a time-out.
@@ -64,7 +64,7 @@ protected:
     static QStringList localCodes()
     {
         QStringList codes;
-        for (const core::WatchedStockRecord &row : core::DatabaseStore::shareManager().getPortfolioStocksArray())
+        for (const core::models::WatchedStockRecord &row : core::storage::DatabaseStore::shareManager().getPortfolioStocksArray())
             codes.append(row.eCode);
         return codes;
     }
@@ -110,10 +110,10 @@ TEST_F(WatchListStoreTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPlace)
 
 TEST_F(WatchListStoreTest, LoggedOutLoadTakesTheLocalTableAtOnce)
 {
-    core::CodeMatchRecord stock;
+    core::models::CodeMatchRecord stock;
     stock.DaiMa = "SH600000";
     stock.MingCheng = "本地";
-    core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+    core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
 
     std::optional<List> got;
     const reactive::Disposable d = store().loadDataSource().subscribe([&](const List &list) { got = list; });
@@ -166,7 +166,7 @@ TEST_F(WatchListStoreTest, LoggingOutEmptiesTheStoreWithANewMap)
     const auto map = store().getFollowedCodeMap();
     ASSERT_FALSE(map->isEmpty());
 
-    core::SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     EXPECT_NE(store().getFollowedCodeMap(), map);
     EXPECT_TRUE(store().getFollowedCodeMap()->isEmpty());
     EXPECT_TRUE(store().dataSource().isEmpty());
@@ -200,8 +200,8 @@ TEST_F(WatchListStoreTest, FollowingChangesTheMapAndTablesOnlyWhenTheChangeIsCon
     for (const FollowCase &c : cases) {
         SCOPED_TRACE(c.name);
         // A fresh start: empty server list, empty local table, empty store.
-        core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::shareManager().clearPortfolioStocks();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::shareManager().clearPortfolioStocks();
         gateway().favorStocks().setCodes({});
         gateway().favorStocks().setFailStatus(0);
         gateway().favorStocks().setReplyMessage("ok");
@@ -210,14 +210,14 @@ TEST_F(WatchListStoreTest, FollowingChangesTheMapAndTablesOnlyWhenTheChangeIsCon
             logIn();
             gateway().favorStocks().setCodes(c.followed ? QStringList{"SH600000", code} : QStringList{"SH600000"});
         } else {
-            core::CodeMatchRecord other;
+            core::models::CodeMatchRecord other;
             other.DaiMa = "SH600000";
-            core::DatabaseStore::shareManager().savePortfolioStocks(other);
+            core::storage::DatabaseStore::shareManager().savePortfolioStocks(other);
             if (c.followed) {
-                core::CodeMatchRecord stock;
+                core::models::CodeMatchRecord stock;
                 stock.DaiMa = code;
                 stock.MingCheng = name;
-                core::DatabaseStore::shareManager().savePortfolioStocks(stock);
+                core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
             }
         }
         ASSERT_TRUE(load().has_value());

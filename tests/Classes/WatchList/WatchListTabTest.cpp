@@ -21,7 +21,7 @@
 namespace {
 
 // A theme page that counts its reloads.
-class CountingThemePage : public core::BaseListScreen {
+class CountingThemePage : public core::baseui::BaseListScreen {
 public:
     int loads = 0;
     void loadDataSource() override { ++loads; }
@@ -32,8 +32,8 @@ protected:
     void SetUp() override
     {
         WatchListTest::SetUp();
-        core::installButtonSelectedLook();
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
+        core::baseui::installButtonSelectedLook();
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         screens.setThemePageMaker([this] {
             _themePage = new CountingThemePage();
             return _themePage.data();
@@ -53,7 +53,7 @@ protected:
     void TearDown() override
     {
         ui::Animation::setHoldsTransitions(false);
-        core::ScreenFactory &screens = core::ScreenFactory::shared();
+        core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         screens.setThemePageMaker({});
         screens.setStockSearchMaker({});
         screens.setThemeSearchMaker({});
@@ -66,7 +66,7 @@ protected:
     {
         gateway().favorStocks().setCodes({"SH600000", "SZ000001"});
         if (loggedIn)
-            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+            core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         auto *back = new watchlist::WatchListTabScreen();
         // In a tab bar, as the app shows it: the tab is then the app's visible screen.
         _nav = showInTabBar(back);
@@ -192,13 +192,13 @@ TEST_F(WatchListTabTest, TheMessageImageFollowsLoginAndUnreadMessages)
     const auto imageName = [](watchlist::WatchListTabScreen *back) {
         return back->messageButton() ? back->messageButton()->image().name() : QString();
     };
-    core::AlertMessageRecord message;
+    core::models::AlertMessageRecord message;
     message.name = QStringLiteral("青禾电气");
     message.sCode = QStringLiteral("SH600000");
-    message.messageType = core::AlertMessageRecord::kTypePrice;
+    message.messageType = core::models::AlertMessageRecord::kTypePrice;
     message.insertTime = double(QDateTime::currentSecsSinceEpoch());
     message.hasRead = 0;
-    core::DatabaseStore::shareManager().saveAlertMessage(message);
+    core::storage::DatabaseStore::shareManager().saveAlertMessage(message);
 
     watchlist::WatchListTabScreen *loggedOut = openContainer(false);
     EXPECT_EQ(imageName(loggedOut), "message.png") << "unread messages count only when logged in";
@@ -213,7 +213,7 @@ TEST_F(WatchListTabTest, LoggedOutTheMessageCentreOpensOnlyAfterALogin)
 {
     reactive::Subject<reactive::Unit> login;
     int asked = 0;
-    core::AppServices services;
+    core::appservices::AppServices services;
     services.login = [&] {
         ++asked;
         return login.signal();
@@ -228,7 +228,7 @@ TEST_F(WatchListTabTest, LoggedOutTheMessageCentreOpensOnlyAfterALogin)
     EXPECT_EQ(topName(), "messageCenter");
 
     _nav->popViewControllerAnimated(false);
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     tap(back->messageButton());
     EXPECT_EQ(asked, 1) << "logged in, no login is asked";
     EXPECT_EQ(topName(), "messageCenter");

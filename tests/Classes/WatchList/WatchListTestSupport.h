@@ -31,7 +31,7 @@ protected:
     {
         MarketClientTest::SetUp();
         qmres::init();
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         watchlist::WatchListStore::resetShared();
         gateway().clearLog();
     }
@@ -40,8 +40,8 @@ protected:
     {
         _window.reset();
         watchlist::WatchListStore::resetShared();
-        core::SettingsStore::removeLoginToken();
-        core::DatabaseStore::resetShared();
+        core::storage::SettingsStore::removeLoginToken();
+        core::storage::DatabaseStore::resetShared();
         MarketClientTest::TearDown();
     }
 
@@ -49,7 +49,7 @@ protected:
     // before then has arrived too.
     void waitPast(int ms, const QString &sentinel = QStringLiteral("/cancel?qid=99"))
     {
-        QTimer::singleShot(ms, [sentinel] { core::MarketDataStore::shareManager().sendData(sentinel); });
+        QTimer::singleShot(ms, [sentinel] { core::realtime::MarketDataStore::shareManager().sendData(sentinel); });
         EXPECT_TRUE(waitForFrame(sentinel));
     }
 };

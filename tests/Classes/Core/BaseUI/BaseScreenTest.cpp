@@ -25,7 +25,7 @@ namespace {
 using baseui_test::ScreenTest;
 
 // A screen that records what its bar buttons and memory warnings do.
-class RecordingScreen : public core::BaseScreen {
+class RecordingScreen : public core::baseui::BaseScreen {
 public:
     QList<ui::View *> rightSenders;
     int binds = 0;
@@ -33,14 +33,14 @@ public:
 protected:
     void viewDidLoad() override
     {
-        core::BaseScreen::viewDidLoad();
+        core::baseui::BaseScreen::viewDidLoad();
         setTitle(QStringLiteral("自选"));
         view()->setBackgroundColor(Qt::black);
     }
     void rightButtonClick(ui::View *sender) override { rightSenders.append(sender); }
     void didReceiveMemoryWarning() override
     {
-        core::BaseScreen::didReceiveMemoryWarning();
+        core::baseui::BaseScreen::didReceiveMemoryWarning();
         bindSubscribersAfterMemoryWarning([this] { ++binds; });
     }
 };
@@ -57,10 +57,10 @@ ui::Button *rightButton(ui::ViewController *screen)
     return item ? qobject_cast<ui::Button *>(item->customView()) : nullptr;
 }
 
-QList<core::NetworkLoadingView *> loadingViewsOn(ui::View *view)
+QList<core::baseui::NetworkLoadingView *> loadingViewsOn(ui::View *view)
 {
-    QList<core::NetworkLoadingView *> shown;
-    for (auto *child : view->findChildren<core::NetworkLoadingView *>(Qt::FindDirectChildrenOnly)) {
+    QList<core::baseui::NetworkLoadingView *> shown;
+    for (auto *child : view->findChildren<core::baseui::NetworkLoadingView *>(Qt::FindDirectChildrenOnly)) {
         if (child->isVisible())
             shown.append(child);
     }
@@ -73,13 +73,13 @@ protected:
     {
         ScreenTest::SetUp();
         screen = new RecordingScreen();
-        navigation = new core::NavigationStackScreen(screen);
+        navigation = new core::baseui::NavigationStackScreen(screen);
         window().setRootViewController(navigation);
         settle();
     }
 
     QPointer<RecordingScreen> screen;
-    QPointer<core::NavigationStackScreen> navigation;
+    QPointer<core::baseui::NavigationStackScreen> navigation;
 };
 
 } // namespace
@@ -158,7 +158,7 @@ TEST_F(BaseScreenTest, BackItemPopsAPushedScreenAndDismissesARoot)
 
     // The root of a presented stack dismisses its stack.
     auto *modal = new RecordingScreen();
-    auto *modalNavigation = new core::NavigationStackScreen(modal);
+    auto *modalNavigation = new core::baseui::NavigationStackScreen(modal);
     screen->presentViewController(modalNavigation, false);
     modal->setBackNavigationItem();
     settle();
@@ -181,7 +181,7 @@ TEST_F(BaseScreenTest, RightItemTapReachesTheScreenWithTheButton)
 TEST_F(BaseScreenTest, TapAfterTheScreenIsGoneDoesNothing)
 {
     // Counts outside the screen, so a tap that still reached it would show.
-    class CountingScreen : public core::BaseScreen {
+    class CountingScreen : public core::baseui::BaseScreen {
     public:
         explicit CountingScreen(int *taps) : _taps(taps) {}
         void rightButtonClick(ui::View *) override { ++*_taps; }
@@ -209,8 +209,8 @@ TEST_F(BaseScreenTest, TitleImageControlIsMadeOnceThenOnlyUpdated)
     ui::Button *control = screen->rightTitleImageButton();
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(rightButton(screen), control);
-    auto *label = qobject_cast<ui::Label *>(control->viewWithTag(core::BaseScreen::kTitleImageLabelTag));
-    auto *imageView = qobject_cast<ui::ImageView *>(control->viewWithTag(core::BaseScreen::kTitleImageImageTag));
+    auto *label = qobject_cast<ui::Label *>(control->viewWithTag(core::baseui::BaseScreen::kTitleImageLabelTag));
+    auto *imageView = qobject_cast<ui::ImageView *>(control->viewWithTag(core::baseui::BaseScreen::kTitleImageImageTag));
     ASSERT_NE(label, nullptr);
     ASSERT_NE(imageView, nullptr);
     const qreal textWidth = ui::Label::widthOfText(QStringLiteral("登出"), label->font());
@@ -246,7 +246,7 @@ TEST_F(BaseScreenTest, LoadingViewIsShownOnceAndGoneAfterHide)
     settle();
     const auto shown = loadingViewsOn(root);
     ASSERT_EQ(shown.size(), 1);
-    core::NetworkLoadingView *loading = shown.first();
+    core::baseui::NetworkLoadingView *loading = shown.first();
     EXPECT_EQ(screen->loadingView(), loading);
     EXPECT_EQ(loading->frame(), root->bounds());
     // Above what was there when shown; what comes later lies above it.
@@ -281,7 +281,7 @@ TEST_F(BaseScreenTest, LoadingMessageIsShownBelowTheAnimation)
 {
     screen->showLoadingViewWithMessage(QStringLiteral("正在提交中..."));
     settle();
-    core::NetworkLoadingView *loading = screen->loadingView();
+    core::baseui::NetworkLoadingView *loading = screen->loadingView();
     ASSERT_NE(loading, nullptr);
     EXPECT_EQ(loading->text(), QStringLiteral("正在提交中..."));
     EXPECT_TRUE(loading->loadingLabel()->isVisible());
@@ -329,10 +329,10 @@ TEST_F(BaseScreenTest, ScreensInATabStayPortrait)
         int orientation;
         bool navigationAllows;
     };
-    for (const Case c : {Case{core::BaseScreen::kOrientationPortrait, true},
-                         Case{core::BaseScreen::kOrientationPortraitUpsideDown, true},
-                         Case{core::BaseScreen::kOrientationLandscapeLeft, false},
-                         Case{core::BaseScreen::kOrientationLandscapeRight, false}}) {
+    for (const Case c : {Case{core::baseui::BaseScreen::kOrientationPortrait, true},
+                         Case{core::baseui::BaseScreen::kOrientationPortraitUpsideDown, true},
+                         Case{core::baseui::BaseScreen::kOrientationLandscapeLeft, false},
+                         Case{core::baseui::BaseScreen::kOrientationLandscapeRight, false}}) {
         SCOPED_TRACE(c.orientation);
         EXPECT_TRUE(screen->shouldAutorotateToInterfaceOrientation(c.orientation));
         EXPECT_EQ(navigation->shouldAutorotateToInterfaceOrientation(c.orientation), c.navigationAllows);

@@ -29,7 +29,7 @@ class SharedFormatterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        core::DateFormatter &shared = core::DateFormatter::sharedDateFormatter();
+        core::baseui::DateFormatter &shared = core::baseui::DateFormatter::sharedDateFormatter();
         _savedZone = shared.timeZone();
         _savedLocale = shared.locale();
         shared.setTimeZone(kBeijing);
@@ -37,8 +37,8 @@ protected:
     }
     void TearDown() override
     {
-        core::DateFormatter::sharedDateFormatter().setTimeZone(_savedZone);
-        core::DateFormatter::sharedDateFormatter().setLocale(_savedLocale);
+        core::baseui::DateFormatter::sharedDateFormatter().setTimeZone(_savedZone);
+        core::baseui::DateFormatter::sharedDateFormatter().setLocale(_savedLocale);
     }
 
 private:
@@ -70,19 +70,19 @@ TEST(AdaptFont, SizesFollowTheScreenHeightInSinglePrecision)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::adaptiveFontSize(c.size, c.height), c.want);
+        EXPECT_EQ(core::baseui::adaptiveFontSize(c.size, c.height), c.want);
     }
 }
 
 TEST(AdaptFont, AppFontReadsTheWindowHeight)
 {
     ui::Window small(QSize(320, 568));
-    EXPECT_EQ(core::adaptiveFont(14).pixelSize(), 11);
-    EXPECT_FALSE(core::adaptiveFont(14).bold());
-    EXPECT_TRUE(core::adaptiveBoldFont(14).bold());
+    EXPECT_EQ(core::baseui::adaptiveFont(14).pixelSize(), 11);
+    EXPECT_FALSE(core::baseui::adaptiveFont(14).bold());
+    EXPECT_TRUE(core::baseui::adaptiveBoldFont(14).bold());
 
     ui::Window large(QSize(414, 736));
-    EXPECT_EQ(core::adaptiveBoldFont(14).pixelSize(), 15);
+    EXPECT_EQ(core::baseui::adaptiveBoldFont(14).pixelSize(), 15);
 }
 
 TEST_F(SharedFormatterTest, ServerStampsAreShownEightHoursLater)
@@ -111,77 +111,77 @@ TEST_F(SharedFormatterTest, ServerStampsAreShownEightHoursLater)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        core::DateFormatter::sharedDateFormatter().setTimeZone(c.zone);
-        const QString got = core::DateFormatter::formatStringWithDateString(c.text, c.from, c.to);
+        core::baseui::DateFormatter::sharedDateFormatter().setTimeZone(c.zone);
+        const QString got = core::baseui::DateFormatter::formatStringWithDateString(c.text, c.from, c.to);
         EXPECT_EQ(got, c.want);
         EXPECT_EQ(got.isNull(), c.want.isNull());
         // The formatter is left in the output format, whether the text parsed or not.
-        EXPECT_EQ(core::DateFormatter::sharedDateFormatter().dateFormat(), c.to);
+        EXPECT_EQ(core::baseui::DateFormatter::sharedDateFormatter().dateFormat(), c.to);
     }
 }
 
 TEST_F(SharedFormatterTest, TimeIntervalsFormatInTheFormattersZone)
 {
     const double stamp = 1462293000; // 2016-05-03 16:30:00 UTC
-    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(stamp, "yyyy-MM-dd HH:mm"), "2016-05-04 00:30");
-    core::DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
-    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(stamp, "yyyyMMdd"), "20160503");
+    EXPECT_EQ(core::baseui::DateFormatter::formatStringWithTimeInterval(stamp, "yyyy-MM-dd HH:mm"), "2016-05-04 00:30");
+    core::baseui::DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
+    EXPECT_EQ(core::baseui::DateFormatter::formatStringWithTimeInterval(stamp, "yyyyMMdd"), "20160503");
     // A fraction never rounds up into the next second.
-    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(stamp + 59.9996, "HH:mm:ss"), "16:30:59");
-    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(stamp, "h:mm a"), "4:30 PM");
+    EXPECT_EQ(core::baseui::DateFormatter::formatStringWithTimeInterval(stamp + 59.9996, "HH:mm:ss"), "16:30:59");
+    EXPECT_EQ(core::baseui::DateFormatter::formatStringWithTimeInterval(stamp, "h:mm a"), "4:30 PM");
 }
 
 TEST_F(SharedFormatterTest, DatesParseInTheFormattersZoneUnlessTheTextNamesOne)
 {
-    const auto beijing = core::DateFormatter::getDateFromString("2016-05-04 00:30", "yyyy-MM-dd HH:mm");
+    const auto beijing = core::baseui::DateFormatter::getDateFromString("2016-05-04 00:30", "yyyy-MM-dd HH:mm");
     ASSERT_TRUE(beijing.has_value());
     EXPECT_EQ(beijing->toSecsSinceEpoch(), 1462293000);
 
-    const auto offset = core::DateFormatter::getDateFromString("2016-05-03 16:30 +0000", "yyyy-MM-dd HH:mm Z");
+    const auto offset = core::baseui::DateFormatter::getDateFromString("2016-05-03 16:30 +0000", "yyyy-MM-dd HH:mm Z");
     ASSERT_TRUE(offset.has_value());
     EXPECT_EQ(offset->toSecsSinceEpoch(), 1462293000);
 
-    EXPECT_FALSE(core::DateFormatter::getDateFromString("24:00", "HH:mm").has_value());
-    EXPECT_FALSE(core::DateFormatter::getDateFromString("2016-05-03", "").has_value());
-    const auto timeOnly = core::DateFormatter::getDateFromString("10:30", "HH:mm");
+    EXPECT_FALSE(core::baseui::DateFormatter::getDateFromString("24:00", "HH:mm").has_value());
+    EXPECT_FALSE(core::baseui::DateFormatter::getDateFromString("2016-05-03", "").has_value());
+    const auto timeOnly = core::baseui::DateFormatter::getDateFromString("10:30", "HH:mm");
     ASSERT_TRUE(timeOnly.has_value());
     EXPECT_EQ(timeOnly->toTimeZone(kBeijing).date(), QDate(2000, 1, 1));
 }
 
 TEST_F(SharedFormatterTest, ZoneSetByOneUserStaysForTheNext)
 {
-    core::DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
-    core::DateFormatter::sharedDateFormatter().setDateFormat("HH:mm");
-    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(0, "HH:mm"), "00:00");
-    core::DateFormatter::sharedDateFormatter().setTimeZone(kBeijing);
-    EXPECT_EQ(core::DateFormatter::formatStringWithTimeInterval(0, "HH:mm"), "08:00");
+    core::baseui::DateFormatter::sharedDateFormatter().setTimeZone(kUtc);
+    core::baseui::DateFormatter::sharedDateFormatter().setDateFormat("HH:mm");
+    EXPECT_EQ(core::baseui::DateFormatter::formatStringWithTimeInterval(0, "HH:mm"), "00:00");
+    core::baseui::DateFormatter::sharedDateFormatter().setTimeZone(kBeijing);
+    EXPECT_EQ(core::baseui::DateFormatter::formatStringWithTimeInterval(0, "HH:mm"), "08:00");
 }
 
 TEST_F(SharedFormatterTest, CurrentDateZeroIsTodaysStartInTheSystemZone)
 {
-    const QDateTime start = core::DateFormatter::currentDateZeroWithFormat("yyyy-MM-dd");
+    const QDateTime start = core::baseui::DateFormatter::currentDateZeroWithFormat("yyyy-MM-dd");
     const QTimeZone system = QTimeZone::systemTimeZone();
     ASSERT_TRUE(start.isValid());
     EXPECT_EQ(start, QDateTime::currentDateTimeUtc().toTimeZone(system).date().startOfDay(system));
     // The zone stays set on the shared formatter.
-    EXPECT_EQ(core::DateFormatter::sharedDateFormatter().timeZone(), system);
+    EXPECT_EQ(core::baseui::DateFormatter::sharedDateFormatter().timeZone(), system);
 }
 
 TEST(DateFormatterCategory, IsCurrentDay)
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();
-    EXPECT_FALSE(core::DateFormatter::isCurrentDay(std::nullopt));
-    EXPECT_FALSE(core::DateFormatter::isCurrentDay(QDateTime()));
-    EXPECT_TRUE(core::DateFormatter::isCurrentDay(now));
-    EXPECT_FALSE(core::DateFormatter::isCurrentDay(now.addDays(-2)));
-    EXPECT_FALSE(core::DateFormatter::isCurrentDay(now.addDays(2)));
+    EXPECT_FALSE(core::baseui::DateFormatter::isCurrentDay(std::nullopt));
+    EXPECT_FALSE(core::baseui::DateFormatter::isCurrentDay(QDateTime()));
+    EXPECT_TRUE(core::baseui::DateFormatter::isCurrentDay(now));
+    EXPECT_FALSE(core::baseui::DateFormatter::isCurrentDay(now.addDays(-2)));
+    EXPECT_FALSE(core::baseui::DateFormatter::isCurrentDay(now.addDays(2)));
 }
 
 TEST(DateFormatterCategory, AnyFormatterCanBeUsed)
 {
-    core::DateFormatter own;
+    core::baseui::DateFormatter own;
     own.setTimeZone(kUtc);
-    EXPECT_EQ(core::DateFormatter::dateStringFromFormatter(QDateTime::fromSecsSinceEpoch(0, kUtc), own, "yyyy"), "1970");
+    EXPECT_EQ(core::baseui::DateFormatter::dateStringFromFormatter(QDateTime::fromSecsSinceEpoch(0, kUtc), own, "yyyy"), "1970");
     EXPECT_EQ(own.dateFormat(), "yyyy");
 }
 
@@ -211,16 +211,16 @@ TEST(ServerTime, StampsReadAsUtcAndShowInBeijingTime)
         {"day out of range", "2016-02-30T10:00:00.000Z", {}, "yyyy-MM-dd", QString()},
         {"trailing text", "2016-05-03T16:30:00.000Z!", {}, "yyyy-MM-dd", QString()},
     };
-    core::DateFormatter &shared = core::DateFormatter::sharedDateFormatter();
+    core::baseui::DateFormatter &shared = core::baseui::DateFormatter::sharedDateFormatter();
     shared.setDateFormat(QStringLiteral("HH"));
     const QTimeZone sharedZone = shared.timeZone();
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        const std::optional<QDateTime> at = core::serverTime(c.stamp);
+        const std::optional<QDateTime> at = core::baseui::serverTime(c.stamp);
         ASSERT_EQ(at.has_value(), c.want.isValid());
         if (at)
             EXPECT_EQ(*at, c.want);
-        const QString text = core::serverTimeText(c.stamp, c.format);
+        const QString text = core::baseui::serverTimeText(c.stamp, c.format);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(text.isNull(), c.text.isNull());
     }
@@ -231,10 +231,10 @@ TEST(ServerTime, StampsReadAsUtcAndShowInBeijingTime)
 
 TEST(ServerTime, BeijingWallTimesReadInBeijing)
 {
-    EXPECT_EQ(core::beijingTime("2016-05-03 09:15:00", "yyyy-MM-dd HH:mm:ss"), QDateTime({2016, 5, 3}, {1, 15}, kUtc));
-    EXPECT_EQ(core::beijingTime("20160503091500", "yyyyMMddHHmmss"), QDateTime({2016, 5, 3}, {1, 15}, kUtc));
-    EXPECT_EQ(core::beijingTime("2016-05-03", "yyyy-MM-dd HH:mm:ss"), std::nullopt);
-    EXPECT_EQ(core::beijingTime("", "yyyy-MM-dd HH:mm:ss"), std::nullopt);
+    EXPECT_EQ(core::baseui::beijingTime("2016-05-03 09:15:00", "yyyy-MM-dd HH:mm:ss"), QDateTime({2016, 5, 3}, {1, 15}, kUtc));
+    EXPECT_EQ(core::baseui::beijingTime("20160503091500", "yyyyMMddHHmmss"), QDateTime({2016, 5, 3}, {1, 15}, kUtc));
+    EXPECT_EQ(core::baseui::beijingTime("2016-05-03", "yyyy-MM-dd HH:mm:ss"), std::nullopt);
+    EXPECT_EQ(core::baseui::beijingTime("", "yyyy-MM-dd HH:mm:ss"), std::nullopt);
 }
 
 TEST(NumberGetter, ReadsNumbersByPositionSafely)
@@ -266,9 +266,9 @@ TEST(NumberGetter, ReadsNumbersByPositionSafely)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::getIntegerAtIndex(row, c.index), c.integer);
-        EXPECT_EQ(core::getLongLongAtIndex(row, c.index), c.integer);
-        EXPECT_DOUBLE_EQ(core::getDoubleAtIndex(row, c.index), c.real);
+        EXPECT_EQ(core::baseui::getIntegerAtIndex(row, c.index), c.integer);
+        EXPECT_EQ(core::baseui::getLongLongAtIndex(row, c.index), c.integer);
+        EXPECT_DOUBLE_EQ(core::baseui::getDoubleAtIndex(row, c.index), c.real);
     }
 }
 
@@ -276,16 +276,16 @@ TEST(NumberGetter, VariantListsReadTheSameWay)
 {
     const QVariantList row{QVariant(), QVariant::fromValue(nullptr), 7, 9.5, QStringLiteral("3.25"),
                            qint64(1) << 40, QVariantMap{{"a", 1}}};
-    EXPECT_EQ(core::getIntegerAtIndex(row, 0), 0);
-    EXPECT_EQ(core::getDoubleAtIndex(row, 1), 0);
-    EXPECT_EQ(core::getIntegerAtIndex(row, 2), 7);
-    EXPECT_EQ(core::getIntegerAtIndex(row, 3), 9);
-    EXPECT_DOUBLE_EQ(core::getDoubleAtIndex(row, 4), 3.25);
-    EXPECT_EQ(core::getLongLongAtIndex(row, 5), qint64(1) << 40);
-    EXPECT_EQ(core::getIntegerAtIndex(row, 6), 0);
-    EXPECT_EQ(core::getDoubleAtIndex(row, -1), 0);
-    EXPECT_EQ(core::getDoubleAtIndex(row, int(row.size())), 0);
-    EXPECT_EQ(core::getIntegerAtIndex(QVariantList(), 0), 0);
+    EXPECT_EQ(core::baseui::getIntegerAtIndex(row, 0), 0);
+    EXPECT_EQ(core::baseui::getDoubleAtIndex(row, 1), 0);
+    EXPECT_EQ(core::baseui::getIntegerAtIndex(row, 2), 7);
+    EXPECT_EQ(core::baseui::getIntegerAtIndex(row, 3), 9);
+    EXPECT_DOUBLE_EQ(core::baseui::getDoubleAtIndex(row, 4), 3.25);
+    EXPECT_EQ(core::baseui::getLongLongAtIndex(row, 5), qint64(1) << 40);
+    EXPECT_EQ(core::baseui::getIntegerAtIndex(row, 6), 0);
+    EXPECT_EQ(core::baseui::getDoubleAtIndex(row, -1), 0);
+    EXPECT_EQ(core::baseui::getDoubleAtIndex(row, int(row.size())), 0);
+    EXPECT_EQ(core::baseui::getIntegerAtIndex(QVariantList(), 0), 0);
 }
 
 TEST(NumberGetter, TextsReadTheirLeadingNumberInSinglePrecision)
@@ -297,24 +297,24 @@ TEST(NumberGetter, TextsReadTheirLeadingNumberInSinglePrecision)
     const Case cases[] = {{"12.5", 12.5f}, {" -3abc", -3.0f}, {"9999.99", 9999.99f}, {"abc", 0.0f}, {"", 0.0f}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(core::floatValueOfText(QString::fromUtf8(c.text)), c.value);
+        EXPECT_EQ(core::baseui::floatValueOfText(QString::fromUtf8(c.text)), c.value);
     }
-    EXPECT_EQ(core::floatValueOfText(QString()), 0.0f);
+    EXPECT_EQ(core::baseui::floatValueOfText(QString()), 0.0f);
 }
 
 TEST(UIImageColor, SolidImages)
 {
-    const ui::Image dot = core::imageWithColor(QColor(40, 40, 40));
+    const ui::Image dot = core::baseui::imageWithColor(QColor(40, 40, 40));
     ASSERT_FALSE(dot.isNull());
     EXPECT_EQ(dot.toImage().size(), QSize(1, 1));
     EXPECT_EQ(dot.toImage().pixelColor(0, 0), QColor(40, 40, 40));
 
-    const ui::Image block = core::createImageWithColor(QColor(255, 0, 0), QSizeF(3, 2));
+    const ui::Image block = core::baseui::createImageWithColor(QColor(255, 0, 0), QSizeF(3, 2));
     EXPECT_EQ(block.size(), QSizeF(3, 2));
     for (int x = 0; x < 3; ++x)
         for (int y = 0; y < 2; ++y)
             EXPECT_EQ(block.toImage().pixelColor(x, y), QColor(255, 0, 0));
-    EXPECT_TRUE(core::createImageWithColor(Qt::red, QSizeF(0, 5)).isNull());
+    EXPECT_TRUE(core::baseui::createImageWithColor(Qt::red, QSizeF(0, 5)).isNull());
 }
 
 TEST(StringHeight, WrapsWithinTheWidthLessItsMargin)
@@ -322,10 +322,10 @@ TEST(StringHeight, WrapsWithinTheWidthLessItsMargin)
     const QString text = QStringLiteral("涨停 板块 今日 领涨 个股");
     const QFont font = ui::Font::systemFontOfSize(14);
     const qreal oneLine = QFontMetricsF(font).horizontalAdvance(text);
-    EXPECT_FLOAT_EQ(core::heightForString(QString(), 14, 200), 6);
-    const float wide = core::heightForString(text, 14, float(oneLine + 20));
+    EXPECT_FLOAT_EQ(core::baseui::heightForString(QString(), 14, 200), 6);
+    const float wide = core::baseui::heightForString(text, 14, float(oneLine + 20));
     // Within 16 points of the text's width it no longer fits on one line.
-    const float narrow = core::heightForString(text, 14, float(oneLine + 10));
+    const float narrow = core::baseui::heightForString(text, 14, float(oneLine + 10));
     EXPECT_GT(wide, 6);
     EXPECT_GT(narrow, wide);
 }
@@ -352,13 +352,13 @@ TEST(Highlighted, WrapsEachWordInListOrder)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::BaseWebScreen::highlighted(c.words, c.text), c.want);
+        EXPECT_EQ(core::baseui::BaseWebScreen::highlighted(c.words, c.text), c.want);
     }
 }
 
 TEST(HighlightKeyword, KeywordBecomesAQuotedScriptString)
 {
-    EXPECT_EQ(core::javaScriptStringLiteral("青禾电气"), "\"青禾电气\"");
-    EXPECT_EQ(core::javaScriptStringLiteral("it's \"x\"\n\\"), R"("it's \"x\"\n\\")");
-    EXPECT_EQ(core::javaScriptStringLiteral(QString(QChar(0x2028))), R"("\u2028")");
+    EXPECT_EQ(core::baseui::javaScriptStringLiteral("青禾电气"), "\"青禾电气\"");
+    EXPECT_EQ(core::baseui::javaScriptStringLiteral("it's \"x\"\n\\"), R"("it's \"x\"\n\\")");
+    EXPECT_EQ(core::baseui::javaScriptStringLiteral(QString(QChar(0x2028))), R"("\u2028")");
 }

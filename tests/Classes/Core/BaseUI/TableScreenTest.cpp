@@ -30,13 +30,13 @@ using baseui_test::ScreenTest;
 
 constexpr int kWaitMs = 10000;
 constexpr int kPageSize = 15;
-const QString kConnected = QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected);
-const QString kFailed = QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketFailed);
+const QString kConnected = QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketConnected);
+const QString kFailed = QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketFailed);
 
-class NameCell : public core::BaseListCell {
+class NameCell : public core::baseui::BaseListCell {
 public:
     explicit NameCell(const QString &identifier)
-        : core::BaseListCell(identifier)
+        : core::baseui::BaseListCell(identifier)
     {
         setBackgroundColor(Qt::black);
         createSubviews();
@@ -53,7 +53,7 @@ public:
 
 // A paged list of analysts, as the research lists page: rows come from the gateway by
 // page, a first page replaces the rows, later ones are appended.
-class AnalystList : public core::BaseListScreen {
+class AnalystList : public core::baseui::BaseListScreen {
 public:
     int loads = 0;
 
@@ -61,9 +61,9 @@ public:
     {
         ++loads;
         const int requested = page();
-        _request.set(core::HttpClient::shareRequest()
+        _request.set(core::network::HttpClient::shareRequest()
                          .getWithMethod(QStringLiteral("analysts"), {{QStringLiteral("page"), requested}},
-                                        core::HttpClient::RequestTypeAnalyst)
+                                        core::network::HttpClient::RequestTypeAnalyst)
                          .subscribe(
                              [this, requested](const QJsonObject &reply) {
                                  const QVariantList rows = reply.value("payload").toArray().toVariantList();
@@ -95,7 +95,7 @@ public:
 protected:
     void viewDidLoad() override
     {
-        core::BaseListScreen::viewDidLoad();
+        core::baseui::BaseListScreen::viewDidLoad();
         setTitle(QStringLiteral("研究员"));
         addHeaderRefreshView();
         addFootRefreshView();
@@ -106,7 +106,7 @@ private:
 };
 
 // A list that only counts its reloads.
-class CountingList : public core::BaseListScreen {
+class CountingList : public core::baseui::BaseListScreen {
 public:
     int loads = 0;
     void loadDataSource() override { ++loads; }
@@ -114,7 +114,7 @@ public:
 protected:
     void viewDidLoad() override
     {
-        core::BaseListScreen::viewDidLoad();
+        core::baseui::BaseListScreen::viewDidLoad();
         addHeaderRefreshView();
     }
 };
@@ -139,7 +139,7 @@ protected:
         first = new CountingList();
         second = new CountingList();
         tabs = new ui::TabBarController();
-        tabs->setViewControllers({new core::NavigationStackScreen(first), new core::NavigationStackScreen(second)});
+        tabs->setViewControllers({new core::baseui::NavigationStackScreen(first), new core::baseui::NavigationStackScreen(second)});
         window().setRootViewController(tabs);
         tabs->setSelectedIndex(0);
         second->view(); // loaded, as a tab that was shown before
@@ -166,7 +166,7 @@ protected:
 
 TEST_F(TableScreenTest, BaseListIsABlackTableBelowTheTopWithOneEmptySection)
 {
-    auto *list = new core::BaseListScreen();
+    auto *list = new core::baseui::BaseListScreen();
     auto *navigation = qobject_cast<ui::NavigationController *>(tabs->selectedViewController());
     navigation->pushViewController(list, false);
     settle();
@@ -186,8 +186,8 @@ TEST_F(TableScreenTest, BaseListIsABlackTableBelowTheTopWithOneEmptySection)
     list->endRefresh(); // no refresh controls: harmless
 
     // Grouped screens choose their style before the table is made.
-    auto *grouped = new core::BaseListScreen();
-    grouped->setTableViewStyle(core::BaseListScreen::kTableViewStyleGrouped);
+    auto *grouped = new core::baseui::BaseListScreen();
+    grouped->setTableViewStyle(core::baseui::BaseListScreen::kTableViewStyleGrouped);
     navigation->pushViewController(grouped, false);
     settle();
     EXPECT_EQ(grouped->tableView()->style(), ui::TableView::Style::Grouped);
@@ -214,7 +214,7 @@ TEST_F(TableScreenTest, ConnectionReloadsOnlyTheListOnView)
 
     // So is a list presented over the tab.
     auto *presented = new CountingList();
-    pushed->presentViewController(new core::NavigationStackScreen(presented), false);
+    pushed->presentViewController(new core::baseui::NavigationStackScreen(presented), false);
     settle();
     post(kConnected);
     EXPECT_EQ(presented->loads, 1);
@@ -298,41 +298,41 @@ TEST_F(TableScreenTest, PullDownAsksForPageOneAndPullUpForTheNextPage)
 TEST_F(TableScreenTest, RealConnectionReloadsTheListOnViewAndAFailureStopsIt)
 {
     ui::Application::sharedApplication().setState(ui::Application::State::Active);
-    core::SettingsStore::setValue(gateway().issueAccessToken(), core::SettingsStore::kGatewayAccessTokenKey);
-    core::MarketDataStore::shareManager();
+    core::storage::SettingsStore::setValue(gateway().issueAccessToken(), core::storage::SettingsStore::kGatewayAccessTokenKey);
+    core::realtime::MarketDataStore::shareManager();
     EXPECT_TRUE(QTest::qWaitFor([&] { return first->loads == 1; }, kWaitMs));
     EXPECT_EQ(second->loads, 0);
 
     // A gateway host where nobody listens: the connection fails.
-    core::MarketDataStore::resetShareManager();
+    core::realtime::MarketDataStore::resetShareManager();
     QTcpServer closed;
     ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
     const QByteArray deadHost = QByteArrayLiteral("127.0.0.1:") + QByteArray::number(closed.serverPort());
     closed.close();
     qputenv("QUILLMERE_GATEWAY_HOST", deadHost);
     second->tableView()->refreshHeader()->beginRefreshing();
-    core::MarketDataStore::shareManager();
+    core::realtime::MarketDataStore::shareManager();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !second->tableView()->refreshHeader()->isRefreshing(); }, kWaitMs));
 
-    core::MarketDataStore::resetShareManager();
+    core::realtime::MarketDataStore::resetShareManager();
     qunsetenv("QUILLMERE_GATEWAY_HOST");
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
 }
 
 TEST(BaseCellsAndViews, FactoriesAndPlaceholders)
 {
-    core::BaseListCell plain(QStringLiteral("plain"));
+    core::baseui::BaseListCell plain(QStringLiteral("plain"));
     EXPECT_TRUE(plain.findChildren<ui::Label *>().isEmpty()) << "no subviews until a subclass builds them";
     ui::Label *cellLabel = plain.createLabelWithFont(ui::Font::systemFontOfSize(12), Qt::red, Qt::AlignRight);
     EXPECT_EQ(cellLabel->parentWidget(), &plain);
     EXPECT_TRUE(cellLabel->text().isEmpty());
 
-    core::BaseView view(QRectF(10, 20, 100, 50), nullptr);
+    core::baseui::BaseView view(QRectF(10, 20, 100, 50), nullptr);
     ui::Label *viewLabel = view.createLabelWithFont(ui::Font::systemFontOfSize(12), Qt::red, Qt::AlignLeft);
     EXPECT_EQ(viewLabel->parentWidget(), &view);
     EXPECT_EQ(viewLabel->text(), QStringLiteral("--"));
 
-    core::LoadingCell loading(QStringLiteral("loading"));
+    core::baseui::LoadingCell loading(QStringLiteral("loading"));
     loading.setFrame(0, 0, 375, 80);
     loading.layoutIfNeeded();
     EXPECT_EQ(loading.backgroundColor(), QColor(255, 255, 255));

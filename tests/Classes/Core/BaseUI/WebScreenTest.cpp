@@ -24,7 +24,7 @@ constexpr int kScriptTimeoutMs = 10000;
 const QString kLoginToken = QStringLiteral("tok-7f3a9c");
 
 // A web screen that counts its load events.
-class PageScreen : public core::BaseWebScreen {
+class PageScreen : public core::baseui::BaseWebScreen {
 public:
     int finished = 0;
     int failed = 0;
@@ -32,12 +32,12 @@ public:
 protected:
     void webViewDidFinishLoad() override
     {
-        core::BaseWebScreen::webViewDidFinishLoad();
+        core::baseui::BaseWebScreen::webViewDidFinishLoad();
         ++finished;
     }
     void webViewDidFailLoad() override
     {
-        core::BaseWebScreen::webViewDidFailLoad();
+        core::baseui::BaseWebScreen::webViewDidFailLoad();
         ++failed;
     }
 };
@@ -49,7 +49,7 @@ protected:
         ScreenTest::SetUp();
         forgetCookies();
         screen = new PageScreen();
-        navigation = new core::NavigationStackScreen(screen);
+        navigation = new core::baseui::NavigationStackScreen(screen);
         window().setRootViewController(navigation);
         settle();
     }
@@ -62,7 +62,7 @@ protected:
 
     static void forgetCookies()
     {
-        core::BaseWebScreen::removeTokenCookies();
+        core::baseui::BaseWebScreen::removeTokenCookies();
         ui::WebView::deleteAllSharedCookies();
     }
 
@@ -122,14 +122,14 @@ protected:
     }
 
     QPointer<PageScreen> screen;
-    QPointer<core::NavigationStackScreen> navigation;
+    QPointer<core::baseui::NavigationStackScreen> navigation;
 };
 
 } // namespace
 
 TEST_F(WebScreenTest, MakerPageGetsTheTokenCookieAndAThirdPartyDoesNot)
 {
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     EXPECT_EQ(cookieSeenBy(makerPage()), tokenCookie());
     qmtest::saveScreenshot(&window(), "baseui_web_screen_maker_page");
 
@@ -139,14 +139,14 @@ TEST_F(WebScreenTest, MakerPageGetsTheTokenCookieAndAThirdPartyDoesNot)
     other.setTickInterval(0);
     ASSERT_TRUE(other.listen());
     const QString thirdParty = address(QStringLiteral("localhost"), other.port(), QStringLiteral("/m/page"));
-    EXPECT_FALSE(core::BaseWebScreen::isMakerWebAddress(QUrl(thirdParty)));
+    EXPECT_FALSE(core::baseui::BaseWebScreen::isMakerWebAddress(QUrl(thirdParty)));
     EXPECT_EQ(cookieSeenBy(thirdParty), QString());
     EXPECT_FALSE(other.requests().isEmpty());
 }
 
 TEST_F(WebScreenTest, CookieIsBoundToThePagesPath)
 {
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     servePage(QStringLiteral("/m/other"), [](const gateway::Request &request) {
         return QStringLiteral("<p id=\"cookie\">%1</p>").arg(QString::fromUtf8(request.header("Cookie")).toHtmlEscaped());
     });
@@ -161,19 +161,19 @@ TEST_F(WebScreenTest, LoggedOutLoadsSetNoCookieAndLogoutTakesItBack)
 {
     EXPECT_EQ(cookieSeenBy(makerPage()), QString());
 
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     EXPECT_EQ(cookieSeenBy(makerPage()), tokenCookie());
 
     // Logged out: the cookie is gone at once, even for a page that is not loaded
     // through the screen.
-    core::SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     EXPECT_EQ(cookieSeenBy(makerPage(), true), QString());
     EXPECT_EQ(cookieSeenBy(makerPage()), QString());
 
     // The account layer's logout call takes it back on its own too.
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     EXPECT_EQ(cookieSeenBy(makerPage()), tokenCookie());
-    core::BaseWebScreen::removeTokenCookies();
+    core::baseui::BaseWebScreen::removeTokenCookies();
     EXPECT_EQ(cookieSeenBy(makerPage(), true), QString());
 }
 
@@ -195,7 +195,7 @@ TEST_F(WebScreenTest, MakerHostsAreTheBasesOfTheAddressTable)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::BaseWebScreen::isMakerWebAddress(QUrl(c.url)), c.maker);
+        EXPECT_EQ(core::baseui::BaseWebScreen::isMakerWebAddress(QUrl(c.url)), c.maker);
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(WebScreenTest, KeywordIsHighlightedAsText)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         std::optional<int> count;
-        core::highlightAllOccurrencesOfString(screen->webView(), c.keyword, [&](int n) { count = n; });
+        core::baseui::highlightAllOccurrencesOfString(screen->webView(), c.keyword, [&](int n) { count = n; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, kScriptTimeoutMs));
         EXPECT_EQ(*count, c.count);
     }
@@ -263,12 +263,12 @@ TEST_F(WebScreenTest, KeywordIsHighlightedAsText)
     EXPECT_EQ(title->toString(), QStringLiteral("doc"));
 
     const QString spanCount = QStringLiteral("document.querySelectorAll('span.MyAppHighlight').length");
-    core::removeAllHighlights(screen->webView());
+    core::baseui::removeAllHighlights(screen->webView());
     const auto left = evaluate(spanCount);
     ASSERT_TRUE(left.has_value());
     EXPECT_EQ(left->toInt(), 0);
 
-    core::highlightAllOccurrencesOfString(screen->webView(), QStringLiteral("青禾电气"));
+    core::baseui::highlightAllOccurrencesOfString(screen->webView(), QStringLiteral("青禾电气"));
     const auto marks = evaluate(spanCount);
     ASSERT_TRUE(marks.has_value());
     EXPECT_EQ(marks->toInt(), 2);

@@ -23,9 +23,9 @@ protected:
 
 TEST_P(MarketClockTest, TheZoneIsBeijingAllYear)
 {
-    EXPECT_EQ(core::market_clock::zone().id(), QByteArray("Asia/Shanghai"));
+    EXPECT_EQ(core::marketclock::zone().id(), QByteArray("Asia/Shanghai"));
     for (const QDateTime &at : {utc(2026, 1, 15, 12, 0), utc(2026, 7, 15, 12, 0)})
-        EXPECT_EQ(core::market_clock::zone().offsetFromUtc(at), 8 * 3600) << at.toString(Qt::ISODate).toStdString();
+        EXPECT_EQ(core::marketclock::zone().offsetFromUtc(at), 8 * 3600) << at.toString(Qt::ISODate).toStdString();
 }
 
 TEST_P(MarketClockTest, AMarketDayRunsFromBeijingMidnightToMidnight)
@@ -44,32 +44,32 @@ TEST_P(MarketClockTest, AMarketDayRunsFromBeijingMidnightToMidnight)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::market_clock::dayOf(c.instant), c.day);
-        EXPECT_EQ(core::market_clock::dayOf(c.instant.toLocalTime()), c.day) << "the instant's own zone does not matter";
-        EXPECT_EQ(core::market_clock::dayOfSeconds(c.instant.toSecsSinceEpoch()), c.day);
-        EXPECT_EQ(core::market_clock::startOfDay(c.day).toUTC(), QDateTime(c.day.addDays(-1), QTime(16, 0), QTimeZone::utc()));
+        EXPECT_EQ(core::marketclock::dayOf(c.instant), c.day);
+        EXPECT_EQ(core::marketclock::dayOf(c.instant.toLocalTime()), c.day) << "the instant's own zone does not matter";
+        EXPECT_EQ(core::marketclock::dayOfSeconds(c.instant.toSecsSinceEpoch()), c.day);
+        EXPECT_EQ(core::marketclock::startOfDay(c.day).toUTC(), QDateTime(c.day.addDays(-1), QTime(16, 0), QTimeZone::utc()));
     }
-    EXPECT_FALSE(core::market_clock::dayOf(QDateTime()).isValid());
-    EXPECT_FALSE(core::market_clock::startOfDay(QDate()).isValid());
+    EXPECT_FALSE(core::marketclock::dayOf(QDateTime()).isValid());
+    EXPECT_FALSE(core::marketclock::startOfDay(QDate()).isValid());
 }
 
 TEST_P(MarketClockTest, TodayIsTheMarketDayOfTheAppsClock)
 {
     // 00:30 in Beijing is still the day before west of it.
     foundation::Clock::setNow(utc(2026, 12, 13, 16, 30));
-    EXPECT_EQ(core::market_clock::today(), QDate(2026, 12, 14));
+    EXPECT_EQ(core::marketclock::today(), QDate(2026, 12, 14));
     foundation::Clock::setNow(utc(2026, 12, 13, 15, 30));
-    EXPECT_EQ(core::market_clock::today(), QDate(2026, 12, 13));
+    EXPECT_EQ(core::marketclock::today(), QDate(2026, 12, 13));
 }
 
 TEST_P(MarketClockTest, TextsAreBeijingWallTimes)
 {
     const QDateTime at = utc(2026, 12, 13, 16, 5, 9);
-    EXPECT_EQ(core::market_clock::text(at, QStringLiteral("yyyy-MM-dd HH:mm:ss")), "2026-12-14 00:05:09");
-    EXPECT_EQ(core::market_clock::textOfSeconds(at.toSecsSinceEpoch(), QStringLiteral("MM/dd HH:mm")), "12/14 00:05");
-    EXPECT_EQ(core::market_clock::fromMSecs(at.toMSecsSinceEpoch()).time(), QTime(0, 5, 9));
-    EXPECT_EQ(core::market_clock::fromSeconds(at.toSecsSinceEpoch()), at);
-    EXPECT_TRUE(core::market_clock::text(QDateTime(), QStringLiteral("HH:mm")).isNull());
+    EXPECT_EQ(core::marketclock::text(at, QStringLiteral("yyyy-MM-dd HH:mm:ss")), "2026-12-14 00:05:09");
+    EXPECT_EQ(core::marketclock::textOfSeconds(at.toSecsSinceEpoch(), QStringLiteral("MM/dd HH:mm")), "12/14 00:05");
+    EXPECT_EQ(core::marketclock::fromMSecs(at.toMSecsSinceEpoch()).time(), QTime(0, 5, 9));
+    EXPECT_EQ(core::marketclock::fromSeconds(at.toSecsSinceEpoch()), at);
+    EXPECT_TRUE(core::marketclock::text(QDateTime(), QStringLiteral("HH:mm")).isNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, MarketClockTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);

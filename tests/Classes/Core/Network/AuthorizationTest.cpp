@@ -54,13 +54,13 @@ private:
 TEST_F(AuthorizationTest, AgentHeaderIsTheSameUpperCaseUuidOnEveryRequestOfTheRun)
 {
     finish(client().getWithMethod(QStringLiteral("echo"), {}));
-    finish(client().postWithMethod(QStringLiteral("echo"), {}, core::HttpClient::RequestTypeAnalyst));
+    finish(client().postWithMethod(QStringLiteral("echo"), {}, core::network::HttpClient::RequestTypeAnalyst));
     finish(client().getWithUrlString(gatewayUrl(kAuthorizationEchoPath), {}));
     finish(client().getGatewayAccessToken());
 
     const QRegularExpression format(
         QStringLiteral("^ios/%1/[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
-            .arg(QRegularExpression::escape(core::SettingsStore::getAppVersion())));
+            .arg(QRegularExpression::escape(core::storage::SettingsStore::getAppVersion())));
     const QList<gateway::LoggedRequest> requests = gateway().requests();
     ASSERT_EQ(requests.size(), 4);
     const QByteArray agent = requests.first().header("X-QM-Agent");
@@ -74,7 +74,7 @@ TEST_F(AuthorizationTest, BearerHeaderGoesToTheApiOnlyWhileLoggedIn)
     finish(client().getWithMethod(QStringLiteral("echo"), {}));
     EXPECT_TRUE(lastRequestFor(kAuthorizationEchoPath).header("Authorization").isEmpty()) << "logged out: no header";
 
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     struct Case {
         const char *name;
         std::function<reactive::Signal<QJsonObject>()> send;
@@ -102,17 +102,17 @@ TEST_F(AuthorizationTest, BearerHeaderGoesToTheApiOnlyWhileLoggedIn)
     finish(client().getGatewayAccessToken());
     EXPECT_TRUE(lastRequestFor(QStringLiteral("/token/access")).header("Authorization").isEmpty());
 
-    core::SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     finish(client().getWithMethod(QStringLiteral("echo"), {}));
     EXPECT_TRUE(lastRequestFor(kAuthorizationEchoPath).header("Authorization").isEmpty()) << "not kept after logout";
 }
 
 TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedInLogsOutAndTellsTheShellOnce)
 {
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     const reactive::Error error = unauthorizedEcho(R"({"message":"unauthorized"})");
     EXPECT_EQ(error.code, 401);
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty()) << "the token is removed";
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty()) << "the token is removed";
     EXPECT_EQ(forcedLogouts, 1);
 
     // Logged out now: the same reply changes nothing.
@@ -120,10 +120,10 @@ TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedInLogsOutAndTellsTheShellO
     EXPECT_EQ(forcedLogouts, 1);
 
     // A new login ended the same way is told again.
-    core::SettingsStore::setLoginToken(QStringLiteral("login-token-2"));
+    core::storage::SettingsStore::setLoginToken(QStringLiteral("login-token-2"));
     unauthorizedEcho(R"({"message":"unauthorized"})");
     EXPECT_EQ(forcedLogouts, 2);
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty());
 }
 
 TEST_F(AuthorizationTest, OtherFailuresKeepTheLogin)
@@ -140,13 +140,13 @@ TEST_F(AuthorizationTest, OtherFailuresKeepTheLogin)
         {"403 saying unauthorized", 403, R"({"message":"unauthorized"})"},
         {"500 saying unauthorized", 500, R"({"message":"unauthorized"})"},
     };
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         const reactive::Error error = unauthorizedEcho(c.body, c.status);
         EXPECT_EQ(error.code, c.status);
         EXPECT_EQ(forcedLogouts, 0);
-        EXPECT_EQ(core::SettingsStore::getLoginToken(), kLoginToken);
+        EXPECT_EQ(core::storage::SettingsStore::getLoginToken(), kLoginToken);
     }
 }
 
@@ -158,14 +158,14 @@ TEST_F(AuthorizationTest, UnauthorizedReplyWhileLoggedOutTellsNothing)
 
 TEST_F(AuthorizationTest, AbsoluteGetHasNoUnauthorizedHandling)
 {
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     gateway().setNextReply(kAuthorizationEchoPath, 401, "application/json", R"({"message":"unauthorized"})");
     SignalRecorder recorder(client().getWithUrlString(gatewayUrl(kAuthorizationEchoPath), {}));
     ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
     ASSERT_EQ(recorder.errors.size(), 1);
     EXPECT_EQ(recorder.errors.first().code, 401);
     EXPECT_EQ(forcedLogouts, 0);
-    EXPECT_EQ(core::SettingsStore::getLoginToken(), kLoginToken);
+    EXPECT_EQ(core::storage::SettingsStore::getLoginToken(), kLoginToken);
 }
 
 TEST_F(AuthorizationTest, MessageReturnsTheReplyMessage)
@@ -234,11 +234,11 @@ TEST_F(AuthorizationTest, FailedTokenFetchSendsNothing)
 
 TEST_F(AuthorizationTest, TokenFetchRefusedAsUnauthorizedRunsTheLogoutAndSendsNothing)
 {
-    core::SettingsStore::setLoginToken(kLoginToken);
+    core::storage::SettingsStore::setLoginToken(kLoginToken);
     gateway().setSecretKey(QStringLiteral("another-secret"));
     SignalRecorder recorder(client().getGatewayAccessToken());
     ASSERT_TRUE(qmtest::waitFor([&] { return forcedLogouts == 1; }, kWaitMs));
     ASSERT_TRUE(waitUntilIdle());
     EXPECT_FALSE(recorder.gotAnything());
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty());
 }

@@ -12,7 +12,7 @@ void NetworkTest::SetUp()
 {
     AppTest::SetUp();
     queue().setTimeout(kShortTimeout);
-    core::SettingsStore::removeLoginToken();
+    core::storage::SettingsStore::removeLoginToken();
     _window = std::make_unique<ui::Window>();
     _window->setRootViewController(new ui::ViewController());
     _window->makeKeyAndVisible();
@@ -33,8 +33,8 @@ void NetworkTest::TearDown()
     for (ui::AlertController *alert : ui::AlertController::visibleAlerts())
         alert->dismissViewControllerAnimated(false);
     _window.reset();
-    core::SettingsStore::removeLoginToken();
-    queue().setTimeout(core::RequestQueue::kTimeout);
+    core::storage::SettingsStore::removeLoginToken();
+    queue().setTimeout(core::network::RequestQueue::kTimeout);
     AppTest::TearDown();
 }
 
@@ -58,7 +58,7 @@ int NetworkTest::requestCountFor(const QString &path)
 
 bool NetworkTest::waitUntilIdle()
 {
-    const auto *queue = client().findChild<core::RequestQueue *>();
+    const auto *queue = client().findChild<core::network::RequestQueue *>();
     constexpr int kIdleWaitMs = 15000;
     return queue && qmtest::waitFor([queue] { return queue->inFlightCount() == 0 && queue->waitingCount() == 0; },
                                     kIdleWaitMs);

@@ -29,8 +29,8 @@ protected:
     NetworkTest();
     ~NetworkTest() override;
 
-    static core::HttpClient &client() { return core::HttpClient::shareRequest(); }
-    static core::RequestQueue &queue() { return *client().findChild<core::RequestQueue *>(); }
+    static core::network::HttpClient &client() { return core::network::HttpClient::shareRequest(); }
+    static core::network::RequestQueue &queue() { return *client().findChild<core::network::RequestQueue *>(); }
     // Absolute address of a gateway path ("/main/echo").
     QString gatewayUrl(const QString &path) { return gateway().baseUrl() + path; }
     // The last request the gateway received for `path`; fails the test when none.

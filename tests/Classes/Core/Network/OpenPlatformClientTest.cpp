@@ -37,12 +37,12 @@ protected:
 
 TEST(StringMD5Test, DigestAndBase64)
 {
-    EXPECT_EQ(core::Md5Digest::getMd5_32Bit(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
-    EXPECT_EQ(core::Md5Digest::getMd5_32Bit(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
-    EXPECT_EQ(core::Md5Digest::base64EncodedStringFrom({}), QString());
-    EXPECT_EQ(core::Md5Digest::base64EncodedStringFrom("f"), QStringLiteral("Zg=="));
-    EXPECT_EQ(core::Md5Digest::base64EncodedStringFrom("fo"), QStringLiteral("Zm8="));
-    EXPECT_EQ(core::Md5Digest::base64EncodedStringFrom("foo"), QStringLiteral("Zm9v"));
+    EXPECT_EQ(core::network::Md5Digest::getMd5_32Bit(QStringLiteral("abc")), QStringLiteral("900150983cd24fb0d6963f7d28e17f72"));
+    EXPECT_EQ(core::network::Md5Digest::getMd5_32Bit(QString()), QStringLiteral("d41d8cd98f00b204e9800998ecf8427e"));
+    EXPECT_EQ(core::network::Md5Digest::base64EncodedStringFrom({}), QString());
+    EXPECT_EQ(core::network::Md5Digest::base64EncodedStringFrom("f"), QStringLiteral("Zg=="));
+    EXPECT_EQ(core::network::Md5Digest::base64EncodedStringFrom("fo"), QStringLiteral("Zm8="));
+    EXPECT_EQ(core::network::Md5Digest::base64EncodedStringFrom("foo"), QStringLiteral("Zm9v"));
 }
 
 TEST_F(OpenPlatformClientTest, LoginSendsBasicCredentialsAndKeepsTheToken)
@@ -61,7 +61,7 @@ TEST_F(OpenPlatformClientTest, LoginSendsBasicCredentialsAndKeepsTheToken)
     const QString openId = login.formValue(QStringLiteral("open_id"));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-9A-F]{32}$")).match(openId).hasMatch()) << openId.toStdString();
 
-    EXPECT_EQ(refresh.header("Authorization"), "Basic " + core::Md5Digest::getMd5_32Bit("id-1:secret-1").toLatin1());
+    EXPECT_EQ(refresh.header("Authorization"), "Basic " + core::network::Md5Digest::getMd5_32Bit("id-1:secret-1").toLatin1());
     EXPECT_EQ(refresh.formValue(QStringLiteral("grant_type")), QStringLiteral("refresh_token"));
     EXPECT_EQ(refresh.formValue(QStringLiteral("open_id")), openId);
 

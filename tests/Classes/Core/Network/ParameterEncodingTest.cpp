@@ -80,7 +80,7 @@ TEST_F(ParameterEncodingTest, EncoderWritesEachCase)
 {
     for (const EncodingCase &c : encodingCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::FormEncoder::queryString(c.parameters), c.wire);
+        EXPECT_EQ(core::network::FormEncoder::queryString(c.parameters), c.wire);
     }
 }
 

@@ -42,9 +42,9 @@ TEST_F(RequestCancelTest, AWaitingRequestLeavesTheQueueWhenItsLastSubscriberDisp
 {
     gateway().setDelay(kDelayMs);
     std::vector<std::unique_ptr<SignalRecorder>> running;
-    for (int i = 0; i < core::RequestQueue::kMaxInFlight; ++i)
+    for (int i = 0; i < core::network::RequestQueue::kMaxInFlight; ++i)
         running.push_back(std::make_unique<SignalRecorder>(echo(i)));
-    ASSERT_EQ(queue().inFlightCount(), core::RequestQueue::kMaxInFlight);
+    ASSERT_EQ(queue().inFlightCount(), core::network::RequestQueue::kMaxInFlight);
 
     const reactive::Signal<QJsonObject> stale = echo(100);
     auto first = std::make_unique<SignalRecorder>(stale);
@@ -54,7 +54,7 @@ TEST_F(RequestCancelTest, AWaitingRequestLeavesTheQueueWhenItsLastSubscriberDisp
     EXPECT_EQ(queue().waitingCount(), 1) << "another subscriber still wants it";
     second.reset();
     EXPECT_EQ(queue().waitingCount(), 0);
-    EXPECT_EQ(queue().inFlightCount(), core::RequestQueue::kMaxInFlight);
+    EXPECT_EQ(queue().inFlightCount(), core::network::RequestQueue::kMaxInFlight);
 
     SignalRecorder late(stale);
     ASSERT_EQ(late.errors.size(), 1) << "a late subscriber learns it was given up";
@@ -128,29 +128,29 @@ TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
     const auto replies = [manager] { return manager->findChildren<QNetworkReply *>().size(); };
     ASSERT_TRUE(qmtest::waitFor([&] { return replies() == 0; }, kWaitMs));
 
-    auto going = std::make_unique<core::RequestQueue>(nullptr);
+    auto going = std::make_unique<core::network::RequestQueue>(nullptr);
     int completions = 0;
-    const int requests = core::RequestQueue::kMaxInFlight + 1;
+    const int requests = core::network::RequestQueue::kMaxInFlight + 1;
     for (int i = 0; i < requests; ++i) {
         going->enqueue(QNetworkRequest(QUrl(gatewayUrl(kCancelEchoPath))), "GET", QByteArray(),
                        [&completions](bool, const QJsonObject &, const reactive::Error &) { ++completions; });
     }
-    ASSERT_EQ(going->inFlightCount(), core::RequestQueue::kMaxInFlight);
+    ASSERT_EQ(going->inFlightCount(), core::network::RequestQueue::kMaxInFlight);
     ASSERT_EQ(going->waitingCount(), 1);
-    ASSERT_TRUE(qmtest::waitFor([&] { return requestCountFor(kCancelEchoPath) == core::RequestQueue::kMaxInFlight; }, kWaitMs));
+    ASSERT_TRUE(qmtest::waitFor([&] { return requestCountFor(kCancelEchoPath) == core::network::RequestQueue::kMaxInFlight; }, kWaitMs));
 
     going.reset();
     // The shared manager stays; the queue's replies are aborted and deleted with it.
     EXPECT_TRUE(qmtest::waitFor([&] { return replies() == 0; }, kWaitMs));
     // A later request, held as long: once its answer is back, the gateway has answered
     // the aborted ones too.
-    core::RequestQueue marker(nullptr);
+    core::network::RequestQueue marker(nullptr);
     bool answered = false;
     marker.enqueue(QNetworkRequest(QUrl(gatewayUrl(kCancelEchoPath))), "GET", QByteArray(),
                    [&answered](bool, const QJsonObject &, const reactive::Error &) { answered = true; });
     ASSERT_TRUE(qmtest::waitFor([&] { return answered; }, kWaitMs));
     EXPECT_EQ(completions, 0);
-    EXPECT_EQ(requestCountFor(kCancelEchoPath), core::RequestQueue::kMaxInFlight + 1)
+    EXPECT_EQ(requestCountFor(kCancelEchoPath), core::network::RequestQueue::kMaxInFlight + 1)
         << "the waiting one never started (the last is the marker)";
     gateway().setDelay(0);
 }

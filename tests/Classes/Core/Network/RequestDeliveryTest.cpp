@@ -86,7 +86,7 @@ TEST_F(RequestDeliveryTest, ErrorIsReplayedToALateSubscriberWithStatusAndBody)
 
 TEST_F(RequestDeliveryTest, RepliesPastTheBoundFailAndErrorsKeepACutBody)
 {
-    const qint64 bound = core::RequestQueue::kMaxReplyBytes;
+    const qint64 bound = core::network::RequestQueue::kMaxReplyBytes;
     struct Case {
         const char *name;
         int status;
@@ -99,7 +99,7 @@ TEST_F(RequestDeliveryTest, RepliesPastTheBoundFailAndErrorsKeepACutBody)
     const QByteArray longError = R"({"message":"systemError","pad":")" + QByteArray(100 * 1024, 'e') + R"("})";
     const Case cases[] = {
         {"a reply longer than the bound", 200, tooLong, QNetworkReply::UnknownContentError, 0},
-        {"an error page longer than an error keeps", 500, longError, 500, core::RequestQueue::kMaxErrorBodyBytes},
+        {"an error page longer than an error keeps", 500, longError, 500, core::network::RequestQueue::kMaxErrorBodyBytes},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -299,6 +299,6 @@ TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAtTheQueueTimeOut)
 // The tests run with a short time-out (above); a queue starts with ten seconds.
 TEST_F(RequestDeliveryTest, AQueueStartsWithATimeOutOfTenSeconds)
 {
-    const core::RequestQueue fresh(nullptr);
+    const core::network::RequestQueue fresh(nullptr);
     EXPECT_EQ(fresh.timeout(), std::chrono::milliseconds(10000));
 }

@@ -46,65 +46,65 @@ TEST_F(UrlTableTest, BasesFollowTheServerAndPathsStandAsTheyAre)
         QString value;
     };
     const QList<Case> cases{
-        {core::UrlTable::ImageBase, http + "/img"},
-        {core::UrlTable::MainApiBase, http + "/main"},
-        {core::UrlTable::InfluenceApiBase, http + "/influence"},
-        {core::UrlTable::AnalystApiBase, http + "/analyst"},
-        {core::UrlTable::DrivenEventBase, http + "/driven"},
-        {core::UrlTable::WeChatPageBase, http + "/wx"},
-        {core::UrlTable::ShareNewsPage, http + "/m/?type=share&newsId="},
-        {core::UrlTable::ExplainExpertPage, http + "/m/?type=explain-expert"},
-        {core::UrlTable::ExplainEffectPage, http + "/m/?type=explain-effect"},
-        {core::UrlTable::GatewayHost, server},
-        {core::UrlTable::Quotes, "quotes"},
-        {core::UrlTable::GatewayTokenAccess, http + "/token/access"},
-        {core::UrlTable::OpenPlatformToken, "oauth2/oauth2/token"},
-        {core::UrlTable::AppTopInfos, "infos/appTopInfos"},
-        {core::UrlTable::Users, "users"},
-        {core::UrlTable::HotStocksPrefix, "hotStocks/"},
-        {core::UrlTable::Reports, "reports"},
-        {core::UrlTable::ReportsV2, "reports/V2"},
-        {core::UrlTable::ReportDetail, "reports"},
-        {core::UrlTable::F10CompanyProfile, "f10/gsgk"},
-        {core::UrlTable::F10ControllingHolders, "f10/gdjc/kggd"},
-        {core::UrlTable::F10CashFlow, "f10/cwts/xjllbzy"},
+        {core::network::UrlTable::ImageBase, http + "/img"},
+        {core::network::UrlTable::MainApiBase, http + "/main"},
+        {core::network::UrlTable::InfluenceApiBase, http + "/influence"},
+        {core::network::UrlTable::AnalystApiBase, http + "/analyst"},
+        {core::network::UrlTable::DrivenEventBase, http + "/driven"},
+        {core::network::UrlTable::WeChatPageBase, http + "/wx"},
+        {core::network::UrlTable::ShareNewsPage, http + "/m/?type=share&newsId="},
+        {core::network::UrlTable::ExplainExpertPage, http + "/m/?type=explain-expert"},
+        {core::network::UrlTable::ExplainEffectPage, http + "/m/?type=explain-effect"},
+        {core::network::UrlTable::GatewayHost, server},
+        {core::network::UrlTable::Quotes, "quotes"},
+        {core::network::UrlTable::GatewayTokenAccess, http + "/token/access"},
+        {core::network::UrlTable::OpenPlatformToken, "oauth2/oauth2/token"},
+        {core::network::UrlTable::AppTopInfos, "infos/appTopInfos"},
+        {core::network::UrlTable::Users, "users"},
+        {core::network::UrlTable::HotStocksPrefix, "hotStocks/"},
+        {core::network::UrlTable::Reports, "reports"},
+        {core::network::UrlTable::ReportsV2, "reports/V2"},
+        {core::network::UrlTable::ReportDetail, "reports"},
+        {core::network::UrlTable::F10CompanyProfile, "f10/gsgk"},
+        {core::network::UrlTable::F10ControllingHolders, "f10/gdjc/kggd"},
+        {core::network::UrlTable::F10CashFlow, "f10/cwts/xjllbzy"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index);
-        EXPECT_EQ(core::UrlTable::at(c.index), c.value);
+        EXPECT_EQ(core::network::UrlTable::at(c.index), c.value);
     }
-    for (int index = 0; index < core::UrlTable::kCount; ++index)
-        EXPECT_FALSE(core::UrlTable::at(index).isEmpty()) << index;
-    EXPECT_TRUE(core::UrlTable::at(core::UrlTable::kCount).isEmpty());
-    EXPECT_TRUE(core::UrlTable::at(-1).isEmpty());
+    for (int index = 0; index < core::network::UrlTable::kCount; ++index)
+        EXPECT_FALSE(core::network::UrlTable::at(index).isEmpty()) << index;
+    EXPECT_TRUE(core::network::UrlTable::at(core::network::UrlTable::kCount).isEmpty());
+    EXPECT_TRUE(core::network::UrlTable::at(-1).isEmpty());
 }
 
 TEST_F(UrlTableTest, WithoutAServerBasesPointAtTheDefaultLocalGateway)
 {
     const ScopedVariable noServer("QUILLMERE_SERVER", QByteArray());
-    const QString authority = QStringLiteral("127.0.0.1:%1").arg(core::UrlTable::kDefaultPort);
-    EXPECT_EQ(core::UrlTable::at(core::UrlTable::MainApiBase), "http://" + authority + "/main");
-    EXPECT_EQ(core::UrlTable::at(core::UrlTable::GatewayHost), authority);
-    EXPECT_EQ(core::UrlTable::at(core::UrlTable::GatewayTokenAccess), "http://" + authority + "/token/access");
+    const QString authority = QStringLiteral("127.0.0.1:%1").arg(core::network::UrlTable::kDefaultPort);
+    EXPECT_EQ(core::network::UrlTable::at(core::network::UrlTable::MainApiBase), "http://" + authority + "/main");
+    EXPECT_EQ(core::network::UrlTable::at(core::network::UrlTable::GatewayHost), authority);
+    EXPECT_EQ(core::network::UrlTable::at(core::network::UrlTable::GatewayTokenAccess), "http://" + authority + "/token/access");
 }
 
 TEST_F(UrlTableTest, OneBaseOverriddenByNameWinsOverTheServer)
 {
     const ScopedVariable api("QUILLMERE_API_BASE", "http://api.example.test:81/v1");
     const ScopedVariable host("QUILLMERE_GATEWAY_HOST", "md.example.test:82");
-    EXPECT_EQ(core::UrlTable::at(core::UrlTable::MainApiBase), QStringLiteral("http://api.example.test:81/v1"));
-    EXPECT_EQ(core::UrlTable::at(core::UrlTable::InfluenceApiBase), gateway().baseUrl() + "/influence");
-    EXPECT_EQ(core::UrlTable::at(core::UrlTable::GatewayTokenAccess), QStringLiteral("http://md.example.test:82/token/access"))
+    EXPECT_EQ(core::network::UrlTable::at(core::network::UrlTable::MainApiBase), QStringLiteral("http://api.example.test:81/v1"));
+    EXPECT_EQ(core::network::UrlTable::at(core::network::UrlTable::InfluenceApiBase), gateway().baseUrl() + "/influence");
+    EXPECT_EQ(core::network::UrlTable::at(core::network::UrlTable::GatewayTokenAccess), QStringLiteral("http://md.example.test:82/token/access"))
         << "the token address follows the gateway host";
 }
 
 TEST_F(UrlTableTest, RequestTypeChoosesTheBase)
 {
     const QString http = gateway().baseUrl();
-    EXPECT_EQ(client().getUrlByMethodName("themes", core::HttpClient::RequestTypeMain), http + "/main/themes");
-    EXPECT_EQ(client().getUrlByMethodName("effects", core::HttpClient::RequestTypeInfluence),
+    EXPECT_EQ(client().getUrlByMethodName("themes", core::network::HttpClient::RequestTypeMain), http + "/main/themes");
+    EXPECT_EQ(client().getUrlByMethodName("effects", core::network::HttpClient::RequestTypeInfluence),
               http + "/influence/effects");
-    EXPECT_EQ(client().getUrlByMethodName("analysts?keyword=x", core::HttpClient::RequestTypeAnalyst),
+    EXPECT_EQ(client().getUrlByMethodName("analysts?keyword=x", core::network::HttpClient::RequestTypeAnalyst),
               http + "/analyst/analysts?keyword=x");
     EXPECT_EQ(client().getUrlByMethodName("themes", 9), http + "/main/themes") << "any other type: the main API";
     EXPECT_EQ(client().getUrlByMethodName("themes", -1), http + "/main/themes");

@@ -24,14 +24,14 @@ TEST_F(MarketDataSocketTest, ActivationFetchesTokenStoresItAndOpensTheSocket)
         qInstallMessageHandler(previous);
         capturedLog = nullptr;
     });
-    ASSERT_TRUE(core::SettingsStore::getGatewayAccessToken().isEmpty());
-    core::MarketDataStore &client = manager();
+    ASSERT_TRUE(core::storage::SettingsStore::getGatewayAccessToken().isEmpty());
+    core::realtime::MarketDataStore &client = manager();
     EXPECT_EQ(client.webSocket(), nullptr) << "no connection before the token arrives";
 
     ASSERT_TRUE(waitOpen());
-    const QString token = core::SettingsStore::getGatewayAccessToken();
+    const QString token = core::storage::SettingsStore::getGatewayAccessToken();
     EXPECT_TRUE(gateway().isAccessToken(token));
-    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kGatewayAccessTokenKey).toString(), token);
+    EXPECT_EQ(core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kGatewayAccessTokenKey).toString(), token);
     bool fetched = false;
     for (const gateway::LoggedRequest &request : gateway().requests())
         fetched = fetched || request.path == QLatin1String("/token/access");
@@ -69,7 +69,7 @@ TEST_F(MarketDataSocketTest, TokenReplyWithoutTokenIsRetriedAfterABackOff)
     manager();
     ASSERT_TRUE(QTest::qWaitFor([&] { return fetchTimes.size() == 2; }, kWaitMs));
     EXPECT_GE(fetchTimes[1] - fetchTimes[0], kShort.tokenRetryInitialMs * 95 / 100);
-    EXPECT_FALSE(core::SettingsStore::valueForKey(core::SettingsStore::kGatewayAccessTokenKey).isValid());
+    EXPECT_FALSE(core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kGatewayAccessTokenKey).isValid());
     EXPECT_TRUE(handshakes().isEmpty());
 
     giveToken = true;
@@ -177,7 +177,7 @@ TEST_F(MarketDataSocketTest, AQuoteReplyReadFromItsBytesStillGivesEveryRouteItsV
         const Value &value = _deliveries.first().value;
         switch (kind) {
         case Kind::M: {
-            const auto &message = std::get<core::MarketReplyRecord>(value);
+            const auto &message = std::get<core::realtime::MarketReplyRecord>(value);
             EXPECT_EQ(message.Qid, QString::number(qid));
             EXPECT_EQ(message.data().Id, QStringLiteral("probe"));
             ASSERT_EQ(message.data().RepDataStkData.size(), 1);
@@ -229,7 +229,7 @@ TEST_F(MarketDataSocketTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmpty
         ASSERT_TRUE(sendAndWait(QString::fromLatin1(c.request)));
         ASSERT_EQ(_deliveries.size(), 1);
         EXPECT_EQ(_deliveries.first().subject, QStringLiteral("callBackPortfolio"));
-        const auto *message = std::get_if<core::MarketReplyRecord>(&_deliveries.first().value);
+        const auto *message = std::get_if<core::realtime::MarketReplyRecord>(&_deliveries.first().value);
         ASSERT_TRUE(message);
         EXPECT_EQ(message->Qid, c.expectedQid);
         EXPECT_EQ(message->Data.has_value(), c.mapped);
@@ -239,7 +239,7 @@ TEST_F(MarketDataSocketTest, RepliesThatDoNotMapGoToTheWatchListSubjectAsAnEmpty
     ASSERT_TRUE(sendAndWait(QStringLiteral("/nosuchpath?qid=17")));
     ASSERT_EQ(_deliveries.size(), 1);
     EXPECT_EQ(_deliveries.first().subject, QStringLiteral("callBackAllSingleStockInfo"));
-    EXPECT_EQ(std::get<core::MarketReplyRecord>(_deliveries.first().value).Err, -1.0);
+    EXPECT_EQ(std::get<core::realtime::MarketReplyRecord>(_deliveries.first().value).Err, -1.0);
 }
 
 TEST_F(MarketDataSocketTest, HooksRunBeforeTheirSubjectWithTheSameValue)
@@ -247,11 +247,11 @@ TEST_F(MarketDataSocketTest, HooksRunBeforeTheirSubjectWithTheSameValue)
     QStringList order;
     QList<Value> hookValues;
     storeToken(gateway());
-    core::MarketDataStore &client = manager();
+    core::realtime::MarketDataStore &client = manager();
     const auto messageHook = [&](const char *name) {
-        return [&order, &hookValues, name](const core::MarketReplyRecord &message) {
+        return [&order, &hookValues, name](const core::realtime::MarketReplyRecord &message) {
             order.append(QLatin1String(name));
-            hookValues.append(Value(std::in_place_type<core::MarketReplyRecord>, message));
+            hookValues.append(Value(std::in_place_type<core::realtime::MarketReplyRecord>, message));
         };
     };
     const auto dataHook = [&](const char *name) {
@@ -269,7 +269,7 @@ TEST_F(MarketDataSocketTest, HooksRunBeforeTheirSubjectWithTheSameValue)
     client.setCallBackAllBanKuaiBlock(dataHook("callBackAllBanKuaiBlock"));
     client.setCallBackAllBanKuaiZhangFuBlock(messageHook("callBackAllBanKuaiZhangFuBlock"));
 #define QM_ORDER(name, Type) \
-    _subscriptions += client.name##Among(core::MarketDataStore::anyOwner).subscribe([&order](const Type &) { order.append(QStringLiteral(#name)); });
+    _subscriptions += client.name##Among(core::realtime::MarketDataStore::anyOwner).subscribe([&order](const Type &) { order.append(QStringLiteral(#name)); });
     QM_WEBSOCKET_SUBJECTS(QM_ORDER)
 #undef QM_ORDER
     recordAllSubjects();
@@ -310,19 +310,19 @@ TEST_F(MarketDataSocketTest, WatchdogRemakesTheConnectionWhenNothingAnswersASend
     struct Case {
         const char *name;
         gateway::Fault fault;
-        std::function<void(core::MarketDataStore &)> send;
+        std::function<void(core::realtime::MarketDataStore &)> send;
     };
     const Case cases[] = {
         {"silent gateway", gateway::Fault::Silent,
-         [](core::MarketDataStore &client) { client.sendData(QStringLiteral("/probe?qid=0")); }},
+         [](core::realtime::MarketDataStore &client) { client.sendData(QStringLiteral("/probe?qid=0")); }},
         {"unanswered cancel", gateway::Fault::None,
-         [](core::MarketDataStore &client) { client.cancelWithQid(core::MarketRequestId::Kbspirit); }},
+         [](core::realtime::MarketDataStore &client) { client.cancelWithQid(core::realtime::MarketRequestId::Kbspirit); }},
     };
     storeToken(gateway());
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         _connected = 0;
-        core::MarketDataStore::resetShareManager();
+        core::realtime::MarketDataStore::resetShareManager();
         ASSERT_TRUE(waitOpen(1));
         const QWebSocket *first = manager().webSocket();
         gateway().setFault(c.fault);
@@ -364,8 +364,8 @@ TEST_F(MarketDataSocketTest, ASecondSendRestartsTheWatchdog)
 TEST_F(MarketDataSocketTest, ASendWhileConnectingIsDroppedAndTheWatchdogReconnects)
 {
     storeToken(gateway());
-    core::MarketDataStore &client = manager();
-    ASSERT_EQ(client.readyState(), core::MarketDataStore::CONNECTING);
+    core::realtime::MarketDataStore &client = manager();
+    ASSERT_EQ(client.readyState(), core::realtime::MarketDataStore::CONNECTING);
     client.sendData(QStringLiteral("/probe?qid=1"));
     ASSERT_TRUE(waitOpen(1));
     ASSERT_TRUE(waitOpen(2)) << "no reply came, so the watchdog made a new connection";
@@ -387,7 +387,7 @@ TEST_F(MarketDataSocketTest, ACloseWhileNotActiveSchedulesNothing)
 {
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
-    core::MarketDataStore::setApplicationActive(false);
+    core::realtime::MarketDataStore::setApplicationActive(false);
     manager().close();
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() == nullptr; }, kWaitMs));
     EXPECT_FALSE(QTest::qWaitFor([&] { return _connected > 1; }, kQuietMs));
@@ -399,7 +399,7 @@ TEST_F(MarketDataSocketTest, AConnectionTheGatewayDropsFailsAsNotConnectedAndReo
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
     // Reopening after this failure does not depend on the app being active.
-    core::MarketDataStore::setApplicationActive(false);
+    core::realtime::MarketDataStore::setApplicationActive(false);
     gateway().dropMarketSockets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
     EXPECT_EQ(manager().webSocket(), nullptr);
@@ -423,9 +423,9 @@ TEST_F(MarketDataSocketTest, AFailureOtherThanNotConnectedIsNotReopened)
     // Refused, but not for the token: nothing the client could mend by itself.
     gateway().setMarketHandshakeStatus(503);
     storeToken(gateway());
-    core::MarketDataStore &client = manager();
+    core::realtime::MarketDataStore &client = manager();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
-    EXPECT_EQ(client.readyState(), core::MarketDataStore::CLOSED);
+    EXPECT_EQ(client.readyState(), core::realtime::MarketDataStore::CLOSED);
     EXPECT_FALSE(QTest::qWaitFor([&] { return handshakes().size() > 1; }, kQuietMs));
     EXPECT_EQ(_connected, 0);
     EXPECT_NE(client.webSocket(), nullptr) << "the failed connection stays until replaced";
@@ -444,13 +444,13 @@ TEST_F(MarketDataSocketTest, ReachabilityLostAndRegained)
     const quint16 port = own->port();
     qputenv("QUILLMERE_SERVER", own->hostPort().toUtf8());
     storeToken(*own);
-    core::MarketDataStore &client = manager();
+    core::realtime::MarketDataStore &client = manager();
     ASSERT_TRUE(waitOpen());
 
     own.reset();
     // Closed while active: reopened 2 s later, refused, and left failed.
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
-    EXPECT_NE(client.readyState(), core::MarketDataStore::OPEN);
+    EXPECT_NE(client.readyState(), core::realtime::MarketDataStore::OPEN);
     EXPECT_FALSE(QTest::qWaitFor([&] { return _failed > 1 || _connected > 1; }, kQuietMs))
         << "no retries while the host is away";
 
@@ -466,16 +466,16 @@ TEST_F(MarketDataSocketTest, EventsOfAConnectionThatIsNotCurrentAreIgnored)
     storeToken(gateway());
     recordAllSubjects();
     ASSERT_TRUE(waitOpen());
-    core::MarketDataStore &client = manager();
+    core::realtime::MarketDataStore &client = manager();
     QWebSocket stranger;
     const QByteArray reply = QJsonDocument(gateway::Reply::marketEnvelope(QStringLiteral("17"), 0, 1, probeData()))
                                  .toJson(QJsonDocument::Compact);
     client.webSocketDidReceiveMessage(&stranger, reply);
-    client.webSocketDidFailWithError(&stranger, core::MarketDataStore::kSocketNotConnected, QString());
+    client.webSocketDidFailWithError(&stranger, core::realtime::MarketDataStore::kSocketNotConnected, QString());
     client.webSocketDidCloseWithCode(&stranger, 1000, QString(), true);
     EXPECT_TRUE(_deliveries.isEmpty());
     EXPECT_EQ(_failed, 0);
-    EXPECT_EQ(client.readyState(), core::MarketDataStore::OPEN);
+    EXPECT_EQ(client.readyState(), core::realtime::MarketDataStore::OPEN);
 
     client.webSocketDidReceiveMessage(client.webSocket(), reply);
     ASSERT_EQ(_deliveries.size(), 1);
@@ -485,7 +485,7 @@ TEST_F(MarketDataSocketTest, EventsOfAConnectionThatIsNotCurrentAreIgnored)
 namespace {
 
 // Receives the events of a redirected connection.
-struct RedirectReceiver : core::MarketSocketDelegate {
+struct RedirectReceiver : core::realtime::MarketSocketDelegate {
     int opened = 0;
     QList<QByteArray> messages;
     void webSocketDidOpen(QWebSocket *) override { ++opened; }
@@ -499,15 +499,15 @@ struct RedirectReceiver : core::MarketSocketDelegate {
 TEST_F(MarketDataSocketTest, ARedirectedConnectionWaitsForOpenAndReportsToItsReceiver)
 {
     const QString token = storeToken(gateway());
-    core::MarketDataStore &client = manager();
+    core::realtime::MarketDataStore &client = manager();
     ASSERT_TRUE(waitOpen());
     RedirectReceiver receiver;
     client.redirectWithUrl(QStringLiteral("ws://%1/ws?token=%2").arg(gateway().hostPort(), token), &receiver);
-    EXPECT_EQ(client.readyState(), core::MarketDataStore::CONNECTING);
+    EXPECT_EQ(client.readyState(), core::realtime::MarketDataStore::CONNECTING);
     EXPECT_FALSE(QTest::qWaitFor([&] { return receiver.opened > 0; }, 500)) << "not started before open()";
     client.open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.opened == 1; }, kWaitMs));
-    EXPECT_EQ(client.readyState(), core::MarketDataStore::OPEN);
+    EXPECT_EQ(client.readyState(), core::realtime::MarketDataStore::OPEN);
     EXPECT_EQ(_connected, 1) << "the client's own handler does not see it";
     client.sendData(QStringLiteral("/probe?qid=3"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return receiver.messages.size() == 1; }, kWaitMs));

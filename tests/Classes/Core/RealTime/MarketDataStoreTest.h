@@ -25,9 +25,9 @@ namespace wstest {
 constexpr int kWaitMs = 5000;
 
 // The client's intervals at test scale; one test per interval runs at its real value.
-inline core::MarketDataStore::Timings shortTimings()
+inline core::realtime::MarketDataStore::Timings shortTimings()
 {
-    core::MarketDataStore::Timings timings;
+    core::realtime::MarketDataStore::Timings timings;
     timings.watchdogMs = 300;
     timings.reopenDelayMs = 200;
     timings.tokenRetryInitialMs = 100;
@@ -38,12 +38,12 @@ inline core::MarketDataStore::Timings shortTimings()
     return timings;
 }
 
-inline const core::MarketDataStore::Timings kShort = shortTimings();
+inline const core::realtime::MarketDataStore::Timings kShort = shortTimings();
 // Several watchdog and reopen periods: had either been due, it would have fired.
 constexpr int kQuietMs = 1200;
 
-inline const QString kConnected = QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketConnected);
-inline const QString kFailed = QString::fromLatin1(core::MarketDataStore::kNotificationWebSocketFailed);
+inline const QString kConnected = QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketConnected);
+inline const QString kFailed = QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketFailed);
 
 // What the "/probe" request path answers: one of every part a channel may deliver.
 inline QJsonObject probeData()
@@ -58,7 +58,7 @@ inline QJsonObject probeData()
     };
 }
 
-using Value = std::variant<core::MarketReplyRecord, QJsonObject, QJsonValue>;
+using Value = std::variant<core::realtime::MarketReplyRecord, QJsonObject, QJsonValue>;
 
 struct Delivery {
     QString subject;
@@ -72,10 +72,10 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        core::MarketDataStore::setTimings(kShort);
+        core::realtime::MarketDataStore::setTimings(kShort);
         // Tests see the gateway come and go; a system monitor would not.
-        core::MarketDataStore::setReachabilitySource(Reachability::Source::Probe);
-        core::MarketDataStore::setApplicationActive(true);
+        core::realtime::MarketDataStore::setReachabilitySource(Reachability::Source::Probe);
+        core::realtime::MarketDataStore::setApplicationActive(true);
         auto &center = foundation::NotificationCenter::defaultCenter();
         center.addObserver(kConnected, &_observer, [this](const foundation::Notification &) { ++_connected; });
         center.addObserver(kFailed, &_observer, [this](const foundation::Notification &) { ++_failed; });
@@ -85,30 +85,30 @@ protected:
     void TearDown() override
     {
         _subscriptions.dispose();
-        core::MarketDataStore::resetShareManager();
-        core::MarketDataStore::setTimings({});
-        core::MarketDataStore::setReachabilitySource(Reachability::Source::Automatic);
+        core::realtime::MarketDataStore::resetShareManager();
+        core::realtime::MarketDataStore::setTimings({});
+        core::realtime::MarketDataStore::setReachabilitySource(Reachability::Source::Automatic);
         foundation::NotificationCenter::defaultCenter().removeObserver(&_observer);
-        core::MarketDataStore::setApplicationActive(false);
+        core::realtime::MarketDataStore::setApplicationActive(false);
         AppTest::TearDown();
     }
 
-    core::MarketDataStore &manager() { return core::MarketDataStore::shareManager(); }
+    core::realtime::MarketDataStore &manager() { return core::realtime::MarketDataStore::shareManager(); }
 
     // A valid token in settings key 1, so that the client connects at once.
     QString storeToken(gateway::Gateway &issuer)
     {
         const QString token = issuer.issueAccessToken();
-        core::SettingsStore::setValue(token, core::SettingsStore::kGatewayAccessTokenKey);
+        core::storage::SettingsStore::setValue(token, core::storage::SettingsStore::kGatewayAccessTokenKey);
         return token;
     }
 
     // Starts the client if need be, and waits for its `connections`-th connection to be open.
     [[nodiscard]] bool waitOpen(int connections = 1)
     {
-        core::MarketDataStore &client = manager();
+        core::realtime::MarketDataStore &client = manager();
         return QTest::qWaitFor(
-            [&] { return _connected >= connections && client.readyState() == core::MarketDataStore::OPEN; },
+            [&] { return _connected >= connections && client.readyState() == core::realtime::MarketDataStore::OPEN; },
             kWaitMs);
     }
 
@@ -125,16 +125,16 @@ protected:
 
     void recordAllSubjects()
     {
-        core::MarketDataStore &client = manager();
+        core::realtime::MarketDataStore &client = manager();
 #define QM_RECORD(name, Type) \
-    _subscriptions += client.name##Among(core::MarketDataStore::anyOwner).subscribe([this](const Type &value) { \
+    _subscriptions += client.name##Among(core::realtime::MarketDataStore::anyOwner).subscribe([this](const Type &value) { \
         _deliveries.append(Delivery{QStringLiteral(#name), Value(std::in_place_type<Type>, value)}); \
     });
         QM_WEBSOCKET_SUBJECTS(QM_RECORD)
 #undef QM_RECORD
-        _subscriptions += client.callBackSubject().subscribe([this](const core::MarketReplyRecord &value) {
+        _subscriptions += client.callBackSubject().subscribe([this](const core::realtime::MarketReplyRecord &value) {
             _deliveries.append(Delivery{QStringLiteral("callBackSubject"),
-                                        Value(std::in_place_type<core::MarketReplyRecord>, value)});
+                                        Value(std::in_place_type<core::realtime::MarketReplyRecord>, value)});
         });
     }
 
@@ -157,7 +157,7 @@ inline void expectValue(const Delivery &delivery, Kind kind, int qid)
     const QString qidText = QString::number(qid);
     switch (kind) {
     case Kind::M: {
-        const auto *message = std::get_if<core::MarketReplyRecord>(&delivery.value);
+        const auto *message = std::get_if<core::realtime::MarketReplyRecord>(&delivery.value);
         ASSERT_TRUE(message);
         EXPECT_EQ(message->Qid, qidText);
         ASSERT_EQ(message->data().RepDataStkData.size(), 1);

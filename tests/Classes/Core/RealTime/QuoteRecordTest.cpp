@@ -33,19 +33,19 @@ QJsonObject parse(const char *json)
 TEST(QuoteRecord, FixtureWithEveryVendorKeyMapsEveryField)
 {
     const QJsonObject fixture = readFixture(QStringLiteral("quote_record_all_fields.json"));
-    ASSERT_EQ(fixture.size(), core::StockQuoteRecord::kFieldCount);
+    ASSERT_EQ(fixture.size(), core::realtime::StockQuoteRecord::kFieldCount);
 
-    const QStringList names = core::StockQuoteRecord::fieldNames();
+    const QStringList names = core::realtime::StockQuoteRecord::fieldNames();
     const QStringList keys = fixture.keys();
     EXPECT_EQ(QSet<QString>(names.begin(), names.end()), QSet<QString>(keys.begin(), keys.end()));
 
-    const auto record = core::StockQuoteRecord::fromJson(fixture);
+    const auto record = core::realtime::StockQuoteRecord::fromJson(fixture);
     ASSERT_TRUE(record);
     // A misspelt field would leave its key unmapped and this count short.
-    EXPECT_EQ(record->textCount(), core::StockQuoteRecord::kTextFieldCount);
+    EXPECT_EQ(record->textCount(), core::realtime::StockQuoteRecord::kTextFieldCount);
     for (auto it = fixture.constBegin(); it != fixture.constEnd(); ++it) {
         SCOPED_TRACE(it.key().toStdString());
-        const auto field = core::StockQuoteRecord::fieldForName(it.key());
+        const auto field = core::realtime::StockQuoteRecord::fieldForName(it.key());
         if (kNotTexts.contains(it.key()))
             continue; // checked below
         ASSERT_TRUE(field);
@@ -65,14 +65,14 @@ TEST(QuoteRecord, FixtureWithEveryVendorKeyMapsEveryField)
     EXPECT_FALSE(record->hasAdd);
 
     // Writing back gives the same record.
-    const auto again = core::StockQuoteRecord::fromJson(record->toJson());
+    const auto again = core::realtime::StockQuoteRecord::fromJson(record->toJson());
     ASSERT_TRUE(again);
     EXPECT_EQ(again->toJson(), record->toJson());
 }
 
 TEST(QuoteRecord, DynaReplyFillsOnlyTheRequestedFields)
 {
-    const auto record = core::StockQuoteRecord::fromJson(
+    const auto record = core::realtime::StockQuoteRecord::fromJson(
         parse(R"({"Id":7,"Obj":"SH000001","ZhangFu":"-0.52","ZhangDie":-16.3,"ZuiXinJia":10.5,"Extra":"x"})"));
     ASSERT_TRUE(record);
     EXPECT_EQ(record->textCount(), 5);
@@ -108,17 +108,17 @@ TEST(QuoteRecord, MappingRules)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(core::StockQuoteRecord::fromJson(parse(c.json)).has_value(), c.maps);
+        EXPECT_EQ(core::realtime::StockQuoteRecord::fromJson(parse(c.json)).has_value(), c.maps);
     }
-    EXPECT_EQ(core::StockQuoteRecord::fromJson(parse(R"({"ZuiXinJia":true})"))->ZuiXinJia(), QStringLiteral("1"));
-    EXPECT_TRUE(core::StockQuoteRecord::fromJson(parse(R"({"ShiFouTingPai":"1"})"))->ShiFouTingPai());
-    EXPECT_FALSE(core::StockQuoteRecord::fromJson(parse(R"({"ShiFouTingPai":0})"))->ShiFouTingPai());
-    EXPECT_TRUE(core::StockQuoteRecord::fromJson(parse(R"({"ShiFouTingPai":2})"))->ShiFouTingPai());
+    EXPECT_EQ(core::realtime::StockQuoteRecord::fromJson(parse(R"({"ZuiXinJia":true})"))->ZuiXinJia(), QStringLiteral("1"));
+    EXPECT_TRUE(core::realtime::StockQuoteRecord::fromJson(parse(R"({"ShiFouTingPai":"1"})"))->ShiFouTingPai());
+    EXPECT_FALSE(core::realtime::StockQuoteRecord::fromJson(parse(R"({"ShiFouTingPai":0})"))->ShiFouTingPai());
+    EXPECT_TRUE(core::realtime::StockQuoteRecord::fromJson(parse(R"({"ShiFouTingPai":2})"))->ShiFouTingPai());
 }
 
 TEST(QuoteRecord, SettersKeepOneSortedEntryPerField)
 {
-    core::StockQuoteRecord record;
+    core::realtime::StockQuoteRecord record;
     record.setZuiXinJia(QStringLiteral("1"));
     record.setObj(QStringLiteral("SH600000"));
     record.setQiTaChengJiaoE(QStringLiteral("3"));
@@ -149,12 +149,12 @@ TEST(QuoteRecord, NumbersReadAsTheMapperWritesThem)
         SCOPED_TRACE(number);
         QString expected;
         ASSERT_TRUE(foundation::JsonConverter<QString>::read(QJsonValue(number), expected, 0));
-        const auto record = core::StockQuoteRecord::fromJson(QJsonObject{{QStringLiteral("ZuiXinJia"), number}});
+        const auto record = core::realtime::StockQuoteRecord::fromJson(QJsonObject{{QStringLiteral("ZuiXinJia"), number}});
         ASSERT_TRUE(record);
         EXPECT_EQ(record->ZuiXinJia(), expected);
     }
     // Integers beyond a double's exact range keep their digits.
-    const auto big = core::StockQuoteRecord::fromJson(parse(R"({"ChengJiaoLiang":9007199254740993})"));
+    const auto big = core::realtime::StockQuoteRecord::fromJson(parse(R"({"ChengJiaoLiang":9007199254740993})"));
     QString expected;
     ASSERT_TRUE(foundation::JsonConverter<QString>::read(parse(R"({"v":9007199254740993})").value(QStringLiteral("v")),
                                                   expected, 0));
@@ -165,7 +165,7 @@ TEST(QuoteRecord, TextsOfAnyLengthAndScriptSurviveEveryChange)
 {
     const QString longName = QString(600, QChar(u'股'));
     const QString huge = QString(70000, QChar(u'9'));
-    core::StockQuoteRecord record;
+    core::realtime::StockQuoteRecord record;
     record.setZhongWenJianCheng(longName);
     record.setObj(QStringLiteral(""));
     record.setQiTaChengJiaoE(huge);
@@ -175,7 +175,7 @@ TEST(QuoteRecord, TextsOfAnyLengthAndScriptSurviveEveryChange)
     EXPECT_EQ(record.QiTaChengJiaoE(), huge);
     EXPECT_EQ(record.Id(), QStringLiteral("7"));
     // An empty text is present and not null; an absent one is null.
-    EXPECT_TRUE(record.hasText(core::StockQuoteRecord::Field::Obj));
+    EXPECT_TRUE(record.hasText(core::realtime::StockQuoteRecord::Field::Obj));
     EXPECT_FALSE(record.Obj().isNull());
     EXPECT_TRUE(record.Obj().isEmpty());
     EXPECT_TRUE(record.ZuiXinJia().isNull());
@@ -188,7 +188,7 @@ TEST(QuoteRecord, TextsOfAnyLengthAndScriptSurviveEveryChange)
     EXPECT_TRUE(record.ZuiXinJiaView().isNull());
 
     // A copy shares the texts until one side changes.
-    core::StockQuoteRecord copy = record;
+    core::realtime::StockQuoteRecord copy = record;
     EXPECT_TRUE(copy.sameValues(record));
     copy.setZhongWenJianCheng(QStringLiteral("青禾电气"));
     EXPECT_FALSE(copy.sameValues(record));
@@ -202,23 +202,23 @@ TEST(QuoteRecord, TextsOfAnyLengthAndScriptSurviveEveryChange)
     EXPECT_EQ(copy.ZhongWenJianCheng(), QStringLiteral("青禾电气"));
 
     // Mapping a long text, and writing it back.
-    const auto mapped = core::StockQuoteRecord::fromJson(record.toJson());
+    const auto mapped = core::realtime::StockQuoteRecord::fromJson(record.toJson());
     ASSERT_TRUE(mapped);
     EXPECT_TRUE(mapped->sameValues(record));
 }
 
 TEST(QuoteRecord, SameValuesComparesTheVendorsValuesOnly)
 {
-    const auto a = core::StockQuoteRecord::fromJson(parse(R"({"Obj":"SH600000","ZuiXinJia":10.5,"ShiFouTingPai":0})"));
-    const auto b = core::StockQuoteRecord::fromJson(parse(R"({"ZuiXinJia":"10.5","Obj":"SH600000","ShiFouTingPai":0})"));
+    const auto a = core::realtime::StockQuoteRecord::fromJson(parse(R"({"Obj":"SH600000","ZuiXinJia":10.5,"ShiFouTingPai":0})"));
+    const auto b = core::realtime::StockQuoteRecord::fromJson(parse(R"({"ZuiXinJia":"10.5","Obj":"SH600000","ShiFouTingPai":0})"));
     ASSERT_TRUE(a && b);
     EXPECT_TRUE(a->sameValues(*b));
-    core::StockQuoteRecord flagged = *b;
+    core::realtime::StockQuoteRecord flagged = *b;
     flagged.selected = true;
     EXPECT_TRUE(a->sameValues(flagged));
     flagged.setShiFouTingPai(true);
     EXPECT_FALSE(a->sameValues(flagged));
-    const auto led = core::StockQuoteRecord::fromJson(
+    const auto led = core::realtime::StockQuoteRecord::fromJson(
         parse(R"({"Obj":"SH600000","ZuiXinJia":10.5,"ShiFouTingPai":0,"LingZhangGu":{"ZhangFu":1}})"));
     EXPECT_FALSE(a->sameValues(*led));
 }

@@ -12,17 +12,17 @@
 
 namespace {
 
-std::optional<core::MarketReplyRecord> generalPath(const QByteArray &bytes)
+std::optional<core::realtime::MarketReplyRecord> generalPath(const QByteArray &bytes)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return std::nullopt;
-    return foundation::mapModel<core::MarketReplyRecord>(document.object());
+    return foundation::mapModel<core::realtime::MarketReplyRecord>(document.object());
 }
 
 // Everything a reply the reader takes can hold.
-void expectSame(const core::MarketReplyRecord &read, const core::MarketReplyRecord &general)
+void expectSame(const core::realtime::MarketReplyRecord &read, const core::realtime::MarketReplyRecord &general)
 {
     EXPECT_EQ(read.Qid, general.Qid);
     EXPECT_EQ(read.Qid.isNull(), general.Qid.isNull());
@@ -33,7 +33,7 @@ void expectSame(const core::MarketReplyRecord &read, const core::MarketReplyReco
         return;
     EXPECT_EQ(read.Data->Id, general.Data->Id);
     EXPECT_EQ(read.Data->Id.isNull(), general.Data->Id.isNull());
-    const QList<core::StockQuoteRecord> &rows = read.Data->RepDataStkData;
+    const QList<core::realtime::StockQuoteRecord> &rows = read.Data->RepDataStkData;
     ASSERT_EQ(rows.size(), general.Data->RepDataStkData.size());
     for (qsizetype i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(i);
@@ -56,11 +56,11 @@ TEST_P(QuoteReplyReaderCases, ReadsExactlyAsTheGeneralPathOrDeclines)
 {
     const Case &c = GetParam();
     SCOPED_TRACE(c.name);
-    const std::optional<core::MarketReplyRecord> read = core::QuoteReplyReader::read(c.json);
+    const std::optional<core::realtime::MarketReplyRecord> read = core::realtime::QuoteReplyReader::read(c.json);
     ASSERT_EQ(read.has_value(), c.read);
     if (!read)
         return;
-    const std::optional<core::MarketReplyRecord> general = generalPath(c.json);
+    const std::optional<core::realtime::MarketReplyRecord> general = generalPath(c.json);
     ASSERT_TRUE(general) << "the reader took a reply the general path refuses";
     expectSame(*read, *general);
 }
@@ -126,7 +126,7 @@ TEST(QuoteReplyReader, ReadsTheGatewaysWholeMarketExactlyAsTheGeneralPath)
     market.advance();
     QJsonArray rows;
     for (const gateway::Security &security : market.securities())
-        rows.append(market.record(security, core::StockQuoteRecord::fieldNames()));
+        rows.append(market.record(security, core::realtime::StockQuoteRecord::fieldNames()));
     ASSERT_GT(rows.size(), 100);
     const QJsonObject reply{{QStringLiteral("Qid"), QStringLiteral("11")},
                             {QStringLiteral("Err"), 0},
@@ -135,9 +135,9 @@ TEST(QuoteReplyReader, ReadsTheGatewaysWholeMarketExactlyAsTheGeneralPath)
                                                                  {QStringLiteral("RepDataStkData"), rows}}}};
     for (const auto format : {QJsonDocument::Compact, QJsonDocument::Indented}) {
         const QByteArray bytes = QJsonDocument(reply).toJson(format);
-        const std::optional<core::MarketReplyRecord> read = core::QuoteReplyReader::read(bytes);
+        const std::optional<core::realtime::MarketReplyRecord> read = core::realtime::QuoteReplyReader::read(bytes);
         ASSERT_TRUE(read);
-        const std::optional<core::MarketReplyRecord> general = generalPath(bytes);
+        const std::optional<core::realtime::MarketReplyRecord> general = generalPath(bytes);
         ASSERT_TRUE(general);
         expectSame(*read, *general);
     }

@@ -7,9 +7,9 @@
 
 namespace {
 
-std::optional<core::MarketReplyRecord> mapReply(const char *json)
+std::optional<core::realtime::MarketReplyRecord> mapReply(const char *json)
 {
-    return foundation::mapModel<core::MarketReplyRecord>(QByteArray(json));
+    return foundation::mapModel<core::realtime::MarketReplyRecord>(QByteArray(json));
 }
 
 } // namespace
@@ -48,7 +48,7 @@ TEST(ReplyModels, NestedElementTypes)
         "RepDataBlockObjOutput":[{"obj":["SH600000","SZ000001"]}],
         "RepDataF10GdjcSdgdOutput":[{"GuDongMingCheng":"x"}]}})");
     ASSERT_TRUE(message);
-    const core::MarketReplyDataRecord &data = message->data();
+    const core::realtime::MarketReplyDataRecord &data = message->data();
     ASSERT_EQ(data.RepDataQuoteDynaSingle.size(), 1);
     EXPECT_EQ(data.RepDataQuoteDynaSingle[0].Obj, QStringLiteral("SH000001"));
     EXPECT_EQ(data.RepDataQuoteDynaSingle[0].Data.ZuiXinJia(), QStringLiteral("3100"));
@@ -108,9 +108,9 @@ TEST(ReplyModels, ListsMapEveryElement)
         "RepDataF10ZygcOutput":[{"Obj":"SH600000","Data":[{"date":"2026-06-30 00:00:00",
             "data":[{"hy":"银行业","zysr":12.5,"zysrzb":"98.1"}]}]}]}})");
     ASSERT_TRUE(message);
-    const core::MarketReplyDataRecord &data = message->data();
+    const core::realtime::MarketReplyDataRecord &data = message->data();
     ASSERT_EQ(data.RepDataXinWenXinXiOutput.size(), 1);
-    const core::StockNewsListRecord &news = data.RepDataXinWenXinXiOutput.first();
+    const core::realtime::StockNewsListRecord &news = data.RepDataXinWenXinXiOutput.first();
     EXPECT_EQ(news.Obj, QStringLiteral("SH600000"));
     EXPECT_EQ(news.TotalCount, 2.0);
     ASSERT_EQ(news.Data.size(), 2);

@@ -32,12 +32,12 @@ QString quoteRequest(const QString &code)
 
 class RequestOwnerTest : public qmtest::MarketClientTest {
 protected:
-    static core::MarketDataStore &client() { return core::MarketDataStore::shareManager(); }
+    static core::realtime::MarketDataStore &client() { return core::realtime::MarketDataStore::shareManager(); }
 
     // Counts the replies of id 22 that carry `code`.
     void countQuotesOf(const QString &code)
     {
-        _quotes = client().callBackBlockStockDetailAmong(core::MarketDataStore::anyOwner).subscribe([this, code](const core::MarketReplyRecord &message) {
+        _quotes = client().callBackBlockStockDetailAmong(core::realtime::MarketDataStore::anyOwner).subscribe([this, code](const core::realtime::MarketReplyRecord &message) {
             const auto &records = message.data().RepDataStkData;
             if (!records.isEmpty() && records.first().Obj() == code)
                 ++_count;
@@ -49,7 +49,7 @@ protected:
     void settle()
     {
         bool answered = false;
-        const reactive::Disposable probe = client().callBackSubject().subscribe([&](const core::MarketReplyRecord &m) {
+        const reactive::Disposable probe = client().callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &m) {
             answered = answered || m.Qid == QLatin1String("99");
         });
         client().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=99"));
@@ -74,14 +74,14 @@ TEST_F(RequestOwnerTest, TheOwnerThatAskedLastKeepsItsPushesWhenTheFirstGoes)
     auto first = std::make_unique<Screen>();
     Screen second;
     countQuotesOf(QStringLiteral("SZ000001"));
-    client().sendRequest(core::MarketRequestId::BlockStockDetail, quoteRequest(QStringLiteral("SH600000")), first.get());
-    client().sendRequest(core::MarketRequestId::BlockStockDetail, quoteRequest(QStringLiteral("SZ000001")), &second);
-    EXPECT_EQ(client().ownerOf(core::MarketRequestId::BlockStockDetail), &second);
+    client().sendRequest(core::realtime::MarketRequestId::BlockStockDetail, quoteRequest(QStringLiteral("SH600000")), first.get());
+    client().sendRequest(core::realtime::MarketRequestId::BlockStockDetail, quoteRequest(QStringLiteral("SZ000001")), &second);
+    EXPECT_EQ(client().ownerOf(core::realtime::MarketRequestId::BlockStockDetail), &second);
     ASSERT_TRUE(QTest::qWaitFor([&] { return _count == 1; }, kMarketWaitMs));
 
     // The first goes: it no longer owns the id, so nothing is cancelled.
     gateway().clearLog();
-    EXPECT_FALSE(client().cancelIfOwner(core::MarketRequestId::BlockStockDetail, first.get()));
+    EXPECT_FALSE(client().cancelIfOwner(core::realtime::MarketRequestId::BlockStockDetail, first.get()));
     first.reset();
     gateway().tick();
     gateway().tick();
@@ -90,9 +90,9 @@ TEST_F(RequestOwnerTest, TheOwnerThatAskedLastKeepsItsPushesWhenTheFirstGoes)
     EXPECT_TRUE(cancelsOf22().isEmpty()) << gateway().wsFrames().join('\n').toStdString();
 
     // The owner that goes cancels its id once, and its pushes end.
-    EXPECT_TRUE(client().cancelIfOwner(core::MarketRequestId::BlockStockDetail, &second));
-    EXPECT_EQ(client().ownerOf(core::MarketRequestId::BlockStockDetail), nullptr);
-    EXPECT_FALSE(client().cancelIfOwner(core::MarketRequestId::BlockStockDetail, &second)) << "cancelled once";
+    EXPECT_TRUE(client().cancelIfOwner(core::realtime::MarketRequestId::BlockStockDetail, &second));
+    EXPECT_EQ(client().ownerOf(core::realtime::MarketRequestId::BlockStockDetail), nullptr);
+    EXPECT_FALSE(client().cancelIfOwner(core::realtime::MarketRequestId::BlockStockDetail, &second)) << "cancelled once";
     ASSERT_TRUE(waitForFrame(QStringLiteral("/cancel?qid=22")));
     gateway().tick();
     settle();
@@ -106,21 +106,21 @@ TEST_F(RequestOwnerTest, AnOwnerThatIsDestroyedOwnsNothingAndReleasingSendsNothi
     {
         Screen screen;
         gone = &screen;
-        client().claim(core::MarketRequestId::QuoteTick, &screen);
-        EXPECT_TRUE(client().isOwner(core::MarketRequestId::QuoteTick, &screen));
+        client().claim(core::realtime::MarketRequestId::QuoteTick, &screen);
+        EXPECT_TRUE(client().isOwner(core::realtime::MarketRequestId::QuoteTick, &screen));
     }
-    EXPECT_EQ(client().ownerOf(core::MarketRequestId::QuoteTick), nullptr);
+    EXPECT_EQ(client().ownerOf(core::realtime::MarketRequestId::QuoteTick), nullptr);
     OtherScreen other;
-    client().claim(core::MarketRequestId::QuoteTick, &other);
+    client().claim(core::realtime::MarketRequestId::QuoteTick, &other);
     EXPECT_TRUE(takeOwnerConflicts().isEmpty()) << "a destroyed owner is no conflict";
 
-    EXPECT_FALSE(client().releaseIfOwner(core::MarketRequestId::QuoteTick, nullptr));
-    EXPECT_TRUE(client().releaseIfOwner(core::MarketRequestId::QuoteTick, &other));
-    EXPECT_FALSE(client().isOwner(core::MarketRequestId::QuoteTick, &other));
-    client().claim(core::MarketRequestId::QuoteTick, &other);
-    client().claim(core::MarketRequestId::QuoteTick, nullptr);
-    EXPECT_EQ(client().ownerOf(core::MarketRequestId::QuoteTick), nullptr) << "a request without an owner is nobody's";
-    EXPECT_FALSE(client().cancelIfOwner(core::MarketRequestId::QuoteTick, &other));
+    EXPECT_FALSE(client().releaseIfOwner(core::realtime::MarketRequestId::QuoteTick, nullptr));
+    EXPECT_TRUE(client().releaseIfOwner(core::realtime::MarketRequestId::QuoteTick, &other));
+    EXPECT_FALSE(client().isOwner(core::realtime::MarketRequestId::QuoteTick, &other));
+    client().claim(core::realtime::MarketRequestId::QuoteTick, &other);
+    client().claim(core::realtime::MarketRequestId::QuoteTick, nullptr);
+    EXPECT_EQ(client().ownerOf(core::realtime::MarketRequestId::QuoteTick), nullptr) << "a request without an owner is nobody's";
+    EXPECT_FALSE(client().cancelIfOwner(core::realtime::MarketRequestId::QuoteTick, &other));
     settle();
     EXPECT_TRUE(gateway().wsFrames().filter(QStringLiteral("/cancel")).isEmpty()) << "releasing is silent";
 }
@@ -129,17 +129,17 @@ TEST_F(RequestOwnerTest, TwoUnrelatedLiveOwnersOfOneIdAreReported)
 {
     struct Case {
         const char *name;
-        core::MarketRequestId id;
+        core::realtime::MarketRequestId id;
         bool otherKind;      // the second owner is of another class than the first
         bool firstReleases;  // the first lets the id go before the second asks
         bool conflict;
     };
     const Case cases[] = {
-        {"two kinds on an id of one kind", core::MarketRequestId::HangYeSort, true, false, true},
-        {"two screens of one kind hand over", core::MarketRequestId::HangYeSort, false, false, false},
-        {"two kinds on an id they share by design", core::MarketRequestId::QuoteMin, true, false, false},
-        {"the candlestick periods share 31 with the five-day chart", core::MarketRequestId::FiveDaysKline, true, false, false},
-        {"the first let go before", core::MarketRequestId::JunJia, true, true, false},
+        {"two kinds on an id of one kind", core::realtime::MarketRequestId::HangYeSort, true, false, true},
+        {"two screens of one kind hand over", core::realtime::MarketRequestId::HangYeSort, false, false, false},
+        {"two kinds on an id they share by design", core::realtime::MarketRequestId::QuoteMin, true, false, false},
+        {"the candlestick periods share 31 with the five-day chart", core::realtime::MarketRequestId::FiveDaysKline, true, false, false},
+        {"the first let go before", core::realtime::MarketRequestId::JunJia, true, true, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,18 +147,18 @@ TEST_F(RequestOwnerTest, TwoUnrelatedLiveOwnersOfOneIdAreReported)
         first.setObjectName(QStringLiteral("first"));
         std::unique_ptr<QObject> second = c.otherKind ? std::unique_ptr<QObject>(new OtherScreen)
                                                       : std::unique_ptr<QObject>(new Screen);
-        client().sendRequest(c.id, QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=%1").arg(core::qidValue(c.id)),
+        client().sendRequest(c.id, QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=%1").arg(core::realtime::qidValue(c.id)),
                              &first);
         if (c.firstReleases) {
             EXPECT_TRUE(client().cancelIfOwner(c.id, &first));
         }
-        client().sendRequest(c.id, QStringLiteral("/stkdata?obj=SZ000001&field=ZuiXinJia&qid=%1").arg(core::qidValue(c.id)),
+        client().sendRequest(c.id, QStringLiteral("/stkdata?obj=SZ000001&field=ZuiXinJia&qid=%1").arg(core::realtime::qidValue(c.id)),
                              second.get());
         const QStringList conflicts = takeOwnerConflicts();
         ASSERT_EQ(conflicts.size(), c.conflict ? 1 : 0) << conflicts.join('\n').toStdString();
         EXPECT_EQ(client().ownerOf(c.id), second.get()) << "the last to ask owns the id all the same";
         if (c.conflict) {
-            EXPECT_TRUE(conflicts.first().startsWith(QStringLiteral("request id %1: ").arg(core::qidValue(c.id))))
+            EXPECT_TRUE(conflicts.first().startsWith(QStringLiteral("request id %1: ").arg(core::realtime::qidValue(c.id))))
                 << conflicts.first().toStdString();
             EXPECT_TRUE(conflicts.first().contains(QStringLiteral("\"first\""))) << "names the owner it took the id from";
         }
@@ -178,13 +178,13 @@ TEST_F(RequestOwnerTest, WithoutAHandlerAConflictIsAWarningInReleaseBuilds)
         if (type == QtWarningMsg)
             warnings.append(text);
     });
-    const core::RequestOwners::ConflictHandler fixture = core::RequestOwners::setConflictHandler({});
+    const core::realtime::RequestOwners::ConflictHandler fixture = core::realtime::RequestOwners::setConflictHandler({});
     Screen first;
     OtherScreen second;
-    core::RequestOwners owners;
-    owners.claim(core::MarketRequestId::Hangqing, &first);
-    owners.claim(core::MarketRequestId::Hangqing, &second);
-    core::RequestOwners::setConflictHandler(fixture);
+    core::realtime::RequestOwners owners;
+    owners.claim(core::realtime::MarketRequestId::Hangqing, &first);
+    owners.claim(core::realtime::MarketRequestId::Hangqing, &second);
+    core::realtime::RequestOwners::setConflictHandler(fixture);
     qInstallMessageHandler(previous);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings.first().startsWith(QStringLiteral("request id 1: "))) << warnings.first().toStdString();

@@ -28,7 +28,7 @@ TEST_F(MarketDataSocketTest, AHandshakeRefusedForAStaleTokenFetchesANewTokenAndR
     gateway().closeAllSockets();
 
     ASSERT_TRUE(waitOpen(2)) << "a new token and a new connection, without any activation";
-    const QString fresh = core::SettingsStore::getGatewayAccessToken();
+    const QString fresh = core::storage::SettingsStore::getGatewayAccessToken();
     EXPECT_NE(fresh, stale);
     EXPECT_TRUE(gateway().isAccessToken(fresh));
     EXPECT_EQ(countRequests(gateway(), kTokenPath), 1);
@@ -94,7 +94,7 @@ TEST_F(MarketDataSocketTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
     ASSERT_TRUE(waitOpen());
     QWebSocket *healthy = manager().webSocket();
     int pushes = 0;
-    _subscriptions += manager().callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe([&pushes](const core::MarketReplyRecord &) { ++pushes; });
+    _subscriptions += manager().callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&pushes](const core::realtime::MarketReplyRecord &) { ++pushes; });
     manager().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=0&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > 2; }, kWaitMs));
 
@@ -102,7 +102,7 @@ TEST_F(MarketDataSocketTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
     const int kSeveralProbeTimeOuts = 4 * kShort.reachability.probeTimeoutMs;
     EXPECT_FALSE(QTest::qWaitFor([&] { return manager().webSocket() != healthy || _failed > 0; },
                                  kSeveralProbeTimeOuts));
-    EXPECT_EQ(manager().readyState(), core::MarketDataStore::OPEN);
+    EXPECT_EQ(manager().readyState(), core::realtime::MarketDataStore::OPEN);
 
     // Once the connection falls silent, the stalled host is an outage after all...
     gateway().setTickInterval(0);
@@ -115,7 +115,7 @@ TEST_F(MarketDataSocketTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
 // The watchdog at its real 3 s.
 TEST_F(MarketDataSocketTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
 {
-    core::MarketDataStore::setTimings({});
+    core::realtime::MarketDataStore::setTimings({});
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
     gateway().setFault(gateway::Fault::Silent);
@@ -124,14 +124,14 @@ TEST_F(MarketDataSocketTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
     manager().sendData(QStringLiteral("/probe?qid=0"));
     ASSERT_TRUE(waitOpen(2));
     // A coarse timer may fire up to 5% early.
-    EXPECT_GE(clock.elapsed(), core::MarketDataStore::kWatchdogMs * 95 / 100);
+    EXPECT_GE(clock.elapsed(), core::realtime::MarketDataStore::kWatchdogMs * 95 / 100);
     gateway().setFault(gateway::Fault::None);
 }
 
 // The reopen delay at its real 2 s.
 TEST_F(MarketDataSocketTest, AClosedConnectionIsReopenedTwoSecondsLater)
 {
-    core::MarketDataStore::setTimings({});
+    core::realtime::MarketDataStore::setTimings({});
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
     QElapsedTimer clock;
@@ -140,7 +140,7 @@ TEST_F(MarketDataSocketTest, AClosedConnectionIsReopenedTwoSecondsLater)
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() == nullptr; }, kWaitMs));
     ASSERT_TRUE(waitOpen(2));
     // A coarse timer may fire up to 5% early.
-    EXPECT_GE(clock.elapsed(), core::MarketDataStore::kReopenDelayMs * 95 / 100);
+    EXPECT_GE(clock.elapsed(), core::realtime::MarketDataStore::kReopenDelayMs * 95 / 100);
 }
 
 TEST_F(MarketDataSocketTest, ItsLogLinesAreOffUntilTheirCategoryIsSwitchedOn)
@@ -192,12 +192,12 @@ TEST_F(MarketDataSocketTest, ATokenArrivingAfterAnotherOpenedTheConnectionLeaves
     ASSERT_TRUE(waitOpen());
     ASSERT_EQ(handshakes().size(), 1);
 
-    const QString opened = core::SettingsStore::getGatewayAccessToken();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return core::SettingsStore::getGatewayAccessToken() != opened; },
+    const QString opened = core::storage::SettingsStore::getGatewayAccessToken();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return core::storage::SettingsStore::getGatewayAccessToken() != opened; },
                                 kTokenDelayMs + kWaitMs))
         << "the slow token arrives";
     // The client handles the reply in the pass that stored its token.
-    EXPECT_EQ(manager().readyState(), core::MarketDataStore::OPEN);
+    EXPECT_EQ(manager().readyState(), core::realtime::MarketDataStore::OPEN);
     EXPECT_EQ(handshakes().size(), 1) << "the open connection is not remade for the late token";
     EXPECT_EQ(_connected, 1);
 }

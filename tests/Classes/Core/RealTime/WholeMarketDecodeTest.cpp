@@ -40,12 +40,12 @@ protected:
                               return QJsonObject{{QStringLiteral("RepDataStkData"), rankingRows(_prices)}};
                           });
         storeToken(gateway());
-        _subscriptions += manager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(
-            [this](const core::MarketReplyRecord &message) { _rankings.append(message); });
+        _subscriptions += manager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+            [this](const core::realtime::MarketReplyRecord &message) { _rankings.append(message); });
     }
 
     QHash<int, double> _prices;
-    QList<core::MarketReplyRecord> _rankings;
+    QList<core::realtime::MarketReplyRecord> _rankings;
 };
 
 TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
@@ -53,7 +53,7 @@ TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
     ASSERT_TRUE(waitOpen());
     manager().sendData(QStringLiteral("/ranking?qid=11&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 1; }, kWaitMs));
-    const core::MarketReplyRecord first = _rankings.takeFirst();
+    const core::realtime::MarketReplyRecord first = _rankings.takeFirst();
     ASSERT_EQ(first.data().RepDataStkData.size(), kRows);
     ASSERT_TRUE(first.stockRowChanges);
     EXPECT_EQ(first.stockRowChanges->changed.size(), kRows) << "nothing to compare with: every row is new";
@@ -61,7 +61,7 @@ TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
     _prices = {{7, 55.5}, {123, 66.25}};
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 1; }, kWaitMs));
-    const core::MarketReplyRecord second = _rankings.takeFirst();
+    const core::realtime::MarketReplyRecord second = _rankings.takeFirst();
     ASSERT_TRUE(second.stockRowChanges);
     EXPECT_EQ(second.stockRowChanges->changed, (QList<int>{7, 123}));
     // The comparison was made against the very rows delivered before.
@@ -74,7 +74,7 @@ TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
     EXPECT_TRUE(_rankings.first().stockRowChanges->changed.isEmpty());
 
     // After a cancel the next reply is compared with nothing.
-    manager().cancelWithQid(core::MarketRequestId::AllZhangFu);
+    manager().cancelWithQid(core::realtime::MarketRequestId::AllZhangFu);
     manager().sendData(QStringLiteral("/ranking?qid=11&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return _rankings.size() == 2; }, kWaitMs));
     EXPECT_EQ(_rankings.last().stockRowChanges->changed.size(), kRows);
@@ -83,7 +83,7 @@ TEST_F(WholeMarketDecodeTest, EachPushListsTheRowsThatChangedSinceThePushBefore)
 TEST_F(WholeMarketDecodeTest, RepliesOfOneIdKeepTheirOrderWhateverTheirSize)
 {
     ASSERT_TRUE(waitOpen());
-    core::MarketDataStore &client = manager();
+    core::realtime::MarketDataStore &client = manager();
     // A whole-market push (parsed on the worker) and a small error reply right behind it,
     // both read before the main thread runs again.
     client.webSocketDidReceiveMessage(client.webSocket(), frame(QStringLiteral("11"), rankingRows({})));
@@ -104,14 +104,14 @@ TEST_F(WholeMarketDecodeTest, RepliesOfEveryIdAreDeliveredInTheOrderTheyArrived)
     ASSERT_TRUE(waitOpen());
     QStringList order;
     const auto note = [&order](const char *what) {
-        return [&order, what](const core::MarketReplyRecord &message) {
+        return [&order, what](const core::realtime::MarketReplyRecord &message) {
             order.append(QStringLiteral("%1:%2").arg(QLatin1String(what)).arg(message.data().RepDataStkData.size()));
         };
     };
-    _subscriptions += manager().callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(note("0"));
-    _subscriptions += manager().callBackHangqingAmong(core::MarketDataStore::anyOwner).subscribe(note("1"));
-    _subscriptions += manager().callBackAllZhangFuAmong(core::MarketDataStore::anyOwner).subscribe(note("11"));
-    core::MarketDataStore &client = manager();
+    _subscriptions += manager().callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe(note("0"));
+    _subscriptions += manager().callBackHangqingAmong(core::realtime::MarketDataStore::anyOwner).subscribe(note("1"));
+    _subscriptions += manager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(note("11"));
+    core::realtime::MarketDataStore &client = manager();
     // Large watch-list and ranking pushes (read on the worker) between small replies of
     // other ids (read here), all before the main thread runs again.
     const QByteArray frames[] = {
@@ -138,19 +138,19 @@ TEST_F(WholeMarketDecodeTest, RepliesOfEveryIdAreDeliveredInTheOrderTheyArrived)
 TEST_F(WholeMarketDecodeTest, ALargeReplyThatDoesNotMapIsAnEmptyMessageOnIdZero)
 {
     ASSERT_TRUE(waitOpen());
-    QList<core::MarketReplyRecord> portfolio;
-    _subscriptions += manager().callBackPortfolioAmong(core::MarketDataStore::anyOwner).subscribe(
-        [&](const core::MarketReplyRecord &message) { portfolio.append(message); });
+    QList<core::realtime::MarketReplyRecord> portfolio;
+    _subscriptions += manager().callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        [&](const core::realtime::MarketReplyRecord &message) { portfolio.append(message); });
     QJsonArray numbers;
     for (int i = 0; i < 5000; ++i)
         numbers.append(i); // rows must be objects
-    core::MarketDataStore &client = manager();
+    core::realtime::MarketDataStore &client = manager();
     client.webSocketDidReceiveMessage(client.webSocket(), frame(QStringLiteral("11"), numbers));
     QByteArray cut = frame(QStringLiteral("12"), rankingRows({}));
     cut.chop(1); // its "Qid" is there, but it is no JSON
     client.webSocketDidReceiveMessage(client.webSocket(), cut);
     ASSERT_TRUE(QTest::qWaitFor([&] { return portfolio.size() == 2; }, kWaitMs));
-    for (const core::MarketReplyRecord &message : std::as_const(portfolio)) {
+    for (const core::realtime::MarketReplyRecord &message : std::as_const(portfolio)) {
         EXPECT_TRUE(message.Qid.isEmpty());
         EXPECT_TRUE(message.data().RepDataStkData.isEmpty());
     }
@@ -190,13 +190,13 @@ TEST(ReplyDecoderPeek, FindsTheTopLevelIdWithoutParsing)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.json);
-        EXPECT_EQ(core::RankingReplyDecoder::peekQid(QByteArrayView(c.json)).value_or(-999), c.qid.value_or(-999));
+        EXPECT_EQ(core::realtime::RankingReplyDecoder::peekQid(QByteArrayView(c.json)).value_or(-999), c.qid.value_or(-999));
     }
-    EXPECT_TRUE(core::RankingReplyDecoder::decodesQid(11));
-    EXPECT_TRUE(core::RankingReplyDecoder::decodesQid(12));
-    EXPECT_FALSE(core::RankingReplyDecoder::decodesQid(0));
-    EXPECT_TRUE(core::RankingReplyDecoder::readsOffThread(0));
-    EXPECT_FALSE(core::RankingReplyDecoder::readsOffThread(1));
+    EXPECT_TRUE(core::realtime::RankingReplyDecoder::decodesQid(11));
+    EXPECT_TRUE(core::realtime::RankingReplyDecoder::decodesQid(12));
+    EXPECT_FALSE(core::realtime::RankingReplyDecoder::decodesQid(0));
+    EXPECT_TRUE(core::realtime::RankingReplyDecoder::readsOffThread(0));
+    EXPECT_FALSE(core::realtime::RankingReplyDecoder::readsOffThread(1));
 }
 
 } // namespace

@@ -29,14 +29,14 @@ constexpr int kQuietMs = 800;
 struct CountingProfileSource {
     std::optional<reactive::Error> failure;
     int asked = 0;
-    core::AppServices services()
+    core::appservices::AppServices services()
     {
-        core::AppServices services;
-        services.refreshUserProfile = [this]() -> std::optional<reactive::Signal<core::UserProfileRecord>> {
+        core::appservices::AppServices services;
+        services.refreshUserProfile = [this]() -> std::optional<reactive::Signal<core::models::UserProfileRecord>> {
             ++asked;
             if (failure)
-                return reactive::Signal<core::UserProfileRecord>::error(*failure);
-            return reactive::Signal<core::UserProfileRecord>::just(core::UserProfileRecord());
+                return reactive::Signal<core::models::UserProfileRecord>::error(*failure);
+            return reactive::Signal<core::models::UserProfileRecord>::just(core::models::UserProfileRecord());
         };
         return services;
     }
@@ -44,7 +44,7 @@ struct CountingProfileSource {
 
 bool socketIsOpen()
 {
-    return core::MarketDataStore::shareManager().readyState() == core::MarketDataStore::OPEN;
+    return core::realtime::MarketDataStore::shareManager().readyState() == core::realtime::MarketDataStore::OPEN;
 }
 
 QString socketToken(const QList<gateway::LoggedRequest> &upgrades)
@@ -58,7 +58,7 @@ QString socketToken(const QList<gateway::LoggedRequest> &upgrades)
 // from the delegate alone: it reads no UI state.
 TEST_F(ShellTest, TheDelegateTellsTheMarketClientEachChangeOfActivity)
 {
-    EXPECT_FALSE(core::MarketDataStore::applicationActive()) << "the app starts inactive";
+    EXPECT_FALSE(core::realtime::MarketDataStore::applicationActive()) << "the app starts inactive";
     const struct {
         State state;
         bool active;
@@ -69,7 +69,7 @@ TEST_F(ShellTest, TheDelegateTellsTheMarketClientEachChangeOfActivity)
     for (const auto &step : steps) {
         SCOPED_TRACE(int(step.state));
         setState(step.state);
-        EXPECT_EQ(core::MarketDataStore::applicationActive(), step.active);
+        EXPECT_EQ(core::realtime::MarketDataStore::applicationActive(), step.active);
     }
 }
 
@@ -87,9 +87,9 @@ TEST_F(ShellTest, ActivationFetchesATokenStoresItAndOpensTheSocketWithIt)
     EXPECT_EQ(fetches.first().queryValue(QStringLiteral("appid")), gateway().appId());
     EXPECT_EQ(fetches.first().queryValue(QStringLiteral("secret_key")), gateway().secretKey());
 
-    const QString token = core::SettingsStore::getGatewayAccessToken();
+    const QString token = core::storage::SettingsStore::getGatewayAccessToken();
     EXPECT_TRUE(gateway().isAccessToken(token));
-    EXPECT_EQ(core::SettingsStore::valueForKey(1).toString(), token);
+    EXPECT_EQ(core::storage::SettingsStore::valueForKey(1).toString(), token);
     EXPECT_EQ(socketToken(requestsTo(QStringLiteral("/ws"))), token);
 }
 
@@ -97,7 +97,7 @@ TEST_F(ShellTest, AReturnAfterALostFocusKeepsTheLiveSocketAndSendsNothing)
 {
     CountingProfileSource profiles;
     const qmtest::AppServicesScope installed(profiles.services());
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     setState(State::Active);
     ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen() && gateway().webSocketCount() == 1; }));
     ASSERT_EQ(profiles.asked, 1);
@@ -129,7 +129,7 @@ TEST_F(ShellTest, BecomingActiveTwiceBeforeTheSocketOpensFetchesTwiceAndOpensOnc
                                  kReplyDelayMs + kQuietMs))
         << "the second token does not remake the socket that the first one opened";
     EXPECT_EQ(gateway().webSocketCount(), 1);
-    EXPECT_TRUE(gateway().isAccessToken(core::SettingsStore::getGatewayAccessToken()));
+    EXPECT_TRUE(gateway().isAccessToken(core::storage::SettingsStore::getGatewayAccessToken()));
 }
 
 TEST_F(ShellTest, AMinimisedOrHiddenWindowIsTheBackgroundAndComingBackOpensOnce)
@@ -181,14 +181,14 @@ TEST_F(ShellTest, AReplyWithoutATokenRemovesTheStoredOneAndStillOpens)
         SCOPED_TRACE(c.name);
         gateway().clearLog();
         gateway().setDelay(kReplyDelayMs);
-        core::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::SettingsStore::kGatewayAccessTokenKey);
+        core::storage::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::storage::SettingsStore::kGatewayAccessTokenKey);
         gateway().setNextReply(QString::fromLatin1(kTokenPath), 200, "application/json", c.body);
 
         delegate().applicationDidBecomeActive();
 
         // Opening without a token makes the socket client fetch one itself: a second fetch.
         ASSERT_TRUE(qmtest::waitFor([&] { return requestsTo(QString::fromLatin1(kTokenPath)).size() >= 2; }));
-        EXPECT_FALSE(core::SettingsStore::valueForKey(core::SettingsStore::kGatewayAccessTokenKey).isValid());
+        EXPECT_FALSE(core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kGatewayAccessTokenKey).isValid());
         ASSERT_TRUE(qmtest::waitFor([&] {
             return gateway().isAccessToken(socketToken(requestsTo(QStringLiteral("/ws"))));
         }));
@@ -200,7 +200,7 @@ TEST_F(ShellTest, AReplyWithoutATokenRemovesTheStoredOneAndStillOpens)
 
 TEST_F(ShellTest, AFailedFetchHandsOverToTheClientWhichReplacesAStaleTokenAndOpens)
 {
-    core::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::SettingsStore::kGatewayAccessTokenKey);
+    core::storage::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::storage::SettingsStore::kGatewayAccessTokenKey);
     gateway().setNextReply(QString::fromLatin1(kTokenPath), 500, "application/json", R"({"message":"systemError"})");
 
     delegate().applicationDidBecomeActive();
@@ -208,8 +208,8 @@ TEST_F(ShellTest, AFailedFetchHandsOverToTheClientWhichReplacesAStaleTokenAndOpe
     // The client tries the stored token, is refused, fetches a fresh one and opens with it.
     ASSERT_TRUE(qmtest::waitFor([&] { return socketIsOpen() && gateway().webSocketCount() == 1; }, 10000));
     EXPECT_GE(requestsTo(QString::fromLatin1(kTokenPath)).size(), 2);
-    EXPECT_TRUE(gateway().isAccessToken(core::SettingsStore::getGatewayAccessToken()));
-    EXPECT_EQ(socketToken(requestsTo(QStringLiteral("/ws"))), core::SettingsStore::getGatewayAccessToken());
+    EXPECT_TRUE(gateway().isAccessToken(core::storage::SettingsStore::getGatewayAccessToken()));
+    EXPECT_EQ(socketToken(requestsTo(QStringLiteral("/ws"))), core::storage::SettingsStore::getGatewayAccessToken());
 }
 
 TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
@@ -233,13 +233,13 @@ TEST_F(ShellTest, ActivationRefreshesTheProfileOfALoggedInUser)
             source.failure = reactive::Error{500, QStringLiteral("http"), QStringLiteral("systemError"), {}};
         std::optional<qmtest::AppServicesScope> installed(source.services());
         if (c.loggedIn)
-            core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+            core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         else
-            core::SettingsStore::removeLoginToken();
+            core::storage::SettingsStore::removeLoginToken();
         int notices = 0;
         QObject owner;
         foundation::NotificationCenter::defaultCenter().addObserver(
-            QString::fromLatin1(core::AppDelegate::kNotificationUpdateUserInfo), &owner,
+            QString::fromLatin1(core::shell::AppDelegate::kNotificationUpdateUserInfo), &owner,
             [&](const foundation::Notification &) { ++notices; });
 
         delegate().applicationDidBecomeActive();
@@ -255,11 +255,11 @@ TEST_F(ShellTest, BackgroundClosesTheSocketAndClearsTheHeadlineFlagAndForeground
 {
     setState(State::Active);
     ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 1; }));
-    core::SettingsStore::setHasRefreshHeadline();
+    core::storage::SettingsStore::setHasRefreshHeadline();
 
     setState(State::Background);
 
-    EXPECT_FALSE(core::SettingsStore::boolForKey(core::SettingsStore::kHasRefreshHeadlineKey));
+    EXPECT_FALSE(core::storage::SettingsStore::boolForKey(core::storage::SettingsStore::kHasRefreshHeadlineKey));
     ASSERT_TRUE(qmtest::waitFor([&] { return gateway().webSocketCount() == 0; }));
 
     ui::Application::sharedApplication().setApplicationIconBadgeNumber(3);
@@ -271,7 +271,7 @@ TEST_F(ShellTest, BackgroundClosesTheSocketAndClearsTheHeadlineFlagAndForeground
 
 TEST_F(ShellTest, ATokenArrivingAfterGoingToTheBackgroundIsNotUsed)
 {
-    core::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::SettingsStore::kGatewayAccessTokenKey);
+    core::storage::SettingsStore::setValue(QString::fromLatin1(kStaleToken), core::storage::SettingsStore::kGatewayAccessTokenKey);
     gateway().setDelay(kReplyDelayMs);
     setState(State::Active);
     ASSERT_TRUE(qmtest::waitFor([&] { return requestsTo(QString::fromLatin1(kTokenPath)).size() == 1; }));
@@ -279,7 +279,7 @@ TEST_F(ShellTest, ATokenArrivingAfterGoingToTheBackgroundIsNotUsed)
     setState(State::Background);
 
     EXPECT_FALSE(qmtest::waitFor(
-        [&] { return core::SettingsStore::getGatewayAccessToken() != QString::fromLatin1(kStaleToken); },
+        [&] { return core::storage::SettingsStore::getGatewayAccessToken() != QString::fromLatin1(kStaleToken); },
         kReplyDelayMs + kQuietMs));
 }
 

@@ -96,7 +96,7 @@ protected:
         gKeyboardCalls = 0;
         gKeyboardsOffMain = false;
         gKeyboardHold.reset();
-        core::AppServices services;
+        core::appservices::AppServices services;
         services.makeSharedKeyboards = &makeKeyboards;
         _services.emplace(std::move(services));
     }
@@ -113,36 +113,36 @@ protected:
 
 TEST_F(LaunchTest, FirstLaunchBringsUpEveryServiceAndShowsTheWelcomePages)
 {
-    core::SettingsStore::setBool(true, core::SettingsStore::kHasRefreshHeadlineKey);
+    core::storage::SettingsStore::setBool(true, core::storage::SettingsStore::kHasRefreshHeadlineKey);
 
     EXPECT_TRUE(delegate().didFinishLaunchingWithOptions({}));
     EXPECT_EQ(gKeyboardCalls, 0) << "the keyboards wait for the first frame";
 
     EXPECT_TRUE(services::Analytics::shared().isStarted());
-    EXPECT_EQ(services::Analytics::shared().appKey(), core::AppKeys::analyticsAppKey());
-    EXPECT_FALSE(core::SettingsStore::boolForKey(core::SettingsStore::kHasRefreshHeadlineKey));
+    EXPECT_EQ(services::Analytics::shared().appKey(), core::shell::AppKeys::analyticsAppKey());
+    EXPECT_FALSE(core::storage::SettingsStore::boolForKey(core::storage::SettingsStore::kHasRefreshHeadlineKey));
     // The database opens after the first frame: its file is made then, not at launch.
     const QString database = QDir(foundation::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
     EXPECT_FALSE(QFileInfo::exists(database)) << "opened before the first frame";
-    EXPECT_TRUE(qobject_cast<core::WelcomeScreen *>(window().rootViewController()));
+    EXPECT_TRUE(qobject_cast<core::shell::WelcomeScreen *>(window().rootViewController()));
     EXPECT_EQ(delegate().visibleViewController(), nullptr);
 
-    EXPECT_EQ(services::WeChatApi::registeredAppId(), core::AppKeys::weChatAppId());
+    EXPECT_EQ(services::WeChatApi::registeredAppId(), core::shell::AppKeys::weChatAppId());
     EXPECT_EQ(services::WeChatApi::registeredDescription(), QStringLiteral("quillmere"));
 
     ASSERT_TRUE(qmtest::waitFor([&] { return QFileInfo::exists(database); })) << "never opened";
-    EXPECT_EQ(core::DatabaseStore::shareManager().databasePath(), database);
-    EXPECT_TRUE(core::DatabaseStore::shareManager().isOpen());
+    EXPECT_EQ(core::storage::DatabaseStore::shareManager().databasePath(), database);
+    EXPECT_TRUE(core::storage::DatabaseStore::shareManager().isOpen());
 
     ASSERT_TRUE(qmtest::waitFor([] { return gKeyboardCalls == 1; }));
     EXPECT_FALSE(gKeyboardsOffMain) << "the keyboards are widgets: made on the main thread";
 
     // Registration for notifications reaches the push host, which hands out a device token.
     ASSERT_TRUE(qmtest::waitFor([] {
-        return core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).isValid();
+        return core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kDeviceTokenKey).isValid();
     }));
     EXPECT_EQ(delegate().pushService()->registeredTypes(), 7);
-    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray(),
+    EXPECT_EQ(core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kDeviceTokenKey).toByteArray(),
               delegate().pushService()->deviceToken());
     EXPECT_TRUE(qmtest::waitFor([&] { return gateway().pushClientCount() == 1; }));
 }
@@ -155,19 +155,19 @@ TEST_F(LaunchTest, DeferredStartUpWorkRunsAfterTheWindowsFirstFrame)
     bool exposedWhenRun = false;
     bool orphanRan = false;
     window().makeKeyAndVisible();
-    core::AppDelegate::afterFirstFrame(&window(), [&] {
+    core::shell::AppDelegate::afterFirstFrame(&window(), [&] {
         ++runs;
         exposedWhenRun = window().windowHandle() && window().windowHandle()->isExposed();
     });
     auto *gone = new QObject;
-    core::AppDelegate::afterFirstFrame(gone, [&] { orphanRan = true; });
+    core::shell::AppDelegate::afterFirstFrame(gone, [&] { orphanRan = true; });
     delete gone;
     EXPECT_EQ(runs, 0) << "nothing runs before the event loop turns";
     ASSERT_TRUE(qmtest::waitFor([&] { return runs == 1; }));
     EXPECT_TRUE(exposedWhenRun);
     EXPECT_FALSE(orphanRan);
 
-    core::AppDelegate::afterFirstFrame(&window(), [&] { ++runs; });
+    core::shell::AppDelegate::afterFirstFrame(&window(), [&] { ++runs; });
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(qmtest::waitFor([&] { return runs == 2; }));
 }
@@ -193,7 +193,7 @@ TEST_F(LaunchTest, ShareKitGetsItsPlatformsLibrariesAndCredentials)
 
     using services::ShareKit;
     const ShareKit &kit = ShareKit::shared();
-    EXPECT_EQ(kit.appKey(), core::AppKeys::shareKitAppKey());
+    EXPECT_EQ(kit.appKey(), core::shell::AppKeys::shareKitAppKey());
     EXPECT_EQ(kit.platforms(), (QList<int>{23, 997, 1, 24, 998, 2, 19}));
 
     EXPECT_EQ(kit.connectedLibraries(1), QStringList{QStringLiteral("WeiboApi")});
@@ -206,20 +206,20 @@ TEST_F(LaunchTest, ShareKitGetsItsPlatformsLibrariesAndCredentials)
     }
 
     const QVariantMap qq = kit.configuration(998);
-    EXPECT_EQ(qq.value(ShareKit::kAppIdKey).toString(), core::AppKeys::qqAppId());
-    EXPECT_EQ(qq.value(ShareKit::kAppKeyKey).toString(), core::AppKeys::qqAppKey());
+    EXPECT_EQ(qq.value(ShareKit::kAppIdKey).toString(), core::shell::AppKeys::qqAppId());
+    EXPECT_EQ(qq.value(ShareKit::kAppKeyKey).toString(), core::shell::AppKeys::qqAppKey());
     EXPECT_EQ(qq.value(ShareKit::kAuthTypeKey).toString(), QStringLiteral("sso"));
     const QVariantMap weChat = kit.configuration(997);
-    EXPECT_EQ(weChat.value(ShareKit::kAppIdKey).toString(), core::AppKeys::weChatAppId());
-    EXPECT_EQ(weChat.value(ShareKit::kAppSecretKey).toString(), core::AppKeys::weChatAppSecret());
+    EXPECT_EQ(weChat.value(ShareKit::kAppIdKey).toString(), core::shell::AppKeys::weChatAppId());
+    EXPECT_EQ(weChat.value(ShareKit::kAppSecretKey).toString(), core::shell::AppKeys::weChatAppSecret());
     const QVariantMap weibo = kit.configuration(1);
-    EXPECT_EQ(weibo.value(ShareKit::kAppKeyKey).toString(), core::AppKeys::weiboAppKey());
-    EXPECT_EQ(weibo.value(ShareKit::kAppSecretKey).toString(), core::AppKeys::weiboAppSecret());
+    EXPECT_EQ(weibo.value(ShareKit::kAppKeyKey).toString(), core::shell::AppKeys::weiboAppKey());
+    EXPECT_EQ(weibo.value(ShareKit::kAppSecretKey).toString(), core::shell::AppKeys::weiboAppSecret());
     EXPECT_TRUE(weibo.value(ShareKit::kRedirectUriKey).toString().endsWith(QStringLiteral("/sina2/callback")));
     EXPECT_EQ(weibo.value(ShareKit::kAuthTypeKey).toString(), QStringLiteral("both"));
 
-    EXPECT_EQ(services::QQApi::registeredId(), core::AppKeys::qqAppId());
-    EXPECT_EQ(services::WeiboApi::registeredId(), core::AppKeys::weiboAppKey());
+    EXPECT_EQ(services::QQApi::registeredId(), core::shell::AppKeys::qqAppId());
+    EXPECT_EQ(services::WeiboApi::registeredId(), core::shell::AppKeys::weiboAppKey());
 }
 
 TEST_F(LaunchTest, KeysComeFromTheEnvironmentAndNeverReachTheLog)
@@ -258,18 +258,18 @@ TEST_F(LaunchTest, KeysComeFromTheEnvironmentAndNeverReachTheLog)
         SCOPED_TRACE(name);
         EXPECT_FALSE(log.contains(QString::fromLatin1(value)));
     }
-    const QString accessToken = core::SettingsStore::getGatewayAccessToken();
+    const QString accessToken = core::storage::SettingsStore::getGatewayAccessToken();
     ASSERT_FALSE(accessToken.isEmpty());
     EXPECT_FALSE(log.contains(accessToken));
 }
 
 TEST_F(LaunchTest, LaterLaunchShowsTheTabShellWithItsFiveTabs)
 {
-    core::SettingsStore::setHasLaunch();
+    core::storage::SettingsStore::setHasLaunch();
 
     delegate().didFinishLaunchingWithOptions({});
 
-    auto *tabs = qobject_cast<core::TabShellScreen *>(window().rootViewController());
+    auto *tabs = qobject_cast<core::shell::TabShellScreen *>(window().rootViewController());
     ASSERT_TRUE(tabs);
     (void)tabs->view();
     QStringList titles;
@@ -284,17 +284,17 @@ TEST_F(LaunchTest, LaterLaunchShowsTheTabShellWithItsFiveTabs)
 TEST_F(LaunchTest, WelcomePagesEnterTheTabShell)
 {
     delegate().didFinishLaunchingWithOptions({});
-    auto *start = qobject_cast<core::WelcomeScreen *>(window().rootViewController());
+    auto *start = qobject_cast<core::shell::WelcomeScreen *>(window().rootViewController());
     ASSERT_TRUE(start);
 
     start->enterApp();
 
-    EXPECT_TRUE(qobject_cast<core::TabShellScreen *>(window().rootViewController()));
+    EXPECT_TRUE(qobject_cast<core::shell::TabShellScreen *>(window().rootViewController()));
 }
 
 TEST_F(LaunchTest, LaunchOptionsWithAMessageStoreItOnceAndOpenNothing)
 {
-    core::SettingsStore::setHasLaunch();
+    core::storage::SettingsStore::setHasLaunch();
     const QVariantMap options = notification(QStringLiteral("公告"), pushData(31, QStringLiteral("年报"), "SH600000"));
 
     delegate().didFinishLaunchingWithOptions(options);
@@ -310,12 +310,12 @@ TEST_F(LaunchTest, LaunchOptionsWithAMessageStoreItOnceAndOpenNothing)
 // A database file that is not a database, found at launch: kept aside, made anew, and a
 // logged-out user is told that the local lists were reset; a logged-in one is not (the
 // lists are the server's).
-static void launchOverAnUnreadableDatabase(core::AppDelegate &delegate, ui::Window &window, bool loggedIn)
+static void launchOverAnUnreadableDatabase(core::shell::AppDelegate &delegate, ui::Window &window, bool loggedIn)
 {
-    const QString reset = QString::fromUtf8(core::DatabaseStore::kRebuiltText);
-    core::SettingsStore::setHasLaunch();
+    const QString reset = QString::fromUtf8(core::storage::DatabaseStore::kRebuiltText);
+    core::storage::SettingsStore::setHasLaunch();
     if (loggedIn)
-        core::SettingsStore::setLoginToken(QStringLiteral("token"));
+        core::storage::SettingsStore::setLoginToken(QStringLiteral("token"));
     const QString path = QDir(foundation::Config::documentsPath()).filePath(QStringLiteral("edrUser.sqlite"));
     {
         QFile garbage(path);
@@ -325,11 +325,11 @@ static void launchOverAnUnreadableDatabase(core::AppDelegate &delegate, ui::Wind
 
     delegate.didFinishLaunchingWithOptions({});
     // The database opens after the first frame, and the notice comes with it.
-    ASSERT_TRUE(qmtest::waitFor([] { return core::DatabaseStore::shareManager().wasRebuilt(); }));
-    core::DatabaseStore &database = core::DatabaseStore::shareManager();
+    ASSERT_TRUE(qmtest::waitFor([] { return core::storage::DatabaseStore::shareManager().wasRebuilt(); }));
+    core::storage::DatabaseStore &database = core::storage::DatabaseStore::shareManager();
     EXPECT_TRUE(database.isOpen());
     EXPECT_EQ(QFileInfo(database.setAsidePath()).size(), 8192) << "the old file is kept as it was";
-    EXPECT_TRUE(database.savePortfolioStocks(core::CodeMatchRecord())) << "the new database takes writes";
+    EXPECT_TRUE(database.savePortfolioStocks(core::models::CodeMatchRecord())) << "the new database takes writes";
 
     const auto told = [&] {
         for (ui::AlertController *alert : ui::AlertController::visibleAlerts()) {
@@ -341,7 +341,7 @@ static void launchOverAnUnreadableDatabase(core::AppDelegate &delegate, ui::Wind
     if (loggedIn) {
         QCoreApplication::processEvents();
         EXPECT_EQ(told(), nullptr);
-        core::SettingsStore::removeLoginToken();
+        core::storage::SettingsStore::removeLoginToken();
         return;
     }
     ASSERT_TRUE(qmtest::waitFor([&] { return told() != nullptr; }));

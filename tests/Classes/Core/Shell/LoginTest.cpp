@@ -35,8 +35,8 @@ void flushDeletes()
 
 TEST_F(ShellTest, LoginOverTheWelcomePagesShowsNothingAndNeverCompletes)
 {
-    window().setRootViewController(new core::WelcomeScreen());
-    core::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
+    window().setRootViewController(new core::shell::WelcomeScreen());
+    core::storage::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
 
     LoginOutcome outcome;
     outcome.subscribe(delegate().login());
@@ -52,7 +52,7 @@ TEST_F(ShellTest, LoginOverTheWelcomePagesShowsNothingAndNeverCompletes)
 TEST_F(ShellTest, LoginEndsTheCurrentLoginAndCompletesOnceAfterTheFirstSuccess)
 {
     showTabShell();
-    core::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
+    core::storage::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
     ASSERT_TRUE(delegate().isLogin());
 
     const reactive::Signal<reactive::Unit> request = delegate().login();
@@ -113,7 +113,7 @@ TEST_F(ShellTest, PresentingReplacesWhatThePreviousPresentationShowed)
 
 TEST_F(ShellTest, PresentingOverTheWelcomePagesDoesNothing)
 {
-    window().setRootViewController(new core::WelcomeScreen());
+    window().setRootViewController(new core::shell::WelcomeScreen());
     QPointer<TestStockScreen> screen = new TestStockScreen();
 
     delegate().presentToViewController(screen);
@@ -126,9 +126,9 @@ TEST_F(ShellTest, PresentingOverTheWelcomePagesDoesNothing)
 TEST_F(ShellTest, VisibleScreenFollowsTheSelectedTabAndItsStack)
 {
     EXPECT_EQ(delegate().visibleViewController(), nullptr) << "no root yet";
-    EXPECT_FALSE(delegate().isInViewController(core::ScreenRole::Other));
+    EXPECT_FALSE(delegate().isInViewController(core::baseui::ScreenRole::Other));
 
-    core::TabShellScreen *tabs = showTabShell();
+    core::shell::TabShellScreen *tabs = showTabShell();
     ASSERT_TRUE(tabs);
     EXPECT_EQ(delegate().visibleViewController(), selectedNavigation()->topViewController());
 
@@ -137,33 +137,33 @@ TEST_F(ShellTest, VisibleScreenFollowsTheSelectedTabAndItsStack)
     selectedNavigation()->pushViewController(list, false);
 
     EXPECT_EQ(delegate().visibleViewController(), list);
-    EXPECT_TRUE(delegate().isInViewController(core::ScreenRole::AlertMessageList)) << "a subclass counts";
-    EXPECT_FALSE(delegate().isInViewController(core::ScreenRole::DocumentReader));
-    EXPECT_FALSE(delegate().isInViewController(core::ScreenRole::Other));
+    EXPECT_TRUE(delegate().isInViewController(core::baseui::ScreenRole::AlertMessageList)) << "a subclass counts";
+    EXPECT_FALSE(delegate().isInViewController(core::baseui::ScreenRole::DocumentReader));
+    EXPECT_FALSE(delegate().isInViewController(core::baseui::ScreenRole::Other));
 
     // The list's class name alone makes no message list.
     auto *named = new alerts::MessageListScreen();
     selectedNavigation()->pushViewController(named, false);
     EXPECT_EQ(delegate().visibleViewController(), named);
-    EXPECT_FALSE(delegate().isInViewController(core::ScreenRole::AlertMessageList));
-    EXPECT_TRUE(delegate().isInViewController(core::ScreenRole::Other));
+    EXPECT_FALSE(delegate().isInViewController(core::baseui::ScreenRole::AlertMessageList));
+    EXPECT_TRUE(delegate().isInViewController(core::baseui::ScreenRole::Other));
 }
 
 TEST_F(ShellTest, OrientationFollowsTheDocumentReaderOnView)
 {
     showTabShell();
-    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskPortrait);
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::shell::AppDelegate::kOrientationMaskPortrait);
 
     auto *reader = new TestDocumentReader();
     selectedNavigation()->pushViewController(reader, false);
-    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskAll);
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::shell::AppDelegate::kOrientationMaskAll);
 
     selectedNavigation()->popViewControllerAnimated(false);
-    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskPortrait);
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::shell::AppDelegate::kOrientationMaskPortrait);
 
     // A reader presented over the tab is on view too.
     delegate().presentToViewController(new TestDocumentReader());
-    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::AppDelegate::kOrientationMaskAll);
+    EXPECT_EQ(delegate().supportedInterfaceOrientationsForWindow(), core::shell::AppDelegate::kOrientationMaskAll);
 }
 
 TEST_F(ShellTest, WeChatUrlsGoToTheWeChatLibrary)
@@ -179,8 +179,8 @@ TEST_F(ShellTest, WeChatUrlsGoToTheWeChatLibrary)
 TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
 {
     showTabShell();
-    const QString message = QString::fromUtf8(core::AppDelegate::kForcedLogoutMessage);
-    const QString button = QString::fromUtf8(core::AppDelegate::kForcedLogoutButton);
+    const QString message = QString::fromUtf8(core::shell::AppDelegate::kForcedLogoutMessage);
+    const QString button = QString::fromUtf8(core::shell::AppDelegate::kForcedLogoutButton);
     const auto forcedLogoutAlerts = [&] {
         QList<ui::AlertController *> found;
         for (ui::AlertController *alert : alerts()) {
@@ -190,13 +190,13 @@ TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
         return found;
     };
     const auto endLoginOnTheServer = [&] {
-        core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+        core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         gateway().setNextReply(QStringLiteral("/main/users/me"), 401, "application/json",
                                R"({"message":"unauthorized"})");
-        reactive::Disposable request = core::HttpClient::shareRequest()
+        reactive::Disposable request = core::network::HttpClient::shareRequest()
                                      .getWithMethod(QStringLiteral("users/me"), {})
                                      .subscribe([](const QJsonObject &) {}, [](const reactive::Error &) {});
-        EXPECT_TRUE(qmtest::waitFor([] { return core::SettingsStore::getLoginToken().isEmpty(); }));
+        EXPECT_TRUE(qmtest::waitFor([] { return core::storage::SettingsStore::getLoginToken().isEmpty(); }));
     };
 
     endLoginOnTheServer();
@@ -211,5 +211,5 @@ TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
 
     EXPECT_TRUE(forcedLogoutAlerts().first()->tapButtonWithTitle(button));
     EXPECT_TRUE(forcedLogoutAlerts().isEmpty()) << "the button only closes the alert";
-    EXPECT_TRUE(core::SettingsStore::getLoginToken().isEmpty());
+    EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty());
 }

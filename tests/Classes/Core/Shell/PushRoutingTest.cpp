@@ -22,7 +22,7 @@ namespace {
 constexpr char kAlertText[] = "青禾电气 股价上涨7%";
 
 // Delivers like the platform does and counts the completion calls.
-int receive(core::AppDelegate &delegate, const QVariantMap &userInfo)
+int receive(core::shell::AppDelegate &delegate, const QVariantMap &userInfo)
 {
     int completions = 0;
     delegate.didReceiveRemoteNotification(userInfo, [&completions](services::PushService::FetchResult result) {
@@ -68,7 +68,7 @@ TEST_F(ShellTest, AMessageTheDatabaseRefusesIsToldAsNotKept)
 
     receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("青禾电气"), "SH600000")));
     EXPECT_TRUE(stored(11).isEmpty());
-    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{QString::fromUtf8(core::DatabaseStore::kWriteFailedText)});
+    EXPECT_EQ(ui::Toast::visibleTexts(), QStringList{QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText)});
     EXPECT_EQ(alerts().size(), 1) << "the alert shows all the same";
 
     qDeleteAll(window().findChildren<ui::Toast *>());
@@ -105,7 +105,7 @@ TEST_F(ShellTest, OnlyAScreenThatDeclaresItselfTheListOfTheTypeMakesTheMessageRe
     setState(State::Active);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::PushCentre::shareCenter().setHasRead();
+        core::shell::PushCentre::shareCenter().setHasRead();
         if (ui::ViewController *screen = c.make())
             selectedNavigation()->pushViewController(screen, false);
 
@@ -296,9 +296,9 @@ TEST_F(ShellTest, DeviceTokenIsStoredAlwaysAndUploadedOnlyWhileLoggedIn)
     const QByteArray token = QByteArray::fromHex("0a1b2c3d4e5f60718293a4b5c6d7e8f9");
 
     delegate().didRegisterForRemoteNotificationsWithDeviceToken(token);
-    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray(), token);
+    EXPECT_EQ(core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kDeviceTokenKey).toByteArray(), token);
 
-    core::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     delegate().didRegisterForRemoteNotificationsWithDeviceToken(token);
     ASSERT_TRUE(qmtest::waitFor([&] { return !requestsTo(QStringLiteral("/pushTokens")).isEmpty(); }));
     const auto uploads = requestsTo(QStringLiteral("/pushTokens"));
@@ -311,9 +311,9 @@ TEST_F(ShellTest, DeviceTokenIsStoredAlwaysAndUploadedOnlyWhileLoggedIn)
 TEST_F(ShellTest, AFailedRegistrationChangesNothing)
 {
     const QByteArray token = QByteArray::fromHex("00ff");
-    core::SettingsStore::setValue(token, core::SettingsStore::kDeviceTokenKey);
+    core::storage::SettingsStore::setValue(token, core::storage::SettingsStore::kDeviceTokenKey);
 
     delegate().didFailToRegisterForRemoteNotificationsWithError(reactive::Error{1, QStringLiteral("push"), QStringLiteral("no"), {}});
 
-    EXPECT_EQ(core::SettingsStore::valueForKey(core::SettingsStore::kDeviceTokenKey).toByteArray(), token);
+    EXPECT_EQ(core::storage::SettingsStore::valueForKey(core::storage::SettingsStore::kDeviceTokenKey).toByteArray(), token);
 }

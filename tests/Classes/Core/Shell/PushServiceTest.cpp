@@ -187,7 +187,7 @@ TEST_F(PushServiceTest, RegisteringAgainBacksOffWhileTheHostRefuses)
 
 TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)
 {
-    core::SettingsStore::setHasLaunch();
+    core::storage::SettingsStore::setHasLaunch();
     delegate().didFinishLaunchingWithOptions({});
     window().makeKeyAndVisible();
     setState(ui::Application::State::Active);
@@ -210,7 +210,7 @@ TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)
     ASSERT_TRUE(lastList());
     EXPECT_EQ(lastList()->alertMessageType(), 11);
     EXPECT_EQ(lastList()->title(), QStringLiteral("股价"));
-    EXPECT_TRUE(delegate().isInViewController(core::ScreenRole::AlertMessageList));
+    EXPECT_TRUE(delegate().isInViewController(core::baseui::ScreenRole::AlertMessageList));
 
     // With its list on view, the next message of that type arrives read.
     gateway().deliverPush(pushPayload(QStringLiteral("青禾电气 盘中放量"), data));
@@ -238,18 +238,18 @@ TEST(DataStatistics, ClickCountRecordsOneAttribute)
     analytics.start(QStringLiteral("0123456789abcdef01234567"));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::UsageStatistics::clickCount(QStringLiteral("tap"), c.attributes);
+        core::shell::UsageStatistics::clickCount(QStringLiteral("tap"), c.attributes);
         ASSERT_FALSE(analytics.entries().isEmpty());
         EXPECT_EQ(analytics.entries().last().kind, services::Analytics::Kind::Event);
         EXPECT_EQ(analytics.entries().last().name, QStringLiteral("tap"));
         EXPECT_EQ(analytics.entries().last().attributes, c.want);
     }
 
-    core::UsageStatistics::logPageTheLength(QStringLiteral("page"));
+    core::shell::UsageStatistics::logPageTheLength(QStringLiteral("page"));
     EXPECT_EQ(analytics.entries().last().kind, services::Analytics::Kind::PageView);
     EXPECT_EQ(analytics.entries().last().seconds, 1);
-    core::UsageStatistics::beginStockClickCount(QStringLiteral("stock"));
-    core::UsageStatistics::endStockClickCount(QStringLiteral("stock"));
+    core::shell::UsageStatistics::beginStockClickCount(QStringLiteral("stock"));
+    core::shell::UsageStatistics::endStockClickCount(QStringLiteral("stock"));
     EXPECT_EQ(analytics.entries().at(analytics.entries().size() - 2).kind, services::Analytics::Kind::BeginPage);
     EXPECT_EQ(analytics.entries().last().kind, services::Analytics::Kind::EndPage);
     analytics.reset();

@@ -27,8 +27,8 @@
 
 void ShellTest::resetSharedState()
 {
-    core::MarketDataStore::resetShareManager();
-    core::DatabaseStore::resetShared();
+    core::realtime::MarketDataStore::resetShareManager();
+    core::storage::DatabaseStore::resetShared();
     foundation::UserDefaults::resetStandard();
     services::Analytics::shared().reset();
     services::ShareKit::shared().reset();
@@ -46,11 +46,11 @@ void ShellTest::SetUp()
     qmtest::useLongSocketWatchdog();
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
 
-    core::ScreenFactory &screens = core::ScreenFactory::shared();
+    core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
     screens.setLoginMaker([this] {
         auto *login = new TestLoginScreen();
         _logins.append(login);
-        return core::ScreenFactory::LoginHandle{login, login->loginSuccessSignal()};
+        return core::baseui::ScreenFactory::LoginHandle{login, login->loginSuccessSignal()};
     });
     screens.setAlertMessageListMaker([this](int type) {
         auto *list = new TestMessageList();
@@ -58,7 +58,7 @@ void ShellTest::SetUp()
         _lists.append(list);
         return list;
     });
-    screens.setStockDetailMaker([this](const QString &name, const QString &code, core::MarketType) {
+    screens.setStockDetailMaker([this](const QString &name, const QString &code, core::baseui::MarketType) {
         auto *stock = new TestStockScreen();
         stock->sName = name;
         stock->sCode = code;
@@ -68,29 +68,29 @@ void ShellTest::SetUp()
 
     _observer = std::make_unique<QObject>();
     foundation::NotificationCenter::defaultCenter().addObserver(
-        QString::fromLatin1(core::AppDelegate::kNotificationReloadAlertMessage), _observer.get(),
+        QString::fromLatin1(core::shell::AppDelegate::kNotificationReloadAlertMessage), _observer.get(),
         [this](const foundation::Notification &) { ++_reloadNotices; });
 
     _window = std::make_unique<ui::Window>();
-    _delegate = std::make_unique<core::AppDelegate>(_window.get());
+    _delegate = std::make_unique<core::shell::AppDelegate>(_window.get());
 }
 
 void ShellTest::TearDown()
 {
     // A request still under way when the test ends would be cut off by the
     // teardown, leaving Qt's transfer objects to leak; let it finish first.
-    EXPECT_TRUE(qmtest::waitFor([] { return core::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }));
+    EXPECT_TRUE(qmtest::waitFor([] { return core::network::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }));
     _delegate.reset();
     _window.reset();
     _observer.reset();
-    core::ScreenFactory &screens = core::ScreenFactory::shared();
+    core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
     screens.setLoginMaker({});
     screens.setAlertMessageListMaker({});
     screens.setStockDetailMaker({});
     resetSharedState();
-    core::MarketDataStore::setTimings({});
+    core::realtime::MarketDataStore::setTimings({});
     ui::Application::sharedApplication().setState(ui::Application::State::Inactive);
-    core::MarketDataStore::setApplicationActive(false);  // the delegate that would say so is gone
+    core::realtime::MarketDataStore::setApplicationActive(false);  // the delegate that would say so is gone
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     AppTest::TearDown();
 }
@@ -100,10 +100,10 @@ void ShellTest::setState(ui::Application::State state)
     ui::Application::sharedApplication().setState(state);
 }
 
-core::TabShellScreen *ShellTest::showTabShell()
+core::shell::TabShellScreen *ShellTest::showTabShell()
 {
     _delegate->goMainController();
-    auto *tabs = qobject_cast<core::TabShellScreen *>(_window->rootViewController());
+    auto *tabs = qobject_cast<core::shell::TabShellScreen *>(_window->rootViewController());
     if (tabs)
         (void)tabs->view();
     return tabs;
@@ -136,12 +136,12 @@ QString ShellTest::pushData(qint64 messageType, const QString &name, const QStri
 
 qint64 ShellTest::unreadCount()
 {
-    return core::DatabaseStore::shareManager().getUnreadMessageCount();
+    return core::storage::DatabaseStore::shareManager().getUnreadMessageCount();
 }
 
-QList<core::AlertMessageRecord> ShellTest::stored(qint64 messageType)
+QList<core::models::AlertMessageRecord> ShellTest::stored(qint64 messageType)
 {
-    return core::DatabaseStore::shareManager().getAlertMessageArrayByType(messageType);
+    return core::storage::DatabaseStore::shareManager().getAlertMessageArrayByType(messageType);
 }
 
 QList<ui::AlertController *> ShellTest::alerts()

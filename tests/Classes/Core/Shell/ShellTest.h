@@ -16,7 +16,7 @@ namespace ui {
 class AlertController;
 class NavigationController;
 } // namespace ui
-namespace core { class TabShellScreen; }
+namespace core::shell { class TabShellScreen; }
 
 // An application delegate with its window, over the fixture's gateway and home
 // folder, with the test screens installed. The application starts inactive; the
@@ -26,14 +26,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    core::AppDelegate &delegate() { return *_delegate; }
+    core::shell::AppDelegate &delegate() { return *_delegate; }
     // Ends the delegate before the test does (its window stays).
     void destroyDelegate() { _delegate.reset(); }
     ui::Window &window() { return *_window; }
 
     void setState(ui::Application::State state);
     // The tab shell as root, as at any launch after the first.
-    core::TabShellScreen *showTabShell();
+    core::shell::TabShellScreen *showTabShell();
     ui::NavigationController *selectedNavigation() const;
 
     // A notification as the push host sends it; `pushData` is the JSON text.
@@ -42,7 +42,7 @@ protected:
 
     [[nodiscard]] int reloadNotices() const { return _reloadNotices; }
     [[nodiscard]] static qint64 unreadCount();
-    [[nodiscard]] static QList<core::AlertMessageRecord> stored(qint64 messageType);
+    [[nodiscard]] static QList<core::models::AlertMessageRecord> stored(qint64 messageType);
     [[nodiscard]] static QList<ui::AlertController *> alerts();
     // The newest made screen of its kind, if still alive.
     [[nodiscard]] TestLoginScreen *lastLoginScreen() const { return _logins.isEmpty() ? nullptr : _logins.last().data(); }
@@ -58,7 +58,7 @@ private:
     static void resetSharedState();
 
     std::unique_ptr<ui::Window> _window;
-    std::unique_ptr<core::AppDelegate> _delegate;
+    std::unique_ptr<core::shell::AppDelegate> _delegate;
     std::unique_ptr<QObject> _observer;
     int _reloadNotices = 0;
     QList<QPointer<TestLoginScreen>> _logins;

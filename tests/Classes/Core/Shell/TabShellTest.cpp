@@ -51,15 +51,15 @@ protected:
     {
         ShellTest::SetUp();
         qmres::init();
-        core::ScreenFactory::shared().setTabRootMaker(core::ScreenFactory::TabRoot::Analyst,
+        core::baseui::ScreenFactory::shared().setTabRootMaker(core::baseui::ScreenFactory::TabRoot::Analyst,
                                                 [] { return new TestResearchRoot(); });
         window().makeKeyAndVisible();
     }
 
     void TearDown() override
     {
-        for (int i = 0; i < core::ScreenFactory::kTabRootCount; ++i)
-            core::ScreenFactory::shared().setTabRootMaker(core::ScreenFactory::TabRoot(i), {});
+        for (int i = 0; i < core::baseui::ScreenFactory::kTabRootCount; ++i)
+            core::baseui::ScreenFactory::shared().setTabRootMaker(core::baseui::ScreenFactory::TabRoot(i), {});
         ShellTest::TearDown();
     }
 
@@ -77,33 +77,33 @@ protected:
         QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow(widget, to));
     }
 
-    void tapTab(core::TabShellScreen *tabs, int index)
+    void tapTab(core::shell::TabShellScreen *tabs, int index)
     {
         ui::TabBar *bar = tabs->tabBar();
         click(bar, bar->itemRect(index).center());
     }
 
-    core::WelcomeScreen *showWelcomePages()
+    core::shell::WelcomeScreen *showWelcomePages()
     {
-        window().setRootViewController(new core::WelcomeScreen());
+        window().setRootViewController(new core::shell::WelcomeScreen());
         flushTabDeletes();
-        auto *start = qobject_cast<core::WelcomeScreen *>(window().rootViewController());
+        auto *start = qobject_cast<core::shell::WelcomeScreen *>(window().rootViewController());
         if (start)
             start->view()->layoutIfNeeded();
         return start;
     }
 
-    static ui::ImageView *page(core::WelcomeScreen *start, int index)
+    static ui::ImageView *page(core::shell::WelcomeScreen *start, int index)
     {
         return qobject_cast<ui::ImageView *>(start->contentScrollView()->subviews().value(index));
     }
-    static ui::Button *pageButton(core::WelcomeScreen *start, int index)
+    static ui::Button *pageButton(core::shell::WelcomeScreen *start, int index)
     {
         ui::ImageView *picture = page(start, index);
         return picture ? picture->findChild<ui::Button *>() : nullptr;
     }
 
-    bool inTabShell() { return qobject_cast<core::TabShellScreen *>(window().rootViewController()); }
+    bool inTabShell() { return qobject_cast<core::shell::TabShellScreen *>(window().rootViewController()); }
 };
 
 } // namespace
@@ -120,10 +120,10 @@ TEST_F(TabShellTest, FiveTabsInOrderEachAStackAroundItsRoot)
         {"研究员", "analyst_Graff", "analyst_Blaff"},        {"行情", "market_u.png", "market_s.png"},
         {"我的", "mine_u.png", "mine_s.png"},
     };
-    core::TabShellScreen *tabs = showTabShell();
+    core::shell::TabShellScreen *tabs = showTabShell();
     ASSERT_TRUE(tabs);
     const QList<ui::ViewController *> stacks = tabs->viewControllers();
-    ASSERT_EQ(stacks.size(), core::TabShellScreen::kTabCount);
+    ASSERT_EQ(stacks.size(), core::shell::TabShellScreen::kTabCount);
     // What the bar shows is there at once (the selected tab's selected picture, the others'
     // plain ones); the rest comes after the first frame.
     for (int i = 0; i < stacks.size(); ++i) {
@@ -140,7 +140,7 @@ TEST_F(TabShellTest, FiveTabsInOrderEachAStackAroundItsRoot)
     }));
     for (int i = 0; i < stacks.size(); ++i) {
         SCOPED_TRACE(kExpected[i].title);
-        auto *stack = qobject_cast<core::NavigationStackScreen *>(stacks.at(i));
+        auto *stack = qobject_cast<core::baseui::NavigationStackScreen *>(stacks.at(i));
         ASSERT_TRUE(stack);
         ASSERT_EQ(stack->viewControllers().size(), 1);
         EXPECT_EQ(stack->topViewController()->title(), QString::fromUtf8(kExpected[i].title));
@@ -151,13 +151,13 @@ TEST_F(TabShellTest, FiveTabsInOrderEachAStackAroundItsRoot)
         EXPECT_EQ(item->image(), ui::Image::named(QString::fromLatin1(kExpected[i].unselected)));
         EXPECT_EQ(item->selectedImage(), ui::Image::named(QString::fromLatin1(kExpected[i].selected)));
     }
-    EXPECT_EQ(core::screenRole(stacks.at(core::TabShellScreen::kAnalystTabIndex)->childViewControllers().first()),
-              core::ScreenRole::ResearchTabRoot);
+    EXPECT_EQ(core::baseui::screenRole(stacks.at(core::shell::TabShellScreen::kAnalystTabIndex)->childViewControllers().first()),
+              core::baseui::ScreenRole::ResearchTabRoot);
     EXPECT_EQ(QString::fromLatin1(stacks.at(0)->childViewControllers().first()->metaObject()->className()),
               QStringLiteral("ui::ViewController"))
         << "a tab without a maker gets an empty screen";
     EXPECT_EQ(tabs->selectedIndex(), 0);
-    EXPECT_EQ(tabs->tabBar()->count(), core::TabShellScreen::kTabCount);
+    EXPECT_EQ(tabs->tabBar()->count(), core::shell::TabShellScreen::kTabCount);
 }
 
 TEST_F(TabShellTest, ATapOnATabSwitchesUnlessItIsResearchWhileLoggedOut)
@@ -179,10 +179,10 @@ TEST_F(TabShellTest, ATapOnATabSwitchesUnlessItIsResearchWhileLoggedOut)
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         if (c.loggedIn)
-            core::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
+            core::storage::SettingsStore::setLoginToken(QStringLiteral("t0ken"));
         else
-            core::SettingsStore::removeLoginToken();
-        core::TabShellScreen *tabs = showTabShell();
+            core::storage::SettingsStore::removeLoginToken();
+        core::shell::TabShellScreen *tabs = showTabShell();
         ASSERT_TRUE(tabs);
         flushTabDeletes();
         const TestLoginScreen *before = lastLoginScreen();
@@ -204,47 +204,47 @@ TEST_F(TabShellTest, ATapOnATabSwitchesUnlessItIsResearchWhileLoggedOut)
 // The root's declared role asks for the login, not the tab's place or the root's class name.
 TEST_F(TabShellTest, TheLoginIsAskedForByTheRootThatDeclaresTheResearchRole)
 {
-    core::SettingsStore::removeLoginToken();
-    core::ScreenFactory::shared().setTabRootMaker(core::ScreenFactory::TabRoot::Analyst,
+    core::storage::SettingsStore::removeLoginToken();
+    core::baseui::ScreenFactory::shared().setTabRootMaker(core::baseui::ScreenFactory::TabRoot::Analyst,
                                                   [] { return new research::ResearchTabScreen(); });
-    core::ScreenFactory::shared().setTabRootMaker(core::ScreenFactory::TabRoot::Market,
+    core::baseui::ScreenFactory::shared().setTabRootMaker(core::baseui::ScreenFactory::TabRoot::Market,
                                                   [] { return new TestResearchRoot(); });
-    core::TabShellScreen *tabs = showTabShell();
+    core::shell::TabShellScreen *tabs = showTabShell();
     ASSERT_TRUE(tabs);
 
-    tapTab(tabs, core::TabShellScreen::kAnalystTabIndex);
-    EXPECT_EQ(tabs->selectedIndex(), core::TabShellScreen::kAnalystTabIndex);
+    tapTab(tabs, core::shell::TabShellScreen::kAnalystTabIndex);
+    EXPECT_EQ(tabs->selectedIndex(), core::shell::TabShellScreen::kAnalystTabIndex);
     EXPECT_EQ(lastLoginScreen(), nullptr);
 
     tapTab(tabs, 3);
-    EXPECT_EQ(tabs->selectedIndex(), core::TabShellScreen::kAnalystTabIndex) << "the switch waits for a login";
+    EXPECT_EQ(tabs->selectedIndex(), core::shell::TabShellScreen::kAnalystTabIndex) << "the switch waits for a login";
     ASSERT_NE(lastLoginScreen(), nullptr);
     EXPECT_EQ(delegate().visibleViewController(), lastLoginScreen());
 }
 
 TEST_F(TabShellTest, ResearchTabIsSelectedOnceTheLoginSucceeds)
 {
-    core::TabShellScreen *tabs = showTabShell();
+    core::shell::TabShellScreen *tabs = showTabShell();
     tapTab(tabs, 3);
-    tapTab(tabs, core::TabShellScreen::kAnalystTabIndex);
+    tapTab(tabs, core::shell::TabShellScreen::kAnalystTabIndex);
     TestLoginScreen *login = lastLoginScreen();
     ASSERT_TRUE(login);
     ASSERT_EQ(tabs->selectedIndex(), 3);
 
-    core::SettingsStore::setLoginToken(QStringLiteral("t0ken"));  // what the login screen stores
+    core::storage::SettingsStore::setLoginToken(QStringLiteral("t0ken"));  // what the login screen stores
     login->succeed();
 
-    EXPECT_EQ(tabs->selectedIndex(), core::TabShellScreen::kAnalystTabIndex);
-    EXPECT_EQ(tabs->tabBar()->selectedIndex(), core::TabShellScreen::kAnalystTabIndex);
-    EXPECT_EQ(core::screenRole(
+    EXPECT_EQ(tabs->selectedIndex(), core::shell::TabShellScreen::kAnalystTabIndex);
+    EXPECT_EQ(tabs->tabBar()->selectedIndex(), core::shell::TabShellScreen::kAnalystTabIndex);
+    EXPECT_EQ(core::baseui::screenRole(
                   qobject_cast<ui::NavigationController *>(tabs->selectedViewController())->topViewController()),
-              core::ScreenRole::ResearchTabRoot);
+              core::baseui::ScreenRole::ResearchTabRoot);
 }
 
 TEST_F(TabShellTest, CancelledLoginLeavesTheTabsAsTheyWere)
 {
-    core::TabShellScreen *tabs = showTabShell();
-    tapTab(tabs, core::TabShellScreen::kAnalystTabIndex);
+    core::shell::TabShellScreen *tabs = showTabShell();
+    tapTab(tabs, core::shell::TabShellScreen::kAnalystTabIndex);
     QPointer<TestLoginScreen> login = lastLoginScreen();
     ASSERT_TRUE(login);
 
@@ -256,14 +256,14 @@ TEST_F(TabShellTest, CancelledLoginLeavesTheTabsAsTheyWere)
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_FALSE(delegate().isLogin());
     // Still logged out: the next tap asks again.
-    tapTab(tabs, core::TabShellScreen::kAnalystTabIndex);
+    tapTab(tabs, core::shell::TabShellScreen::kAnalystTabIndex);
     EXPECT_EQ(tabs->selectedIndex(), 0);
     EXPECT_TRUE(lastLoginScreen());
 }
 
 TEST_F(TabShellTest, TabBarShowsItsGreyBackingBehindItemsInTheirOwnColours)
 {
-    core::TabShellScreen *tabs = showTabShell();
+    core::shell::TabShellScreen *tabs = showTabShell();
     ASSERT_TRUE(tabs);
     qmtest::saveScreenshot(&window(), QStringLiteral("shell_tabs"));
     ui::TabBar *bar = tabs->tabBar();
@@ -313,7 +313,7 @@ TEST_F(TabShellTest, WelcomePagesEnterTheTabShellOnlyThroughTheirExits)
     };
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
-        core::WelcomeScreen *start = showWelcomePages();
+        core::shell::WelcomeScreen *start = showWelcomePages();
         ASSERT_TRUE(start);
         ui::ScrollView *scroll = start->contentScrollView();
         scroll->setContentOffset(QPointF(c.page * kW, 0));
@@ -339,7 +339,7 @@ TEST_F(TabShellTest, WelcomePagesEnterTheTabShellOnlyThroughTheirExits)
 
 TEST_F(TabShellTest, WelcomePagesLookAsDesigned)
 {
-    core::WelcomeScreen *start = showWelcomePages();
+    core::shell::WelcomeScreen *start = showWelcomePages();
     ASSERT_TRUE(start);
     ui::ScrollView *scroll = start->contentScrollView();
     EXPECT_EQ(scroll->frame(), QRectF(0, 0, kW, kH));
@@ -348,9 +348,9 @@ TEST_F(TabShellTest, WelcomePagesLookAsDesigned)
     // The first page's picture is there at once; the others' come after the first frame.
     EXPECT_EQ(page(start, 0)->image(), ui::Image::named(QStringLiteral("start1.png")));
     ASSERT_TRUE(qmtest::waitFor([&] {
-        return !page(start, core::WelcomeScreen::kPageCount - 1)->image().isNull();
+        return !page(start, core::shell::WelcomeScreen::kPageCount - 1)->image().isNull();
     }));
-    for (int i = 0; i < core::WelcomeScreen::kPageCount; ++i) {
+    for (int i = 0; i < core::shell::WelcomeScreen::kPageCount; ++i) {
         SCOPED_TRACE(i);
         ui::ImageView *picture = page(start, i);
         ASSERT_TRUE(picture);
@@ -373,9 +373,9 @@ TEST_F(TabShellTest, WelcomePagesLookAsDesigned)
     EXPECT_DOUBLE_EQ(enter->borderWidth(), 1);
     EXPECT_EQ(enter->borderColor(), QColor(255, 255, 255));
     EXPECT_EQ(enter->titleColor(), QColor(255, 255, 255));
-    EXPECT_EQ(enter->titleFont().pixelSize(), core::adaptiveFontSize(18, kH));
+    EXPECT_EQ(enter->titleFont().pixelSize(), core::baseui::adaptiveFontSize(18, kH));
 
-    for (int i = 0; i < core::WelcomeScreen::kPageCount; ++i) {
+    for (int i = 0; i < core::shell::WelcomeScreen::kPageCount; ++i) {
         scroll->setContentOffset(QPointF(i * kW, 0));
         qmtest::saveScreenshot(&window(), QStringLiteral("shell_welcome_page_%1").arg(i + 1));
     }
@@ -392,7 +392,7 @@ TEST_F(TabShellTest, GuidanceOverlayGoesAtTheFirstTapAnywhereOnIt)
         {"on the backdrop", QPointF(10, 100)},
         {"on the backdrop over the tab bar", QPointF(kW * 0.9, kH - 20)},
     };
-    core::TabShellScreen *tabs = showTabShell();
+    core::shell::TabShellScreen *tabs = showTabShell();
     for (const Case &c : kCases) {
         SCOPED_TRACE(c.name);
         QPointer<component::GuidanceView> guidance = new component::GuidanceView(ui::Screen::bounds(), tabs->view());

@@ -13,13 +13,13 @@
 
 #include <QString>
 
-class TestMessageList : public ui::ViewController, public core::HasScreenRole {
+class TestMessageList : public ui::ViewController, public core::baseui::HasScreenRole {
     Q_OBJECT
 
 public:
     using ui::ViewController::ViewController;
 
-    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::AlertMessageList; }
+    [[nodiscard]] core::baseui::ScreenRole screenRole() const override { return core::baseui::ScreenRole::AlertMessageList; }
     [[nodiscard]] int alertMessageType() const override { return _type; }
     void setAlertMessageType(int type) { _type = type; }
 
@@ -49,13 +49,13 @@ public:
 
 } // namespace alerts
 
-class TestDocumentReader : public ui::ViewController, public core::HasScreenRole {
+class TestDocumentReader : public ui::ViewController, public core::baseui::HasScreenRole {
     Q_OBJECT
 
 public:
     using ui::ViewController::ViewController;
 
-    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::DocumentReader; }
+    [[nodiscard]] core::baseui::ScreenRole screenRole() const override { return core::baseui::ScreenRole::DocumentReader; }
 };
 
 class TestStockScreen : public ui::ViewController {
@@ -83,13 +83,13 @@ private:
 };
 
 // The research tab's root: the tab shell asks for a login before showing it.
-class TestResearchRoot : public ui::ViewController, public core::HasScreenRole {
+class TestResearchRoot : public ui::ViewController, public core::baseui::HasScreenRole {
     Q_OBJECT
 
 public:
     using ui::ViewController::ViewController;
 
-    [[nodiscard]] core::ScreenRole screenRole() const override { return core::ScreenRole::ResearchTabRoot; }
+    [[nodiscard]] core::baseui::ScreenRole screenRole() const override { return core::baseui::ScreenRole::ResearchTabRoot; }
 };
 
 // The real root's class name without its role: a tab like any other to the shell.

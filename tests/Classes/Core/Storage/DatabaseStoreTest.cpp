@@ -49,33 +49,33 @@ const QString kOldAlertSchema = QStringLiteral(
     "TEXT,policyType INTEGER,messageType INTEGER,time TEXT, HasRead INTEGER,insertTime INTEGER)");
 const QString kAlterFailed = QStringLiteral("数据库操作数据失败!");
 
-core::CodeMatchRecord stock(const QString &code, const QString &name)
+core::models::CodeMatchRecord stock(const QString &code, const QString &name)
 {
-    core::CodeMatchRecord row;
+    core::models::CodeMatchRecord row;
     row.DaiMa = code;
     row.MingCheng = name;
     return row;
 }
 
-core::FollowedThemeRecord theme(const QString &iCode, const QString &eCode, const QString &name,
+core::models::FollowedThemeRecord theme(const QString &iCode, const QString &eCode, const QString &name,
                               std::optional<QString> leadStock)
 {
-    core::FollowedThemeRecord entry;
+    core::models::FollowedThemeRecord entry;
     entry.theme.emplace();
     entry.theme->iCode = iCode;
     entry.theme->eCode = eCode;
     entry.theme->name = name;
     if (leadStock) {
-        core::ThemeLeaderRecord lead;
+        core::models::ThemeLeaderRecord lead;
         lead.name = *leadStock;
         entry.stock = lead;
     }
     return entry;
 }
 
-core::AlertMessageRecord message(qint64 type, const QString &name, qint64 read = 0)
+core::models::AlertMessageRecord message(qint64 type, const QString &name, qint64 read = 0)
 {
-    core::AlertMessageRecord m;
+    core::models::AlertMessageRecord m;
     m.name = name;
     m.sCode = QStringLiteral("SH600000");
     m.price = QStringLiteral("10.50");
@@ -86,10 +86,10 @@ core::AlertMessageRecord message(qint64 type, const QString &name, qint64 read =
     return m;
 }
 
-core::IpoRecord ipo(const QString &eCode,
+core::models::IpoRecord ipo(const QString &eCode,
                      const QString &date = QStringLiteral("2016-05-03T16:30:00.000Z"))
 {
-    core::IpoRecord record;
+    core::models::IpoRecord record;
     record.eCode = eCode;
     record.iCode = QStringLiteral("i") + eCode;
     record.ipoCode = QStringLiteral("7") + eCode.right(5);
@@ -99,7 +99,7 @@ core::IpoRecord ipo(const QString &eCode,
     return record;
 }
 
-QStringList codes(const QList<core::WatchedStockRecord> &stocks)
+QStringList codes(const QList<core::models::WatchedStockRecord> &stocks)
 {
     QStringList list;
     for (const auto &s : stocks)
@@ -129,7 +129,7 @@ using DatabaseStoreTest = StorageTest;
 
 TEST_F(DatabaseStoreTest, CreatesTheFourTablesAsWrittenInTheDocumentsFolder)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     EXPECT_EQ(manager.databasePath(), databasePath());
     EXPECT_TRUE(QFile::exists(databasePath()));
     EXPECT_TRUE(manager.isOpen());
@@ -161,18 +161,18 @@ TEST_F(DatabaseStoreTest, SchemaUpgradeFollowsTheStoredVersion)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         QFile::remove(databasePath());
-        core::SettingsStore::removeValueForKey(core::SettingsStore::kDBVersionKey);
+        core::storage::SettingsStore::removeValueForKey(core::storage::SettingsStore::kDBVersionKey);
         if (c.oldSchema)
             execute(kOldAlertSchema);
         if (c.storedVersion)
-            core::SettingsStore::setNewDBVersion(*c.storedVersion);
+            core::storage::SettingsStore::setNewDBVersion(*c.storedVersion);
         const int failuresBefore = logCount(kAlterFailed);
 
-        core::DatabaseStore::shareManager();
+        core::storage::DatabaseStore::shareManager();
 
-        EXPECT_EQ(core::SettingsStore::getOldDBVersion(), 1);
+        EXPECT_EQ(core::storage::SettingsStore::getOldDBVersion(), 1);
         const QString sql = tableSql(QStringLiteral("AlertMessage"));
         EXPECT_EQ(sql.contains(QStringLiteral("pdfUrl")), c.wantPdfUrlColumn) << sql.toStdString();
         EXPECT_EQ(logCount(kAlterFailed) - failuresBefore, c.wantAlterFailures);
@@ -186,16 +186,16 @@ TEST_F(DatabaseStoreTest, UpgradedInboxReadsEveryFieldByName)
     execute(
         QStringLiteral("insert into AlertMessage(name,sCode,price,policyType,messageType,time,"
                        "HasRead,insertTime) values('旧消息','SZ000001','1.00',2,11,'100',0,50)"));
-    core::SettingsStore::setNewDBVersion(0);
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::SettingsStore::setNewDBVersion(0);
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     ASSERT_TRUE(tableSql(QStringLiteral("AlertMessage")).endsWith(QStringLiteral("pdfUrl TEXT)")));
 
-    core::AlertMessageRecord fresh =
-        message(core::AlertMessageRecord::kTypePrice, QStringLiteral("新消息"));
+    core::models::AlertMessageRecord fresh =
+        message(core::models::AlertMessageRecord::kTypePrice, QStringLiteral("新消息"));
     fresh.pdfUrl = QStringLiteral("http://127.0.0.1/doc.pdf");
     manager.saveAlertMessage(fresh);
 
-    const auto messages = manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice);
+    const auto messages = manager.getAlertMessageArrayByType(core::models::AlertMessageRecord::kTypePrice);
     ASSERT_EQ(messages.size(), 2);
     EXPECT_EQ(messages[0].name, QStringLiteral("新消息"));
     EXPECT_EQ(messages[0].sCode, QStringLiteral("SH600000"));
@@ -215,7 +215,7 @@ TEST_F(DatabaseStoreTest, QuotesInValuesAreStoredUnchanged)
     const QStringList names = {QStringLiteral("O'Neil"), QStringLiteral("\"双引号\""),
                                QStringLiteral("x'); DROP TABLE PortifolioStocks; --"),
                                QStringLiteral("100%_%s")};
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     for (int i = 0; i < names.size(); ++i) {
         manager.savePortfolioStocks(stock(QStringLiteral("SH60000%1'").arg(i), names[i]));
         advance(1);
@@ -243,7 +243,7 @@ TEST_F(DatabaseStoreTest, QuotesInValuesAreStoredUnchanged)
 
 TEST_F(DatabaseStoreTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty());
     manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
     advance(1);
@@ -298,7 +298,7 @@ TEST_F(DatabaseStoreTest, WatchListIsNewestFirstAndKeepsOneRowPerCode)
 
 TEST_F(DatabaseStoreTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     manager.savePortfolioThemes(theme("991001", "B$991001", "锂电池", QStringLiteral("天齐锂业")));
     advance(1);
     manager.savePortfolioThemes(theme("993002", "B$993002", "无人机", std::nullopt));
@@ -340,21 +340,21 @@ TEST_F(DatabaseStoreTest, ThemesAreKeyedByICodeAndSetOnTopByECode)
 
 TEST_F(DatabaseStoreTest, InboxIsNewestFirstPerTypeAndCountsUnread)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     EXPECT_EQ(manager.getUnreadMessageCount(), 0);
     manager.setMessageHasRead();
 
-    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "first"));
+    manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypePrice, "first"));
     advance(0.5);
-    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypeAnnouncement, "notice"));
+    manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypeAnnouncement, "notice"));
     advance(0.25);
-    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "second", 1));
+    manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypePrice, "second", 1));
     advance(0.25);
-    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypeStrategy, "third"));
+    manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypeStrategy, "third"));
     EXPECT_EQ(manager.getUnreadMessageCount(), 3);
 
     const auto prices =
-        collect(manager.getAlertMessagesByType(core::AlertMessageRecord::kTypePrice)).at(0);
+        collect(manager.getAlertMessagesByType(core::models::AlertMessageRecord::kTypePrice)).at(0);
     ASSERT_EQ(prices.size(), 2);
     EXPECT_EQ(prices[0].name, QStringLiteral("second"));
     EXPECT_EQ(prices[1].name, QStringLiteral("first"));
@@ -366,10 +366,10 @@ TEST_F(DatabaseStoreTest, InboxIsNewestFirstPerTypeAndCountsUnread)
 
     // A message without a document is stored with the "(null)" marker.
     const auto notices =
-        manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypeAnnouncement);
+        manager.getAlertMessageArrayByType(core::models::AlertMessageRecord::kTypeAnnouncement);
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices[0].pdfUrl, QStringLiteral("(null)"));
-    EXPECT_TRUE(manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypeMessage).isEmpty());
+    EXPECT_TRUE(manager.getAlertMessageArrayByType(core::models::AlertMessageRecord::kTypeMessage).isEmpty());
 
     manager.setMessageHasRead();
     EXPECT_EQ(manager.getUnreadMessageCount(), 0);
@@ -381,34 +381,34 @@ TEST_F(DatabaseStoreTest, InboxIsNewestFirstPerTypeAndCountsUnread)
 
 TEST_F(DatabaseStoreTest, MessageDeletedByTheTimeItWasReadBackWith)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     setNow(1700000000.75);
-    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "gone"));
+    manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypePrice, "gone"));
     advance(1);
-    manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "kept"));
+    manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypePrice, "kept"));
 
-    const auto before = manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice);
+    const auto before = manager.getAlertMessageArrayByType(core::models::AlertMessageRecord::kTypePrice);
     ASSERT_EQ(before.size(), 2);
     manager.deleteAlertMessage(qint64(*before[1].insertTime));
 
-    const auto after = manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice);
+    const auto after = manager.getAlertMessageArrayByType(core::models::AlertMessageRecord::kTypePrice);
     ASSERT_EQ(after.size(), 1);
     EXPECT_EQ(after[0].name, QStringLiteral("kept"));
 
     manager.clearAlertMessage();
-    EXPECT_TRUE(manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice).isEmpty());
+    EXPECT_TRUE(manager.getAlertMessageArrayByType(core::models::AlertMessageRecord::kTypePrice).isEmpty());
 }
 
 TEST_F(DatabaseStoreTest, MessagesStoredAtTheSameInstantAreAllKept)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     setNow(1700000000.5);
     for (const char *name : {"one", "two", "three"})
-        manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, name));
+        manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypePrice, name));
 
-    const auto messages = manager.getAlertMessageArrayByType(core::AlertMessageRecord::kTypePrice);
+    const auto messages = manager.getAlertMessageArrayByType(core::models::AlertMessageRecord::kTypePrice);
     QStringList names;
-    for (const core::AlertMessageRecord &stored : messages)
+    for (const core::models::AlertMessageRecord &stored : messages)
         names.append(stored.name);
     EXPECT_EQ(names, (QStringList{"three", "two", "one"}));
     EXPECT_EQ(manager.getUnreadMessageCount(), 3);
@@ -416,7 +416,7 @@ TEST_F(DatabaseStoreTest, MessagesStoredAtTheSameInstantAreAllKept)
 
 TEST_F(DatabaseStoreTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     EXPECT_FALSE(manager.didHasNewStocksAddToCalendar());
     manager.saveNewStocks({ipo("SH732001")});
     EXPECT_TRUE(manager.didHasNewStocksAddToCalendar());
@@ -438,11 +438,11 @@ TEST_F(DatabaseStoreTest, IpoSaveSkipsStoredRecordsAndKeepsTheRest)
 
 TEST_F(DatabaseStoreTest, IpoBatchIsStoredWholeOrNotAtAll)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     // The third record of the batch is refused by the database itself.
     execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON NewStocks WHEN NEW.eCode = 'SZ300002' "
                            "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const QList<core::IpoRecord> batch{ipo("SH732001"), ipo("SZ300001"), ipo("SZ300002"), ipo("SZ300003")};
+    const QList<core::models::IpoRecord> batch{ipo("SH732001"), ipo("SZ300001"), ipo("SZ300002"), ipo("SZ300003")};
 
     manager.saveNewStocks(batch);
 
@@ -459,7 +459,7 @@ TEST_F(DatabaseStoreTest, IpoBatchIsStoredWholeOrNotAtAll)
 
 TEST_F(DatabaseStoreTest, AWriteWaitsForAnotherConnectionsLock)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     constexpr auto kHeldFor = std::chrono::milliseconds(400);
     std::atomic<bool> locked{false};
     // Another process on the same file (a second copy of the app) holding the write lock.
@@ -501,7 +501,7 @@ TEST_F(DatabaseStoreTest, IpoPurchaseDateIsStoredInSeconds)
         // 02:30 on this day does not exist on a Los Angeles clock.
         {"a time the west's daylight saving skips", "2026-03-08T02:30:00.000Z", 1772937000},
     };
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     int index = 0;
     for (const char *zone : {"Asia/Shanghai", "America/Los_Angeles"}) {
         const TimeZoneScope scope(zone);
@@ -536,8 +536,8 @@ TEST_F(DatabaseStoreTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
     };
     // A database of the app's that held a followed stock, before it was spoiled.
     const auto madeByTheApp = [this] {
-        core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
+        core::storage::DatabaseStore::resetShared();
         ASSERT_EQ(query(QStringLiteral("select eCode from PortifolioStocks")).size(), 1);
     };
     const Case cases[] = {
@@ -569,7 +569,7 @@ TEST_F(DatabaseStoreTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        core::DatabaseStore::resetShared();
+        core::storage::DatabaseStore::resetShared();
         QDir(databasePath()).removeRecursively();
         QFile::remove(databasePath());
         const QDir folder = QFileInfo(databasePath()).dir();
@@ -581,7 +581,7 @@ TEST_F(DatabaseStoreTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
         if (QFile spoiled(databasePath()); spoiled.open(QIODevice::ReadOnly))
             before = spoiled.readAll();
 
-        core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+        core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
         EXPECT_TRUE(manager.isOpen());
         ASSERT_TRUE(manager.wasRebuilt());
         const QFileInfo aside(manager.setAsidePath());
@@ -596,13 +596,13 @@ TEST_F(DatabaseStoreTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
         EXPECT_TRUE(manager.getPortfolioStocksArray().isEmpty()) << "starts again empty";
         EXPECT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SZ000001"), QStringLiteral("嘉穗控股"))));
         EXPECT_EQ(codes(manager.getPortfolioStocksArray()), QStringList{QStringLiteral("SZ000001")});
-        EXPECT_TRUE(manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "m")));
+        EXPECT_TRUE(manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypePrice, "m")));
         EXPECT_EQ(manager.getUnreadMessageCount(), 1);
 
         // The next start finds a sound file and keeps it.
-        core::DatabaseStore::resetShared();
-        EXPECT_FALSE(core::DatabaseStore::shareManager().wasRebuilt());
-        EXPECT_EQ(codes(core::DatabaseStore::shareManager().getPortfolioStocksArray()),
+        core::storage::DatabaseStore::resetShared();
+        EXPECT_FALSE(core::storage::DatabaseStore::shareManager().wasRebuilt());
+        EXPECT_EQ(codes(core::storage::DatabaseStore::shareManager().getPortfolioStocksArray()),
                   QStringList{QStringLiteral("SZ000001")});
     }
     EXPECT_GE(logCount(QStringLiteral("unreadable database")), 6);
@@ -613,11 +613,11 @@ TEST_F(DatabaseStoreTest, AnUnreadableDatabaseIsMovedAsideAndRebuiltEmpty)
 TEST_F(DatabaseStoreTest, AReadErrorAtOpeningLeavesTheFileAlone)
 {
     qmtest::FullDiskScope disk;
-    ASSERT_TRUE(core::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
-    core::DatabaseStore::resetShared();
+    ASSERT_TRUE(core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
+    core::storage::DatabaseStore::resetShared();
 
     disk.setReadsFail(true);
-    core::DatabaseStore &failing = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &failing = core::storage::DatabaseStore::shareManager();
     EXPECT_FALSE(failing.isOpen());
     EXPECT_FALSE(failing.wasRebuilt());
     EXPECT_TRUE(QFileInfo(databasePath()).dir().entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
@@ -625,30 +625,30 @@ TEST_F(DatabaseStoreTest, AReadErrorAtOpeningLeavesTheFileAlone)
     EXPECT_TRUE(failing.getPortfolioStocksArray().isEmpty());
 
     disk.setReadsFail(false);
-    core::DatabaseStore::resetShared();
-    EXPECT_EQ(codes(core::DatabaseStore::shareManager().getPortfolioStocksArray()), QStringList{QStringLiteral("SH600000")});
+    core::storage::DatabaseStore::resetShared();
+    EXPECT_EQ(codes(core::storage::DatabaseStore::shareManager().getPortfolioStocksArray()), QStringList{QStringLiteral("SH600000")});
 }
 
 TEST_F(DatabaseStoreTest, TheDatabaseFileIsReadableByItsOwnerOnly)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     ASSERT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
     EXPECT_EQ(QFileInfo(databasePath()).permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
               QFile::Permissions());
     // A file made by an older build with the usual mode is narrowed when it is opened.
-    core::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::resetShared();
     QFile::setPermissions(databasePath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    (void)core::DatabaseStore::shareManager();
+    (void)core::storage::DatabaseStore::shareManager();
     EXPECT_EQ(QFileInfo(databasePath()).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
 }
 
 TEST_F(DatabaseStoreTest, EveryWriteOnAFullDiskReportsItsFailureAndKeepsWhatWasStored)
 {
     qmtest::FullDiskScope disk;
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     ASSERT_TRUE(manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气"))));
     ASSERT_TRUE(manager.savePortfolioThemes(theme("1", "B$1", "题材", std::nullopt)));
-    ASSERT_TRUE(manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "m")));
+    ASSERT_TRUE(manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypePrice, "m")));
     ASSERT_TRUE(manager.saveNewStocks({ipo("SH732001")}));
     const auto snapshot = [this] {
         QList<QList<QStringList>> tables;
@@ -674,7 +674,7 @@ TEST_F(DatabaseStoreTest, EveryWriteOnAFullDiskReportsItsFailureAndKeepsWhatWasS
         {"unfollow a theme", [&] { return manager.deletePortfolioTheme(QStringLiteral("1")); }},
         {"theme on top", [&] { return manager.settopPortfolioThemesWithEcode(QStringLiteral("B$1")); }},
         {"clear the themes", [&] { return manager.clearPortfolioThemes(); }},
-        {"save a message", [&] { return manager.saveAlertMessage(message(core::AlertMessageRecord::kTypePrice, "n")); }},
+        {"save a message", [&] { return manager.saveAlertMessage(message(core::models::AlertMessageRecord::kTypePrice, "n")); }},
         {"mark messages read", [&] { return manager.setMessageHasRead(); }},
         {"clear the messages", [&] { return manager.clearAlertMessage(); }},
         {"save new stocks", [&] { return manager.saveNewStocks({ipo("SH732002")}); }},
@@ -685,7 +685,7 @@ TEST_F(DatabaseStoreTest, EveryWriteOnAFullDiskReportsItsFailureAndKeepsWhatWasS
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(c.write());
     }
-    const QString failed = QString::fromUtf8(core::DatabaseStore::kWriteFailedText);
+    const QString failed = QString::fromUtf8(core::storage::DatabaseStore::kWriteFailedText);
     for (const auto &reply : {manager.settopPortfolioStocks(QStringLiteral("SH600000")),
                               manager.settopPortfolioThemes(QStringLiteral("B$1"))}) {
         const auto replies = collect(reply);
@@ -708,7 +708,7 @@ TEST_F(DatabaseStoreTest, SavesFromSeveralThreadsAllLand)
 {
     constexpr int kThreads = 4;
     constexpr int kPerThread = 40;
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
         threads.emplace_back([&manager, t] {
@@ -727,7 +727,7 @@ TEST_F(DatabaseStoreTest, SavesFromSeveralThreadsAllLand)
 
 TEST_F(DatabaseStoreTest, ProfileValuesLiveInTheSettingsStore)
 {
-    core::DatabaseStore &manager = core::DatabaseStore::shareManager();
+    core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
     EXPECT_TRUE(manager.getAccount().isEmpty());
     manager.updateAccount(QStringLiteral("13800000000"));
     manager.updateHeadImageUrl(QStringLiteral("http://127.0.0.1/head.png"));
@@ -742,7 +742,7 @@ TEST_F(DatabaseStoreTest, ProfileValuesLiveInTheSettingsStore)
 
 TEST(DatabaseStoreText, CharToStringGivesEmptyTextForNone)
 {
-    EXPECT_EQ(core::DatabaseStore::charToString(nullptr), QStringLiteral(""));
-    EXPECT_FALSE(core::DatabaseStore::charToString(nullptr).isNull());
-    EXPECT_EQ(core::DatabaseStore::charToString("青禾"), QStringLiteral("青禾"));
+    EXPECT_EQ(core::storage::DatabaseStore::charToString(nullptr), QStringLiteral(""));
+    EXPECT_FALSE(core::storage::DatabaseStore::charToString(nullptr).isNull());
+    EXPECT_EQ(core::storage::DatabaseStore::charToString("青禾"), QStringLiteral("青禾"));
 }

@@ -51,18 +51,18 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
     const Case cases[] = {
         {"code-lookup row; app flag and statusCode are never read",
          R"({"DaiMa":"SH600000","MingCheng":"青禾电气","ShuXing":1,"hasAdd":true,"statusCode":7})",
-         maps<core::CodeMatchRecord>([](const core::CodeMatchRecord &m) {
+         maps<core::models::CodeMatchRecord>([](const core::models::CodeMatchRecord &m) {
              EXPECT_EQ(m.DaiMa, QStringLiteral("SH600000"));
              EXPECT_EQ(m.MingCheng, QStringLiteral("青禾电气"));
              EXPECT_EQ(m.ShuXing, QStringLiteral("1"));
              EXPECT_FALSE(m.hasAdd);
          })},
         {"code-lookup row with nothing in it", "{}",
-         maps<core::CodeMatchRecord>(
-             [](const core::CodeMatchRecord &m) { EXPECT_TRUE(m.DaiMa.isNull()); })},
+         maps<core::models::CodeMatchRecord>(
+             [](const core::models::CodeMatchRecord &m) { EXPECT_TRUE(m.DaiMa.isNull()); })},
         {"watch-list stock; selected is never read",
          R"({"eCode":"SZ000001","iCode":"57f1","name":"嘉穗控股","selected":true,"extra":[1]})",
-         maps<core::WatchedStockRecord>([](const core::WatchedStockRecord &m) {
+         maps<core::models::WatchedStockRecord>([](const core::models::WatchedStockRecord &m) {
              EXPECT_EQ(m.eCode, QStringLiteral("SZ000001"));
              EXPECT_EQ(m.iCode, QStringLiteral("57f1"));
              EXPECT_EQ(m.name, QStringLiteral("嘉穗控股"));
@@ -71,7 +71,7 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
         {"IPO record; a numeric price becomes text",
          R"({"eCode":"SH732001","iCode":"x","ipoCode":"732001","ipoPrice":9.87,)"
          R"("ipoPurchaseDate":"2016-05-03T16:30:00.000Z","name":"新股"})",
-         maps<core::IpoRecord>([](const core::IpoRecord &m) {
+         maps<core::models::IpoRecord>([](const core::models::IpoRecord &m) {
              EXPECT_EQ(m.ipoPrice, QStringLiteral("9.87"));
              EXPECT_EQ(m.ipoCode, QStringLiteral("732001"));
              EXPECT_EQ(m.ipoPurchaseDate, QStringLiteral("2016-05-03T16:30:00.000Z"));
@@ -80,7 +80,7 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
         {"theme record keeps its market array; hasAdd is never read",
          R"({"_id":"t1","name":"锂电池","pinyin":"lidianchi","pinyinF":"ldc","iCode":"991001",)"
          R"("eCode":"B$991001","topicIndex":12,"market":["SH","SZ"],"hasAdd":true})",
-         maps<core::ThemeRecord>([](const core::ThemeRecord &m) {
+         maps<core::models::ThemeRecord>([](const core::models::ThemeRecord &m) {
              EXPECT_EQ(m._id, QStringLiteral("t1"));
              EXPECT_EQ(m.pinyinF, QStringLiteral("ldc"));
              EXPECT_EQ(m.eCode, QStringLiteral("B$991001"));
@@ -89,14 +89,14 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
              EXPECT_FALSE(m.hasAdd);
          })},
         {"leading stock", R"({"iCode":"a","eCode":"SZ002460","name":"赣锋锂业","statusCode":1})",
-         maps<core::ThemeLeaderRecord>([](const core::ThemeLeaderRecord &m) {
+         maps<core::models::ThemeLeaderRecord>([](const core::models::ThemeLeaderRecord &m) {
              EXPECT_EQ(m.eCode, QStringLiteral("SZ002460"));
              EXPECT_EQ(m.name, QStringLiteral("赣锋锂业"));
          })},
         {"followed theme with its theme and leading stock",
          R"({"theme":{"name":"锂电池","iCode":"991001","eCode":"B$991001","statusCode":3},)"
          R"("stock":{"name":"赣锋锂业","eCode":"SZ002460"},"selected":true})",
-         maps<core::FollowedThemeRecord>([](const core::FollowedThemeRecord &m) {
+         maps<core::models::FollowedThemeRecord>([](const core::models::FollowedThemeRecord &m) {
              ASSERT_TRUE(m.theme.has_value());
              EXPECT_EQ(m.theme->iCode, QStringLiteral("991001"));
              EXPECT_EQ(m.theme->statusCode, 0);
@@ -106,18 +106,18 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
          })},
         {"followed theme whose leading stock is null has none",
          R"({"theme":{"name":"无人机"},"stock":null})",
-         maps<core::FollowedThemeRecord>([](const core::FollowedThemeRecord &m) {
+         maps<core::models::FollowedThemeRecord>([](const core::models::FollowedThemeRecord &m) {
              ASSERT_TRUE(m.theme.has_value());
              EXPECT_EQ(m.theme->name, QStringLiteral("无人机"));
              EXPECT_FALSE(m.stock.has_value());
          })},
         {"followed theme whose theme is not an object fails", R"({"theme":"B$991001"})",
-         fails<core::FollowedThemeRecord>()},
+         fails<core::models::FollowedThemeRecord>()},
         {"alert message from a push; numbers may come as texts; hasRead never read",
          R"({"name":"青禾电气","sCode":"SH600000","price":10.5,"pdfUrl":"http://h/a.pdf",)"
          R"("time":"1462293000","insertTime":1462293000.5,"messageType":11,"policyType":"7",)"
          R"("hasRead":1,"statusCode":200})",
-         maps<core::AlertMessageRecord>([](const core::AlertMessageRecord &m) {
+         maps<core::models::AlertMessageRecord>([](const core::models::AlertMessageRecord &m) {
              EXPECT_EQ(m.price, QStringLiteral("10.5"));
              EXPECT_EQ(m.time, 1462293000.0);
              EXPECT_EQ(m.insertTime, 1462293000.5);
@@ -126,25 +126,25 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
              EXPECT_FALSE(m.hasRead.has_value());
          })},
         {"alert message with missing fields leaves them empty", R"({"messageType":31})",
-         maps<core::AlertMessageRecord>([](const core::AlertMessageRecord &m) {
+         maps<core::models::AlertMessageRecord>([](const core::models::AlertMessageRecord &m) {
              EXPECT_TRUE(m.name.isNull());
              EXPECT_TRUE(m.pdfUrl.isNull());
              EXPECT_FALSE(m.time.has_value());
              EXPECT_EQ(m.messageType, 31);
          })},
         {"alert message whose type is no number fails", R"({"messageType":"price"})",
-         fails<core::AlertMessageRecord>()},
+         fails<core::models::AlertMessageRecord>()},
         {"user profile",
          R"({"_id":"u1","mobile":"13800000000","createdAt":"2016-01-01T00:00:00Z",)"
          R"("updatedAt":"2016-02-01T00:00:00Z","alarmDisabled":false,"validAt":"x"})",
-         maps<core::UserProfileRecord>([](const core::UserProfileRecord &m) {
+         maps<core::models::UserProfileRecord>([](const core::models::UserProfileRecord &m) {
              EXPECT_EQ(m._id, QStringLiteral("u1"));
              EXPECT_EQ(m.mobile, QStringLiteral("13800000000"));
              EXPECT_EQ(m.updatedAt, QStringLiteral("2016-02-01T00:00:00Z"));
              EXPECT_EQ(m.alarmDisabled, false);
          })},
         {"user profile with an object for a text fails", R"({"mobile":{"n":1}})",
-         fails<core::UserProfileRecord>()},
+         fails<core::models::UserProfileRecord>()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,7 +154,7 @@ TEST(ModelMapping, EachModelMapsItsFieldsAndIgnoresStatusCode)
 
 TEST(ModelMapping, OnlyStatusCodeIsIgnoredByName)
 {
-    EXPECT_TRUE(core::BaseRecord::propertyIsIgnored(QStringLiteral("statusCode")));
-    EXPECT_FALSE(core::BaseRecord::propertyIsIgnored(QStringLiteral("name")));
-    EXPECT_FALSE(core::BaseRecord::propertyIsIgnored(QStringLiteral("StatusCode")));
+    EXPECT_TRUE(core::models::BaseRecord::propertyIsIgnored(QStringLiteral("statusCode")));
+    EXPECT_FALSE(core::models::BaseRecord::propertyIsIgnored(QStringLiteral("name")));
+    EXPECT_FALSE(core::models::BaseRecord::propertyIsIgnored(QStringLiteral("StatusCode")));
 }

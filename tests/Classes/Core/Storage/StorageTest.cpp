@@ -63,14 +63,14 @@ void StorageTest::SetUp()
     }
     previousHandler() = qInstallMessageHandler(captureMessage);
     foundation::UserDefaults::resetStandard();
-    core::DatabaseStore::resetShared();
-    core::DatabaseStore::setClock([this] { return _now; });
+    core::storage::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::setClock([this] { return _now; });
 }
 
 void StorageTest::TearDown()
 {
-    core::DatabaseStore::resetShared();
-    core::DatabaseStore::setClock({});
+    core::storage::DatabaseStore::resetShared();
+    core::storage::DatabaseStore::setClock({});
     qInstallMessageHandler(previousHandler());
     qmtest::AppTest::TearDown();
 }
