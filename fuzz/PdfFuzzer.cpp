@@ -1,24 +1,49 @@
-// Any bytes as a PDF document of the document reader: the PDF view's loading and its
-// bounds (pages, length), the keyword search, and the tiles of the first screen and of
-// a later one rendered, within the view's pixel budget.
+// Any bytes as a PDF document of the document reader: the check program's reading
+// (bounds, keyword search, every page drawn) with its deadline, then the PDF view's
+// showing of what it passed, and the tiles of the first screen and of a later one
+// rendered, within the view's pixel budget.
 #include "fuzz/FuzzSupport.h"
 
+#include "Classes/StockDetail/PdfCheck.h"
 #include "Classes/StockDetail/PdfPagesView.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QPixmap>
 
+#include <chrono>
 #include <cstdlib>
+
+const char *qmFuzzCheckProgramDir();
 
 namespace {
 
 stockdetail::PdfPagesView *gView = nullptr;
 constexpr QRectF kPhone(0, 0, 375, 667);
+// Well inside libFuzzer's own time-out for an input (scripts/fuzz).
+constexpr std::chrono::milliseconds kDeadline{5000};
+
+stockdetail::PdfCheck checked(const QByteArray &data)
+{
+    stockdetail::PdfCheckRun run;
+    stockdetail::PdfCheck check;
+    QEventLoop loop;
+    QObject::connect(&run, &stockdetail::PdfCheckRun::finished, &loop, [&](const stockdetail::PdfCheck &answer) {
+        check = answer;
+        loop.quit();
+    });
+    run.start(data, QStringLiteral("a"), kDeadline);
+    if (run.isRunning())
+        loop.exec();
+    return check;
+}
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {
     qmfuzz::start(true);
+    QCoreApplication::addLibraryPath(QString::fromUtf8(qmFuzzCheckProgramDir()));
     gView = new stockdetail::PdfPagesView();
     gView->setFrame(kPhone);
     return 0;
@@ -26,13 +51,14 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const bool shown = gView->setDocumentData(qmfuzz::bytes(data, size));
-    if (shown != (gView->refusal() == stockdetail::PdfPagesView::Refusal::None))
+    const QByteArray bytes = qmfuzz::bytes(data, size);
+    const stockdetail::PdfCheck check = checked(bytes);
+    const bool shown = gView->setDocument(bytes, check);
+    if (shown != (gView->refusal() == stockdetail::PdfRefusal::None))
         std::abort();
     if (shown) {
-        if (gView->pageCount() <= 0 || gView->pageCount() > stockdetail::PdfPagesView::kMaxPages)
+        if (gView->pageCount() <= 0 || gView->pageCount() > stockdetail::kMaxPdfPages)
             std::abort();
-        static_cast<void>(gView->highlightKeyword(QStringLiteral("a")));
         static_cast<void>(gView->grab());
         gView->setContentOffset(QPointF(0, gView->contentSize().height() / 2));
         static_cast<void>(gView->grab());

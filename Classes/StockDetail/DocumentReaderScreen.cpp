@@ -38,21 +38,6 @@ const QByteArray kPdfType = QByteArrayLiteral("application/pdf");
 constexpr qint64 kMaxDocumentBytes = 32LL * 1024 * 1024;
 constexpr std::chrono::seconds kMaxDocumentTime{60};
 
-const char *refusalText(PdfPagesView::Refusal refusal)
-{
-    switch (refusal) {
-    case PdfPagesView::Refusal::None:
-        return "none";
-    case PdfPagesView::Refusal::NotPdf:
-        return "not a readable PDF";
-    case PdfPagesView::Refusal::TooManyPages:
-        return "too many pages";
-    case PdfPagesView::Refusal::TooLong:
-        return "pages too long";
-    }
-    return "";
-}
-
 bool isPdfReply(const QNetworkReply *reply)
 {
     const QByteArray type = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
@@ -71,6 +56,8 @@ DocumentReaderScreen::~DocumentReaderScreen()
 {
     _disposables.dispose();
     dropReply();
+    // A check still running is killed; its answer never comes.
+    delete _pdfCheck;
     // The sheet and its backing live on the key window, which outlives this reader.
     if (_shareView)
         _shareView->removeFromSuperview();
@@ -183,6 +170,19 @@ void DocumentReaderScreen::loadInWebView()
 
 void DocumentReaderScreen::showPdf(const QByteArray &data)
 {
+    // The check program reads the document first; the loading view stays until it answers.
+    delete _pdfCheck;
+    _pdfCheck = new PdfCheckRun(this);
+    connect(_pdfCheck, &PdfCheckRun::finished, this, [this, data](const PdfCheck &check) {
+        _pdfCheck->deleteLater();
+        _pdfCheck = nullptr;
+        pdfChecked(data, check);
+    });
+    _pdfCheck->start(data, _keyWordStr);
+}
+
+void DocumentReaderScreen::pdfChecked(const QByteArray &data, const PdfCheck &check)
+{
     if (!_pdfView) {
         _pdfView = new PdfPagesView(view());
         _pdfView->setFrame(QRectF(view()->rect()));
@@ -191,13 +191,13 @@ void DocumentReaderScreen::showPdf(const QByteArray &data)
         if (loadingView())
             loadingView()->raise();
     }
-    if (!_pdfView->setDocumentData(data)) {
-        qCWarning(lcReader) << "document refused:" << refusalText(_pdfView->refusal());
+    if (!_pdfView->setDocument(data, check)) {
+        qCWarning(lcReader) << "document refused:" << pdfRefusalText(_pdfView->refusal());
         showFailure();
         return;
     }
     hideLoadingView();
-    keywordCounted(_pdfView->highlightKeyword(_keyWordStr));
+    keywordCounted(_pdfView->matchCount());
 }
 
 void DocumentReaderScreen::showFailure()

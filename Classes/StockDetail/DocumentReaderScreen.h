@@ -24,8 +24,9 @@ namespace stockdetail {
 // reply of type "application/pdf" is shown in a PDF view of our own; any other address
 // loads in the web view, made only then. Once shown, every occurrence of the keyword is marked and the
 // count logged. With indexTag 1 the bar offers a share sheet for the news item.
-// A PDF past its bounds (its bytes and download time here, its pages in PdfPagesView)
-// ends as a failed load does: the loading view goes and nothing is shown.
+// A PDF reply is read by the check program first (PdfCheckRun); one past its bounds (its
+// bytes and download time here, its pages, reading time and memory in the check) ends as a
+// failed load does: the loading view goes and nothing is shown.
 //
 // Openers call loadRequestWithUrl, setTitle, optionally setKeyWordStr, setModel and
 // setIndexTag, then push the reader.
@@ -82,6 +83,7 @@ private:
     void replyHeadersArrived();
     void replyFinished();
     void showPdf(const QByteArray &data);
+    void pdfChecked(const QByteArray &data, const PdfCheck &check);
     void showFailure();
     void loadInWebView();
     void keywordCounted(int count);
@@ -98,6 +100,7 @@ private:
     QNetworkAccessManager *_network = nullptr;
     QPointer<QNetworkReply> _reply;
     QPointer<PdfPagesView> _pdfView;
+    QPointer<PdfCheckRun> _pdfCheck;
     QPointer<component::ShareSheetView> _shareView;
     QPointer<ui::View> _baseView;
     reactive::CompositeDisposable _disposables; // keep last

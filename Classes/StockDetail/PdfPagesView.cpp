@@ -8,8 +8,6 @@
 #include <QPainter>
 #include <QPdfDocument>
 #include <QPdfDocumentRenderOptions>
-#include <QPdfLink>
-#include <QPdfSearchModel>
 
 #include <cmath>
 #include <memory>
@@ -35,91 +33,56 @@ std::pair<int, int> tileSpan(qreal top, qreal bottom, int tileRows)
 PdfPagesView::PdfPagesView(QWidget *parent)
     : ui::ScrollView(parent)
     , _document(new QPdfDocument(this))
-    , _search(new QPdfSearchModel(this))
 {
     setBackgroundColor(st::kReaderBackground);
-    _search->setDocument(_document);
     _tiles.setMaxCost(kMaxCachedPixels);
 }
 
 PdfPagesView::~PdfPagesView()
 {
-    // The search model reads the document while it goes.
-    _search->setDocument(nullptr);
     // Tens of megabytes of tiles and the document's own pages go here: handed back now.
     _tiles.clear();
     _document->close();
     foundation::releaseFreeMemory();
 }
 
-bool PdfPagesView::setDocumentData(const QByteArray &data)
+bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
 {
-    _search->setSearchString(QString());
     _document->close();
     _tiles.clear();
     _tilesRendered = 0;
     _matches.clear();
     _matchCount = 0;
-    // The document reads from the buffer for as long as it is open.
-    _data = data;
     delete _buffer;
-    _buffer = new QBuffer(&_data, this);
-    _buffer->open(QIODevice::ReadOnly);
-    _document->load(_buffer);
-    _refusal = check();
-    const bool ok = _refusal == Refusal::None;
-    if (!ok) {
+    _buffer = nullptr;
+    _data = QByteArray();
+    _refusal = check.refusal;
+    if (_refusal == Refusal::None) {
+        // The document reads from the buffer for as long as it is open.
+        _data = data;
+        _buffer = new QBuffer(&_data, this);
+        _buffer->open(QIODevice::ReadOnly);
+        _document->load(_buffer);
+        if (_document->status() != QPdfDocument::Status::Ready || _document->pageCount() != check.pageSizes.size())
+            _refusal = Refusal::Unreadable;
+    }
+    if (_refusal != Refusal::None) {
         _document->close();
         // Nothing of a refused document stays.
         delete _buffer;
         _buffer = nullptr;
         _data = QByteArray();
+    } else {
+        _matches = check.matches;
+        _matchCount = check.matchCount;
     }
     buildPages();
-    return ok;
-}
-
-PdfPagesView::Refusal PdfPagesView::check() const
-{
-    if (_document->status() != QPdfDocument::Status::Ready || _document->pageCount() <= 0)
-        return Refusal::NotPdf;
-    if (_document->pageCount() > kMaxPages)
-        return Refusal::TooManyPages;
-    qreal aspect = 0;
-    for (int page = 0; page < _document->pageCount(); ++page) {
-        const QSizeF points = _document->pagePointSize(page);
-        if (points.width() <= 0 || points.height() <= 0)
-            return Refusal::NotPdf;
-        aspect += points.height() / points.width();
-        if (aspect > kMaxDocumentAspect)
-            return Refusal::TooLong;
-    }
-    return Refusal::None;
+    return _refusal == Refusal::None;
 }
 
 int PdfPagesView::pageCount() const
 {
     return _document->status() == QPdfDocument::Status::Ready ? _document->pageCount() : 0;
-}
-
-int PdfPagesView::highlightKeyword(const QString &keyword)
-{
-    _matches.clear();
-    _matchCount = 0;
-    _search->setSearchString(keyword);
-    if (!keyword.isEmpty()) {
-        for (int page = 0; page < pageCount(); ++page) {
-            const QList<QPdfLink> links = _search->resultsOnPage(page);
-            for (const QPdfLink &link : links)
-                _matches[page] += link.rectangles();
-            _matchCount += int(links.size());
-        }
-    }
-    for (const auto &page : std::as_const(_pages)) {
-        if (page)
-            page->setNeedsDisplay();
-    }
-    return _matchCount;
 }
 
 QList<QRectF> PdfPagesView::matchRects(int page) const

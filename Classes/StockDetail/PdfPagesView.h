@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Classes/StockDetail/PdfCheck.h"
 #include "Platform/UI/ScrollView.h"
 
 #include <QByteArray>
@@ -12,28 +13,21 @@
 
 class QBuffer;
 class QPdfDocument;
-class QPdfSearchModel;
 
 namespace stockdetail {
 
 // A PDF document shown page under page, each page scaled to the view's width, with
 // the matches of one keyword marked.
 //
-// What a document may cost is bounded: it has at most kMaxPages pages, and its pages
-// laid out one under the other are at most kMaxDocumentAspect times as tall as they
-// are wide; setDocumentData refuses any other. A page is rendered in tiles of at most
-// kMaxTilePixels, and only the tiles that scroll into view; rendered tiles are kept up
+// The view shows only a document that the check program has read (PdfCheckRun): its pages
+// are within the check's bounds, and the PDF library has read and drawn each of them
+// there, in a process of its own, before this one does. A page is rendered in tiles of at
+// most kMaxTilePixels, and only the tiles that scroll into view; rendered tiles are kept up
 // to kMaxCachedPixels, the least recently drawn dropped first. So a page of 1 x 14,400
 // points costs what the part of it on screen costs.
 class PdfPagesView : public ui::ScrollView {
     Q_OBJECT
 public:
-    // The longest reports and annual statements have a few hundred pages.
-    static constexpr int kMaxPages = 1000;
-    // The sum over the pages of height / width: a thousand A4 pages are 1,414, one page
-    // of 1 x 14,400 points (the largest a PDF page can be) is 14,400. Past it the
-    // scrolled content would outgrow what a widget can be.
-    static constexpr qreal kMaxDocumentAspect = 20000;
     // One rendered tile: 2 MB at four bytes a pixel, about two phone screens at one pixel a
     // point, a quarter of one at three.
     static constexpr qint64 kMaxTilePixels = 512LL * 1024;
@@ -41,20 +35,20 @@ public:
     // three pixels a point (1125 x 2001), so a repaint never renders what it just drew.
     static constexpr qint64 kMaxCachedPixels = 4LL * 1024 * 1024;
 
-    enum class Refusal { None, NotPdf, TooManyPages, TooLong };
+    using Refusal = PdfRefusal;
 
     explicit PdfPagesView(QWidget *parent = nullptr);
     ~PdfPagesView() override;
 
-    // Shows the document in `data`; false (and nothing shown) when it is no PDF or is
-    // past the bounds above, refusal() telling which.
-    bool setDocumentData(const QByteArray &data);
+    // Shows the document in `data` as `check` found it, with the matches it found marked;
+    // false (and nothing shown) when the check refused it, refusal() telling why, or when
+    // the document read here is not the one the check read (Unreadable).
+    bool setDocument(const QByteArray &data, const PdfCheck &check);
     [[nodiscard]] Refusal refusal() const { return _refusal; }
     [[nodiscard]] int pageCount() const;
 
-    // Marks every match of `keyword` (case-insensitive, as the search model finds them)
-    // and answers how many there are; an empty keyword marks nothing.
-    int highlightKeyword(const QString &keyword);
+    // How many matches of its keyword the check found (all of them, also past the
+    // rectangles it keeps).
     [[nodiscard]] int matchCount() const { return _matchCount; }
     // The marked rectangles of page `page`, in the page view's coordinates.
     [[nodiscard]] QList<QRectF> matchRects(int page) const;
@@ -79,17 +73,15 @@ private:
     void buildPages();
     void paintPage(QPainter &painter, int page);
     [[nodiscard]] qreal pageScale(int page) const;
-    [[nodiscard]] Refusal check() const;
 
     QPdfDocument *_document = nullptr;
-    QPdfSearchModel *_search = nullptr;
     QBuffer *_buffer = nullptr;
     QByteArray _data;
     Refusal _refusal = Refusal::None;
     QList<QPointer<ui::View>> _pages;
     QCache<TileKey, QImage> _tiles;
     int _tilesRendered = 0;
-    QHash<int, QList<QRectF>> _matches; // in page points
+    QList<QList<QRectF>> _matches; // in page points, page by page
     int _matchCount = 0;
     qreal _layoutWidth = -1;
 };

@@ -437,6 +437,34 @@ TEST_F(HostileServerTest, PdfOfFiveThousandPages)
     });
 }
 
+TEST_F(HostileServerTest, PdfThatThePdfLibraryNeverEndsReading)
+{
+    ASSERT_TRUE(readerWorks());
+    closeReader();
+    measure("PDF whose page tree lists itself", [&] {
+        gateway::HostileBody body;
+        body.contentType = "application/pdf";
+        body.head = gateway::sizedPdf(595, 842, 2, gateway::PageTree::ListsItself);
+        body.bytes = body.head.size();
+        body.declareLength = true;
+        setHostile(QStringLiteral("looping.pdf"), body);
+        Outcome outcome;
+        {
+            QElapsedTimer shown;
+            shown.start();
+            const auto reader = openReader(hostileAddress(QStringLiteral("looping.pdf")));
+            outcome.state = readerState(reader) + QStringLiteral(" after %1 s").arg(shown.elapsed() / 1000);
+            EXPECT_EQ(reader ? reader->pdfView() : nullptr, nullptr);
+            EXPECT_EQ(reader ? reader->loadingView() : nullptr, nullptr);
+            closeReader();
+        }
+        gateway().clearHostileBodies();
+        outcome.worksAfter = readerWorks();
+        closeReader();
+        return outcome;
+    });
+}
+
 TEST_F(HostileServerTest, PdfDownloadThatNeverEnds)
 {
     ASSERT_TRUE(readerWorks());

@@ -147,12 +147,14 @@ QByteArray makePdf(const Security &security, DocumentKind kind, int index)
     return pdf;
 }
 
+} // namespace
+
 // `pages` pages of `width` x `height` points (PDF user units; a page may be far
 // larger than the format's own limit of 14,400, as a hostile file's can), all drawing
 // one content: bands of alternating shade, each as tall as 1.5 page widths and
 // numbered, so that a reader scrolling down a long page shows different pixels at
 // every screen.
-QByteArray makeSizedPdf(qreal width, qreal height, int pages)
+QByteArray sizedPdf(qreal width, qreal height, int pages, PageTree tree)
 {
     constexpr int kMostBands = 10000;
     const qreal band = qMax(width * 1.5, height / kMostBands);
@@ -173,7 +175,8 @@ QByteArray makeSizedPdf(qreal width, qreal height, int pages)
         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
         "<< /Length " + QByteArray::number(content.size()) + " >>\nstream\n" + content + "\nendstream",
     };
-    QByteArray kids;
+    // A hostile file's page tree may list itself among its kids.
+    QByteArray kids = tree == PageTree::ListsItself ? "2 0 R " : "";
     const QByteArray box = "[0 0 " + QByteArray::number(width, 'f', 2) + ' ' + QByteArray::number(height, 'f', 2) + ']';
     for (int i = 0; i < pages; ++i) {
         kids += QByteArray::number(objects.size() + 1) + " 0 R ";
@@ -196,6 +199,8 @@ QByteArray makeSizedPdf(qreal width, qreal height, int pages)
     return pdf;
 }
 
+namespace {
+
 // "/doc/sized/<width>x<height>x<pages>.pdf".
 Reply serveSizedPdf(const Request &request)
 {
@@ -210,7 +215,7 @@ Reply serveSizedPdf(const Request &request)
         return Reply::error(kNotFound, QStringLiteral("not found"));
     Reply reply;
     reply.contentType = "application/pdf";
-    reply.body = makeSizedPdf(width, height, pages);
+    reply.body = sizedPdf(width, height, pages);
     return reply;
 }
 
@@ -302,9 +307,9 @@ QString documentAddress(const Gateway &gateway, DocumentKind kind, const QString
     return QStringLiteral("%1/m/news/%2/%3").arg(gateway.baseUrl(), code).arg(index);
 }
 
-void serveSizedDocuments(Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages)
+void serveSizedDocuments(Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages, PageTree tree)
 {
-    const QByteArray pdf = makeSizedPdf(widthPoints, heightPoints, pages);
+    const QByteArray pdf = sizedPdf(widthPoints, heightPoints, pages, tree);
     for (const char *kind : {"yanbao", "gonggao"}) {
         gateway.route("GET", kDocsPrefix + QLatin1String(kind) + QStringLiteral("/*"), [pdf](const Request &) {
             Reply reply;

@@ -28,10 +28,15 @@ enum class TextFileKind { Gzip, Zlib, Corrupt, Missing };
 
 // Full addresses on `gateway` of the documents above.
 [[nodiscard]] QString documentAddress(const Gateway &gateway, DocumentKind kind, const QString &code, int index);
-// A PDF of `pages` pages of any size (a hostile document: 1 x 14,400 points, 5,000 pages).
-// From now on every report and announcement is that document (the executable's --documents).
-void serveSizedDocuments(Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages);
+// A PDF of `pages` pages of any size (a hostile document: 1 x 14,400 points, 5,000 pages),
+// whose page tree may list itself among its kids (a file on which the PDF library never
+// ends reading): its bytes, and its address.
+enum class PageTree { Plain, ListsItself };
+[[nodiscard]] QByteArray sizedPdf(qreal widthPoints, qreal heightPoints, int pages, PageTree tree = PageTree::Plain);
 [[nodiscard]] QString sizedPdfAddress(const Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages);
+// From now on every report and announcement is that document (the executable's --documents).
+void serveSizedDocuments(Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages,
+                         PageTree tree = PageTree::Plain);
 [[nodiscard]] QString textFileAddress(const Gateway &gateway, TextFileKind kind, const QString &code, int index);
 
 // The text behind a text file, before encoding.

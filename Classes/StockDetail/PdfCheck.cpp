@@ -1,0 +1,322 @@
+#include "Classes/StockDetail/PdfCheck.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QLoggingCategory>
+#include <QPdfDocument>
+#include <QPdfLink>
+#include <QPdfSearchModel>
+#include <QProcess>
+#include <QTimer>
+
+#include <sys/resource.h>
+
+#include <cmath>
+
+namespace stockdetail {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcPdfCheck, "qm.stockdetail.pdfcheck")
+
+constexpr char kProgramName[] = "quillmere-pdf-check";
+// The first words of the program's input and answer: a message of another kind (or of
+// another version of the program) is no message.
+constexpr char kInputMagic[] = "qm-pdf-check-input 1";
+constexpr char kAnswerMagic[] = "qm-pdf-check-answer 1";
+// Each page is drawn once this wide (pixels), its height in proportion up to kMostRows.
+constexpr int kCheckDrawWidth = 48;
+constexpr int kMostRows = 4096;
+
+constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
+
+bool underSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+} // namespace
+
+const char *pdfRefusalText(PdfRefusal refusal)
+{
+    switch (refusal) {
+    case PdfRefusal::None:
+        return "none";
+    case PdfRefusal::NotPdf:
+        return "not a readable PDF";
+    case PdfRefusal::TooManyPages:
+        return "too many pages";
+    case PdfRefusal::TooLong:
+        return "pages too long";
+    case PdfRefusal::TooSlow:
+        return "took too long to read";
+    case PdfRefusal::Unreadable:
+        return "its reading failed";
+    }
+    return "";
+}
+
+PdfCheck checkPdf(const QByteArray &data, const QString &keyword)
+{
+    PdfCheck check;
+    QByteArray bytes = data;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument document;
+    document.load(&buffer);
+    const int pages = document.status() == QPdfDocument::Status::Ready ? document.pageCount() : 0;
+    if (pages <= 0) {
+        check.refusal = PdfRefusal::NotPdf;
+        return check;
+    }
+    if (pages > kMaxPdfPages) {
+        check.refusal = PdfRefusal::TooManyPages;
+        return check;
+    }
+    QList<QSizeF> sizes;
+    qreal aspect = 0;
+    for (int page = 0; page < pages; ++page) {
+        const QSizeF points = document.pagePointSize(page);
+        if (!(points.width() > 0 && points.height() > 0) || !std::isfinite(points.width())
+            || !std::isfinite(points.height())) {
+            check.refusal = PdfRefusal::NotPdf;
+            return check;
+        }
+        aspect += points.height() / points.width();
+        if (aspect > kMaxPdfAspect) {
+            check.refusal = PdfRefusal::TooLong;
+            return check;
+        }
+        sizes.append(points);
+    }
+    check.pageSizes = sizes;
+    check.matches.resize(pages);
+    if (!keyword.isEmpty()) {
+        QPdfSearchModel search;
+        search.setDocument(&document);
+        search.setSearchString(keyword);
+        int kept = 0;
+        for (int page = 0; page < pages; ++page) {
+            const QList<QPdfLink> links = search.resultsOnPage(page);
+            check.matchCount += int(links.size());
+            for (const QPdfLink &link : links) {
+                for (const QRectF &rect : link.rectangles()) {
+                    if (kept < kMaxPdfMatchRects) {
+                        check.matches[page].append(rect);
+                        ++kept;
+                    }
+                }
+            }
+        }
+        search.setDocument(nullptr);
+    }
+    for (int page = 0; page < pages; ++page) {
+        const QSizeF points = check.pageSizes.at(page);
+        const int rows = int(qBound<qreal>(1, std::round(kCheckDrawWidth * points.height() / points.width()), kMostRows));
+        static_cast<void>(document.render(page, QSize(kCheckDrawWidth, rows)));
+    }
+    document.close();
+    check.refusal = PdfRefusal::None;
+    return check;
+}
+
+QByteArray encodePdfCheckInput(const QByteArray &data, const QString &keyword)
+{
+    QByteArray input;
+    QDataStream out(&input, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    out << QByteArray(kInputMagic) << keyword << data;
+    return input;
+}
+
+bool decodePdfCheckInput(const QByteArray &input, QByteArray *data, QString *keyword)
+{
+    QDataStream in(input);
+    in.setVersion(kStreamVersion);
+    QByteArray magic;
+    in >> magic >> *keyword >> *data;
+    return in.status() == QDataStream::Ok && magic == kInputMagic && in.atEnd();
+}
+
+QByteArray encodePdfCheck(const PdfCheck &check)
+{
+    QByteArray answer;
+    QDataStream out(&answer, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    out << QByteArray(kAnswerMagic) << qint32(check.refusal) << check.pageSizes << check.matches
+        << qint32(check.matchCount);
+    return answer;
+}
+
+std::optional<PdfCheck> decodePdfCheck(const QByteArray &answer)
+{
+    QDataStream in(answer);
+    in.setVersion(kStreamVersion);
+    QByteArray magic;
+    in >> magic;
+    if (in.status() != QDataStream::Ok || magic != kAnswerMagic)
+        return std::nullopt;
+    PdfCheck check;
+    qint32 refusal = -1;
+    qint32 matchCount = -1;
+    in >> refusal >> check.pageSizes >> check.matches >> matchCount;
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    if (refusal < int(PdfRefusal::None) || refusal > int(PdfRefusal::Unreadable) || matchCount < 0)
+        return std::nullopt;
+    check.refusal = PdfRefusal(refusal);
+    check.matchCount = matchCount;
+    if (check.refusal != PdfRefusal::None)
+        return check;
+    // What the app lays out and marks must be within the bounds the program checked.
+    if (check.pageSizes.isEmpty() || check.pageSizes.size() > kMaxPdfPages
+        || check.matches.size() != check.pageSizes.size())
+        return std::nullopt;
+    qreal aspect = 0;
+    for (const QSizeF &size : std::as_const(check.pageSizes)) {
+        if (!(size.width() > 0 && size.height() > 0) || !std::isfinite(size.width()) || !std::isfinite(size.height()))
+            return std::nullopt;
+        aspect += size.height() / size.width();
+    }
+    if (aspect > kMaxPdfAspect)
+        return std::nullopt;
+    qsizetype rects = 0;
+    for (const QList<QRectF> &page : std::as_const(check.matches))
+        rects += page.size();
+    if (rects > kMaxPdfMatchRects)
+        return std::nullopt;
+    return check;
+}
+
+PdfCheckRun::PdfCheckRun(QObject *parent)
+    : QObject(parent)
+    , _deadline(new QTimer(this))
+{
+    _deadline->setSingleShot(true);
+    connect(_deadline, &QTimer::timeout, this, [this] {
+        qCWarning(lcPdfCheck) << "document still being read after the deadline: given up";
+        PdfCheck check;
+        check.refusal = PdfRefusal::TooSlow;
+        end(check);
+    });
+}
+
+PdfCheckRun::~PdfCheckRun()
+{
+    if (_process) {
+        // Nothing of the program reaches this object again; it goes with it.
+        _process->disconnect(this);
+        _process->kill();
+        _process->waitForFinished(1000);
+        delete _process;
+    }
+}
+
+QStringList PdfCheckRun::programCandidates()
+{
+    QStringList candidates;
+    const QString name = QString::fromLatin1(kProgramName);
+    if (QCoreApplication::instance())
+        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    for (const QString &folder : QCoreApplication::libraryPaths())
+        candidates << QDir(folder).filePath(name);
+    candidates.removeDuplicates();
+    return candidates;
+}
+
+void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chrono::milliseconds deadline)
+{
+    Q_ASSERT(!_process);
+    QString program;
+    for (const QString &candidate : programCandidates()) {
+        if (QFileInfo(candidate).isExecutable()) {
+            program = candidate;
+            break;
+        }
+    }
+    if (program.isEmpty()) {
+        qCWarning(lcPdfCheck) << "no check program" << kProgramName << "in" << programCandidates();
+        // Answered as a program that could not run would be: after the caller's turn.
+        QTimer::singleShot(0, this, [this] { emit finished(PdfCheck{}); });
+        return;
+    }
+    _answer.clear();
+    _tooLarge = false;
+    _process = new QProcess(this);
+    _process->setProgram(program);
+    _process->setStandardErrorFile(QProcess::nullDevice());
+    if (!underSanitizer()) {
+        // The sanitizers reserve far more address space than this; their runs go without.
+        _process->setChildProcessModifier([] {
+            const rlimit memory{rlim_t(kMaxProgramMemory), rlim_t(kMaxProgramMemory)};
+            setrlimit(RLIMIT_AS, &memory);
+        });
+    }
+    connect(_process, &QProcess::readyReadStandardOutput, this, [this] {
+        _answer += _process->readAllStandardOutput();
+        if (_answer.size() > kMaxAnswerBytes) {
+            _tooLarge = true;
+            _process->kill();
+        }
+    });
+    connect(_process, &QProcess::finished, this, &PdfCheckRun::processFinished);
+    connect(_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            qCWarning(lcPdfCheck) << "the check program did not start:" << _process->errorString();
+            end(PdfCheck{});
+        }
+    });
+    _deadline->start(deadline);
+    _process->start(QIODevice::ReadWrite);
+    if (!_process)
+        return; // it did not start, and finished() has been emitted
+    _process->write(encodePdfCheckInput(data, keyword));
+    _process->closeWriteChannel();
+}
+
+void PdfCheckRun::processFinished()
+{
+    _answer += _process->readAllStandardOutput();
+    PdfCheck check;
+    if (_process->exitStatus() != QProcess::NormalExit || _process->exitCode() != 0 || _tooLarge) {
+        qCWarning(lcPdfCheck) << "the check program failed on the document:" << _process->exitStatus()
+                              << _process->exitCode() << (_tooLarge ? "(answer too large)" : "");
+    } else if (const std::optional<PdfCheck> answer = decodePdfCheck(_answer)) {
+        check = *answer;
+    } else {
+        qCWarning(lcPdfCheck) << "the check program's answer is unreadable:" << _answer.size() << "bytes";
+    }
+    end(check);
+}
+
+void PdfCheckRun::end(const PdfCheck &check)
+{
+    if (_process) {
+        _process->disconnect(this);
+        _process->kill();
+        // A killed program is reaped when it has gone; the run goes on without waiting.
+        connect(_process, &QProcess::finished, _process, &QObject::deleteLater);
+        if (_process->state() == QProcess::NotRunning)
+            _process->deleteLater();
+        _process = nullptr;
+    }
+    _deadline->stop();
+    _answer.clear();
+    emit finished(check);
+}
+
+} // namespace stockdetail
