@@ -34,6 +34,9 @@ constexpr int kMostRows = 4096;
 
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
+// Checks running in the app (main thread only).
+int gRunning = 0;
+
 bool underSanitizer()
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -215,9 +218,15 @@ PdfCheckRun::PdfCheckRun(QObject *parent)
     });
 }
 
+int PdfCheckRun::runningCount()
+{
+    return gRunning;
+}
+
 PdfCheckRun::~PdfCheckRun()
 {
     if (_process) {
+        --gRunning;
         // Nothing of the program reaches this object again; it goes with it.
         _process->disconnect(this);
         _process->kill();
@@ -257,6 +266,7 @@ void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chr
     _answer.clear();
     _tooLarge = false;
     _process = new QProcess(this);
+    ++gRunning;
     _process->setProgram(program);
     _process->setStandardErrorFile(QProcess::nullDevice());
     if (!underSanitizer()) {
@@ -306,12 +316,16 @@ void PdfCheckRun::processFinished()
 void PdfCheckRun::end(const PdfCheck &check)
 {
     if (_process) {
+        --gRunning;
         _process->disconnect(this);
-        _process->kill();
-        // A killed program is reaped when it has gone; the run goes on without waiting.
-        connect(_process, &QProcess::finished, _process, &QObject::deleteLater);
-        if (_process->state() == QProcess::NotRunning)
-            _process->deleteLater();
+        if (_process->state() != QProcess::NotRunning) {
+            // Killed, the program is gone within milliseconds: reaped here, so that no
+            // process outlives the run.
+            _process->kill();
+            _process->waitForFinished(1000);
+        }
+        // This may run inside one of the process's own signals.
+        _process->deleteLater();
         _process = nullptr;
     }
     _deadline->stop();

@@ -88,6 +88,7 @@
 #include "Classes/Research/StockJudgmentScreen.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Classes/StockDetail/IndexScreen.h"
+#include "Classes/StockDetail/PdfCheck.h"
 #include "Classes/StockDetail/StockPagerScreen.h"
 #include "Classes/StockDetail/StockScreen.h"
 #include "Classes/StockDetail/StockTabSection.h"
@@ -1809,6 +1810,9 @@ bool MonkeyTest::outsideQuiet(QString *busy)
     // a row that shows one lays out again when it comes.
     if (ui::ImageView::picturesPending() > 0)
         return say(QStringLiteral("%1 pictures").arg(ui::ImageView::picturesPending()));
+    // A downloaded PDF is read by the check program, in a process of its own.
+    if (stockdetail::PdfCheckRun::runningCount() > 0)
+        return say(QStringLiteral("%1 PDF checks").arg(stockdetail::PdfCheckRun::runningCount()));
     // Replies the gateway holds back (its delay) wait on its timers.
     for (const QTimer *timer : gateway().findChildren<QTimer *>()) {
         if (timer->isActive() && timer->interval() != gateway().tickInterval())
