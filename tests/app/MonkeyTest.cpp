@@ -103,6 +103,7 @@
 #include "Classes/WatchList/NumberPadView.h"
 #include "Classes/WatchList/StockEditScreen.h"
 #include "Classes/WatchList/StockSearchScreen.h"
+#include "Classes/WatchList/StockSortState.h"
 #include "Classes/WatchList/StockWebScreen.h"
 #include "Classes/WatchList/WatchListTabScreen.h"
 #include "Platform/UI/AlertController.h"
@@ -123,6 +124,7 @@
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Services/PushService.h"
 #include "tests/support/TestHelpers.h"
@@ -196,6 +198,12 @@ constexpr int kFrameMs = 16;
 // The most rounds of waiting for quiet after one event: each round waits for the
 // network, then looks whether that started more.
 constexpr int kMaxSettleRounds = 20;
+// The most held answers the gateway gives in one wait for quiet, one at a time: an app
+// that keeps asking (a poll) goes on in the next wait.
+constexpr int kMaxReleases = 400;
+// The connections Qt's network access opens at most to one host: requests beyond them
+// wait inside Qt until one is free.
+constexpr int kHttpChannelsPerHost = 6;
 // How long (on the walk's clock) the market socket may take to come back once the faults
 // are off, and the steps in which that clock moves while it does.
 constexpr int kReconnectWaitMs = 30000;
@@ -203,6 +211,12 @@ constexpr int kReconnectStepMs = 100;
 const QString kMobile = QStringLiteral("13800138000");
 // The walk's moment: a trading day's morning session in Beijing.
 const QDateTime kWalkNow(QDate(2026, 3, 10), QTime(10, 30), QTimeZone(8 * 3600));
+
+// Pictures come from the gateway's "/img/" paths, over a network manager of their own.
+bool isPicture(const QString &path)
+{
+    return path.startsWith(QLatin1String("/img/"));
+}
 
 // The last events, kept in plain memory so that a crash handler can print them with
 // nothing but write(2).
@@ -585,6 +599,11 @@ protected:
         // The app's timers run on the walk's clock from here on (the gateway's on the machine's).
         ASSERT_NE(qmtest::WalkClock::instance(), nullptr) << "the walk's event dispatcher is not installed";
         qmtest::WalkClock::instance()->setVirtual(true);
+        // The watch list's sort throttle reads the walk's clock, and work the app hands to
+        // its low-priority pool (the calendar's access, pictures' decoding) runs where it is
+        // sent: what it brings back is queued at the same point of the walk each time.
+        watchlist::StockSortState::setDefaultClock([] { return qmtest::WalkClock::instance()->now(); });
+        foundation::Dispatch::setBackgroundOnCaller(true);
         WholeAppTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -595,7 +614,14 @@ protected:
         timings.tokenRetryInitialMs = 100;
         timings.tokenRetryMaxMs = 1000;
         timings.handshakeTimeoutMs = 3000;
+        // The reachability probe's quiet time runs on the machine's clock: once the socket
+        // has carried a message the host counts as active for the whole walk, so no probe
+        // starts (and none drops the socket) by how long the machine took.
+        timings.reachability.quietMs = std::numeric_limits<int>::max();
         core::realtime::MarketDataStore::setTimings(timings);
+        // Every answer but a picture's waits at the gateway until the walk lets it go, one
+        // at a time in the order of the requests' texts (settleOutside()).
+        gateway().setHttpHold([](const gateway::Request &request) { return !isPicture(request.path); });
         // One instant for the app and the gateway, whatever the day and hour of the run:
         // the market's data, the headlines' times and every "today" follow it.
         gateway().setNow(kWalkNow);
@@ -610,7 +636,10 @@ protected:
     void TearDown() override
     {
         qmtest::WalkClock::instance()->setOutsideHeld(false);
+        gateway().setHttpHold({});
         foundation::Clock::setNow(std::nullopt);
+        foundation::Dispatch::setBackgroundOnCaller(false);
+        watchlist::StockSortState::setDefaultClock({});
         if (_fingerDown)
             QTest::mouseRelease(window()->windowHandle(), Qt::LeftButton, {}, _finger.toPoint(), kFrameMs);
         gateway().setFault(gateway::Fault::None);
@@ -738,7 +767,12 @@ private:
     // Until the market socket is open: the client's waits (a reopen, a token's retry) pass
     // on the walk's clock, a step at a time, each once the network is quiet.
     bool reconnect();
-    [[nodiscard]] bool networkQuiet() const;
+    [[nodiscard]] bool networkQuiet();
+    // Every request the app has sent over HTTP is held at the gateway, and the app's queue
+    // sends no more before one is answered (`busy` says what is on its way).
+    [[nodiscard]] bool httpHeld(QString *busy = nullptr);
+    // Answers the held request whose text comes first; false if none is held.
+    bool releaseFirstHeld();
     // After every event: the clock moves by a seeded amount, the app settles, and the
     // event goes in the log with the screen it landed on.
     void afterEvent(const QString &done);
@@ -1769,11 +1803,11 @@ std::optional<std::pair<quint64, quint64>> sentAndReceived(QAbstractSocket *sock
 
 // Replies of the app's own network manager (logins, the push registration, documents)
 // that have not ended: they go past the request queue.
-int unfinishedReplies()
+int unfinishedReplies(quint16 port)
 {
     int count = 0;
     for (const QNetworkReply *reply : foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>()) {
-        if (!reply->isFinished())
+        if (!reply->isFinished() && reply->url().port() == port && !isPicture(reply->url().path()))
             ++count;
     }
     return count;
@@ -1800,11 +1834,8 @@ bool MonkeyTest::outsideQuiet(QString *busy)
             *busy = what;
         return false;
     };
-    const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
-    if (queue.inFlightCount() != 0 || queue.waitingCount() != 0)
-        return say(QStringLiteral("%1 requests in the queue").arg(queue.inFlightCount() + queue.waitingCount()));
-    if (const int replies = unfinishedReplies(); replies > 0)
-        return say(QStringLiteral("%1 replies of the app's network manager").arg(replies));
+    if (!httpHeld(busy))
+        return false;
     // Pictures arrive over their own connections and are decoded off the main thread:
     // a row that shows one lays out again when it comes.
     if (ui::ImageView::picturesPending() > 0)
@@ -1863,6 +1894,7 @@ bool MonkeyTest::settleOutside()
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     const bool needsSocket = socketAnswers();
+    int releases = 0;
     for (int round = 0; round < kMaxSettleRounds; ++round) {
         _phase = QStringLiteral("settle%1").arg(round);
         traceSockets();
@@ -1893,6 +1925,13 @@ bool MonkeyTest::settleOutside()
             return false;
         }
         drainPosted();
+        // The held answers go one at a time, each with the quiet that follows it, before
+        // the next: the app takes them in one order whatever the machine does.
+        if (releases < kMaxReleases && releaseFirstHeld()) {
+            ++releases;
+            --round;
+            continue;
+        }
         const bool quiet = gateway().requests().size() == http
             && gateway().wsFrames().size() == frames + (marker ? 1 : 0) && outsideQuiet();
         if (quiet)
@@ -1903,10 +1942,44 @@ bool MonkeyTest::settleOutside()
     return true;
 }
 
-bool MonkeyTest::networkQuiet() const
+bool MonkeyTest::httpHeld(QString *busy)
 {
+    const auto say = [busy](const QString &what) {
+        if (busy)
+            *busy = what;
+        return false;
+    };
+    // The queue's requests and those sent past it (logins, the push registration,
+    // documents) all go through the app's network manager.
     const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
-    if (queue.inFlightCount() != 0 || queue.waitingCount() != 0)
+    if (queue.waitingCount() != 0 && queue.inFlightCount() < core::network::RequestQueue::kMaxInFlight)
+        return say(QStringLiteral("%1 requests waiting in the queue").arg(queue.waitingCount()));
+    const int sent = std::min(unfinishedReplies(gateway().port()), kHttpChannelsPerHost);
+    const qsizetype held = gateway().heldHttp().size();
+    if (held < sent)
+        return say(QStringLiteral("%1 of %2 requests held at the gateway").arg(held).arg(sent));
+    // A request the app gave up on leaves with its connection's close.
+    if (held > sent)
+        return say(QStringLiteral("%1 held requests for %2 replies").arg(held).arg(sent));
+    return true;
+}
+
+bool MonkeyTest::releaseFirstHeld()
+{
+    const QStringList held = gateway().heldHttp();
+    if (held.isEmpty())
+        return false;
+    // By text, not by arrival: the app's requests travel on Qt's network thread.
+    const auto first = std::min_element(held.cbegin(), held.cend());
+    const QString text = *first;
+    gateway().releaseHttp(int(first - held.cbegin()));
+    trace(QStringLiteral("released %1").arg(text.left(160)));
+    return true;
+}
+
+bool MonkeyTest::networkQuiet()
+{
+    if (!httpHeld())
         return false;
     const core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     for (const QWebSocket *socket : client.findChildren<QWebSocket *>()) {
@@ -1924,6 +1997,7 @@ bool MonkeyTest::reconnect()
 {
     core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     const auto open = [&client] { return client.readyState() == core::realtime::MarketDataStore::OPEN; };
+    int releases = 0;
     for (int waited = 0; !open(); waited += kReconnectStepMs) {
         if (waited > kReconnectWaitMs)
             return false;
@@ -1932,6 +2006,12 @@ bool MonkeyTest::reconnect()
         (void)runQueued();
         if (open())
             break;
+        // A token or a registration the app waits for is answered before the clock moves.
+        if (releases < kMaxReleases && releaseFirstHeld()) {
+            ++releases;
+            waited -= kReconnectStepMs;
+            continue;
+        }
         qmtest::WalkClock::instance()->advance(kReconnectStepMs);
         _clockSeconds += kReconnectStepMs / 1000.0;
     }
