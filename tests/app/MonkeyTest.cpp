@@ -151,6 +151,7 @@
 #include <QThreadPool>
 #include <QTimeZone>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWebSocket>
 #include <QWindow>
 
@@ -1803,14 +1804,37 @@ std::optional<std::pair<quint64, quint64>> sentAndReceived(QAbstractSocket *sock
 
 // Replies of the app's own network manager (logins, the push registration, documents)
 // that have not ended: they go past the request queue.
-int unfinishedReplies(quint16 port)
+// Only pictures go elsewhere. Each as "METHOD path?query" (the query decoded).
+QStringList unfinishedReplies(quint16 port)
 {
-    int count = 0;
+    static const QHash<QNetworkAccessManager::Operation, QString> kMethods{
+        {QNetworkAccessManager::HeadOperation, QStringLiteral("HEAD")},
+        {QNetworkAccessManager::GetOperation, QStringLiteral("GET")},
+        {QNetworkAccessManager::PutOperation, QStringLiteral("PUT")},
+        {QNetworkAccessManager::PostOperation, QStringLiteral("POST")},
+        {QNetworkAccessManager::DeleteOperation, QStringLiteral("DELETE")}};
+    QStringList keys;
     for (const QNetworkReply *reply : foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>()) {
-        if (!reply->isFinished() && reply->url().port() == port && !isPicture(reply->url().path()))
-            ++count;
+        const QUrl url = reply->url();
+        if (reply->isFinished() || url.port() != port || isPicture(url.path()))
+            continue;
+        const QString method = reply->operation() == QNetworkAccessManager::CustomOperation
+            ? QString::fromLatin1(reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray())
+            : kMethods.value(reply->operation());
+        keys.append(method + u' ' + url.path(QUrl::FullyDecoded) + u'?' + QUrlQuery(url).toString(QUrl::FullyDecoded));
     }
-    return count;
+    return keys;
+}
+
+QString keyOf(const gateway::Request &request)
+{
+    return QString::fromLatin1(request.method) + u' ' + request.path + u'?' + request.query.toString(QUrl::FullyDecoded);
+}
+
+// Where held requests are let go by: their text, the body last.
+QString textOf(const gateway::Request &request)
+{
+    return keyOf(request) + u' ' + QString::fromUtf8(request.body);
 }
 
 } // namespace
@@ -1954,19 +1978,32 @@ bool MonkeyTest::httpHeld(QString *busy)
     const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
     if (queue.waitingCount() != 0 && queue.inFlightCount() < core::network::RequestQueue::kMaxInFlight)
         return say(QStringLiteral("%1 requests waiting in the queue").arg(queue.waitingCount()));
-    const int sent = std::min(unfinishedReplies(gateway().port()), kHttpChannelsPerHost);
-    const qsizetype held = gateway().heldHttp().size();
-    if (held < sent)
-        return say(QStringLiteral("%1 of %2 requests held at the gateway").arg(held).arg(sent));
-    // A request the app gave up on leaves with its connection's close.
-    if (held > sent)
-        return say(QStringLiteral("%1 held requests for %2 replies").arg(held).arg(sent));
+    QStringList live = unfinishedReplies(gateway().port());
+    // A request the app gave up on may stay at the gateway (Qt keeps the connection):
+    // the gateway closes it unanswered.
+    const QList<gateway::Request> held = gateway().heldHttp();
+    qsizetype kept = held.size();
+    for (qsizetype i = held.size() - 1; i >= 0; --i) {
+        if (!live.removeOne(keyOf(held.at(i)))) {
+            trace(QStringLiteral("dropped %1").arg(textOf(held.at(i)).left(160)));
+            gateway().dropHttp(int(i));
+            --kept;
+        }
+    }
+    const qsizetype sent = std::min<qsizetype>(kept + live.size(), kHttpChannelsPerHost);
+    if (gateway().heldHttp().size() < sent)
+        return say(QStringLiteral("%1 of %2 requests held at the gateway (on their way: %3)")
+                       .arg(gateway().heldHttp().size())
+                       .arg(sent)
+                       .arg(live.join(u'|')));
     return true;
 }
 
 bool MonkeyTest::releaseFirstHeld()
 {
-    const QStringList held = gateway().heldHttp();
+    QStringList held;
+    for (const gateway::Request &request : gateway().heldHttp())
+        held.append(textOf(request));
     if (held.isEmpty())
         return false;
     // By text, not by arrival: the app's requests travel on Qt's network thread.

@@ -591,15 +591,21 @@ void Gateway::forgetHeld(HttpConnection *connection)
     _heldHttp.removeIf([connection](const HeldRequest &held) { return held.connection == connection; });
 }
 
-QStringList Gateway::heldHttp() const
+QList<Request> Gateway::heldHttp() const
 {
-    QStringList texts;
-    for (const HeldRequest &held : _heldHttp) {
-        const QString query = held.request.query.toString(QUrl::FullyEncoded);
-        texts.append(QString::fromLatin1(held.request.method) + u' ' + held.request.path
-                     + (query.isEmpty() ? QString() : u'?' + query) + u' ' + QString::fromUtf8(held.request.body));
-    }
-    return texts;
+    QList<Request> requests;
+    for (const HeldRequest &held : _heldHttp)
+        requests.append(held.request);
+    return requests;
+}
+
+void Gateway::dropHttp(int index)
+{
+    if (index < 0 || index >= _heldHttp.size())
+        return;
+    const HeldRequest held = _heldHttp.takeAt(index);
+    if (held.connection)
+        held.connection->abort();
 }
 
 void Gateway::releaseHttp(int index)

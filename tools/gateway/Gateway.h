@@ -207,10 +207,13 @@ public:
     // until releaseHttp(): a test answers them one at a time, in an order of its own.
     // Null holds none from now on and answers those held, in the order they came.
     void setHttpHold(std::function<bool(const Request &)> holds);
-    // The requests held now, in the order they came, each as "METHOD path?query body".
-    [[nodiscard]] QStringList heldHttp() const;
+    // The requests held now, in the order they came.
+    [[nodiscard]] QList<Request> heldHttp() const;
     // Answers the held request at `index` now, as it would have been when it came.
     void releaseHttp(int index);
+    // Drops the held request at `index` unanswered and closes its connection, as a host
+    // that gives up (its client gave up on it first, keeping the connection).
+    void dropHttp(int index);
     void closeAllSockets();
     // Drops the market-data WebSocket connections without a closing handshake.
     void dropMarketSockets();
