@@ -9,9 +9,10 @@
 // One seed is meant to give one walk. The app's timers run on a clock only the walk moves (WalkClock,
 // this program's main-thread event dispatcher), by a seeded amount after each event, with
 // the manual animation clock. After every event the walk waits until the app and the
-// gateway are quiet: the calls queued on the main loop have run, no HTTP request is in
-// flight or waiting, and a marker request on the market-data socket has been answered (so
-// every push and reply sent before it has been delivered). Pushes come only from the
+// gateway are quiet: the calls queued on the main loop have run, every HTTP request is
+// held at the gateway, and a marker request on the market-data socket has been answered (so
+// every push and reply sent before it has been delivered); then the gateway answers the
+// held request whose text comes first, and the walk waits for quiet again, until none is held. Pushes come only from the
 // gateway's ticks at seeded events. Now and then the walk follows a route to a screen, as a
 // user goes there (routes()).
 //
@@ -125,6 +126,7 @@
 #include "Platform/UI/Window.h"
 #include "Platform/Foundation/Clock.h"
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Services/PushService.h"
 #include "tests/support/TestHelpers.h"
@@ -1900,6 +1902,9 @@ bool MonkeyTest::settle()
     // every answer has been taken in.
     clock->setOutsideHeld(false);
     const bool ok = settleOutside();
+    // Replies kept as a cache are written off the main thread: the next event that reads
+    // one finds it written.
+    foundation::KeyedArchive::waitForPendingWrites(kAppWaitMs);
     drainPosted();
     clock->setOutsideHeld(true);
     return ok;
