@@ -12,8 +12,8 @@
 // gateway are quiet: the calls queued on the main loop have run, every HTTP request is
 // held at the gateway, and a marker request on the market-data socket has been answered (so
 // every push and reply sent before it has been delivered); then the gateway answers the
-// held request whose text comes first, and the walk waits for quiet again, until none is held. Pushes come only from the
-// gateway's ticks at seeded events. Now and then the walk follows a route to a screen, as a
+// held request whose text comes first, and the walk waits for quiet again, until none is
+// held. Pushes come only from the gateway's ticks at seeded events. Now and then the walk follows a route to a screen, as a
 // user goes there (routes()).
 //
 // It fails on a crash, a sanitizer report, a Qt warning about a deleted object, a
@@ -1804,9 +1804,9 @@ std::optional<std::pair<quint64, quint64>> sentAndReceived(QAbstractSocket *sock
     return std::make_pair(quint64(info.tcpi_bytes_sent - info.tcpi_bytes_retrans), quint64(info.tcpi_bytes_received));
 }
 
-// Replies of the app's own network manager (logins, the push registration, documents)
-// that have not ended: they go past the request queue.
-// Only pictures go elsewhere. Each as "METHOD path?query" (the query decoded).
+// The requests to the gateway whose replies have not ended, each as "METHOD path?query"
+// (the query decoded): the app's network manager carries the request queue's and those that
+// go past it (logins, the push registration, documents); only pictures go elsewhere.
 QStringList unfinishedReplies(quint16 port)
 {
     static const QHash<QNetworkAccessManager::Operation, QString> kMethods{
