@@ -10,17 +10,30 @@ const QString kSort = QStringLiteral("sort.png");
 const QString kSortDown = QStringLiteral("sort_down.png");
 const QString kSortUp = QStringLiteral("sort_up.png");
 
+StockSortState::Clock &defaultClock()
+{
+    static StockSortState::Clock clock;
+    return clock;
+}
+
 } // namespace
 
 StockSortState::StockSortState(Clock clock)
     : _clock(std::move(clock))
     , _images{QStringLiteral("porti_edit.png"), kSort, kSort}
 {
+    if (!_clock)
+        _clock = defaultClock();
     if (!_clock) {
         auto timer = std::make_shared<QElapsedTimer>();
         timer->start();
         _clock = [timer] { return timer->elapsed(); };
     }
+}
+
+void StockSortState::setDefaultClock(Clock clock)
+{
+    defaultClock() = std::move(clock);
 }
 
 StockSortState::TapResult StockSortState::tap(int item)

@@ -27,8 +27,12 @@ public:
 
     enum class TapResult { OpenEdit, Sort };
 
-    // A null clock reads a monotonic system clock.
+    // A null clock reads the default clock: a monotonic system clock, unless
+    // setDefaultClock() gave another.
     explicit StockSortState(Clock clock = {});
+    // The clock of states made from now on without one (null: the system's again); tests
+    // that move time themselves put every watch list on their clock.
+    static void setDefaultClock(Clock clock);
 
     TapResult tap(int item);
 

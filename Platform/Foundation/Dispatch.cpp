@@ -7,6 +7,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <atomic>
+
 namespace foundation {
 namespace {
 
@@ -16,6 +18,8 @@ public:
 };
 
 Q_GLOBAL_STATIC(LowPriorityPool, lowPriorityPool)
+
+std::atomic<bool> gBackgroundOnCaller{false};
 
 bool onMainThread()
 {
@@ -74,7 +78,16 @@ void Dispatch::mainAfter(QObject *context, int ms, std::function<void()> fn)
 
 void Dispatch::background(std::function<void()> fn)
 {
+    if (gBackgroundOnCaller.load(std::memory_order_relaxed)) {
+        fn();
+        return;
+    }
     lowPriorityPool()->start(std::move(fn));
+}
+
+void Dispatch::setBackgroundOnCaller(bool on)
+{
+    gBackgroundOnCaller.store(on, std::memory_order_relaxed);
 }
 
 } // namespace foundation

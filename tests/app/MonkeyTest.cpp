@@ -9,10 +9,11 @@
 // One seed is meant to give one walk. The app's timers run on a clock only the walk moves (WalkClock,
 // this program's main-thread event dispatcher), by a seeded amount after each event, with
 // the manual animation clock. After every event the walk waits until the app and the
-// gateway are quiet: the calls queued on the main loop have run, no HTTP request is in
-// flight or waiting, and a marker request on the market-data socket has been answered (so
-// every push and reply sent before it has been delivered). Pushes come only from the
-// gateway's ticks at seeded events. Now and then the walk follows a route to a screen, as a
+// gateway are quiet: the calls queued on the main loop have run, every HTTP request is
+// held at the gateway, and a marker request on the market-data socket has been answered (so
+// every push and reply sent before it has been delivered); then the gateway answers the
+// held request whose text comes first, and the walk waits for quiet again, until none is
+// held. Pushes come only from the gateway's ticks at seeded events. Now and then the walk follows a route to a screen, as a
 // user goes there (routes()).
 //
 // It fails on a crash, a sanitizer report, a Qt warning about a deleted object, a
@@ -104,6 +105,7 @@
 #include "Classes/WatchList/NumberPadView.h"
 #include "Classes/WatchList/StockEditScreen.h"
 #include "Classes/WatchList/StockSearchScreen.h"
+#include "Classes/WatchList/StockSortState.h"
 #include "Classes/WatchList/StockWebScreen.h"
 #include "Classes/WatchList/WatchListTabScreen.h"
 #include "Platform/UI/AlertController.h"
@@ -124,6 +126,8 @@
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/KeyedArchive.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Services/PushService.h"
 #include "tests/support/TestHelpers.h"
@@ -150,6 +154,7 @@
 #include <QThreadPool>
 #include <QTimeZone>
 #include <QTimer>
+#include <QUrlQuery>
 #include <QWebSocket>
 #include <QWindow>
 
@@ -197,6 +202,12 @@ constexpr int kFrameMs = 16;
 // The most rounds of waiting for quiet after one event: each round waits for the
 // network, then looks whether that started more.
 constexpr int kMaxSettleRounds = 20;
+// The most held answers the gateway gives in one wait for quiet, one at a time: an app
+// that keeps asking (a poll) goes on in the next wait.
+constexpr int kMaxReleases = 400;
+// The connections Qt's network access opens at most to one host: requests beyond them
+// wait inside Qt until one is free.
+constexpr int kHttpChannelsPerHost = 6;
 // How long (on the walk's clock) the market socket may take to come back once the faults
 // are off, and the steps in which that clock moves while it does.
 constexpr int kReconnectWaitMs = 30000;
@@ -204,6 +215,12 @@ constexpr int kReconnectStepMs = 100;
 const QString kMobile = QStringLiteral("13800138000");
 // The walk's moment: a trading day's morning session in Beijing.
 const QDateTime kWalkNow(QDate(2026, 3, 10), QTime(10, 30), QTimeZone(8 * 3600));
+
+// Pictures come from the gateway's "/img/" paths, over a network manager of their own.
+bool isPicture(const QString &path)
+{
+    return path.startsWith(QLatin1String("/img/"));
+}
 
 // The last events, kept in plain memory so that a crash handler can print them with
 // nothing but write(2).
@@ -586,6 +603,11 @@ protected:
         // The app's timers run on the walk's clock from here on (the gateway's on the machine's).
         ASSERT_NE(qmtest::WalkClock::instance(), nullptr) << "the walk's event dispatcher is not installed";
         qmtest::WalkClock::instance()->setVirtual(true);
+        // The watch list's sort throttle reads the walk's clock, and work the app hands to
+        // its low-priority pool (the calendar's access, pictures' decoding) runs where it is
+        // sent: what it brings back is queued at the same point of the walk each time.
+        watchlist::StockSortState::setDefaultClock([] { return qmtest::WalkClock::instance()->now(); });
+        foundation::Dispatch::setBackgroundOnCaller(true);
         WholeAppTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -596,7 +618,14 @@ protected:
         timings.tokenRetryInitialMs = 100;
         timings.tokenRetryMaxMs = 1000;
         timings.handshakeTimeoutMs = 3000;
+        // The reachability probe's quiet time runs on the machine's clock: once the socket
+        // has carried a message the host counts as active for the whole walk, so no probe
+        // starts (and none drops the socket) by how long the machine took.
+        timings.reachability.quietMs = std::numeric_limits<int>::max();
         core::realtime::MarketDataStore::setTimings(timings);
+        // Every answer but a picture's waits at the gateway until the walk lets it go, one
+        // at a time in the order of the requests' texts (settleOutside()).
+        gateway().setHttpHold([](const gateway::Request &request) { return !isPicture(request.path); });
         // One instant for the app and the gateway, whatever the day and hour of the run:
         // the market's data, the headlines' times and every "today" follow it.
         gateway().setNow(kWalkNow);
@@ -611,7 +640,10 @@ protected:
     void TearDown() override
     {
         qmtest::WalkClock::instance()->setOutsideHeld(false);
+        gateway().setHttpHold({});
         foundation::Clock::setNow(std::nullopt);
+        foundation::Dispatch::setBackgroundOnCaller(false);
+        watchlist::StockSortState::setDefaultClock({});
         if (_fingerDown)
             QTest::mouseRelease(window()->windowHandle(), Qt::LeftButton, {}, _finger.toPoint(), kFrameMs);
         gateway().setFault(gateway::Fault::None);
@@ -739,7 +771,12 @@ private:
     // Until the market socket is open: the client's waits (a reopen, a token's retry) pass
     // on the walk's clock, a step at a time, each once the network is quiet.
     bool reconnect();
-    [[nodiscard]] bool networkQuiet() const;
+    [[nodiscard]] bool networkQuiet();
+    // Every request the app has sent over HTTP is held at the gateway, and the app's queue
+    // sends no more before one is answered (`busy` says what is on its way).
+    [[nodiscard]] bool httpHeld(QString *busy = nullptr);
+    // Answers the held request whose text comes first; false if none is held.
+    bool releaseFirstHeld();
     // After every event: the clock moves by a seeded amount, the app settles, and the
     // event goes in the log with the screen it landed on.
     void afterEvent(const QString &done);
@@ -1768,16 +1805,39 @@ std::optional<std::pair<quint64, quint64>> sentAndReceived(QAbstractSocket *sock
     return std::make_pair(quint64(info.tcpi_bytes_sent - info.tcpi_bytes_retrans), quint64(info.tcpi_bytes_received));
 }
 
-// Replies of the app's own network manager (logins, the push registration, documents)
-// that have not ended: they go past the request queue.
-int unfinishedReplies()
+// The requests to the gateway whose replies have not ended, each as "METHOD path?query"
+// (the query decoded): the app's network manager carries the request queue's and those that
+// go past it (logins, the push registration, documents); only pictures go elsewhere.
+QStringList unfinishedReplies(quint16 port)
 {
-    int count = 0;
+    static const QHash<QNetworkAccessManager::Operation, QString> kMethods{
+        {QNetworkAccessManager::HeadOperation, QStringLiteral("HEAD")},
+        {QNetworkAccessManager::GetOperation, QStringLiteral("GET")},
+        {QNetworkAccessManager::PutOperation, QStringLiteral("PUT")},
+        {QNetworkAccessManager::PostOperation, QStringLiteral("POST")},
+        {QNetworkAccessManager::DeleteOperation, QStringLiteral("DELETE")}};
+    QStringList keys;
     for (const QNetworkReply *reply : foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>()) {
-        if (!reply->isFinished())
-            ++count;
+        const QUrl url = reply->url();
+        if (reply->isFinished() || url.port() != port || isPicture(url.path()))
+            continue;
+        const QString method = reply->operation() == QNetworkAccessManager::CustomOperation
+            ? QString::fromLatin1(reply->request().attribute(QNetworkRequest::CustomVerbAttribute).toByteArray())
+            : kMethods.value(reply->operation());
+        keys.append(method + u' ' + url.path(QUrl::FullyDecoded) + u'?' + QUrlQuery(url).toString(QUrl::FullyDecoded));
     }
-    return count;
+    return keys;
+}
+
+QString keyOf(const gateway::Request &request)
+{
+    return QString::fromLatin1(request.method) + u' ' + request.path + u'?' + request.query.toString(QUrl::FullyDecoded);
+}
+
+// Where held requests are let go by: their text, the body last.
+QString textOf(const gateway::Request &request)
+{
+    return keyOf(request) + u' ' + QString::fromUtf8(request.body);
 }
 
 } // namespace
@@ -1801,11 +1861,8 @@ bool MonkeyTest::outsideQuiet(QString *busy)
             *busy = what;
         return false;
     };
-    const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
-    if (queue.inFlightCount() != 0 || queue.waitingCount() != 0)
-        return say(QStringLiteral("%1 requests in the queue").arg(queue.inFlightCount() + queue.waitingCount()));
-    if (const int replies = unfinishedReplies(); replies > 0)
-        return say(QStringLiteral("%1 replies of the app's network manager").arg(replies));
+    if (!httpHeld(busy))
+        return false;
     // Pictures arrive over their own connections and are decoded off the main thread:
     // a row that shows one lays out again when it comes.
     if (ui::ImageView::picturesPending() > 0)
@@ -1849,6 +1906,9 @@ bool MonkeyTest::settle()
     // every answer has been taken in.
     clock->setOutsideHeld(false);
     const bool ok = settleOutside();
+    // Replies kept as a cache are written off the main thread: the next event that reads
+    // one finds it written.
+    foundation::KeyedArchive::waitForPendingWrites(kAppWaitMs);
     drainPosted();
     clock->setOutsideHeld(true);
     return ok;
@@ -1867,6 +1927,7 @@ bool MonkeyTest::settleOutside()
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     const bool needsSocket = socketAnswers();
+    int releases = 0;
     for (int round = 0; round < kMaxSettleRounds; ++round) {
         _phase = QStringLiteral("settle%1").arg(round);
         traceSockets();
@@ -1897,6 +1958,13 @@ bool MonkeyTest::settleOutside()
             return false;
         }
         drainPosted();
+        // The held answers go one at a time, each with the quiet that follows it, before
+        // the next: the app takes them in one order whatever the machine does.
+        if (releases < kMaxReleases && releaseFirstHeld()) {
+            ++releases;
+            --round;
+            continue;
+        }
         const bool quiet = gateway().requests().size() == http
             && gateway().wsFrames().size() == frames + (marker ? 1 : 0) && outsideQuiet();
         if (quiet)
@@ -1907,10 +1975,57 @@ bool MonkeyTest::settleOutside()
     return true;
 }
 
-bool MonkeyTest::networkQuiet() const
+bool MonkeyTest::httpHeld(QString *busy)
 {
+    const auto say = [busy](const QString &what) {
+        if (busy)
+            *busy = what;
+        return false;
+    };
+    // The queue's requests and those sent past it (logins, the push registration,
+    // documents) all go through the app's network manager.
     const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
-    if (queue.inFlightCount() != 0 || queue.waitingCount() != 0)
+    if (queue.waitingCount() != 0 && queue.inFlightCount() < core::network::RequestQueue::kMaxInFlight)
+        return say(QStringLiteral("%1 requests waiting in the queue").arg(queue.waitingCount()));
+    QStringList live = unfinishedReplies(gateway().port());
+    // A request the app gave up on may stay at the gateway (Qt keeps the connection):
+    // the gateway closes it unanswered.
+    const QList<gateway::Request> held = gateway().heldHttp();
+    qsizetype kept = held.size();
+    for (qsizetype i = held.size() - 1; i >= 0; --i) {
+        if (!live.removeOne(keyOf(held.at(i)))) {
+            trace(QStringLiteral("dropped %1").arg(textOf(held.at(i)).left(160)));
+            gateway().dropHttp(int(i));
+            --kept;
+        }
+    }
+    const qsizetype sent = std::min<qsizetype>(kept + live.size(), kHttpChannelsPerHost);
+    if (gateway().heldHttp().size() < sent)
+        return say(QStringLiteral("%1 of %2 requests held at the gateway (on their way: %3)")
+                       .arg(gateway().heldHttp().size())
+                       .arg(sent)
+                       .arg(live.join(u'|')));
+    return true;
+}
+
+bool MonkeyTest::releaseFirstHeld()
+{
+    QStringList held;
+    for (const gateway::Request &request : gateway().heldHttp())
+        held.append(textOf(request));
+    if (held.isEmpty())
+        return false;
+    // By text, not by arrival: the app's requests travel on Qt's network thread.
+    const auto first = std::min_element(held.cbegin(), held.cend());
+    const QString text = *first;
+    gateway().releaseHttp(int(first - held.cbegin()));
+    trace(QStringLiteral("released %1").arg(text.left(160)));
+    return true;
+}
+
+bool MonkeyTest::networkQuiet()
+{
+    if (!httpHeld())
         return false;
     const core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     for (const QWebSocket *socket : client.findChildren<QWebSocket *>()) {
@@ -1928,6 +2043,7 @@ bool MonkeyTest::reconnect()
 {
     core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     const auto open = [&client] { return client.readyState() == core::realtime::MarketDataStore::OPEN; };
+    int releases = 0;
     for (int waited = 0; !open(); waited += kReconnectStepMs) {
         if (waited > kReconnectWaitMs)
             return false;
@@ -1936,6 +2052,12 @@ bool MonkeyTest::reconnect()
         (void)runQueued();
         if (open())
             break;
+        // A token or a registration the app waits for is answered before the clock moves.
+        if (releases < kMaxReleases && releaseFirstHeld()) {
+            ++releases;
+            waited -= kReconnectStepMs;
+            continue;
+        }
         qmtest::WalkClock::instance()->advance(kReconnectStepMs);
         _clockSeconds += kReconnectStepMs / 1000.0;
     }

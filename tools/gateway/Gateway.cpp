@@ -569,6 +569,54 @@ void Gateway::httpFinished()
     _inFlight = qMax(0, _inFlight - 1);
 }
 
+void Gateway::setHttpHold(std::function<bool(const Request &)> holds)
+{
+    _httpHold = std::move(holds);
+    if (_httpHold)
+        return;
+    while (!_heldHttp.isEmpty())
+        releaseHttp(0);
+}
+
+bool Gateway::holdHttp(HttpConnection *connection, const Request &request)
+{
+    if (!_httpHold || !_httpHold(request))
+        return false;
+    _heldHttp.append({connection, request});
+    return true;
+}
+
+void Gateway::forgetHeld(HttpConnection *connection)
+{
+    _heldHttp.removeIf([connection](const HeldRequest &held) { return held.connection == connection; });
+}
+
+QList<Request> Gateway::heldHttp() const
+{
+    QList<Request> requests;
+    for (const HeldRequest &held : _heldHttp)
+        requests.append(held.request);
+    return requests;
+}
+
+void Gateway::dropHttp(int index)
+{
+    if (index < 0 || index >= _heldHttp.size())
+        return;
+    const HeldRequest held = _heldHttp.takeAt(index);
+    if (held.connection)
+        held.connection->abort();
+}
+
+void Gateway::releaseHttp(int index)
+{
+    if (index < 0 || index >= _heldHttp.size())
+        return;
+    const HeldRequest held = _heldHttp.takeAt(index);
+    if (held.connection)
+        held.connection->answer(held.request);
+}
+
 bool Gateway::admitFrame(QWebSocket *socket, const QString &text)
 {
     _wsFrames.append(text);

@@ -203,6 +203,17 @@ public:
     // arrives after the other.
     void setPathDelay(const QString &pathPrefix, int ms);
     int pathDelay(const QString &path) const;
+    // Holds every HTTP request that `holds` picks, unanswered and unseen by the routes,
+    // until releaseHttp(): a test answers them one at a time, in an order of its own.
+    // Null holds none from now on and answers those held, in the order they came.
+    void setHttpHold(std::function<bool(const Request &)> holds);
+    // The requests held now, in the order they came.
+    [[nodiscard]] QList<Request> heldHttp() const;
+    // Answers the held request at `index` now, as it would have been when it came.
+    void releaseHttp(int index);
+    // Drops the held request at `index` unanswered and closes its connection, as a host
+    // that gives up (its client gave up on it first, keeping the connection).
+    void dropHttp(int index);
     void closeAllSockets();
     // Drops the market-data WebSocket connections without a closing handshake.
     void dropMarketSockets();
@@ -278,6 +289,9 @@ private:
     void adoptUpgrade(QTcpSocket *socket);
     void httpStarted();
     void httpFinished();
+    // Takes `request` into the held ones if the hold picks it.
+    bool holdHttp(HttpConnection *connection, const Request &request);
+    void forgetHeld(HttpConnection *connection);
     bool admitFrame(QWebSocket *socket, const QString &text);
     const MarketHandler *marketHandler(const QString &path) const;
     std::optional<QJsonObject> takeNextMarketData(const QString &path);
@@ -333,6 +347,13 @@ private:
     Fault _fault = Fault::None;
     int _delayMs = 0;
     QHash<QString, int> _pathDelays;
+    struct HeldRequest
+    {
+        QPointer<HttpConnection> connection;
+        Request request;
+    };
+    std::function<bool(const Request &)> _httpHold;
+    QList<HeldRequest> _heldHttp;
     int _marketHandshakeStatus = 0;
     QString _failingF10Path;
     QString _errorQid;

@@ -65,8 +65,10 @@ void HttpConnection::abort()
 
 void HttpConnection::onDisconnected()
 {
+    // A held request is dropped with its connection: its client has gone.
+    _gateway->forgetHeld(this);
     // A request still being answered finishes first, so the in-flight count stays right.
-    if (_state != State::Busy) {
+    if (_state != State::Busy || _held) {
         _state = State::Closed;
         deleteLater();
     }
@@ -134,7 +136,16 @@ void HttpConnection::dispatch()
     }
     if (request.header("Content-Type").toLower().startsWith("application/x-www-form-urlencoded"))
         request.form = HttpParser::parseForm(_body);
+    if (_gateway->holdHttp(this, request)) {
+        _held = true;
+        return;
+    }
+    answer(request);
+}
 
+void HttpConnection::answer(const Request &request)
+{
+    _held = false;
     _gateway->httpStarted();
     const Reply reply = _gateway->handleHttp(request);
     const bool keepAlive = _head.keepAlive;

@@ -24,6 +24,8 @@ public:
     HttpConnection(QTcpSocket *socket, Gateway *gateway);
 
     void abort();
+    // Answers `request`, read before and held by the gateway (Gateway::setHttpHold()).
+    void answer(const Request &request);
 
 private:
     enum class State { Head, Body, Busy, Closed };
@@ -41,6 +43,7 @@ private:
     Gateway *_gateway;
     QPointer<QTcpSocket> _socket;
     State _state = State::Head;
+    bool _held = false;  // the request read is held by the gateway
     HttpParser::Head _head;
     QByteArray _body;
 };

@@ -175,4 +175,16 @@ TEST(StockSortState, ThrottleLetsOneSortASecondUnlessOpened)
     EXPECT_TRUE(state.takeSortTurn()) << "a tap sorts at once";
 }
 
+TEST(StockSortState, StatesMadeWithoutAClockReadTheDefaultOne)
+{
+    qint64 now = 0;
+    watchlist::StockSortState::setDefaultClock([&] { return now; });
+    watchlist::StockSortState state;
+    watchlist::StockSortState::setDefaultClock({});
+    EXPECT_TRUE(state.takeSortTurn());
+    EXPECT_FALSE(state.takeSortTurn()) << "the default clock has not moved";
+    now += watchlist::StockSortState::kWindowMs;
+    EXPECT_TRUE(state.takeSortTurn()) << "it moved by the window";
+}
+
 } // namespace

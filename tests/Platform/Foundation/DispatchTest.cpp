@@ -48,6 +48,25 @@ TEST(Dispatch, BackgroundRunsOnALowPriorityThreadAndComesBackToMain)
     EXPECT_EQ(deliveredOn, mainThread());
 }
 
+TEST(Dispatch, BackgroundOnTheCallerRunsAtOnceAndItsResultsComeBackInOrder)
+{
+    Dispatch::setBackgroundOnCaller(true);
+    QObject screen;
+    QList<int> delivered;
+    QThread *ranOn = nullptr;
+    for (int i = 1; i <= 3; ++i) {
+        Dispatch::background([&, i] {
+            ranOn = QThread::currentThread();
+            Dispatch::mainAsync(&screen, [&, i] { delivered.append(i); });
+        });
+    }
+    Dispatch::setBackgroundOnCaller(false);
+    EXPECT_EQ(ranOn, mainThread());
+    EXPECT_TRUE(delivered.isEmpty()) << "what it brings back is still queued";
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(delivered, QList<int>({1, 2, 3}));
+}
+
 TEST(Dispatch, MainAsyncIsQueuedNotRunAtOnce)
 {
     QObject screen;

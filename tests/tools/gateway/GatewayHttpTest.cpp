@@ -10,6 +10,8 @@
 #include <QTcpSocket>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace {
 
 using gwtest::HttpProbe;
@@ -202,6 +204,58 @@ TEST_F(GatewayHttpTest, DelayKeepsRequestsInFlightAndTheirPeakIsCounted)
     EXPECT_EQ(_http.get(url("/m/page")).status, 200);
     EXPECT_EQ(_http.get(url("/m/page")).status, 200);
     EXPECT_EQ(gateway().maxConcurrentHttp(), 1);
+}
+
+TEST_F(GatewayHttpTest, HeldRequestsWaitUnseenUntilReleasedOrDropped)
+{
+    gateway().setHttpHold([](const gateway::Request &request) { return request.path == QLatin1String("/m/page"); });
+    const auto heldNumbers = [this] {
+        QStringList numbers;
+        for (const gateway::Request &request : gateway().heldHttp())
+            numbers.append(request.queryValue("n"));
+        std::sort(numbers.begin(), numbers.end());
+        return numbers;
+    };
+    const auto indexOf = [this](const QString &n) {
+        const QList<gateway::Request> held = gateway().heldHttp();
+        for (int i = 0; i < held.size(); ++i) {
+            if (held.at(i).queryValue("n") == n)
+                return i;
+        }
+        return -1;
+    };
+    QList<QNetworkReply *> replies;
+    for (const char *n : {"1", "2", "3", "4"})
+        replies.append(_http.manager().get(QNetworkRequest(url(QStringLiteral("/m/page?n=%1").arg(QLatin1String(n))))));
+    ASSERT_TRUE(qmtest::waitFor([&] { return gateway().heldHttp().size() == 4; }));
+    EXPECT_EQ(heldNumbers(), QStringList({"1", "2", "3", "4"}));
+    // A path the hold does not pick is answered at once, and the routes saw none of the held.
+    EXPECT_EQ(_http.get(url("/m/page/nothing-here")).status, 404);
+    EXPECT_EQ(gateway().requests().size(), 1);
+
+    gateway().releaseHttp(indexOf("2"));
+    ASSERT_TRUE(qmtest::waitFor([&] { return replies[1]->isFinished(); }));
+    EXPECT_EQ(replies[1]->error(), QNetworkReply::NoError);
+    EXPECT_FALSE(replies[0]->isFinished());
+    EXPECT_EQ(gateway().requests().size(), 2);
+
+    // One the client gave up on is dropped unanswered, with its connection.
+    replies[3]->abort();
+    if (indexOf("4") >= 0)
+        gateway().dropHttp(indexOf("4"));
+    EXPECT_EQ(heldNumbers(), QStringList({"1", "3"}));
+    gateway().releaseHttp(7);  // no such request: nothing happens
+    gateway().dropHttp(-1);
+    EXPECT_EQ(heldNumbers(), QStringList({"1", "3"}));
+
+    gateway().setHttpHold({});
+    ASSERT_TRUE(qmtest::waitFor([&] { return replies[0]->isFinished() && replies[2]->isFinished(); }));
+    EXPECT_EQ(replies[0]->error(), QNetworkReply::NoError);
+    EXPECT_EQ(replies[2]->error(), QNetworkReply::NoError);
+    EXPECT_EQ(gateway().requests().size(), 4) << "the dropped request never reached the routes";
+    EXPECT_TRUE(gateway().heldHttp().isEmpty());
+    EXPECT_EQ(_http.get(url("/m/page")).status, 200);
+    qDeleteAll(replies);
 }
 
 TEST_F(GatewayHttpTest, CannedReplyIsServedOnce)
