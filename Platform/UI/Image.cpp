@@ -1,5 +1,6 @@
 #include "Platform/UI/Image.h"
 
+#include <QColor>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QPainter>
 #include <QSet>
 #include <QStringList>
+#include <QTransform>
 
 namespace ui {
 
@@ -123,6 +125,19 @@ void Image::draw(QPainter &painter, const QRectF &target) const
 {
     if (isNull() || target.isEmpty())
         return;
+    // A one-pixel picture of an opaque colour (a bar's background) stretched over whole
+    // device pixels is a plain fill: the same pixels without the smooth scaling's cost.
+    if (_image.width() == 1 && _image.height() == 1 && painter.opacity() == 1
+        && painter.compositionMode() == QPainter::CompositionMode_SourceOver) {
+        const QRgb pixel = _image.pixel(0, 0);
+        const QTransform &transform = painter.transform();
+        const QRectF device = target.translated(transform.dx(), transform.dy());
+        const bool wholePixels = device == QRectF(device.toRect());
+        if (qAlpha(pixel) == 255 && transform.type() <= QTransform::TxTranslate && wholePixels) {
+            painter.fillRect(target, QColor::fromRgb(pixel));
+            return;
+        }
+    }
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(target, _image);

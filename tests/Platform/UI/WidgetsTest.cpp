@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -216,6 +217,49 @@ TEST(Image, NamedLooksInSearchPathsWithAndWithoutSuffix)
     const ui::Image retina = ui::Image::named("retina");
     EXPECT_EQ(retina.size(), QSizeF(20, 10)) << "@2x pictures have two pixels per point";
     EXPECT_TRUE(ui::Image::named("no_such_picture.png").isNull());
+}
+
+// A one-pixel picture stretched over a rectangle (a bar's background) draws the pixels that
+// Qt's smooth scaling of it draws, whichever way draw() gets there.
+TEST(Image, StretchedPixelDrawsWhatSmoothScalingDraws)
+{
+    struct Case {
+        QColor colour;
+        QRectF target;
+        QPointF shift;   // the painter's translation
+        qreal opacity;
+    };
+    const Case cases[] = {
+        {QColor(240, 240, 240), QRectF(0, 0, 375, 64), {}, 1},
+        {QColor(0, 0, 0), QRectF(3, 5, 40, 20), {7, 3}, 1},
+        {QColor(20, 200, 30), QRectF(0.5, 0.5, 100, 20), {}, 1},
+        {QColor(20, 200, 30), QRectF(0, 0, 50, 1), {0.5, 0.25}, 1},
+        {QColor(255, 0, 0, 128), QRectF(0, 0, 375, 64), {}, 1},
+        {QColor(33, 66, 99), QRectF(2, 2, 60, 30), {}, 0.5},
+        {QColor(33, 66, 99), QRectF(-5, -5, 20, 20), {}, 1},
+    };
+    for (const Case &c : cases) {
+        QImage pixel(1, 1, QImage::Format_ARGB32_Premultiplied);
+        pixel.fill(c.colour);
+        QImage drawn(120, 80, QImage::Format_ARGB32_Premultiplied);
+        QImage expected(drawn.size(), drawn.format());
+        drawn.fill(QColor(20, 120, 200));
+        expected.fill(QColor(20, 120, 200));
+        {
+            QPainter painter(&drawn);
+            painter.translate(c.shift);
+            painter.setOpacity(c.opacity);
+            ui::Image(pixel).draw(painter, c.target);
+            QPainter reference(&expected);
+            reference.translate(c.shift);
+            reference.setOpacity(c.opacity);
+            reference.setRenderHint(QPainter::SmoothPixmapTransform);
+            reference.drawImage(c.target, pixel);
+        }
+        EXPECT_EQ(drawn, expected) << qPrintable(c.colour.name(QColor::HexArgb)) << " over "
+                                   << c.target.x() << "," << c.target.y() << " " << c.target.width() << "x"
+                                   << c.target.height();
+    }
 }
 
 TEST(ImageView, AnimationCyclesThroughItsImagesAndStops)
