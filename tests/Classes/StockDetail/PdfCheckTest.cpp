@@ -2,6 +2,7 @@
 // refuses, its deadline, and the app's read of its answer.
 #include "Classes/StockDetail/PdfCheck.h"
 
+#include "tests/support/LoggedMessages.h"
 #include "tools/gateway/DocumentRoutes.h"
 
 #include <QSignalSpy>
@@ -84,40 +85,18 @@ TEST(PdfCheckTest, TheProgramReadsBoundsAndCountsTheKeyword)
     }
 }
 
-// Qt's warnings while it lives.
-class Warnings {
-public:
-    Warnings()
-    {
-        lines().clear();
-        _previous = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
-            if (type != QtDebugMsg && type != QtInfoMsg)
-                lines().append(text);
-        });
-    }
-    ~Warnings() { qInstallMessageHandler(_previous); }
-    static QStringList &lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    QtMessageHandler _previous = nullptr;
-};
-
 TEST(PdfCheckTest, ADocumentThePdfLibraryNeverEndsReadingIsGivenUpAtTheDeadline)
 {
     // Its page tree lists itself among its kids: read in the app's own process, the
     // library would hold the app for good.
-    Warnings warnings;
+    const qmtest::LoggedMessages warnings({}, qmtest::LoggedMessages::Kinds::WarningsAndWorse);
     const std::optional<PdfCheck> check =
         runCheck(gateway::sizedPdf(595, 842, 2, gateway::PageTree::ListsItself), QStringLiteral("1"), 300ms);
     ASSERT_TRUE(check.has_value());
     EXPECT_EQ(check->refusal, PdfRefusal::TooSlow);
     EXPECT_TRUE(check->pageSizes.isEmpty());
     // The run, gone at once after its answer, leaves no program running behind it.
-    EXPECT_FALSE(Warnings::lines().join(u'\n').contains(QLatin1String("QProcess"))) << Warnings::lines().join(u'\n').toStdString();
+    EXPECT_FALSE(warnings.text().contains(QLatin1String("QProcess"))) << warnings.text().toStdString();
     EXPECT_EQ(PdfCheckRun::runningCount(), 0);
 
     // The next document is read as ever.

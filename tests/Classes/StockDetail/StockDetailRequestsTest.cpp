@@ -6,6 +6,7 @@
 #include "Classes/StockDetail/StockDetailRequests.h"
 
 #include "tests/Classes/StockDetail/StockDetailTestSupport.h"
+#include "tests/support/LoggedMessages.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QLoggingCategory>
@@ -223,36 +224,14 @@ TEST_F(StockDetailRequestsTest, AnnouncementsUseTheGatewayHostUnlessTheSecondHos
     EXPECT_TRUE(_second.requests().isEmpty());
 }
 
-// Collects the messages of the request category while it lives.
-class RequestLog {
-public:
-    RequestLog()
-    {
-        lines().clear();
-        _previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &context, const QString &text) {
-            if (QByteArray(context.category ? context.category : "").startsWith("quillmere.stockdetail"))
-                lines().append(text);
-        });
-    }
-    ~RequestLog() { qInstallMessageHandler(_previous); }
-    static QStringList &lines()
-    {
-        static QStringList collected;
-        return collected;
-    }
-
-private:
-    QtMessageHandler _previous = nullptr;
-};
-
 TEST_F(StockDetailRequestsTest, F10AddressIsLoggedWithoutItsToken)
 {
     const QString token = storedToken();
     ASSERT_FALSE(token.isEmpty());
-    RequestLog log;
+    const qmtest::LoggedMessages log("quillmere.stockdetail");
     await(_vm.getStockF10SignalByCode("SZ000001", "f10/gsgk"));
-    ASSERT_EQ(RequestLog::lines().size(), 1);
-    const QString line = RequestLog::lines().constFirst();
+    ASSERT_EQ(log.lines().size(), 1);
+    const QString line = log.lines().constFirst();
     EXPECT_TRUE(line.contains("/f10/gsgk?obj=SZ000001")) << line.toStdString();
     EXPECT_FALSE(line.contains(token)) << line.toStdString();
     EXPECT_TRUE(gateway().isAccessToken(gateway().requests().constLast().queryValue("token")))
