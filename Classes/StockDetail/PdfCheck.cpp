@@ -225,14 +225,8 @@ int PdfCheckRun::runningCount()
 
 PdfCheckRun::~PdfCheckRun()
 {
-    if (_process) {
-        --gRunning;
-        // Nothing of the program reaches this object again; it goes with it.
-        _process->disconnect(this);
-        _process->kill();
-        _process->waitForFinished(1000);
-        delete _process;
-    }
+    // Nothing of the program reaches this object again; it goes with it.
+    releaseProgram();
 }
 
 QStringList PdfCheckRun::programCandidates()
@@ -313,21 +307,26 @@ void PdfCheckRun::processFinished()
     end(check);
 }
 
+void PdfCheckRun::releaseProgram()
+{
+    if (!_process)
+        return;
+    --gRunning;
+    _process->disconnect(this);
+    if (_process->state() != QProcess::NotRunning) {
+        // Killed, the program is gone within milliseconds: reaped here, so that no
+        // process outlives the run.
+        _process->kill();
+        _process->waitForFinished(1000);
+    }
+    // This may run inside one of the process's own signals.
+    _process->deleteLater();
+    _process = nullptr;
+}
+
 void PdfCheckRun::end(const PdfCheck &check)
 {
-    if (_process) {
-        --gRunning;
-        _process->disconnect(this);
-        if (_process->state() != QProcess::NotRunning) {
-            // Killed, the program is gone within milliseconds: reaped here, so that no
-            // process outlives the run.
-            _process->kill();
-            _process->waitForFinished(1000);
-        }
-        // This may run inside one of the process's own signals.
-        _process->deleteLater();
-        _process = nullptr;
-    }
+    releaseProgram();
     _deadline->stop();
     _answer.clear();
     emit finished(check);

@@ -89,6 +89,8 @@ signals:
 
 private:
     void end(const PdfCheck &check);
+    // Ends the program if it still runs, reaps it and lets it go.
+    void releaseProgram();
     void processFinished();
 
     QProcess *_process = nullptr; // while the program runs

@@ -9,22 +9,13 @@
 
 #include <cstdio>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define QM_CHECK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QM_CHECK_UNDER_ASAN 1
-#endif
-#endif
-
-#ifdef QM_CHECK_UNDER_ASAN
 // The program ends after one document: what the PDF library keeps to the end is no leak
-// worth a failed check in the sanitized builds.
+// worth a failed check in the sanitized builds. (LeakSanitizer asks for this function; other
+// builds never call it.)
 extern "C" int __lsan_is_turned_off()
 {
     return 1;
 }
-#endif
 
 int main(int argc, char **argv)
 {
