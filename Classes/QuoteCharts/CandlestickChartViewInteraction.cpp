@@ -89,8 +89,14 @@ void CandlestickChartView::setCursorPosition(const QPointF &point)
     _cursor.horizontalY = clientRect.y() + (scale.top - core::baseui::getDoubleAtIndex(_series.rows().at(index), 4)) * scale.perPrice;
     _crosshairView->moveLine(CrosshairView::Vertical, _cursor.verticalX);
     _crosshairView->moveLine(CrosshairView::Horizontal, _cursor.horizontalY);
+    // The time under the line is framed only as wide as its text, so that a move repaints
+    // two small rectangles and not a strip as wide as the plot. The frame stays narrower than
+    // the plot by a whole number of pixels on each side: the centred text keeps its pixels.
     const QRectF label = _currentTimeLabel->frame();
-    _currentTimeLabel->setFrame(_cursor.verticalX - label.width() / 2, label.y(), label.width(), label.height());
+    const qreal full = clientRect.width();
+    const qreal needed = _currentTimeLabel->sizeThatFits(QSizeF(full, label.height())).width() + 2;
+    const qreal width = full - 2 * std::floor(std::max<qreal>(0, full - needed) / 2);
+    _currentTimeLabel->setFrame(_cursor.verticalX - width / 2, label.y(), width, label.height());
 }
 
 void CandlestickChartView::pinchGesture(qreal scale)

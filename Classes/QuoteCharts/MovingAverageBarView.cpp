@@ -25,14 +25,14 @@ constexpr qreal kRestWithoutButtonShare = 0.3733333;
 
 struct MovingAverageLabel {
     const char *first;
-    const char *value;
+    QLatin1StringView name; // put before the value
     const char *reset;
 };
 const MovingAverageLabel kLabels[] = {
-    {"MA5:- -", "MA5:%1", "MA5:--"},
-    {"10:- -", "10:%1", "10:--"},
-    {"20:- -", "20:%1", "20:--"},
-    {"30:- -", "30:%1", "30:--"},
+    {"MA5:- -", QLatin1StringView("MA5:"), "MA5:--"},
+    {"10:- -", QLatin1StringView("10:"), "10:--"},
+    {"20:- -", QLatin1StringView("20:"), "20:--"},
+    {"30:- -", QLatin1StringView("30:"), "30:--"},
 };
 
 } // namespace
@@ -71,7 +71,7 @@ void MovingAverageBarView::setupViewWithDatas(const QJsonObject &row)
     const QJsonArray values = row.value(QStringLiteral("JieGuo")).toArray();
     ui::Label *labels[] = {_ma5Label, _ma10Label, _ma20Label, _ma30Label};
     for (int i = 0; i < 4; ++i)
-        labels[i]->setText(QString::fromUtf8(kLabels[i].value).arg(core::baseui::getDoubleAtIndex(values, i), 0, 'f', 2));
+        labels[i]->setText(kLabels[i].name + QString::number(core::baseui::getDoubleAtIndex(values, i), 'f', 2));
 }
 
 void MovingAverageBarView::resetLabels()

@@ -78,6 +78,10 @@ TEST_F(CandlestickInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
         EXPECT_FALSE(chart.cursorVerLine()->isHidden());
         EXPECT_TRUE(chart.startTimeLabel()->isHidden());
         EXPECT_EQ(chart.currentTimeLabel()->text(), chart.getTimeAtIndex(s.index));
+        // The time sits on the line, its whole text inside its frame.
+        const QRectF time = chart.currentTimeLabel()->frame();
+        EXPECT_NEAR(time.center().x(), chart.cursor().verticalX, 0.01);
+        EXPECT_GE(time.width(), chart.currentTimeLabel()->sizeThatFits(QSizeF(r.width(), time.height())).width());
         EXPECT_EQ(chart.turnoverLabel()->text(), "成交量10手");
     }
     EXPECT_EQ(published.size(), 4) << "the frozen move publishes nothing";
