@@ -1,15 +1,11 @@
 #include "Classes/StockDetail/PdfCheck.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QPdfDocument>
-#include <QPdfLink>
-#include <QPdfSearchModel>
 #include <QProcess>
 #include <QTimer>
 
@@ -28,10 +24,6 @@ constexpr char kProgramName[] = "quillmere-pdf-check";
 // another version of the program) is no message.
 constexpr char kInputMagic[] = "qm-pdf-check-input 1";
 constexpr char kAnswerMagic[] = "qm-pdf-check-answer 1";
-// Each page is drawn once this wide (pixels), its height in proportion up to kMostRows.
-constexpr int kCheckDrawWidth = 48;
-constexpr int kMostRows = 4096;
-
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 // Checks running in the app (main thread only).
@@ -71,70 +63,6 @@ const char *pdfRefusalText(PdfRefusal refusal)
         return "its reading failed";
     }
     return "";
-}
-
-PdfCheck checkPdf(const QByteArray &data, const QString &keyword)
-{
-    PdfCheck check;
-    QByteArray bytes = data;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QPdfDocument document;
-    document.load(&buffer);
-    const int pages = document.status() == QPdfDocument::Status::Ready ? document.pageCount() : 0;
-    if (pages <= 0) {
-        check.refusal = PdfRefusal::NotPdf;
-        return check;
-    }
-    if (pages > kMaxPdfPages) {
-        check.refusal = PdfRefusal::TooManyPages;
-        return check;
-    }
-    QList<QSizeF> sizes;
-    qreal aspect = 0;
-    for (int page = 0; page < pages; ++page) {
-        const QSizeF points = document.pagePointSize(page);
-        if (!(points.width() > 0 && points.height() > 0) || !std::isfinite(points.width())
-            || !std::isfinite(points.height())) {
-            check.refusal = PdfRefusal::NotPdf;
-            return check;
-        }
-        aspect += points.height() / points.width();
-        if (aspect > kMaxPdfAspect) {
-            check.refusal = PdfRefusal::TooLong;
-            return check;
-        }
-        sizes.append(points);
-    }
-    check.pageSizes = sizes;
-    check.matches.resize(pages);
-    if (!keyword.isEmpty()) {
-        QPdfSearchModel search;
-        search.setDocument(&document);
-        search.setSearchString(keyword);
-        int kept = 0;
-        for (int page = 0; page < pages; ++page) {
-            const QList<QPdfLink> links = search.resultsOnPage(page);
-            check.matchCount += int(links.size());
-            for (const QPdfLink &link : links) {
-                for (const QRectF &rect : link.rectangles()) {
-                    if (kept < kMaxPdfMatchRects) {
-                        check.matches[page].append(rect);
-                        ++kept;
-                    }
-                }
-            }
-        }
-        search.setDocument(nullptr);
-    }
-    for (int page = 0; page < pages; ++page) {
-        const QSizeF points = check.pageSizes.at(page);
-        const int rows = int(qBound<qreal>(1, std::round(kCheckDrawWidth * points.height() / points.width()), kMostRows));
-        static_cast<void>(document.render(page, QSize(kCheckDrawWidth, rows)));
-    }
-    document.close();
-    check.refusal = PdfRefusal::None;
-    return check;
 }
 
 QByteArray encodePdfCheckInput(const QByteArray &data, const QString &keyword)

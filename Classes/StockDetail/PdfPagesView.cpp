@@ -6,8 +6,6 @@
 
 #include <QBuffer>
 #include <QPainter>
-#include <QPdfDocument>
-#include <QPdfDocumentRenderOptions>
 
 #include <cmath>
 #include <memory>
@@ -32,7 +30,6 @@ std::pair<int, int> tileSpan(qreal top, qreal bottom, int tileRows)
 
 PdfPagesView::PdfPagesView(QWidget *parent)
     : ui::ScrollView(parent)
-    , _document(new QPdfDocument(this))
 {
     setBackgroundColor(st::kReaderBackground);
     _tiles.setMaxCost(kMaxCachedPixels);
@@ -42,13 +39,17 @@ PdfPagesView::~PdfPagesView()
 {
     // Tens of megabytes of tiles and the document's own pages go here: handed back now.
     _tiles.clear();
-    _document->close();
+    if (_document)
+        _document->close();
+    _document.reset();
     foundation::releaseFreeMemory();
 }
 
 bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
 {
-    _document->close();
+    if (_document)
+        _document->close();
+    _ready = false;
     _tiles.clear();
     _tilesRendered = 0;
     _matches.clear();
@@ -62,12 +63,16 @@ bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
         _data = data;
         _buffer = new QBuffer(&_data, this);
         _buffer->open(QIODevice::ReadOnly);
-        _document->load(_buffer);
-        if (_document->status() != QPdfDocument::Status::Ready || _document->pageCount() != check.pageSizes.size())
+        if (!_document)
+            _document = makePdfDocumentBackend();
+        _ready = _document && _document->load(_buffer);
+        if (!_ready || _document->pageCount() != check.pageSizes.size())
             _refusal = Refusal::Unreadable;
     }
     if (_refusal != Refusal::None) {
-        _document->close();
+        if (_document)
+            _document->close();
+        _ready = false;
         // Nothing of a refused document stays.
         delete _buffer;
         _buffer = nullptr;
@@ -82,7 +87,7 @@ bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
 
 int PdfPagesView::pageCount() const
 {
-    return _document->status() == QPdfDocument::Status::Ready ? _document->pageCount() : 0;
+    return _ready ? _document->pageCount() : 0;
 }
 
 QList<QRectF> PdfPagesView::matchRects(int page) const
@@ -173,10 +178,7 @@ void PdfPagesView::paintPage(QPainter &painter, int page)
         QImage *image = _tiles.object(key);
         if (!image) {
             const QRect clip(0, y, pixels.width(), qMin(tileRows, pixels.height() - y));
-            QPdfDocumentRenderOptions options;
-            options.setScaledSize(pixels);
-            options.setScaledClipRect(clip);
-            auto rendered = std::make_unique<QImage>(_document->render(page, clip.size(), options));
+            auto rendered = std::make_unique<QImage>(_document->render(page, pixels, clip));
             rendered->setDevicePixelRatio(ratio);
             ++_tilesRendered;
             image = rendered.get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/StockDetail/PdfCheck.h"
+#include "Classes/StockDetail/PdfDocumentBackend.h"
 #include "Platform/UI/ScrollView.h"
 
 #include <QByteArray>
@@ -11,8 +12,9 @@
 #include <QPointer>
 #include <QRectF>
 
+#include <memory>
+
 class QBuffer;
-class QPdfDocument;
 
 namespace stockdetail {
 
@@ -74,7 +76,9 @@ private:
     void paintPage(QPainter &painter, int page);
     [[nodiscard]] qreal pageScale(int page) const;
 
-    QPdfDocument *_document = nullptr;
+    // Made with the first document (the PDF library is loaded then); null while none was set.
+    std::unique_ptr<PdfDocumentBackend> _document;
+    bool _ready = false;
     QBuffer *_buffer = nullptr;
     QByteArray _data;
     Refusal _refusal = Refusal::None;

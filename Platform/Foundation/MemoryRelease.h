@@ -9,4 +9,13 @@ namespace foundation {
 // something large has gone, not per frame.
 void releaseFreeMemory();
 
+// Called first thing in main(): grows the heap once by a few megabytes and asks the
+// system to back that part with huge pages, so that what the launch allocates before the
+// first frame (the screens, the fonts' tables, the window's buffer) comes into the
+// process a few large pages at a time instead of a page fault per 4 KiB. Raises the C
+// library's threshold for giving large blocks their own mapping to that size (where it
+// would have gone after the first such block anyway). Does nothing where the C library
+// or the system has no such thing, or when called a second time.
+void reserveLaunchHeap();
+
 } // namespace foundation

@@ -235,7 +235,11 @@ void WholeAppTest::flushEvents()
 void WholeAppTest::waitForIdleNetwork()
 {
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return core::network::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }, kAppWaitMs))
+        [] {
+            const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
+            return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
+        },
+        kAppWaitMs))
         << "HTTP requests still in flight";
 }
 

@@ -81,6 +81,16 @@ HttpClient &HttpClient::shareRequest()
     return *instance;
 }
 
+void HttpClient::holdRequests()
+{
+    _queue->hold();
+}
+
+void HttpClient::releaseRequests()
+{
+    _queue->release();
+}
+
 HttpClient::HttpClient(QObject *parent)
     : QObject(parent)
     , _queue(new RequestQueue(this))

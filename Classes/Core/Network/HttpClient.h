@@ -106,6 +106,9 @@ public:
 
     // The queue every request goes through (its counts tell what is under way).
     [[nodiscard]] const RequestQueue &requestQueue() const { return *_queue; }
+    // Requests made from now on wait until releaseRequests(), in order (RequestQueue::hold).
+    void holdRequests();
+    void releaseRequests();
 
     // The open-platform client, which nothing in the app starts. Its credentials
     // are settings (QUILLMERE_OPEN_PLATFORM_CLIENT_ID / _CLIENT_SECRET).

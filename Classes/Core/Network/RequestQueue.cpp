@@ -124,9 +124,15 @@ void RequestQueue::cancel(Ticket ticket)
                          transportMessage(QNetworkReply::OperationCanceledError), 0, QByteArray()));
 }
 
+void RequestQueue::release()
+{
+    _held = false;
+    startWaiting();
+}
+
 void RequestQueue::startWaiting()
 {
-    while (_inFlight < kMaxInFlight && !_waiting.empty()) {
+    while (!_held && _inFlight < kMaxInFlight && !_waiting.empty()) {
         Pending next = std::move(_waiting.front());
         _waiting.pop_front();
         start(std::move(next));

@@ -75,6 +75,14 @@ public:
     // finished or unknown ticket is ignored.
     void cancel(Ticket ticket);
 
+    // While held, requests wait in the queue in order (their time-outs not yet running);
+    // release() starts them. The launch holds the queue until its first frame is on
+    // screen, so that the network's set-up (its thread, the first connection) is not
+    // in that frame's way.
+    void hold() { _held = true; }
+    void release();
+    [[nodiscard]] bool isHeld() const { return _held; }
+
     // The time-out of requests started from now on (kTimeout unless changed).
     void setTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
     [[nodiscard]] std::chrono::milliseconds timeout() const { return _timeout; }
@@ -102,6 +110,7 @@ private:
     QHash<Ticket, QPointer<QNetworkReply>> _running;
     Ticket _lastTicket = 0;
     int _inFlight = 0;
+    bool _held = false;
     std::chrono::milliseconds _timeout = kTimeout;
 };
 

@@ -119,8 +119,16 @@ AppDelegate::~AppDelegate()
 {
     if (gSharedDelegate == this)
         gSharedDelegate = nullptr;
-    // A delegate gone before its first frame leaves the settings writing as usual.
+    // A delegate gone before its first frame leaves the settings writing and the
+    // network running as usual.
     foundation::UserDefaults::standard().setWritesDeferred(false);
+    releaseLaunchRequests();
+}
+
+void AppDelegate::releaseLaunchRequests()
+{
+    if (std::exchange(_holdsLaunchRequests, false))
+        core::network::HttpClient::shareRequest().releaseRequests();
 }
 
 AppDelegate *AppDelegate::shareAppDelegate()
@@ -284,10 +292,15 @@ bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap &launchOptions
     // frame: a write waits for the disk to confirm it, which can take tens of ms.
     foundation::UserDefaults::standard().setWritesDeferred(true);
     core::storage::SettingsStore::setBool(false, core::storage::SettingsStore::kHasRefreshHeadlineKey);
-    // What the first screen does not need waits for its first frame: the settings' write,
-    // the shared keyboards (made here, held until the delegate goes), the database (opened
-    // on first use if someone asks before) and the registration for notifications.
+    // What the first screen does not need waits for its first frame: the HTTP requests
+    // (the first screen's own ask for its data included: it shows its loading state in
+    // that frame), the settings' write, the shared keyboards (made here, held until the
+    // delegate goes), the database (opened on first use if someone asks before) and the
+    // registration for notifications.
+    core::network::HttpClient::shareRequest().holdRequests();
+    _holdsLaunchRequests = true;
     afterFirstFrame(this, [this] {
+        releaseLaunchRequests();
         foundation::UserDefaults::standard().setWritesDeferred(false);
         if (const auto &makeKeyboards = core::appservices::AppServices::shared().makeSharedKeyboards)
             _sharedKeyboards = makeKeyboards();

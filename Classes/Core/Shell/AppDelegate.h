@@ -137,6 +137,8 @@ private:
     // A logged-out user whose local lists could not be read, and were rebuilt empty at
     // this launch, is told so (a logged-in user's lists come from the server).
     void tellWhenLocalListsWereReset();
+    // Lets the HTTP requests held since the launch go (once).
+    void releaseLaunchRequests();
 
     QPointer<ui::Window> _window;
     QPointer<ui::AlertController> _forcedLogoutAlert;
@@ -151,6 +153,7 @@ private:
     };
     QList<FirstFrameJob> _firstFrameJobs;
     bool _firstFrameShown = false;
+    bool _holdsLaunchRequests = false;  // the HTTP queue waits for the first frame
     QPointer<QWindow> _firstFrameWindow;  // watched for its first expose
     // The hold on the shared code keyboards, from the first frame on; released with the delegate.
     std::shared_ptr<void> _sharedKeyboards;

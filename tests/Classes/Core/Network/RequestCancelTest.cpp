@@ -154,3 +154,27 @@ TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
         << "the waiting one never started (the last is the marker)";
     gateway().setDelay(0);
 }
+
+TEST_F(RequestCancelTest, AHeldQueueSendsNothingUntilReleasedAndThenAllItHolds)
+{
+    client().holdRequests();
+    std::vector<std::unique_ptr<SignalRecorder>> held;
+    for (int i = 1; i <= 3; ++i)
+        held.push_back(std::make_unique<SignalRecorder>(echo(i)));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(queue().waitingCount(), 3);
+    EXPECT_EQ(queue().inFlightCount(), 0);
+
+    // A request given up while held never goes out.
+    auto givenUp = std::make_unique<SignalRecorder>(echo(9));
+    givenUp.reset();
+    EXPECT_EQ(queue().waitingCount(), 3);
+
+    client().releaseRequests();
+    ASSERT_TRUE(waitUntilIdle());
+    QStringList asked = askedFor();
+    asked.sort();
+    EXPECT_EQ(asked, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    for (const auto &recorder : held)
+        EXPECT_EQ(recorder->values.size(), 1);
+}

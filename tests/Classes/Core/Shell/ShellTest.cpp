@@ -79,7 +79,10 @@ void ShellTest::TearDown()
 {
     // A request still under way when the test ends would be cut off by the
     // teardown, leaving Qt's transfer objects to leak; let it finish first.
-    EXPECT_TRUE(qmtest::waitFor([] { return core::network::HttpClient::shareRequest().requestQueue().inFlightCount() == 0; }));
+    EXPECT_TRUE(qmtest::waitFor([] {
+        const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
+        return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
+    }));
     _delegate.reset();
     _window.reset();
     _observer.reset();
