@@ -218,8 +218,9 @@ TEST(ServerTime, StampsReadAsUtcAndShowInBeijingTime)
         SCOPED_TRACE(c.name);
         const std::optional<QDateTime> at = core::baseui::serverTime(c.stamp);
         ASSERT_EQ(at.has_value(), c.want.isValid());
-        if (at)
+        if (at) {
             EXPECT_EQ(*at, c.want);
+        }
         const QString text = core::baseui::serverTimeText(c.stamp, c.format);
         EXPECT_EQ(text, c.text);
         EXPECT_EQ(text.isNull(), c.text.isNull());
