@@ -1,5 +1,7 @@
 #include "Classes/StockDetail/PdfCheck.h"
 
+#include "Platform/Foundation/ProgramFiles.h"
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QDir>
@@ -159,14 +161,7 @@ PdfCheckRun::~PdfCheckRun()
 
 QStringList PdfCheckRun::programCandidates()
 {
-    QStringList candidates;
-    const QString name = QString::fromLatin1(kProgramName);
-    if (QCoreApplication::instance())
-        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    for (const QString &folder : QCoreApplication::libraryPaths())
-        candidates << QDir(folder).filePath(name);
-    candidates.removeDuplicates();
-    return candidates;
+    return foundation::programFileCandidates(QString::fromLatin1(kProgramName));
 }
 
 void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chrono::milliseconds deadline)

@@ -1,5 +1,7 @@
 #include "Classes/StockDetail/PdfDocumentBackend.h"
 
+#include "Platform/Foundation/ProgramFiles.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -15,18 +17,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPdfModule, "qm.stockdetail.pdfmodule")
 
-// Beside the program (the build puts it there), then in each of Qt's library paths
-// (QT_PLUGIN_PATH, QCoreApplication::addLibraryPath), so a moved program finds it.
+// Next to the program, then in Qt's library paths.
 QStringList moduleCandidates()
 {
-    QStringList candidates;
-    const QString name = QString::fromUtf8(qmPdfModuleFileName());
-    if (QCoreApplication::instance())
-        candidates << QDir(QCoreApplication::applicationDirPath()).filePath(name);
-    for (const QString &folder : QCoreApplication::libraryPaths())
-        candidates << QDir(folder).filePath(name);
-    candidates.removeDuplicates();
-    return candidates;
+    return foundation::programFileCandidates(QString::fromUtf8(qmPdfModuleFileName()));
 }
 
 CreatePdfDocumentBackend moduleEntry()

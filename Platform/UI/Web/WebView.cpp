@@ -1,6 +1,7 @@
 #include "Platform/UI/Web/WebView.h"
 
 #include "Platform/UI/Web/WebViewBackend.h"
+#include "Platform/Foundation/ProgramFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -37,23 +38,11 @@ EngineModule *&loadedModule()
 // Where an installed program keeps the module, relative to the program's folder.
 constexpr char kInstalledModuleFolder[] = "../lib/quillmere";
 
-// Found relative to the program, never by a path of the build: next to the program (the
-// build puts it there), in the installed layout's library folder, then in each of Qt's own
-// library paths (QT_PLUGIN_PATH, QCoreApplication::addLibraryPath), so a program that is
-// moved or installed with its module finds it.
+// Next to the program, in the installed layout's library folder, then in Qt's library paths.
 QStringList moduleCandidates()
 {
-    QStringList candidates;
-    const QString name = QString::fromUtf8(qmWebEngineModuleFileName());
-    if (QCoreApplication::instance()) {
-        const QDir programFolder(QCoreApplication::applicationDirPath());
-        candidates << programFolder.filePath(name);
-        candidates << QDir::cleanPath(programFolder.filePath(QLatin1String(kInstalledModuleFolder) + u'/' + name));
-    }
-    for (const QString &folder : QCoreApplication::libraryPaths())
-        candidates << QDir(folder).filePath(name);
-    candidates.removeDuplicates();
-    return candidates;
+    return foundation::programFileCandidates(QString::fromUtf8(qmWebEngineModuleFileName()),
+                                             {QString::fromLatin1(kInstalledModuleFolder)});
 }
 
 bool &engineAllowed()
