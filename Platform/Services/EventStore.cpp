@@ -1,5 +1,6 @@
 #include "Platform/Services/EventStore.h"
 
+#include "Platform/Services/CalendarBackend.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/OwnerOnly.h"
@@ -8,107 +9,33 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTimeZone>
 #include <QUuid>
 
-#include <libical/ical.h>
-
 #include <memory>
+#include <optional>
 
 #include <sys/stat.h>
 
 namespace services {
 namespace {
 
-struct ComponentDeleter {
-    void operator()(icalcomponent *component) const { icalcomponent_free(component); }
-};
-using Component = std::unique_ptr<icalcomponent, ComponentDeleter>;
+constexpr char kNoModule[] = "the calendar library cannot be loaded";
+constexpr char kNoCalendar[] = "not an iCalendar file";
 
-constexpr char kProductId[] = "-//Quillmere//IPO reminders//ZH";
-
-icaltimetype utcTime(const QDateTime &instant)
-{
-    return icaltime_from_timet_with_zone(time_t(instant.toSecsSinceEpoch()), 0, icaltimezone_get_utc_timezone());
-}
-
-QDateTime instantOf(icaltimetype time)
-{
-    if (icaltime_is_null_time(time))
-        return {};
-    return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(time, time.zone ? time.zone
-                                                                                     : icaltimezone_get_utc_timezone())),
-                                         QTimeZone::utc());
-}
-
-QString textOf(const char *text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}
-
-Component newCalendar()
-{
-    Component calendar(icalcomponent_new_vcalendar());
-    icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
-    icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kProductId));
-    return calendar;
-}
-
-// The stored calendar, a new empty one when there is no file, nothing when the file
-// cannot be read or is no calendar (it is then left as it is).
-std::optional<Component> loadCalendar(QString *error)
+// The stored calendar's text: nothing in `text` when there is no file; false with `error`
+// set when the file cannot be read.
+bool readCalendarFile(std::optional<QByteArray> *text, QString *error)
 {
     QFile file(EventStore::calendarFilePath());
     if (!file.exists())
-        return newCalendar();
+        return true;
     if (!file.open(QIODevice::ReadOnly)) {
         if (error)
             *error = file.errorString();
-        return std::nullopt;
+        return false;
     }
-    const QByteArray text = file.readAll();
-    Component calendar(icalparser_parse_string(text.constData()));
-    if (!calendar || icalcomponent_isa(calendar.get()) != ICAL_VCALENDAR_COMPONENT) {
-        if (error)
-            *error = QStringLiteral("not an iCalendar file");
-        return std::nullopt;
-    }
-    return calendar;
-}
-
-icalcomponent *findEvent(icalcomponent *calendar, const QByteArray &uid)
-{
-    for (icalcomponent *event = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); event;
-         event = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT)) {
-        const char *stored = icalcomponent_get_uid(event);
-        if (stored && uid == stored)
-            return event;
-    }
-    return nullptr;
-}
-
-icalcomponent *newEvent(const CalendarEvent &event)
-{
-    icalcomponent *vevent = icalcomponent_new_vevent();
-    icalcomponent_add_property(vevent, icalproperty_new_uid(event.uid.toUtf8().constData()));
-    icalcomponent_add_property(vevent, icalproperty_new_dtstamp(utcTime(QDateTime::currentDateTimeUtc())));
-    icalcomponent_add_property(vevent, icalproperty_new_summary(event.title.toUtf8().constData()));
-    icalcomponent_add_property(vevent, icalproperty_new_description(event.notes.toUtf8().constData()));
-    icalcomponent_add_property(vevent, icalproperty_new_dtstart(utcTime(event.startDate)));
-    // An end must lie after the start; an end equal to the start writes none.
-    if (event.endDate.isValid() && event.endDate > event.startDate)
-        icalcomponent_add_property(vevent, icalproperty_new_dtend(utcTime(event.endDate)));
-    if (!event.calendar.isEmpty())
-        icalcomponent_add_property(vevent, icalproperty_new_categories(event.calendar.toUtf8().constData()));
-    for (int offset : event.alarmOffsets) {
-        icalcomponent *alarm = icalcomponent_new_valarm();
-        icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-        icalcomponent_add_property(alarm, icalproperty_new_description(event.title.toUtf8().constData()));
-        icaltriggertype trigger = icaltriggertype_from_int(offset);
-        icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-        icalcomponent_add_component(vevent, alarm);
-    }
-    return vevent;
+    *text = file.readAll();
+    return true;
 }
 
 } // namespace
@@ -130,15 +57,22 @@ bool EventStore::saveEvent(CalendarEvent &event, QString *error)
 {
     if (event.uid.isEmpty())
         event.uid = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    std::optional<Component> calendar = loadCalendar(error);
-    if (!calendar)
+    const std::unique_ptr<CalendarBackend> backend = makeCalendarBackend();
+    if (!backend) {
+        if (error)
+            *error = QLatin1String(kNoModule);
         return false;
-    const QByteArray uid = event.uid.toUtf8();
-    if (icalcomponent *stored = findEvent(calendar->get(), uid)) {
-        icalcomponent_remove_component(calendar->get(), stored);
-        icalcomponent_free(stored);
     }
-    icalcomponent_add_component(calendar->get(), newEvent(event));
+    // A file that cannot be read or is no calendar is left as it is.
+    std::optional<QByteArray> stored;
+    if (!readCalendarFile(&stored, error))
+        return false;
+    QByteArray bytes;
+    if (!backend->writeEvent(stored ? &*stored : nullptr, event, &bytes)) {
+        if (error)
+            *error = QLatin1String(kNoCalendar);
+        return false;
+    }
 
     const QString path = calendarFilePath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
@@ -146,9 +80,6 @@ bool EventStore::saveEvent(CalendarEvent &event, QString *error)
             *error = QStringLiteral("cannot make the calendar folder");
         return false;
     }
-    char *text = icalcomponent_as_ical_string_r(calendar->get());
-    const QByteArray bytes(text);
-    icalmemory_free_buffer(text);
     QSaveFile file(path);
     // The calendar is the user's own: restricted before anything is written into it.
     if (!file.open(QIODevice::WriteOnly) || ::fchmod(file.handle(), foundation::kOwnerOnlyFile) != 0
@@ -163,29 +94,12 @@ bool EventStore::saveEvent(CalendarEvent &event, QString *error)
 QList<CalendarEvent> EventStore::events() const
 {
     QList<CalendarEvent> list;
-    std::optional<Component> calendar = loadCalendar(nullptr);
-    if (!calendar)
+    std::optional<QByteArray> stored;
+    if (!readCalendarFile(&stored, nullptr) || !stored)
         return list;
-    for (icalcomponent *vevent = icalcomponent_get_first_component(calendar->get(), ICAL_VEVENT_COMPONENT); vevent;
-         vevent = icalcomponent_get_next_component(calendar->get(), ICAL_VEVENT_COMPONENT)) {
-        CalendarEvent event;
-        event.uid = textOf(icalcomponent_get_uid(vevent));
-        event.title = textOf(icalcomponent_get_summary(vevent));
-        event.notes = textOf(icalcomponent_get_description(vevent));
-        event.startDate = instantOf(icalcomponent_get_dtstart(vevent));
-        event.endDate = icalcomponent_get_first_property(vevent, ICAL_DTEND_PROPERTY)
-            ? instantOf(icalcomponent_get_dtend(vevent))
-            : event.startDate;
-        for (icalcomponent *alarm = icalcomponent_get_first_component(vevent, ICAL_VALARM_COMPONENT); alarm;
-             alarm = icalcomponent_get_next_component(vevent, ICAL_VALARM_COMPONENT)) {
-            icalproperty *trigger = icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY);
-            if (trigger)
-                event.alarmOffsets.append(icaldurationtype_as_int(icalproperty_get_trigger(trigger).duration));
-        }
-        if (icalproperty *category = icalcomponent_get_first_property(vevent, ICAL_CATEGORIES_PROPERTY))
-            event.calendar = textOf(icalproperty_get_categories(category));
-        list.append(event);
-    }
+    const std::unique_ptr<CalendarBackend> backend = makeCalendarBackend();
+    if (!backend || !backend->readEvents(*stored, &list))
+        return {};
     return list;
 }
 
