@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
 #include <QStringList>
 
 namespace foundation {
@@ -24,6 +26,25 @@ inline QStringList programFileCandidates(const QString &name, const QStringList 
         candidates << QDir(folder).filePath(name);
     candidates.removeDuplicates();
     return candidates;
+}
+
+// The entry `symbol` of the first module named `fileName` among programFileCandidates that
+// has it. The module stays loaded until the program ends. Null when none has it; `problem`
+// then says why (the loader's last error, or that no such file was found).
+inline QFunctionPointer resolveProgramModule(const QString &fileName, const char *symbol, QString *problem)
+{
+    QString lastError;
+    for (const QString &path : programFileCandidates(fileName)) {
+        if (!QFileInfo::exists(path))
+            continue;
+        QLibrary library(path);
+        if (const QFunctionPointer entry = library.resolve(symbol))
+            return entry;
+        lastError = library.errorString();
+    }
+    if (problem)
+        *problem = lastError.isEmpty() ? QStringLiteral("not found") : lastError;
+    return nullptr;
 }
 
 } // namespace foundation
