@@ -64,6 +64,22 @@ function(qm_build_path target function path)
     GENERATED ON SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON SKIP_AUTOMOC ON)
 endfunction()
 
+# A module the program ships and loads on first use (foundation::resolveProgramModule), so
+# that launching maps none of the libraries it links: built into the app's folder together
+# with FOR, the library that loads it and learns the module's file name from the generated
+# function FILE_NAME_FUNCTION.
+#   qm_add_module(name FOR library FILE_NAME_FUNCTION function SOURCES ... LIBS ...)
+function(qm_add_module name)
+  cmake_parse_arguments(M "" "FOR;FILE_NAME_FUNCTION" "SOURCES;LIBS" ${ARGN})
+  add_library(${name} MODULE ${M_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${QM_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${M_LIBS})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/app)
+  qm_build_path(${M_FOR} ${M_FILE_NAME_FUNCTION} "$<TARGET_FILE_NAME:${name}>")
+  add_dependencies(${M_FOR} ${name})
+endfunction()
+
 # Every target reuses one of three precompiled headers instead of building its own: one
 # per target cost about 170 MB and 15 s of compiler time each, 65 times over. Three donor
 # libraries own them: one without the widget headers, one with them, and one for the test
