@@ -2,9 +2,7 @@
 
 #include "Platform/Foundation/ProgramFiles.h"
 
-#include <QCoreApplication>
 #include <QDataStream>
-#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>

@@ -21,6 +21,7 @@ public:
     // when it is ready to draw.
     virtual bool load(QIODevice *device) = 0;
     virtual void close() = 0;
+    // 0 unless a document is loaded and ready (none after close()).
     [[nodiscard]] virtual int pageCount() const = 0;
     [[nodiscard]] virtual QSizeF pagePointSize(int page) const = 0;
     // The rows and columns `clip` of page `page` drawn `scaledSize` pixels large.

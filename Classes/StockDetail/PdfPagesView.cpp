@@ -49,7 +49,6 @@ bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
 {
     if (_document)
         _document->close();
-    _ready = false;
     _tiles.clear();
     _tilesRendered = 0;
     _matches.clear();
@@ -65,14 +64,12 @@ bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
         _buffer->open(QIODevice::ReadOnly);
         if (!_document)
             _document = makePdfDocumentBackend();
-        _ready = _document && _document->load(_buffer);
-        if (!_ready || _document->pageCount() != check.pageSizes.size())
+        if (!_document || !_document->load(_buffer) || _document->pageCount() != check.pageSizes.size())
             _refusal = Refusal::Unreadable;
     }
     if (_refusal != Refusal::None) {
         if (_document)
             _document->close();
-        _ready = false;
         // Nothing of a refused document stays.
         delete _buffer;
         _buffer = nullptr;
@@ -87,7 +84,7 @@ bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
 
 int PdfPagesView::pageCount() const
 {
-    return _ready ? _document->pageCount() : 0;
+    return _document ? _document->pageCount() : 0;
 }
 
 QList<QRectF> PdfPagesView::matchRects(int page) const

@@ -78,7 +78,6 @@ private:
 
     // Made with the first document (the PDF library is loaded then); null while none was set.
     std::unique_ptr<PdfDocumentBackend> _document;
-    bool _ready = false;
     QBuffer *_buffer = nullptr;
     QByteArray _data;
     Refusal _refusal = Refusal::None;

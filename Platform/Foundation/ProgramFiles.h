@@ -28,13 +28,20 @@ inline QStringList programFileCandidates(const QString &name, const QStringList 
     return candidates;
 }
 
-// The entry `symbol` of the first module named `fileName` among programFileCandidates that
+// Where the program's modules may be: as programFileCandidates, with the installed layout's
+// library folder (../lib/quillmere from the program's folder) after the program's own.
+inline QStringList programModuleCandidates(const QString &fileName)
+{
+    return programFileCandidates(fileName, {QStringLiteral("../lib/quillmere")});
+}
+
+// The entry `symbol` of the first module named `fileName` among programModuleCandidates that
 // has it. The module stays loaded until the program ends. Null when none has it; `problem`
 // then says why (the loader's last error, or that no such file was found).
 inline QFunctionPointer resolveProgramModule(const QString &fileName, const char *symbol, QString *problem)
 {
     QString lastError;
-    for (const QString &path : programFileCandidates(fileName)) {
+    for (const QString &path : programModuleCandidates(fileName)) {
         if (!QFileInfo::exists(path))
             continue;
         QLibrary library(path);

@@ -81,7 +81,6 @@ public:
     // in that frame's way.
     void hold() { _held = true; }
     void release();
-    [[nodiscard]] bool isHeld() const { return _held; }
 
     // The time-out of requests started from now on (kTimeout unless changed).
     void setTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }

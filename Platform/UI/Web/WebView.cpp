@@ -3,8 +3,6 @@
 #include "Platform/UI/Web/WebViewBackend.h"
 #include "Platform/Foundation/ProgramFiles.h"
 
-#include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QLibrary>
 #include <QLoggingCategory>
@@ -35,14 +33,9 @@ EngineModule *&loadedModule()
     return module;
 }
 
-// Where an installed program keeps the module, relative to the program's folder.
-constexpr char kInstalledModuleFolder[] = "../lib/quillmere";
-
-// Next to the program, in the installed layout's library folder, then in Qt's library paths.
 QStringList moduleCandidates()
 {
-    return foundation::programFileCandidates(QString::fromUtf8(qmWebEngineModuleFileName()),
-                                             {QString::fromLatin1(kInstalledModuleFolder)});
+    return foundation::programModuleCandidates(QString::fromUtf8(qmWebEngineModuleFileName()));
 }
 
 bool &engineAllowed()
