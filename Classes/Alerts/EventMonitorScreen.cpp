@@ -248,19 +248,19 @@ void EventMonitorScreen::viewWillDisappear(bool animated)
 
 void EventMonitorScreen::bindSubscribers()
 {
-    _stockCapitalDispose.set(_viewModel->getStockCapitalSignal().subscribe(
+    _stockCapitalDispose.set(_viewModel->getStockCapitalSignal(eCode()).subscribe(
         reactive::guard(this, [this](const std::optional<stockdetail::EventMonitorRequests::CapitalMap> &map) {
             if (_powerColumnarView)
                 _powerColumnarView->refreshCapitalChartWithDatas(
                     map.value_or(themes::InfluenceColumnsView::CapitalMap()));
         })));
     _todayCapitalFlowDispose.set(
-        _viewModel->getTodayCapitalFlowSignal().subscribe(
+        _viewModel->getTodayCapitalFlowSignal(eCode()).subscribe(
             reactive::guard(this, [this](const std::optional<QJsonArray> &rows) {
                 if (_capitalFlowView && rows && !rows->isEmpty())
                     _capitalFlowView->refreshCapitalFlowWithDatas(rows->at(0).toArray());
             })));
-    _junJiaDispose.set(_viewModel->getJunJiaSignal().subscribe(
+    _junJiaDispose.set(_viewModel->getJunJiaSignal(eCode()).subscribe(
         reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
             const auto &records = message.data().RepDataStkData;
             if (_capitalFlowView && !records.isEmpty())

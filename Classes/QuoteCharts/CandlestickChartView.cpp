@@ -4,6 +4,7 @@
 
 #include "Classes/Component/DropDownMenu.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/RealTime/ReplyCode.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
@@ -216,32 +217,33 @@ void CandlestickChartView::endRefreshData()
 void CandlestickChartView::bindSubscribers()
 {
     dispose();
+    // Replies of another code are dropped: a push or an answer still on its way when this
+    // chart took the id goes to this chart (ReplyCode).
     _kLineDataDispose.set(_viewModel.getKlineDataSignal().subscribe(reactive::guard(this, [this](const QJsonObject &reply) {
-        if (qidOf(reply) != core::realtime::qidValue(ChartFeedRequests::klineRequestId(_currentKLineType)))
+        if (qidOf(reply) != core::realtime::qidValue(ChartFeedRequests::klineRequestId(_currentKLineType))
+            || !core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofReply(reply), _sCode))
             return;
-        const QJsonArray part = reply.value(QStringLiteral("Data"))
-                                    .toObject()
-                                    .value(QStringLiteral("JsonTbl"))
-                                    .toObject()
-                                    .value(QStringLiteral("data"))
-                                    .toArray()
-                                    .at(0)
-                                    .toArray();
-        // Rows of another code (a second guard behind the owner's delivery) are dropped:
-        // the security table's first row starts with its code.
-        const QJsonValue code = part.at(0).toObject().value(QStringLiteral("data")).toArray().at(0).toArray().at(0);
-        if (!part.isEmpty() && code.toString() == _sCode)
-            refreshView(part);
+        refreshView(reply.value(QStringLiteral("Data"))
+                        .toObject()
+                        .value(QStringLiteral("JsonTbl"))
+                        .toObject()
+                        .value(QStringLiteral("data"))
+                        .toArray()
+                        .at(0)
+                        .toArray());
     })));
     _maValueDispose.set(_viewModel.getMaValueSignal().subscribe(reactive::guard(this, [this](const QJsonValue &value) {
-        mergeMaValue(value);
+        if (core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofIndicators(value), _sCode))
+            mergeMaValue(value);
     })));
     _capitalDataDispose.set(_viewModel.getCapitalSignal().subscribe(reactive::guard(this, [this](const QJsonObject &data) {
-        mergeCapital(data);
+        if (core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofData(data), _sCode))
+            mergeCapital(data);
     })));
     _techDataDispose.set(_viewModel.getTechIndicatorSignal().subscribe(
         reactive::guard(this, [this](const QJsonObject &reply) {
-            takeTechIndicator(reply);
+            if (core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofReply(reply), _sCode))
+                takeTechIndicator(reply);
         })));
 }
 

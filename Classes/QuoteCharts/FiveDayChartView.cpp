@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
+#include "Classes/Core/RealTime/ReplyCode.h"
 #include "Classes/QuoteCharts/BaseChartView.h"
 #include "Classes/QuoteCharts/ChartFormat.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
@@ -132,6 +133,7 @@ ui::Label *FiveDayChartView::labelWithTag(int tag) const
 
 void FiveDayChartView::refreshDataWithCode(const QString &code)
 {
+    _sCode = code;
     _dataSource.clear();
     bindSubscribers();
     _viewModel.getFiveDaysKLineWithCode(code);
@@ -152,11 +154,15 @@ void FiveDayChartView::bindSubscribers()
     dispose();
     _fiveDaysKLineDispose.set(_viewModel.getFiveDaysKLineSignal().subscribe(
         reactive::guard(this, [this](const QJsonObject &reply) {
-            refreshDailyReply(reply);
+            // Id 31 is also the one-minute candles' id: a bar pushed for the chart that held
+            // it before must not make this chart ask for that code's minutes.
+            if (core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofReply(reply), _sCode))
+                refreshDailyReply(reply);
         })));
     _fiveDaysMLineDispose.set(_viewModel.getFiveDaysMLineSignal().subscribe(
         reactive::guard(this, [this](const QJsonValue &jsonTbl) {
-            refreshMinuteReply(jsonTbl);
+            if (core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofJsonTbl(jsonTbl), _sCode))
+                refreshMinuteReply(jsonTbl);
         })));
 }
 

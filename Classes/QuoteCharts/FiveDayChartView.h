@@ -54,6 +54,7 @@ public:
     ~FiveDayChartView() override;
 
     // Asks for the daily rows of the last five days; their minutes follow (step 1 below).
+    // Only replies for `code` reach the two steps.
     void refreshDataWithCode(const QString &code) override;
     void endRefreshData() override;
     void bindSubscribers() override;
@@ -96,6 +97,7 @@ private:
     void applyLabels(const FiveDayDrawing &drawing);
     void touch(const ui::Touch &touch);
 
+    QString _sCode;
     QList<Row> _dataSource;
     QList<Row> _fiveDaysKlineDatas;
     float _fLastClosePrice = 0;

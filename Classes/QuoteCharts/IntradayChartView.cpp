@@ -3,6 +3,7 @@
 #include "Classes/QuoteCharts/ChartSeries.h"
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/Core/RealTime/ReplyCode.h"
 #include "Classes/QuoteCharts/ChartFormat.h"
 #include "Classes/QuoteCharts/OrderBookView.h"
 #include "Classes/QuoteCharts/TradeTicksView.h"
@@ -169,25 +170,21 @@ void IntradayChartView::refreshDataWithCode(const QString &code)
 void IntradayChartView::bindSubscribers()
 {
     dispose();
+    // Replies of another code are dropped: a push or an answer still on its way when this
+    // chart took the id goes to this chart (ReplyCode).
     _quoteMinDispose.set(_viewModel.getQuoteMinSignal().subscribe(
         reactive::guard(this, [this](const std::optional<QJsonObject> &t) {
-            if (!t)
-                return;
-            const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
-            if (isOwnRecord(record))
-                refreshView(record);
+            if (t && core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofSecurityTable(*t), _sCode))
+                refreshView(t->value(QStringLiteral("data")).toArray().at(0).toArray());
         })));
     _quoteTickDispose.set(_viewModel.getQuoteTickSignal().subscribe(
         reactive::guard(this, [this](const std::optional<QJsonObject> &t) {
-            if (!t)
-                return;
-            const QJsonArray record = t->value(QStringLiteral("data")).toArray().at(0).toArray();
-            if (isOwnRecord(record))
-                refreshTradeTicksView(record);
+            if (t && core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofSecurityTable(*t), _sCode))
+                refreshTradeTicksView(t->value(QStringLiteral("data")).toArray().at(0).toArray());
         })));
     _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe(
         reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
-            if (message.data().RepDataStkData.isEmpty() || message.data().RepDataStkData.first().Obj() != _sCode)
+            if (!core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), _sCode))
                 return;
             _arrFiveRangeData = message.data().RepDataStkData;
             refreshFiveRangeView(_arrFiveRangeData);
@@ -224,12 +221,6 @@ void IntradayChartView::resetLabels()
         _tradeTicksView->setHidden(true);
         _fiveRangeView->setHidden(false);
     }
-}
-
-bool IntradayChartView::isOwnRecord(const QJsonArray &record) const
-{
-    // A second guard behind the owner's delivery: rows of another code are never drawn.
-    return !record.isEmpty() && record.at(0).toString() == _sCode;
 }
 
 void IntradayChartView::refreshView(const QJsonArray &record)

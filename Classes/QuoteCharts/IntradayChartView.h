@@ -73,8 +73,6 @@ public:
     [[nodiscard]] QRectF VolRect() const { return _VolRect; }
     [[nodiscard]] QRectF RightDataRect() const { return _RightDataRect; }
     [[nodiscard]] QString sCode() const { return _sCode; }
-    // Whether a security row of a minute or tick table is this chart's code.
-    [[nodiscard]] bool isOwnRecord(const QJsonArray &record) const;
 
     [[nodiscard]] ui::Label *turnoverLabel() const { return _turnoverLabel; }
     // Highest price, previous close, lowest price, highest and lowest percentage.

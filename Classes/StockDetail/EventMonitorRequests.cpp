@@ -4,6 +4,7 @@
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/ReplyCode.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Reactive/Subject.h"
 
@@ -157,10 +158,20 @@ EventMonitorRequests::CapitalMap EventMonitorRequests::capitalMapOfRows(const QJ
     return map;
 }
 
-reactive::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests::getStockCapitalSignal() const
+bool EventMonitorRequests::isTableFor(const QJsonValue &jsonTbl, const QString &eCode)
 {
-    return core::realtime::MarketDataStore::shareManager().callBackStockPowerCapital(this).map(
-        [](const QJsonValue &jsonTbl) -> std::optional<CapitalMap> {
+    // An answer still on its way when this model took the id is another screen's: its rows
+    // are dropped. A table without rows passes, as the nothing it is.
+    return !rowsOfTable(jsonTbl)
+        || core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofJsonTbl(jsonTbl), eCode);
+}
+
+reactive::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests::getStockCapitalSignal(const QString &eCode) const
+{
+    return core::realtime::MarketDataStore::shareManager()
+        .callBackStockPowerCapital(this)
+        .filter([eCode](const QJsonValue &jsonTbl) { return isTableFor(jsonTbl, eCode); })
+        .map([](const QJsonValue &jsonTbl) -> std::optional<CapitalMap> {
             const std::optional<QJsonArray> rows = rowsOfTable(jsonTbl);
             if (!rows)
                 return std::nullopt;
@@ -168,15 +179,20 @@ reactive::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRe
         });
 }
 
-reactive::Signal<std::optional<QJsonArray>> EventMonitorRequests::getTodayCapitalFlowSignal() const
+reactive::Signal<std::optional<QJsonArray>> EventMonitorRequests::getTodayCapitalFlowSignal(const QString &eCode) const
 {
-    return core::realtime::MarketDataStore::shareManager().callBackTodayCapitalFlow(this).map(
-        [](const QJsonValue &jsonTbl) { return rowsOfTable(jsonTbl); });
+    return core::realtime::MarketDataStore::shareManager()
+        .callBackTodayCapitalFlow(this)
+        .filter([eCode](const QJsonValue &jsonTbl) { return isTableFor(jsonTbl, eCode); })
+        .map([](const QJsonValue &jsonTbl) { return rowsOfTable(jsonTbl); });
 }
 
-reactive::Signal<core::realtime::MarketReplyRecord> EventMonitorRequests::getJunJiaSignal() const
+reactive::Signal<core::realtime::MarketReplyRecord> EventMonitorRequests::getJunJiaSignal(const QString &eCode) const
 {
-    return core::realtime::MarketDataStore::shareManager().callBackJunJia(this);
+    return core::realtime::MarketDataStore::shareManager().callBackJunJia(this).filter(
+        [eCode](const core::realtime::MarketReplyRecord &message) {
+            return core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), eCode);
+        });
 }
 
 } // namespace stockdetail

@@ -56,12 +56,13 @@ public:
     void getJunJiaWithCode(const QString &eCode);
     void cancelAllSubscribes();
 
+    // The replies for `eCode` only: rows of another code are dropped.
     // Request 44's replies as the capital map (none when the table's nesting is broken).
-    [[nodiscard]] reactive::Signal<std::optional<CapitalMap>> getStockCapitalSignal() const;
+    [[nodiscard]] reactive::Signal<std::optional<CapitalMap>> getStockCapitalSignal(const QString &eCode) const;
     // Request 45's replies as their rows (none when the table's nesting is broken).
-    [[nodiscard]] reactive::Signal<std::optional<QJsonArray>> getTodayCapitalFlowSignal() const;
+    [[nodiscard]] reactive::Signal<std::optional<QJsonArray>> getTodayCapitalFlowSignal(const QString &eCode) const;
     // Request 46's replies as they come.
-    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getJunJiaSignal() const;
+    [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getJunJiaSignal(const QString &eCode) const;
 
     // The rows of a capital table ("data"[0][0]["data"][0][1]["data"]); none when a step
     // before the rows is missing or empty.
@@ -69,6 +70,9 @@ public:
     // The rows keyed by their market day's Beijing midnight (milliseconds) as text; a row
     // timed at that midnight keeps its own time as key. Null cells read 0.
     [[nodiscard]] static CapitalMap capitalMapOfRows(const QJsonArray &rows);
+    // Whether a table of request 44 or 45 may reach the screen of `eCode`: it holds no
+    // rows, or its rows are that code's.
+    [[nodiscard]] static bool isTableFor(const QJsonValue &jsonTbl, const QString &eCode);
 
     [[nodiscard]] CapitalMap &mapCapitalData() { return _mapCapitalData; }
 

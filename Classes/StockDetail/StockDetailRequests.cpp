@@ -3,6 +3,7 @@
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/ReplyCode.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/Config.h"
 
@@ -156,10 +157,9 @@ reactive::Signal<core::realtime::MarketReplyRecord> StockDetailRequests::getStoc
 std::optional<core::realtime::StockQuoteRecord> StockDetailRequests::quoteOf(const core::realtime::MarketReplyRecord &message,
                                                                     const QString &code)
 {
-    const QList<core::realtime::StockQuoteRecord> &records = message.data().RepDataStkData;
-    if (records.isEmpty() || records.first().Obj() != code)
+    if (!core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), code))
         return std::nullopt;
-    return records.first();
+    return message.data().RepDataStkData.first();
 }
 
 } // namespace stockdetail

@@ -4,6 +4,7 @@
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/UrlTable.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/ReplyCode.h"
 #include "Platform/Foundation/ModelMapper.h"
 
 #include <QDateTime>
@@ -175,14 +176,15 @@ QJsonObject ThemeDetailViewModel::takeKlineReply(const QJsonObject &reply)
     return jsonTbl;
 }
 
-reactive::Signal<QJsonObject> ThemeDetailViewModel::getKlineDataSignal(QObject *owner)
+reactive::Signal<QJsonObject> ThemeDetailViewModel::getKlineDataSignal(QObject *owner, const QString &eCode)
 {
     // The channel also carries the quote charts' K-lines (31-39): only this request's
-    // replies may replace the theme index.
+    // replies for this theme may replace the theme index.
     return manager().callBackKlineData(owner)
-        .filter([](const QJsonObject &reply) {
+        .filter([eCode](const QJsonObject &reply) {
             return reply.value(QStringLiteral("Qid")).toVariant().toString()
-                == QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::ThemeKline));
+                    == QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::ThemeKline))
+                && core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofReply(reply), eCode);
         })
         .map([this](const QJsonObject &reply) { return takeKlineReply(reply); });
 }
@@ -215,9 +217,19 @@ QJsonArray ThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
     return rows;
 }
 
-reactive::Signal<QJsonArray> ThemeDetailViewModel::getCapitalSignal(QObject *owner)
+reactive::Signal<QJsonArray> ThemeDetailViewModel::getCapitalSignal(QObject *owner, const QString &eCode)
 {
-    return manager().callBackCapitalData(owner).map([this](const QJsonObject &data) { return takeCapitalData(data); });
+    // Id 43 is also the quote charts' capital flow, and an answer still on its way when this
+    // screen took the id comes here: rows of another block or stock are dropped. A reply
+    // without statistics passes, as the empty value it is.
+    return manager()
+        .callBackCapitalData(owner)
+        .filter([eCode](const QJsonObject &data) {
+            const QJsonValue stats = data.value(QStringLiteral("RepDataTongJiApp"));
+            return stats.toArray().isEmpty()
+                || core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofBlockStats(stats), eCode);
+        })
+        .map([this](const QJsonObject &data) { return takeCapitalData(data); });
 }
 
 void ThemeDetailViewModel::getQuoteMinWithCode(const QString &code, QObject *owner) const

@@ -76,14 +76,14 @@ public:
     [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getDetailInfoSignal(QObject *owner) const;
     // Cancels request 30 and asks the theme index's last 50 daily rows.
     void getKlineDataWithCode(const QString &eCode, QObject *owner = nullptr) const;
-    // The "Data"."JsonTbl" of each reply to request 30 (the quote charts' ids 31-39 on
-    // the same channel are left alone); each one refills mapKlineData().
-    [[nodiscard]] reactive::Signal<QJsonObject> getKlineDataSignal(QObject *owner);
+    // The "Data"."JsonTbl" of each reply to request 30 for the theme `eCode` (the quote
+    // charts' ids 31-39 on the same channel are left alone); each one refills mapKlineData().
+    [[nodiscard]] reactive::Signal<QJsonObject> getKlineDataSignal(QObject *owner, const QString &eCode);
     // Empties the capital map, cancels request 43 and asks the block's 50 days.
     void getCapitalWithName(const QString &name, QObject *owner = nullptr);
-    // The day rows of each capital reply (empty when it has none, the map then left as
-    // it was); a reply with rows refills mapCapitalData().
-    [[nodiscard]] reactive::Signal<QJsonArray> getCapitalSignal(QObject *owner);
+    // The day rows of each capital reply for the theme `eCode` (empty when it has none, the
+    // map then left as it was); a reply with rows refills mapCapitalData().
+    [[nodiscard]] reactive::Signal<QJsonArray> getCapitalSignal(QObject *owner, const QString &eCode);
     // Cancels request 27 and asks a code's minute data.
     void getQuoteMinWithCode(const QString &code, QObject *owner = nullptr) const;
     // The first minute table row of each reply (null when there is none).

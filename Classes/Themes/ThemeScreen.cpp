@@ -180,14 +180,14 @@ void ThemeScreen::bindSubscribers()
             hideLoadingView();
             endRefresh();
         })));
-    _klineDisposable.set(_viewModel->getKlineDataSignal(this).subscribe(reactive::guard(this, [this](const QJsonObject &jsonTbl) {
+    _klineDisposable.set(_viewModel->getKlineDataSignal(this, _sCode).subscribe(reactive::guard(this, [this](const QJsonObject &jsonTbl) {
         if (!_powerLineView)
             return;
         const QJsonArray data = jsonTbl.value(QStringLiteral("data")).toArray();
         if (!data.isEmpty() && data.first().isArray() && !data.first().toArray().isEmpty())
             _powerLineView->refreshIndexViewWithDatas(data.first().toArray());
     })));
-    _capitalDisposable.set(_viewModel->getCapitalSignal(this).subscribe(reactive::guard(this, [this](const QJsonArray &rows) {
+    _capitalDisposable.set(_viewModel->getCapitalSignal(this, _sCode).subscribe(reactive::guard(this, [this](const QJsonArray &rows) {
         takeCapitalRows(rows);
     })));
 }

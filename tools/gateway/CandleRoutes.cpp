@@ -43,8 +43,9 @@ QString periodOf(const WsRequest &request)
     return period.isEmpty() ? kDailyPeriod : period;
 }
 
-// {"RepDataZhiBiaoShuChu": [{"ShuJu": [{"JieGuo": [...]}, ...]}]}
-QJsonObject indicatorData(const QList<QList<double>> &rows)
+// {"RepDataZhiBiaoShuChu": [{"Obj": code, "ShuJu": [{"JieGuo": [...]}, ...]}]}: the output
+// names its security, as every output of the gateway does.
+QJsonObject indicatorData(const QString &code, const QList<QList<double>> &rows)
 {
     QJsonArray shuJu;
     for (const QList<double> &row : rows) {
@@ -55,7 +56,7 @@ QJsonObject indicatorData(const QList<QList<double>> &rows)
     }
     return QJsonObject{{QStringLiteral("Id"), kIndicatorKind},
                        {QStringLiteral("RepDataZhiBiaoShuChu"),
-                        QJsonArray{QJsonObject{{QStringLiteral("ShuJu"), shuJu}}}}};
+                        QJsonArray{QJsonObject{{QStringLiteral("Obj"), code}, {QStringLiteral("ShuJu"), shuJu}}}}};
 }
 
 std::optional<QJsonObject> indicatorCalc(const Gateway &gateway, const WsRequest &request)
@@ -82,7 +83,7 @@ std::optional<QJsonObject> indicatorCalc(const Gateway &gateway, const WsRequest
         rows = CandleSeries::boll(bars);
     else
         return std::nullopt;
-    return indicatorData(rows.mid(std::max<qsizetype>(0, rows.size() - count)));
+    return indicatorData(s->code, rows.mid(std::max<qsizetype>(0, rows.size() - count)));
 }
 
 // Daily big-order inflow and outflow in yuan, timed as the daily bars; the trading

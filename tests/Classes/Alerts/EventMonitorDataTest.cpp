@@ -125,9 +125,9 @@ TEST_F(EventMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
     std::optional<std::optional<QJsonArray>> today;
     std::optional<core::realtime::MarketReplyRecord> junJia;
     reactive::CompositeDisposable d;
-    d += model.getStockCapitalSignal().subscribe([&](const auto &v) { capital = v; });
-    d += model.getTodayCapitalFlowSignal().subscribe([&](const auto &v) { today = v; });
-    d += model.getJunJiaSignal().subscribe([&](const core::realtime::MarketReplyRecord &v) { junJia = v; });
+    d += model.getStockCapitalSignal(kStock).subscribe([&](const auto &v) { capital = v; });
+    d += model.getTodayCapitalFlowSignal(kStock).subscribe([&](const auto &v) { today = v; });
+    d += model.getJunJiaSignal(kStock).subscribe([&](const core::realtime::MarketReplyRecord &v) { junJia = v; });
 
     model.getStockCapitalWithCode(kStock);
     model.getTodayCapitalFlowWithCode(kStock);
@@ -162,6 +162,36 @@ TEST_F(EventMonitorDataTest, MarketRequestsCancelFirstAndAreAnsweredOnce)
     model.cancelAllSubscribes();
     ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= 3; }, kMarketWaitMs));
     EXPECT_EQ(gateway().wsFrames().mid(0, 3), (QStringList{"/cancel?qid=44", "/cancel?qid=45", "/cancel?qid=46"}));
+}
+
+TEST_F(EventMonitorDataTest, AnswersForTheModelThatHeldTheIdsBeforeAreDropped)
+{
+    const QString before = QStringLiteral("SZ000001");
+    stockdetail::EventMonitorRequests covered;
+    stockdetail::EventMonitorRequests model;
+    QList<std::optional<stockdetail::EventMonitorRequests::CapitalMap>> capital;
+    QList<std::optional<QJsonArray>> today;
+    QStringList junJia;
+    reactive::CompositeDisposable d;
+    d += model.getStockCapitalSignal(kStock).subscribe([&](const auto &v) { capital.append(v); });
+    d += model.getTodayCapitalFlowSignal(kStock).subscribe([&](const auto &v) { today.append(v); });
+    d += model.getJunJiaSignal(kStock).subscribe([&](const core::realtime::MarketReplyRecord &v) {
+        junJia.append(v.data().RepDataStkData.value(0).Obj());
+    });
+
+    // The covered screen's model asks; before the answers come, the new one takes ids 44 to 46.
+    covered.getStockCapitalWithCode(before);
+    covered.getTodayCapitalFlowWithCode(before);
+    covered.getJunJiaWithCode(before);
+    model.getStockCapitalWithCode(kStock);
+    model.getTodayCapitalFlowWithCode(kStock);
+    model.getJunJiaWithCode(kStock);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !capital.isEmpty() && !today.isEmpty() && !junJia.isEmpty(); },
+                                kMarketWaitMs));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(capital.size(), 1);
+    EXPECT_EQ(today.size(), 1);
+    EXPECT_EQ(junJia, QStringList{kStock});
 }
 
 TEST(EventMonitorTables, CapitalTableNesting)

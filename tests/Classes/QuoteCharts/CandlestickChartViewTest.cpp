@@ -242,6 +242,68 @@ TEST_F(CandlestickChartViewTest, PushedRowsReachTheChartFromTheGateway)
     EXPECT_EQ(chart.turnoverLabel()->text(), "400元");
 }
 
+TEST_F(CandlestickChartViewTest, PushesForTheChartThatHeldTheIdsBeforeAreDropped)
+{
+    // Charts of other markets ask for pushed bars, averages and capital flow.
+    auto vc = marketHost(core::baseui::MarketType::Global);
+    const QString before = gateway::MarketData::pennyStockCode();
+    quotecharts::CandlestickChartView covered(kChartFrame, vc.get(), nullptr);
+    covered.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
+    covered.refreshDataWithCode(before, 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return covered.dataSource().size() == 160 && covered.maDataSource().size() == 160
+            && covered.capitalDataSource().size() == 160;
+    }, kChartWaitMs));
+
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::Capital);
+    // The gateway pushes the covered chart's newest bar, averages and capital row; they are
+    // on their way when the new chart takes ids 37, 40 and 43, so they reach it.
+    gateway().tick();
+    chart.refreshDataWithCode("SH600000", 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160; }, kChartWaitMs));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(chart.maDataSource().size(), 160) << "the other code's averages would have taken the empty series";
+    EXPECT_EQ(chart.capitalDataSource().size(), 160) << "the other code's capital row would have taken the empty series";
+}
+
+TEST_F(CandlestickChartViewTest, AnIndicatorAnswerForTheChartThatHeldTheIdBeforeIsNotShown)
+{
+    auto vc = marketHost();
+    const QString before = gateway::MarketData::pennyStockCode();
+    quotecharts::CandlestickChartView covered(kChartFrame, vc.get(), nullptr);
+    covered.refreshDataWithCode(before, 7); // weekly: its bars keep their own id
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    chart.refreshDataWithCode("SH600000", 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return covered.dataSource().size() == 160 && chart.dataSource().size() == 160; },
+                                kChartWaitMs));
+
+    // What the chart's indicator pane holds each time an answer of id 47 has been handed out.
+    QList<QJsonArray> answered;
+    QList<QList<QJsonObject>> shown;
+    const reactive::Disposable watch =
+        core::realtime::MarketDataStore::shareManager()
+            .callBackTechIndicatorAmong(core::realtime::MarketDataStore::anyOwner)
+            .subscribe([&](const QJsonObject &reply) {
+                answered.append(reply.value("Data")["RepDataZhiBiaoShuChu"][0]["ShuJu"].toArray());
+                shown.append(chart.techLineView()->techDataSource());
+            });
+    // The covered chart asks for MACD and, before the answer comes, the chart takes id 47.
+    covered.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::MACD);
+    chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::MACD);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answered.size() == 2; }, kChartWaitMs));
+    ASSERT_NE(answered.at(0), answered.at(1)) << "two codes, two series";
+    const auto rowsOf = [](const QJsonArray &shuJu) {
+        QList<QJsonObject> rows;
+        for (const QJsonValue &row : shuJu)
+            rows.append(row.toObject());
+        return rows;
+    };
+    EXPECT_TRUE(shown.at(0) != rowsOf(answered.at(0))) << "the covered chart's answer came first and was shown";
+    EXPECT_TRUE(shown.at(1) == rowsOf(answered.at(1)));
+    EXPECT_TRUE(covered.techLineView()->techDataSource().isEmpty()) << "the answer went to the id's owner";
+}
+
 TEST_F(CandlestickChartViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
 {
     auto vc = marketHost();

@@ -39,8 +39,8 @@ inline QJsonObject tableData(const QList<QJsonArray> &rows)
         {QStringLiteral("JsonTbl"), QJsonObject{{QStringLiteral("data"), QJsonArray{klinePart(rows)}}}}};
 }
 
-// An indicator reply's "Data": one {"JieGuo": values} per row.
-inline QJsonObject indicatorData(const QList<QList<double>> &rows)
+// An indicator reply's "Data" for `code`: one {"JieGuo": values} per row.
+inline QJsonObject indicatorData(const QList<QList<double>> &rows, const QString &code = QStringLiteral("SH600000"))
 {
     QJsonArray shuJu;
     for (const QList<double> &row : rows) {
@@ -50,7 +50,7 @@ inline QJsonObject indicatorData(const QList<QList<double>> &rows)
         shuJu.append(QJsonObject{{QStringLiteral("JieGuo"), values}});
     }
     return QJsonObject{{QStringLiteral("RepDataZhiBiaoShuChu"),
-                        QJsonArray{QJsonObject{{QStringLiteral("ShuJu"), shuJu}}}}};
+                        QJsonArray{QJsonObject{{QStringLiteral("Obj"), code}, {QStringLiteral("ShuJu"), shuJu}}}}};
 }
 
 inline QList<QJsonObject> indicatorRows(const QList<QList<double>> &rows)

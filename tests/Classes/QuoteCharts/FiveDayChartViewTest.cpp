@@ -2,11 +2,12 @@
 // the vendor's begin time, and the two-step request against the gateway.
 #include "Classes/QuoteCharts/FiveDayChartView.h"
 
+#include "Classes/QuoteCharts/CandlestickChartView.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
+#include "tests/Classes/QuoteCharts/CandlestickTestSupport.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
-#include "tests/Classes/QuoteCharts/ChartTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
 #include "tools/gateway/ChartHistory.h"
@@ -208,6 +209,35 @@ TEST_P(FiveDayChartViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDa
     view.endRefreshData();
     EXPECT_TRUE(view.dataSource().isEmpty());
     EXPECT_EQ(dateTexts(view), QStringList(5, "--"));
+}
+
+TEST_P(FiveDayChartViewGatewayTest, APushForTheChartThatHeldTheIdBeforeIsDropped)
+{
+    // A candlestick chart of another market's stock holds id 31 with pushed one-minute bars
+    // until the five-day chart takes it (id 31 is its probe too).
+    const QString before = gateway::MarketData::pennyStockCode();
+    auto vc = marketHost(core::baseui::MarketType::Global);
+    quotecharts::CandlestickChartView candles(kChartFrame, vc.get(), nullptr);
+    candles.refreshDataWithCode(before, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return candles.dataSource().size() == 160; }, kChartWaitMs));
+
+    View view(kFiveDayFrame, nullptr);
+    gateway().clearLog();
+    // The push of the other stock's newest bar is on its way when the five-day chart asks.
+    gateway().tick();
+    view.refreshDataWithCode("SH600000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view.dataSource().isEmpty(); }, kChartWaitMs));
+    ASSERT_TRUE(roundTrip());
+    for (const QString &frame : gateway().wsFrames())
+        EXPECT_FALSE(frame.startsWith("/quote/kline?obj=" + before + "&period=1min&begin_time")) << frame.toStdString();
+
+    View alone(kFiveDayFrame, nullptr);
+    alone.refreshDataWithCode("SH600000");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !alone.dataSource().isEmpty(); }, kChartWaitMs));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(view.dataSource() == alone.dataSource()) << "the five days of its own stock";
+    EXPECT_FLOAT_EQ(view.fLastClosePrice(), alone.fLastClosePrice());
+    EXPECT_EQ(dateTexts(view), dateTexts(alone));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, FiveDayChartViewGatewayTest, ::testing::ValuesIn(kMarketTestZones), zoneTestName);

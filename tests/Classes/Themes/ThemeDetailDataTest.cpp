@@ -131,7 +131,7 @@ TEST_P(ThemeDetailDataTest, TopStocksOfTheBlockArePushedBestFirst)
 TEST_P(ThemeDetailDataTest, ANameHoldingQueryCharactersStaysOneValue)
 {
     const auto components = collect(holder().getBlockComponentSignal(&_owner));
-    const auto capital = collect(holder().getCapitalSignal(&_owner));
+    const auto capital = collect(holder().getCapitalSignal(&_owner, kTheme));
     holder().getBlockComponentByName(QStringLiteral("光伏&qid=0"), &_owner);
     holder().getCapitalWithName(QStringLiteral("光伏#1+2%"), &_owner);
     const QStringList frames = framesAfter(3);
@@ -146,7 +146,7 @@ TEST_P(ThemeDetailDataTest, ANameHoldingQueryCharactersStaysOneValue)
 
 TEST_P(ThemeDetailDataTest, KlineRowsAreKeyedByTheirDayAtMidnight)
 {
-    const auto tables = collect(holder().getKlineDataSignal(&_owner));
+    const auto tables = collect(holder().getKlineDataSignal(&_owner, kTheme));
     const QDate monday(2024, 5, 6);
     const QJsonArray early{beijing(monday, 0), 1, 1, 1, 900.5, 10, 10};
     const QJsonArray late{beijing(monday, 15), 1, 1, 1, 901.5, 10, 10};
@@ -172,7 +172,7 @@ TEST_P(ThemeDetailDataTest, KlineRowsAreKeyedByTheirDayAtMidnight)
 
 TEST_P(ThemeDetailDataTest, TheGatewaysFiftyRowsFillFiftyWeekdaysAndAStockChartLeavesThemAlone)
 {
-    const auto tables = collect(holder().getKlineDataSignal(&_owner));
+    const auto tables = collect(holder().getKlineDataSignal(&_owner, kTheme));
     holder().getKlineDataWithCode(kTheme, &_owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !tables->isEmpty(); }, kWaitMs));
     const auto rows = holder().mapKlineData();
@@ -187,11 +187,22 @@ TEST_P(ThemeDetailDataTest, TheGatewaysFiftyRowsFillFiftyWeekdaysAndAStockChartL
     holder().getKlineDataWithCode(kTheme, &_owner); // its answer comes after the stock's
     ASSERT_TRUE(QTest::qWaitFor([&] { return tables->size() == 2; }, kWaitMs));
     EXPECT_EQ(holder().mapKlineData(), rows);
+
+    // An answer of request 30 for another theme (one still on its way when this holder's
+    // owner took the id) leaves them alone too.
+    core::realtime::MarketDataStore::shareManager().sendData(
+        "/quote/kline?obj=B$993003&period=1day&start=-1&count=-50&sub=0&qid=30");
+    ASSERT_TRUE(waitForFrame("/quote/kline?obj=B$993003&period=1day&start=-1&count=-50&sub=0&qid=30"));
+    holder().getKlineDataWithCode(kTheme, &_owner);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tables->size() >= 3; }, kWaitMs));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_EQ(tables->size(), 3);
+    EXPECT_EQ(holder().mapKlineData(), rows);
 }
 
 TEST_P(ThemeDetailDataTest, CapitalRowsFillTheMapByDayAndAnEmptyReplyLeavesIt)
 {
-    const auto values = collect(holder().getCapitalSignal(&_owner));
+    const auto values = collect(holder().getCapitalSignal(&_owner, kTheme));
     holder().mapCapitalData().insert("2000-01-01", 1);
     holder().getCapitalWithName(kThemeName, &_owner);
     EXPECT_TRUE(holder().mapCapitalData().isEmpty()) << "the request empties the map";

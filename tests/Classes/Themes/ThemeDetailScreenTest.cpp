@@ -466,6 +466,50 @@ TEST_P(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheT
     EXPECT_TRUE(below->viewModel()->mapCapitalData().contains(kFriday.addDays(3).toString("yyyy-MM-dd")));
 }
 
+TEST_P(ThemeDetailScreenTest, CapitalOfTheThemeBelowStillOnItsWayIsNotShownByTheOneAbove)
+{
+    const QString otherCode = QStringLiteral("B$993003");
+    const QString otherName = QStringLiteral("储能");
+    ASSERT_NE(gateway::ThemeDetailRoutes::capitalOf(kName, 0), gateway::ThemeDetailRoutes::capitalOf(otherName, 0));
+    themes::ThemeScreen *below = open();
+    ASSERT_TRUE(loaded(below));
+
+    // The screen below asks for its capital flow again and, before the answer comes, another
+    // theme opens over it and takes id 43: that answer reaches the new owner first.
+    gateway().clearLog();
+    below->viewModel()->getCapitalWithName(kName, below);
+    QPointer<themes::ThemeScreen> top = new themes::ThemeScreen();
+    top->setSCode(otherCode);
+    top->setSName(otherName);
+    _nav->pushViewController(top, false);
+    // What the new screen's chart would draw (its holder's map) each time an answer of id 43
+    // has been handed out.
+    const QString friday = kFriday.toString("yyyy-MM-dd");
+    QList<qint64> drawn;
+    const reactive::Disposable watch = core::realtime::MarketDataStore::shareManager()
+                                           .callBackCapitalDataAmong(core::realtime::MarketDataStore::anyOwner)
+                                           .subscribe([&](const QJsonObject &) {
+                                               drawn.append(top->viewModel()->mapCapitalData().value(friday, 0));
+                                           });
+    const QString belowAsks = "/blockstat?gql=block=" + kFolder + kName + "&cfdays=50&field=ZiJinLiuXiang&qid=43";
+    const QString topAsks = "/blockstat?gql=block=" + kFolder + otherName + "&cfdays=50&field=ZiJinLiuXiang&qid=43";
+    ASSERT_TRUE(loaded(top));
+    ASSERT_TRUE(roundTrip());
+    const QStringList frames = gateway().wsFrames();
+    ASSERT_GE(frames.indexOf(belowAsks), 0);
+    ASSERT_LT(frames.indexOf(belowAsks), frames.indexOf(topAsks)) << frames.join('\n').toStdString();
+    ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), top, otherCode, otherName, 0));
+    EXPECT_FALSE(drawn.contains(gateway::ThemeDetailRoutes::capitalOf(kName, 0)))
+        << "the theme below's flow was drawn before the screen's own came";
+    QList<qint64> kept;
+    QList<qint64> own;
+    for (const QJsonObject &row : top->capitalDataSource()) {
+        kept.append(row.value("ZiJinJingE").toVariant().toLongLong());
+        own.prepend(gateway::ThemeDetailRoutes::capitalOf(otherName, int(own.size())));
+    }
+    EXPECT_EQ(kept, own) << "the capital list the screen keeps is its own theme's";
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, ThemeDetailScreenTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);
 
 } // namespace

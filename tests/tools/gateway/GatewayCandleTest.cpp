@@ -110,6 +110,7 @@ TEST_F(GatewayCandleTest, IndicatorsComeRowForRowWithTheBars)
                                       QString::number(c.qid));
         const QJsonArray rows = indicatorRows(reply);
         ASSERT_EQ(rows.size(), 160);
+        EXPECT_EQ(reply["Data"]["RepDataZhiBiaoShuChu"][0]["Obj"].toString(), "SH600000") << "the output names its code";
         for (const QJsonValue &row : rows) {
             const QJsonArray v = row["JieGuo"].toArray();
             ASSERT_EQ(v.size(), 3);

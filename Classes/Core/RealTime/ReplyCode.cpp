@@ -1,0 +1,57 @@
+#include "Classes/Core/RealTime/ReplyCode.h"
+
+#include <QJsonArray>
+
+namespace core::realtime {
+
+namespace {
+
+QString objOfFirst(const QJsonValue &list)
+{
+    return list.toArray().at(0).toObject().value(QStringLiteral("Obj")).toString();
+}
+
+} // namespace
+
+QString ReplyCode::ofSecurityTable(const QJsonObject &table)
+{
+    return table.value(QStringLiteral("data")).toArray().at(0).toArray().at(0).toString();
+}
+
+QString ReplyCode::ofJsonTbl(const QJsonValue &jsonTbl)
+{
+    const QJsonArray rows = jsonTbl.toObject().value(QStringLiteral("data")).toArray();
+    return ofSecurityTable(rows.at(0).toArray().at(0).toObject());
+}
+
+QString ReplyCode::ofIndicators(const QJsonValue &outputs)
+{
+    return objOfFirst(outputs);
+}
+
+QString ReplyCode::ofBlockStats(const QJsonValue &stats)
+{
+    return objOfFirst(stats);
+}
+
+QString ReplyCode::ofData(const QJsonObject &data)
+{
+    if (data.contains(QStringLiteral("JsonTbl")))
+        return ofJsonTbl(data.value(QStringLiteral("JsonTbl")));
+    if (data.contains(QStringLiteral("RepDataZhiBiaoShuChu")))
+        return ofIndicators(data.value(QStringLiteral("RepDataZhiBiaoShuChu")));
+    return ofBlockStats(data.value(QStringLiteral("RepDataTongJiApp")));
+}
+
+QString ReplyCode::ofReply(const QJsonObject &reply)
+{
+    return ofData(reply.value(QStringLiteral("Data")).toObject());
+}
+
+QString ReplyCode::ofQuotes(const MarketReplyRecord &message)
+{
+    const QList<StockQuoteRecord> &records = message.data().RepDataStkData;
+    return records.isEmpty() ? QString() : records.first().Obj();
+}
+
+} // namespace core::realtime

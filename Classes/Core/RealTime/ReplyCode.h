@@ -1,0 +1,41 @@
+#pragma once
+
+#include "Classes/Core/RealTime/MarketReplyRecord.h"
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace core::realtime {
+
+// The security a market-data reply is for, read where each kind of reply names it.
+//
+// A request id has one owner at a time (RequestOwners), but a push or an answer that the
+// gateway sent before it read the new owner's request still arrives, and goes to the new
+// owner. Every handler of replies for one security therefore takes a reply only when
+// isFor() its own code; a reply that names no code is for no one.
+class ReplyCode {
+public:
+    // A table reply's per-security table ("JsonTbl" → "data"[0][0]): its row 0's cell 0.
+    [[nodiscard]] static QString ofSecurityTable(const QJsonObject &table);
+    // A table reply's "JsonTbl": minutes, ticks, candles, five-day minutes, capital by code.
+    [[nodiscard]] static QString ofJsonTbl(const QJsonValue &jsonTbl);
+    // Indicator outputs ("RepDataZhiBiaoShuChu", moving averages included): element 0's "Obj".
+    [[nodiscard]] static QString ofIndicators(const QJsonValue &outputs);
+    // Block statistics ("RepDataTongJiApp", the capital flow of a block asked by name):
+    // element 0's "Obj", the block's code.
+    [[nodiscard]] static QString ofBlockStats(const QJsonValue &stats);
+    // A reply's "Data", whichever of the three kinds above it holds.
+    [[nodiscard]] static QString ofData(const QJsonObject &data);
+    // A whole reply: ofData() of its "Data".
+    [[nodiscard]] static QString ofReply(const QJsonObject &reply);
+    // A quote reply: "RepDataStkData" element 0's "Obj".
+    [[nodiscard]] static QString ofQuotes(const MarketReplyRecord &message);
+
+    [[nodiscard]] static bool isFor(const QString &replyCode, const QString &code)
+    {
+        return !code.isEmpty() && replyCode == code;
+    }
+};
+
+} // namespace core::realtime
