@@ -3,7 +3,6 @@
 #include "app/AppScreens.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Platform/Foundation/Config.h"
-#include "Platform/Foundation/MemoryRelease.h"
 #include "Platform/Foundation/SingleInstance.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Window.h"
@@ -55,9 +54,6 @@ private:
 
 int main(int argc, char **argv)
 {
-    // Before anything allocates much: the launch's allocations then come in a few huge
-    // pages instead of a page fault per 4 KiB.
-    foundation::reserveLaunchHeap();
     // No Qt::AA_ShareOpenGLContexts: the web engine is loaded with the first web view
     // and composites its pages in software, so launching sets up no GL at all.
     // Everything the app writes stays in QUILLMERE_HOME when it is set: Qt's own shader cache

@@ -1,7 +1,6 @@
 #include "Classes/StockDetail/PdfPagesView.h"
 
 #include "Classes/StockDetail/StockDetailStyle.h"
-#include "Platform/Foundation/MemoryRelease.h"
 #include "Platform/Reactive/Guard.h"
 
 #include <QBuffer>
@@ -37,12 +36,11 @@ PdfPagesView::PdfPagesView(QWidget *parent)
 
 PdfPagesView::~PdfPagesView()
 {
-    // Tens of megabytes of tiles and the document's own pages go here: handed back now.
+    // Tens of megabytes of tiles and the document's own pages go here.
     _tiles.clear();
     if (_document)
         _document->close();
     _document.reset();
-    foundation::releaseFreeMemory();
 }
 
 bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)

@@ -4,14 +4,15 @@
 // its daily candles, and back to the watch list.
 #include "tests/app/AppTestSupport.h"
 
+#include "Classes/Account/LoginScreen.h"
 #include "Classes/Account/RedEnvelopeView.h"
+#include "Classes/Alerts/MessageListScreen.h"
 #include "Classes/Alerts/EventMonitorScreen.h"
 #include "Classes/Component/GuidanceView.h"
 #include "Classes/Component/SegmentButton.h"
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Component/ShareSheetView.h"
-#include "Classes/Core/BaseUI/ScreenFactory.h"
-#include "Classes/Core/BaseUI/ScreenRole.h"
+#include "Classes/Core/Models/AlertMessageRecord.h"
 #include "Classes/Core/Models/CodeMatchRecord.h"
 #include "Classes/Core/Shell/AppDelegate.h"
 #include "Classes/Core/Shell/TabShellScreen.h"
@@ -34,6 +35,7 @@
 #include "Classes/WatchList/StockSearchCell.h"
 #include "Classes/WatchList/StockSearchScreen.h"
 #include "Classes/WatchList/WatchListTabScreen.h"
+#include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/ImageView.h"
@@ -48,6 +50,7 @@
 #include "Platform/UI/Window.h"
 
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextStream>
 #include <QPointer>
@@ -318,33 +321,69 @@ TEST_F(UserJourneyTest, TheProgramInstallsEveryService)
     login.dispose();
 }
 
-// The program's screens that the shell must recognise say what they are; the others say nothing.
-TEST_F(UserJourneyTest, TheProgramsScreensDeclareTheirRolesToTheShell)
+// The shell recognises the program's own screens by the roles they declare, and acts on
+// them: a document reader on view turns with the device; with a message list on view a
+// message of its type arrives read and "查看消息" opens no second list over it; the
+// research tab asks a logged-out user to log in before it opens.
+TEST_F(UserJourneyTest, TheShellActsOnTheRolesOfTheProgramsOwnScreens)
 {
-    const core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
-    struct Case {
-        const char *name;
-        std::unique_ptr<ui::ViewController> screen;
-        core::baseui::ScreenRole role;
+    core::shell::AppDelegate *app = startApp(/*firstLaunch=*/false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs() != nullptr && selectedStack() != nullptr; }, kAppWaitMs));
+    ASSERT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty());
+    EXPECT_EQ(app->supportedInterfaceOrientationsForWindow(), core::shell::AppDelegate::kOrientationMaskPortrait);
+
+    auto *reader = new stockdetail::DocumentReaderScreen();
+    selectedStack()->pushViewController(reader, false);
+    ASSERT_EQ(waitForTop<stockdetail::DocumentReaderScreen>(), reader);
+    EXPECT_EQ(app->supportedInterfaceOrientationsForWindow(), core::shell::AppDelegate::kOrientationMaskAll);
+    selectedStack()->popViewControllerAnimated(false);
+    flushEvents();
+    EXPECT_EQ(app->supportedInterfaceOrientationsForWindow(), core::shell::AppDelegate::kOrientationMaskPortrait);
+
+    // A push alert's "查看消息" opens the list of the message's type.
+    using core::models::AlertMessageRecord;
+    const auto message = [](qint64 type, const QString &name) {
+        const QJsonObject record{{"name", name},           {"sCode", "SH600000"}, {"price", "12.34"},
+                                 {"time", 1500000000},     {"messageType", type}, {"policyType", 1}};
+        return QVariantMap{{"aps", QVariantMap{{"alert", name}}},
+                           {"pushData", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))}};
     };
-    Case cases[] = {
-        {"alert message list", std::unique_ptr<ui::ViewController>(screens.makeAlertMessageList(21)),
-         core::baseui::ScreenRole::AlertMessageList},
-        {"research tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::baseui::ScreenFactory::TabRoot::Analyst)),
-         core::baseui::ScreenRole::ResearchTabRoot},
-        {"document reader", std::make_unique<stockdetail::DocumentReaderScreen>(), core::baseui::ScreenRole::DocumentReader},
-        {"market tab root", std::unique_ptr<ui::ViewController>(screens.makeTabRoot(core::baseui::ScreenFactory::TabRoot::Market)),
-         core::baseui::ScreenRole::Other},
-        {"message centre", std::unique_ptr<ui::ViewController>(screens.makeMessageCenter()), core::baseui::ScreenRole::Other},
-        {"stock", std::unique_ptr<ui::ViewController>(screens.makeStockDetail(QStringLiteral("青禾电气"), QStringLiteral("SH600000"))),
-         core::baseui::ScreenRole::Other},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NE(c.screen, nullptr);
-        EXPECT_EQ(core::baseui::screenRole(c.screen.get()), c.role);
-    }
-    EXPECT_EQ(core::baseui::roleOf(cases[0].screen.get())->alertMessageType(), 21);
+    app->alertViewClickedButtonAtIndex(message(AlertMessageRecord::kTypePrice, QStringLiteral("青禾电气")), 0);
+    QPointer<ui::ViewController> list;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            list = qobject_cast<alerts::MessageListScreen *>(app->visibleViewController());
+            return list != nullptr;
+        },
+        kAppWaitMs));
+    core::storage::DatabaseStore &store = core::storage::DatabaseStore::shareManager();
+    const qint64 unread = store.getUnreadMessageCount();
+    app->didReceiveRemoteNotification(message(AlertMessageRecord::kTypePrice, QStringLiteral("股价提醒")));
+    EXPECT_EQ(store.getAlertMessageArrayByType(AlertMessageRecord::kTypePrice).size(), 1);
+    EXPECT_EQ(store.getUnreadMessageCount(), unread) << "the type of the list on view arrives read";
+    app->didReceiveRemoteNotification(message(AlertMessageRecord::kTypeStrategy, QStringLiteral("策略提醒")));
+    EXPECT_EQ(store.getAlertMessageArrayByType(AlertMessageRecord::kTypeStrategy).size(), 1);
+    EXPECT_EQ(store.getUnreadMessageCount(), unread + 1) << "another type arrives unread";
+    app->alertViewClickedButtonAtIndex(message(AlertMessageRecord::kTypeStrategy, QStringLiteral("策略提醒")), 0);
+    flushEvents();
+    EXPECT_EQ(app->visibleViewController(), list.data()) << "no second list over the one on view";
+    for (ui::AlertController *alert : ui::AlertController::visibleAlerts())
+        alert->dismissViewControllerAnimated(false);
+    ASSERT_TRUE(list);
+    list->dismissViewControllerAnimated(false);
+    flushEvents();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window()->presentedViewControllers().isEmpty(); }, kAppWaitMs));
+
+    // 投研, logged out.
+    const int before = tabs()->selectedIndex();
+    ASSERT_NE(before, core::shell::TabShellScreen::kAnalystTabIndex);
+    ui::TabBar *bar = tabs()->tabBar();
+    tapAt(inWindow(bar, bar->itemRect(core::shell::TabShellScreen::kAnalystTabIndex).center()));
+    flushEvents();
+    EXPECT_EQ(tabs()->selectedIndex(), before) << "the research tab waits for a login";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qobject_cast<account::LoginScreen *>(app->visibleViewController()) != nullptr; },
+                                kAppWaitMs))
+        << "the login screen is on view";
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "Classes/Themes/InfluenceColumnsView.h"
 #include "Classes/Themes/PieLegendRowView.h"
 #include "Platform/Foundation/Clock.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
@@ -34,10 +35,13 @@
 #include "tools/gateway/AbnormalPosts.h"
 
 #include <QDate>
+#include <QImage>
 #include <QTimeZone>
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -154,6 +158,40 @@ protected:
         table->setContentOffset(QPointF(0, table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).y() - 40));
     }
 
+    // Where `widget` lies in the window.
+    QRect inWindow(const QWidget *widget) const
+    {
+        return QRect(widget->mapTo(_window.get(), QPoint(0, 0)), widget->size());
+    }
+    // Whether a pixel is drawn in `colour`: within 24 of it in each channel, as the
+    // full-coverage pixels of text and pictures are.
+    static std::function<bool(QColor)> near(const QColor &colour)
+    {
+        return [colour](const QColor &pixel) {
+            return std::abs(pixel.red() - colour.red()) <= 24 && std::abs(pixel.green() - colour.green()) <= 24
+                && std::abs(pixel.blue() - colour.blue()) <= 24;
+        };
+    }
+    // The pixels of `image` (a grab of the window) inside `area` (window points) that `picks`.
+    static int pixelsIn(const QImage &image, const QRect &area, const std::function<bool(QColor)> &picks)
+    {
+        const qreal scale = image.devicePixelRatio();
+        const QRect pixels =
+            QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect() & image.rect();
+        int count = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x)
+                count += picks(image.pixelColor(x, y)) ? 1 : 0;
+        }
+        return count;
+    }
+    // The colour that fills a medium's round icon, read a little inside its left edge.
+    static QColor iconFill(const QString &name)
+    {
+        const QImage icon = ui::Image::named(name).toImage();
+        return icon.pixelColor(icon.width() / 8, icon.height() / 2);
+    }
+
     stockdetail::StockScreen *_screen = nullptr;
     TimeZoneScope _zone{GetParam()};
 
@@ -261,8 +299,35 @@ TEST_P(EventMonitorScreenTest, MicroblogRowsShowAuthorTimeIconAndColouredWords)
     auto *third = qobject_cast<alerts::MonitorMicroblogCell *>(cellAt(3));
     ASSERT_NE(third, nullptr);
     EXPECT_EQ(third->timeLabel()->text(), posts.at(2).releaseDate.mid(5, 5).replace('-', '/'));
-    showRow(1);
-    saveScreenshot(_window.get(), "monitor_weibo_posts");
+
+    // What the frame shows of each row once it is laid out: the medium's icon, the author
+    // in white, the time in grey and the summary grey with its words in yellow.
+    for (int row = 1; row <= 3; ++row) {
+        SCOPED_TRACE(row);
+        showRow(row);
+        auto *cell = qobject_cast<alerts::MonitorMicroblogCell *>(
+            _screen->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
+        ASSERT_NE(cell, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return cell->nameLabel()->frame().width() > 0 && cell->contentLabel()->frame().height() > 0; },
+            kScreenWaitMs))
+            << "the row was never laid out";
+        ASSERT_TRUE(runQueuedCalls());
+        const QImage frame = _window->grab().toImage();
+        const QColor iconColour = iconFill(alerts::MonitorMicroblogCell::iconNameOfMedia(posts.at(row - 1).mediaName));
+        const QRect icon = inWindow(cell->iconImageView());
+        EXPECT_GT(pixelsIn(frame, icon, near(iconColour)), icon.width() * icon.height() / 3)
+            << "the icon of " << posts.at(row - 1).mediaName.toStdString();
+        EXPECT_GT(pixelsIn(frame, inWindow(cell->nameLabel()), near(kWhite)), 10) << "the author in white";
+        const QRect time = inWindow(cell->timeLabel());
+        EXPECT_GT(pixelsIn(frame, time, near(kGrey)), 5) << "the time in grey";
+        EXPECT_EQ(pixelsIn(frame, time, near(kWhite)), 0) << "the time in grey";
+        const QRect content = inWindow(cell->contentLabel());
+        EXPECT_GT(pixelsIn(frame, content, near(QColor(255, 255, 0))), 10) << "the stock's words in yellow";
+        EXPECT_GT(pixelsIn(frame, content, near(kGrey)), 10) << "the other words in grey";
+        EXPECT_EQ(pixelsIn(frame, content, near(kWhite)), 0) << "no word in white";
+        saveImage(frame, QStringLiteral("monitor_weibo_posts_%1").arg(row));
+    }
 }
 
 TEST_P(EventMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHidesPosts)

@@ -155,26 +155,53 @@ TEST_F(RequestCancelTest, AQueueThatGoesAbortsItsRequestsAndCallsNoCompletion)
     gateway().setDelay(0);
 }
 
-TEST_F(RequestCancelTest, AHeldQueueSendsNothingUntilReleasedAndThenAllItHolds)
+TEST_F(RequestCancelTest, AHeldQueueSendsNothingUntilReleasedThenSendsInTheOrderAsked)
 {
+    constexpr int kMaxInFlight = core::network::RequestQueue::kMaxInFlight;
+    constexpr int kHeld = kMaxInFlight + 3;
+    // The gateway keeps every echo unanswered until the test answers it: the queue's
+    // places stay taken, and each later request goes out only when one is answered.
+    gateway().setHttpHold([](const gateway::Request &request) { return request.path == kCancelEchoPath; });
+    const auto atTheGateway = [this] {
+        QStringList asked;
+        for (const gateway::Request &request : gateway().heldHttp())
+            asked.append(request.queryValue(QStringLiteral("i")));
+        return asked;
+    };
+
     client().holdRequests();
     std::vector<std::unique_ptr<SignalRecorder>> held;
-    for (int i = 1; i <= 3; ++i)
+    for (int i = 1; i <= kHeld; ++i) {
         held.push_back(std::make_unique<SignalRecorder>(echo(i)));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(queue().waitingCount(), 3);
+        // A request given up while held never goes out, and takes no place.
+        if (i == 2) {
+            auto givenUp = std::make_unique<SignalRecorder>(echo(9));
+            givenUp.reset();
+        }
+    }
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    EXPECT_EQ(queue().waitingCount(), kHeld);
     EXPECT_EQ(queue().inFlightCount(), 0);
 
-    // A request given up while held never goes out.
-    auto givenUp = std::make_unique<SignalRecorder>(echo(9));
-    givenUp.reset();
-    EXPECT_EQ(queue().waitingCount(), 3);
-
     client().releaseRequests();
+    // The first four go out at once, each over a connection of its own: they may reach
+    // the gateway in any order, but they are the first four asked.
+    ASSERT_TRUE(qmtest::waitFor([&] { return atTheGateway().size() == kMaxInFlight; }, kWaitMs));
+    QStringList first = atTheGateway();
+    first.sort();
+    EXPECT_EQ(first, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(queue().waitingCount(), kHeld - kMaxInFlight);
+    // Then each answer frees one place, which the next request in the order asked takes.
+    for (int next = kMaxInFlight + 1; next <= kHeld; ++next) {
+        SCOPED_TRACE(next);
+        gateway().releaseHttp(0);
+        ASSERT_TRUE(qmtest::waitFor([&] { return atTheGateway().size() == kMaxInFlight; }, kWaitMs));
+        EXPECT_EQ(atTheGateway().last(), QString::number(next));
+    }
+
+    gateway().setHttpHold({});
     ASSERT_TRUE(waitUntilIdle());
-    QStringList asked = askedFor();
-    asked.sort();
-    EXPECT_EQ(asked, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
+    EXPECT_FALSE(askedFor().contains(QStringLiteral("9")));
     for (const auto &recorder : held)
         EXPECT_EQ(recorder->values.size(), 1);
 }

@@ -11,9 +11,12 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -296,9 +299,35 @@ TEST_F(RequestDeliveryTest, RequestWithoutAnAnswerTimesOutAtTheQueueTimeOut)
     gateway().setDelay(0);
 }
 
-// The tests run with a short time-out (above); a queue starts with ten seconds.
-TEST_F(RequestDeliveryTest, AQueueStartsWithATimeOutOfTenSeconds)
+// The launch holds its requests until the first frame, which may take longer than a
+// time-out: a request's time-out runs from when it goes out, never while it waits.
+TEST_F(RequestDeliveryTest, ATimeOutRunsFromWhenARequestGoesOutNotWhileItWaits)
 {
-    const core::network::RequestQueue fresh(nullptr);
-    EXPECT_EQ(fresh.timeout(), std::chrono::milliseconds(10000));
+    const QString kUnanswered = QStringLiteral("unanswered");
+    gateway().setHttpHold([kUnanswered](const gateway::Request &request) {
+        return request.queryValue(QStringLiteral("i")) == kUnanswered;
+    });
+    client().holdRequests();
+    SignalRecorder waiting(client().getWithMethod(QStringLiteral("echo"), {{QStringLiteral("i"), QStringLiteral("waiting")}}));
+
+    // A request that goes out after the held one was asked for, on a queue of its own
+    // with the same time-out, gets no answer: once it has timed out, the held one has
+    // waited longer than a time-out.
+    core::network::RequestQueue other(nullptr);
+    other.setTimeout(queue().timeout());
+    std::optional<reactive::Error> otherError;
+    QUrl unanswered(gatewayUrl(kEchoPath));
+    unanswered.setQuery(QStringLiteral("i=") + kUnanswered);
+    other.enqueue(QNetworkRequest(unanswered), "GET", QByteArray(),
+                  [&otherError](bool, const QJsonObject &, const reactive::Error &error) { otherError = error; });
+    ASSERT_TRUE(qmtest::waitFor([&] { return otherError.has_value(); }, int(queue().timeout().count()) * 5));
+    EXPECT_EQ(otherError->code, int(QNetworkReply::TimeoutError));
+    EXPECT_FALSE(waiting.gotAnything());
+
+    client().releaseRequests();
+    ASSERT_TRUE(qmtest::waitFor([&] { return waiting.gotAnything(); }, kWaitMs));
+    EXPECT_TRUE(waiting.errors.isEmpty()) << waiting.errors.value(0).message.toStdString();
+    ASSERT_EQ(waiting.values.size(), 1);
+    EXPECT_EQ(waiting.values.first().value(QStringLiteral("path")).toString(), kEchoPath);
+    gateway().setHttpHold({});
 }
