@@ -1,8 +1,7 @@
 #include "Classes/Component/DashedBorderButton.h"
 
 #include "Platform/UI/ImageView.h"
-
-#include <QMouseEvent>
+#include "Platform/UI/TapGesture.h"
 
 namespace component {
 
@@ -10,6 +9,12 @@ DashedBorderButton::DashedBorderButton(const ui::Image &image, const QString &, 
     : ui::View(parent)
 {
     _imageView = new ui::ImageView(image, this);
+    _tap = new ui::TapGesture(this);
+}
+
+reactive::Signal<ui::GestureRecognizer *> DashedBorderButton::buttonActionSignal() const
+{
+    return _tap->actions();
 }
 
 void DashedBorderButton::layoutSubviews()
@@ -18,22 +23,6 @@ void DashedBorderButton::layoutSubviews()
     const QRectF b = bounds();
     _imageView->setFrame(b.center().x() - size.width() / 2, b.center().y() - size.height() / 2,
                          size.width(), size.height());
-}
-
-void DashedBorderButton::mousePressEvent(QMouseEvent *event)
-{
-    _pressed = event->button() == Qt::LeftButton;
-    event->accept();
-}
-
-void DashedBorderButton::mouseReleaseEvent(QMouseEvent *event)
-{
-    const bool tapped = _pressed && event->button() == Qt::LeftButton
-        && rect().contains(event->position().toPoint());
-    _pressed = false;
-    event->accept();
-    if (tapped)
-        _buttonActionSignal.sendNext({});
 }
 
 } // namespace component

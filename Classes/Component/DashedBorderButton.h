@@ -1,12 +1,16 @@
 #pragma once
 
 #include "Platform/Reactive/Signal.h"
-#include "Platform/Reactive/Subject.h"
 #include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/View.h"
 
 #include <QPointer>
+
+namespace ui {
+class GestureRecognizer;
+class TapGesture;
+}
 
 namespace component {
 
@@ -18,18 +22,15 @@ public:
     DashedBorderButton(const ui::Image &image, const QString &title, QWidget *parent = nullptr);
 
     [[nodiscard]] ui::ImageView *imageView() const { return _imageView; }
-    // Every tap on the button.
-    [[nodiscard]] reactive::Signal<reactive::Unit> buttonActionSignal() const { return _buttonActionSignal.signal(); }
+    // The button's tap recogniser, sent on every tap (where it landed: its locationInView()).
+    [[nodiscard]] reactive::Signal<ui::GestureRecognizer *> buttonActionSignal() const;
 
 protected:
     void layoutSubviews() override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QPointer<ui::ImageView> _imageView;
-    bool _pressed = false;
-    reactive::Subject<reactive::Unit> _buttonActionSignal;
+    QPointer<ui::TapGesture> _tap;
 };
 
 } // namespace component

@@ -87,7 +87,10 @@ void FlipCardView::layoutSubviews()
     _timeLabel->setFrame(kSide, timeTop, w - 2 * kSide, 10);
     const qreal contentTop = timeTop + 10 + 10;
     const qreal fieldTop = h - 10 - kCardFieldHeight;
-    _contentLabel->setFrame(kSide, contentTop, w - 2 * kSide, std::max<qreal>(0, fieldTop - contentTop));
+    // As tall as its text at that width: the text starts under the time, whatever its length.
+    const qreal contentWidth = w - 2 * kSide;
+    const qreal contentHeight = _contentLabel->sizeThatFits(QSizeF(contentWidth, QWIDGETSIZE_MAX)).height();
+    _contentLabel->setFrame(kSide, contentTop, contentWidth, contentHeight);
     const qreal fieldWidth = (w - 2 * kFieldMargin) / 3;
     HeadlineRowCell::layoutFields({_influenceButton.data(), _stockButton.data(), _themeButton.data()},
                                         QPointF(kFieldMargin, fieldTop), QSizeF(fieldWidth, kCardFieldHeight),

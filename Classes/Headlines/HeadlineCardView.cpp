@@ -181,7 +181,7 @@ void HeadlineCardView::refreshInfluence()
     _percentCountLabel->setTextColor(kOrange);
     _percentCountLabel->setBackgroundColor(Qt::white);
     const std::optional<QString> readOut =
-        card_text::configureInfluence(HeadlineStore::shared().powerMap, _model->_id);
+        card_text::configureInfluence(HeadlineStore::shared().powerMap(), _model->_id);
     if (readOut) {
         if (*readOut == QLatin1String("--"))
             _percentCountLabel->setText(*readOut);
@@ -195,7 +195,7 @@ void HeadlineCardView::setRandomNumber(int n)
     if (!_model)
         return;
     if (const auto readOut =
-            card_text::tickInfluence(HeadlineStore::shared().powerMap, _model->_id, n))
+            card_text::tickInfluence(HeadlineStore::shared().powerMap(), _model->_id, n))
         mutableAttributedString(*readOut);
 }
 

@@ -88,7 +88,7 @@ void HeadlineRowCell::configureCell(const HeadlineRecord &model)
 QString HeadlineRowCell::influenceText(const QString &newsId)
 {
     // Read only: the cards scale and tick the entries, the row just shows the current one.
-    const core::models::InfluenceMap &map = HeadlineStore::shared().powerMap;
+    const core::models::InfluenceMap &map = HeadlineStore::shared().powerMap();
     const auto it = newsId.isEmpty() ? map.cend() : map.constFind(newsId);
     if (it == map.cend())
         return kNoInfluence;

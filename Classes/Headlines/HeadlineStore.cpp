@@ -69,17 +69,22 @@ reactive::Signal<core::models::InfluenceMap *> HeadlineStore::requestPower(const
 {
     const QVariantMap param{{QStringLiteral("rids"), rids}};
     const reactive::ReplaySubject<core::models::InfluenceMap *> merged;
-    core::models::InfluenceMap *map = &powerMap;
+    const std::weak_ptr<core::models::InfluenceMap> weakMap = _powerMap;
     // Merged once, when the reply comes, whoever subscribes and however often: a late
     // subscriber must not put the server's values over what the cards ticked since.
     core::network::HttpClient::shareRequest()
         .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::network::HttpClient::RequestTypeInfluence))
         .startDetached(
             "merged into the store's map when the reply comes, whoever subscribes to the result",
-            [merged, map](const QJsonObject &reply) {
+            [merged, weakMap](const QJsonObject &reply) {
+                const std::shared_ptr<core::models::InfluenceMap> map = weakMap.lock();
+                if (!map) {
+                    merged.sendCompleted();
+                    return;
+                }
                 for (const core::models::InfluenceRecord &record : powerRecordsOf(reply))
                     map->insert(record.rid, record);
-                merged.sendNext(map);
+                merged.sendNext(map.get());
             },
             [merged](const reactive::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
     return merged.signal();

@@ -9,22 +9,29 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 namespace headlines {
 
 // The headline feed's client and the influence map of every loaded headline.
 //
-// `powerMap` lives as long as the app: influence replies add or replace entries and
-// nothing removes them; the headline cards write their scaled and ticked values into
-// the entries they show. Main thread only.
+// The shared store's `powerMap` lives as long as the app: influence replies add or
+// replace entries and nothing removes them; the headline cards write their scaled and
+// ticked values into the entries they show. A reply that lands after its store has gone
+// (only a store made apart from the shared one can go) is dropped. Main thread only.
 class HeadlineStore {
 public:
     static constexpr char kListMethod[] = "infos/appTopInfos";
     static constexpr char kOneMethod[] = "infos/topInfos/";
     static constexpr char kPowerMethod[] = "effects/topInfo";
 
+    HeadlineStore() = default;
+    HeadlineStore(const HeadlineStore &) = delete;
+    HeadlineStore &operator=(const HeadlineStore &) = delete;
+
     static HeadlineStore &shared();
 
-    core::models::InfluenceMap powerMap;
+    [[nodiscard]] core::models::InfluenceMap &powerMap() { return *_powerMap; }
 
     // GET of one list page (7 days) on the main API, the reply unchanged. With
     // `shouldArchive` the stored copy of the list (marked "IsArchiveData") comes first.
@@ -33,7 +40,8 @@ public:
     [[nodiscard]] reactive::Signal<QJsonObject> getNewsInfoById(const QString &newsId) const;
     // Asks the influence of every headline in `days` (a list reply's day arrays) or in
     // `items`, merges the reply into `powerMap` (a later record of the same rid wins)
-    // and sends the map itself. An error leaves the map as it was.
+    // and sends the map itself. An error leaves the map as it was. When the store has gone
+    // by the time the reply lands, the signal ends without a value.
     [[nodiscard]] reactive::Signal<core::models::InfluenceMap *> getNewsPower(const QJsonArray &days);
     [[nodiscard]] reactive::Signal<core::models::InfluenceMap *> getNewsPower(const QList<HeadlineRecord> &items);
 
@@ -45,6 +53,9 @@ public:
 
 private:
     [[nodiscard]] reactive::Signal<core::models::InfluenceMap *> requestPower(const QString &rids);
+
+    // Shared so that a reply still on its way holds only a weak reference to it.
+    std::shared_ptr<core::models::InfluenceMap> _powerMap = std::make_shared<core::models::InfluenceMap>();
 };
 
 } // namespace headlines

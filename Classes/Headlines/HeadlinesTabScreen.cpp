@@ -440,7 +440,7 @@ void HeadlinesTabScreen::goHeadlinePowerVCWithType(core::baseui::HeadlinePowerTy
         break;
     case core::baseui::HeadlinePowerType::WebWideInfluence:
         power.title = QStringLiteral("全网影响力");
-        if (const auto it = viewModel.powerMap.constFind(model._id); it != viewModel.powerMap.cend())
+        if (const auto it = viewModel.powerMap().constFind(model._id); it != viewModel.powerMap().cend())
             power.effectSum = it->effect;
         break;
     }

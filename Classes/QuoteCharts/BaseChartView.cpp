@@ -74,12 +74,13 @@ ChartCandle BaseChartView::kLineShape(const QRectF &rect, float maxPrice, const 
     return candle;
 }
 
-ChartAxis BaseChartView::axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor)
+ChartAxis BaseChartView::axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor,
+                              qreal outlineWidth)
 {
     ChartAxis a;
     a.outline = ChartFrame{QRectF(std::floor(rect.x()) - 0.5, std::floor(rect.y()) + 0.5, rect.width(),
                                   std::floor(rect.height())),
-                           outlineColor, quotecharts::style::kBorderWidth};
+                           outlineColor, outlineWidth};
     for (int i = 1; i < count; ++i) {
         const qreal y = std::floor(rect.y() + rect.height() * i / count) + 0.5;
         a.lines.append(ChartSegment{QLineF(rect.x(), y, rect.x() + rect.width(), y), quotecharts::style::kBorder,
@@ -104,9 +105,9 @@ void BaseChartView::drawOuterBorder(QPainter &painter, const QRectF &rect)
 }
 
 void BaseChartView::drawAxis(QPainter &painter, const QRectF &rect, int count, qreal dashLength,
-                               const QColor &outlineColor)
+                               const QColor &outlineColor, qreal outlineWidth)
 {
-    quotecharts::paint(painter, axis(rect, count, dashLength, outlineColor));
+    quotecharts::paint(painter, axis(rect, count, dashLength, outlineColor, outlineWidth));
 }
 
 } // namespace quotecharts

@@ -65,13 +65,16 @@ public:
     // maxPrice and fHeightPerPrice only.
     [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const;
     [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const PriceBar &bar, int index) const;
-    // The outline and count − 1 dashed lines across `rect` (none for count ≤ 1).
-    [[nodiscard]] static ChartAxis axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor);
+    // The outline and count − 1 dashed lines across `rect` (none for count ≤ 1). The outline
+    // takes the caller's current stroke (its colour and width); the dashed lines are grey.
+    [[nodiscard]] static ChartAxis axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor,
+                                        qreal outlineWidth);
     [[nodiscard]] static ChartFrame outerBorder(const QRectF &rect);
 
     void drawKLine(QPainter &painter, const QRectF &rect, float maxPrice, const Row &row, int index) const;
     virtual void drawOuterBorder(QPainter &painter, const QRectF &rect);
-    void drawAxis(QPainter &painter, const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor);
+    void drawAxis(QPainter &painter, const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor,
+                  qreal outlineWidth);
 
 protected:
     QList<Row> _dataSource;

@@ -369,6 +369,39 @@ void FiveDayChartView::setCursorPosition(const QPointF &point)
                              std::trunc(_MinuteRect.height() / 2 - (close - reference) * _drawing.heightPerPrice));
 }
 
+void FiveDayChartView::refreshView(const QJsonArray &record)
+{
+    const QList<Row> rows = recordRows(record);
+    if (!_dataSource.isEmpty() && rows.size() == 1 && series::timeOf(rows.constFirst()) == series::timeOf(_dataSource.constLast()))
+        _dataSource.removeLast();
+    _dataSource += rows;
+    recompute();
+}
+
+QList<ChartSegment> FiveDayChartView::volumeShapes(const QRectF &rect, qint64 mx, const QList<Row> &datas)
+{
+    QList<ChartSegment> bars;
+    if (mx <= 0)
+        return bars;
+    const qreal pitch = (rect.width() - 1) / lineCount;
+    const qreal bottom = rect.y() + rect.height();
+    for (int i = 0; i < datas.size(); ++i) {
+        const Row &row = datas.at(i);
+        const qreal x = rect.x() + i * pitch;
+        const qreal top = bottom - double(core::baseui::getLongLongAtIndex(row, 5)) * rect.height() / double(mx);
+        const bool rising = core::baseui::getDoubleAtIndex(row, 4) >= core::baseui::getDoubleAtIndex(row, 1);
+        bars.append(ChartSegment{QLineF(x, bottom, x, top),
+                                 rising ? quotecharts::style::kRise : quotecharts::style::kCandleFall,
+                                 quotecharts::style::kLineWidth, 0});
+    }
+    return bars;
+}
+
+void FiveDayChartView::drawVolume(QPainter &painter, const QRectF &rect, qint64 mx, const QList<Row> &datas)
+{
+    quotecharts::paint(painter, volumeShapes(rect, mx, datas));
+}
+
 void FiveDayChartView::touch(const ui::Touch &t)
 {
     _crosshair.track(*this, t, _MinuteRect, _MinuteRect.adjusted(0, 0, 1, 0));

@@ -71,6 +71,14 @@ public:
     void refreshMinuteReply(const QJsonValue &jsonTbl);
     // Sets the date labels from the daily rows.
     void refreshTimeLabel(const QList<Row> &days);
+    // Appends the rows of a security record (element 1, "data") and redraws; a single row of
+    // the held last row's time takes that row's place.
+    void refreshView(const QJsonArray &record);
+    // One bar per row across `rect`, (width − 1) / 1200 apart, from its bottom up to
+    // volume / mx of its height: red when the close is not below the open, else cyan.
+    // None when mx is not above 0.
+    [[nodiscard]] static QList<ChartSegment> volumeShapes(const QRectF &rect, qint64 mx, const QList<Row> &datas);
+    static void drawVolume(QPainter &painter, const QRectF &rect, qint64 mx, const QList<Row> &datas);
 
     // "yyyyMMdd-HHmmss-sss-8" of t + 8 s in UTC: the vendor's begin time.
     [[nodiscard]] static QString beginTimeText(qint64 seconds);

@@ -64,6 +64,34 @@ void IndicatorPaneView::changeTechLineType()
     redraw();
 }
 
+std::optional<qint64> IndicatorPaneView::getPreDataFromDate(qint64 seconds) const
+{
+    const QDate end = _groupEndDay.isValid() ? _groupEndDay : core::marketclock::today();
+    const QDate first = end.addDays(-(kGroupDays - 1));
+    for (QDate day = core::marketclock::dayOfSeconds(seconds); day.isValid() && day >= first; day = day.addDays(-1)) {
+        const auto value = _groupCapital.constFind(day.toString(QStringLiteral("yyyy-MM-dd")));
+        if (value != _groupCapital.constEnd())
+            return *value;
+    }
+    return std::nullopt;
+}
+
+IndicatorPaneView::MacdExtremes IndicatorPaneView::getMaxMACD(int start) const
+{
+    MacdExtremes e;
+    for (int i = std::max(0, start); i < _techDataSource.size(); ++i) {
+        const QJsonArray v = values(_techDataSource.at(i));
+        float rowMax = float(core::baseui::getDoubleAtIndex(v, 0));
+        for (int k = 1; k < 3; ++k)
+            rowMax = std::max(rowMax, float(core::baseui::getDoubleAtIndex(v, k)));
+        if (rowMax > 0)
+            e.maxIn = std::max(e.maxIn, rowMax);
+        else if (rowMax < 0)
+            e.maxOut = std::min(e.maxOut, rowMax);
+    }
+    return e;
+}
+
 qint64 IndicatorPaneView::capitalValue(const Row &row) const
 {
     return core::baseui::getLongLongAtIndex(row, 1) - core::baseui::getLongLongAtIndex(row, 2);

@@ -80,6 +80,17 @@ public:
     [[nodiscard]] qint64 getGroupDataAtIndex(int index) const;
     // For a stock, volume and capital flow swap; other modes stay.
     void changeTechLineType();
+    // The theme's capital on the day of `seconds` or else on the nearest day before it that
+    // has one; none once the search passes the first of the 50 days that group mode shows.
+    [[nodiscard]] std::optional<qint64> getPreDataFromDate(qint64 seconds) const;
+    // Over the indicator rows from `start`, the largest of each row's three values: the
+    // largest such maximum above 0 (maxIn) and the lowest below 0 (maxOut); 0 for none.
+    struct MacdExtremes {
+        float maxIn = 0;
+        float maxOut = 0;
+        bool operator==(const MacdExtremes &) const = default;
+    };
+    [[nodiscard]] MacdExtremes getMaxMACD(int start) const;
 
     // What the current rows and mode draw. Group mode also rebuilds groupCapitalDatas.
     [[nodiscard]] IndicatorDrawing computeDrawing();

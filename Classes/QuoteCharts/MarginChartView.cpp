@@ -123,9 +123,14 @@ void MarginChartView::resetTexts()
 MarginDrawing MarginChartView::computeDrawing() const
 {
     MarginDrawing d;
-    d.axis = axis(clientRect, 2, quotecharts::style::kDash, quotecharts::style::kBorder);
     d.border = outerBorder(clientRect);
     const int n = int(_rows.size());
+    // The grid's outline is stroked with the pen in hand: the line's once rows are there
+    // (even when there is no point to plot), the starting pen without them.
+    d.axis = n == 0 ? axis(clientRect, 2, quotecharts::style::kDash, quotecharts::style::kStartStroke,
+                           quotecharts::style::kStartStrokeWidth)
+                    : axis(clientRect, 2, quotecharts::style::kDash, quotecharts::style::kOrange,
+                           quotecharts::style::kLineWidth);
     if (n == 0)
         return d;
 

@@ -112,12 +112,17 @@ void OrderBookView::setupViewWithDatas(const QList<core::realtime::StockQuoteRec
 
 void OrderBookView::setupNewestTradeWithInfo(const NewestTrade &info, double lastClose)
 {
+    setupNewestTradeWithPrice(info.price, info.volume, lastClose);
+    newestTradeRow()->volumeLabel()->setTextColor(info.volumeColor);
+}
+
+void OrderBookView::setupNewestTradeWithPrice(const QString &price, const QString &volume, double lastClose)
+{
     OrderBookRowView *row = newestTradeRow();
-    const OrderBookFontSizes sizes = sizesFor(info.price.size(), kTradeSizes);
+    const OrderBookFontSizes sizes = sizesFor(price.size(), kTradeSizes);
     row->setTitle(QStringLiteral("成交"));
-    row->setPrice(info.price, quotecharts::priceColor(info.price, lastClose),
-                  ui::Font::boldSystemFontOfSize(sizes.price));
-    row->setVolume(info.volume, ui::Font::boldSystemFontOfSize(sizes.volume), info.volumeColor);
+    row->setPrice(price, quotecharts::priceColor(price, lastClose), ui::Font::boldSystemFontOfSize(sizes.price));
+    row->setVolume(volume, ui::Font::boldSystemFontOfSize(sizes.volume));
 }
 
 void OrderBookView::resetLabels()

@@ -25,6 +25,8 @@ public:
     void setupViewWithDatas(const QList<core::realtime::StockQuoteRecord> &records, double lastClose);
     // Fills the middle row ("成交").
     void setupNewestTradeWithInfo(const NewestTrade &info, double lastClose);
+    // The same from a price and a volume text; the volume keeps its colour.
+    void setupNewestTradeWithPrice(const QString &price, const QString &volume, double lastClose);
     void resetLabels();
 
     // Level j (0 … 9) and the middle row.

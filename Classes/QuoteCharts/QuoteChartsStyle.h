@@ -29,6 +29,9 @@ inline constexpr const QColor &kDarkText = kInk;
 inline constexpr const QColor &kMarginPage = kPageGrey;
 inline constexpr QColor kMarginFill{255, 202, 83};
 inline constexpr qreal kLineWidth = 1;
+// The pen a drawing starts with, before any colour or width is set.
+inline constexpr const QColor &kStartStroke = kBlack;
+inline constexpr qreal kStartStrokeWidth = 1;
 
 // The text of a missing value.
 inline constexpr char kNoValue[] = "--";

@@ -58,15 +58,20 @@ QString FollowedThemeCell::displayCode(const QString &eCode)
 
 void FollowedThemeCell::configureCell(const core::models::FollowedThemeRecord &entry, const core::models::InfluenceMap &power)
 {
-    const core::models::ThemeRecord theme = entry.theme.value_or(core::models::ThemeRecord());
+    configureCellWithTopicModel(entry.theme.value_or(core::models::ThemeRecord()));
+    const auto record = power.constFind(sorting::powerIdOf(entry));
+    if (record != power.constEnd())
+        _influenceLabel->setText(QString::asprintf("%0.2f%%", record->effect * 100));
+}
+
+void FollowedThemeCell::configureCellWithTopicModel(const core::models::ThemeRecord &theme)
+{
     _nameLabel->setText(theme.name);
     _codeLabel->setText(displayCode(theme.eCode));
     _priceRateLabel->setText(QStringLiteral("0.00%"));
     _priceRateLabel->setTextColor(kTextGrey);
     _leadStockLabel->setText(kNone);
-    const auto record = power.constFind(sorting::powerIdOf(entry));
-    _influenceLabel->setText(record == power.constEnd() ? kNone
-                                                        : QString::asprintf("%0.2f%%", record->effect * 100));
+    _influenceLabel->setText(kNone);
 }
 
 void FollowedThemeCell::setRealTimeChange(const core::realtime::StockQuoteRecord &record)

@@ -28,6 +28,8 @@ public:
     // The entry's name and code, "0.00%" in grey, "--" as leading stock, and its
     // influence from `power` (under its eCode + ".index"; "--" without a record).
     void configureCell(const core::models::FollowedThemeRecord &entry, const core::models::InfluenceMap &power);
+    // A bare theme: its name and code, "0.00%" in grey, "--" as influence and as leading stock.
+    void configureCellWithTopicModel(const core::models::ThemeRecord &theme);
     // The theme's quote: its change, red from 0 up, green below, and its leading stock
     // ("--" when the quote names none).
     void setRealTimeChange(const core::realtime::StockQuoteRecord &record);

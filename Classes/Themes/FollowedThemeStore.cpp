@@ -44,7 +44,8 @@ FollowedThemeStore::FollowedThemeStore()
     : _powerTimer(std::make_unique<QTimer>())
 {
     _powerTimer->setInterval(kPowerIntervalMs);
-    QObject::connect(_powerTimer.get(), &QTimer::timeout, [this] { updateThemesPower(); });
+    // The timer is the store's own: it goes with the store, and the connection with it.
+    QObject::connect(_powerTimer.get(), &QTimer::timeout, _powerTimer.get(), [this] { updateThemesPower(); });
     _powerTimer->start();
 }
 

@@ -64,7 +64,7 @@ void FollowedThemesScreen::viewDidLoad()
     _addButton = new component::DashedBorderButton(ui::Image::named(QStringLiteral("addTheme.png")), QString(), view());
     _addButton->setFrame(0, 0, side, side);
     _addButton->setHidden(true);
-    _disposables.add(_addButton->buttonActionSignal().subscribe(reactive::guard(this, [this](reactive::Unit) {
+    _disposables.add(_addButton->buttonActionSignal().subscribe(reactive::guard(this, [this](ui::GestureRecognizer *) {
         rightButtonClick(_addButton);
     })));
 

@@ -56,6 +56,7 @@ void ThemeEditScreen::select(int id, bool selected)
         _selectedSet.insert(id);
     else
         _selectedSet.remove(id);
+    _selectSubject.sendNext(_selectedSet.size());
     updateFootView();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Classes/Core/Models/FollowedThemeRecord.h"
 #include "Classes/WatchList/EditListScreen.h"
+#include "Platform/Reactive/Subject.h"
 
 #include <QList>
 #include <QSet>
@@ -24,6 +25,8 @@ public:
     // The rows in display order.
     [[nodiscard]] QList<core::models::FollowedThemeRecord> rows() const;
     [[nodiscard]] qsizetype selectedCount() const { return _selectedSet.size(); }
+    // The number of selected rows after every tap on a row's selection button.
+    [[nodiscard]] reactive::Signal<qsizetype> selectSubject() const { return _selectSubject.signal(); }
     // The delete bar's image (tag kFootImageTag).
     [[nodiscard]] ui::ImageView *footImage() const { return footIcon(); }
 
@@ -49,6 +52,7 @@ private:
 
     QList<Row> _rows;
     QSet<int> _selectedSet;
+    reactive::Subject<qsizetype> _selectSubject;
 };
 
 } // namespace themes

@@ -71,7 +71,7 @@ void StockListScreen::viewDidLoad()
                                            QStringLiteral("添加自选股"), view());
     _addButton->setFrame((view()->bounds().width() - side) / 2, (view()->bounds().height() - side) / 2, side, side);
     _addButton->setHidden(true);
-    _disposables.add(_addButton->buttonActionSignal().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
+    _disposables.add(_addButton->buttonActionSignal().subscribe(reactive::guard(this, [this](ui::GestureRecognizer *) {
         push(core::baseui::ScreenFactory::shared().makeStockSearch());
     })));
     makeHeader();

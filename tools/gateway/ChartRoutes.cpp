@@ -147,7 +147,7 @@ std::optional<QJsonObject> quoteKline(const Gateway &gateway, const MarketData &
     // The candlestick chart's requests name a price adjustment.
     if (request.query.hasQueryItem(QStringLiteral("split")))
         return adjustedCandles(gateway, request);
-    if (auto themeIndex = ThemeDetailRoutes::of(gateway).indexKline(request))
+    if (auto themeIndex = gateway.themeDetail().indexKline(request))
         return themeIndex;
     const Security *s = requested(market, request);
     if (!s)

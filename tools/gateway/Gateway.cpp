@@ -108,7 +108,7 @@ Gateway::Gateway(quint32 seed, QObject *parent)
     _worldLists = std::make_unique<WorldLists>(*this);
     _analysts = std::make_unique<AnalystRoutes>(*this);
     _headlines = std::make_unique<HeadlineRoutes>(*this);
-    installThemeDetailRoutes(*this);
+    _themeDetail = std::make_unique<ThemeDetailRoutes>(*this);
     HeadlineArticles::install(*this);
     _influence = std::make_unique<InfluenceRoutes>(*this);
     installDocumentRoutes(*this);

@@ -38,6 +38,7 @@ class HttpConnection;
 class MarketData;
 class PushChannel;
 class SearchRoutes;
+class ThemeDetailRoutes;
 class WorldLists;
 class WsSession;
 
@@ -117,6 +118,9 @@ public:
     AnalystRoutes &analysts() { return *_analysts; }
     // The headline feed, its influence values and switches.
     HeadlineRoutes &headlines() { return *_headlines; }
+    // The theme detail screen's driven events and block statistics, and their switches.
+    ThemeDetailRoutes &themeDetail() { return *_themeDetail; }
+    const ThemeDetailRoutes &themeDetail() const { return *_themeDetail; }
     // The influence API's counts by source type and their switches.
     InfluenceRoutes &influence() { return *_influence; }
     // The push switch and the alert messages of the push host.
@@ -335,6 +339,7 @@ private:
     std::unique_ptr<WorldLists> _worldLists;
     std::unique_ptr<AnalystRoutes> _analysts;
     std::unique_ptr<HeadlineRoutes> _headlines;
+    std::unique_ptr<ThemeDetailRoutes> _themeDetail;
     std::unique_ptr<InfluenceRoutes> _influence;
     std::unique_ptr<AlertRoutes> _alerts;
     std::unique_ptr<AccountRoutes> _accounts;

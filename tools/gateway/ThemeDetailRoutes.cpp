@@ -11,7 +11,6 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QTime>
 #include <QTimeZone>
@@ -62,29 +61,7 @@ int dayCountOf(const WsRequest &request, const QString &name, int fallback)
     return std::clamp(ok ? count : fallback, 0, kMostSeriesDays);
 }
 
-QHash<const Gateway *, ThemeDetailRoutes *> &instances()
-{
-    static QHash<const Gateway *, ThemeDetailRoutes *> map;
-    return map;
-}
-
 } // namespace
-
-ThemeDetailRoutes &ThemeDetailRoutes::of(const Gateway &gateway)
-{
-    return *instances().value(&gateway);
-}
-
-void installThemeDetailRoutes(Gateway &gateway)
-{
-    // Owned by the gateway: it goes with it.
-    auto *routes = new ThemeDetailRoutes(gateway);
-    instances().insert(&gateway, routes);
-    QObject::connect(&gateway, &QObject::destroyed, [routes, key = &gateway] {
-        instances().remove(key);
-        delete routes;
-    });
-}
 
 ThemeDetailRoutes::ThemeDetailRoutes(Gateway &gateway)
     : _gateway(gateway)

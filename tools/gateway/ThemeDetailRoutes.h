@@ -33,10 +33,9 @@ public:
     static constexpr char kDrivenPath[] = "/driven/infos/topInfos";
     static constexpr int kDrivenCount = 4;
 
+    // Adds the driven-event host and "/blockstat" to the gateway, which owns these routes
+    // (Gateway::themeDetail()); its K-line route asks indexKline() first.
     explicit ThemeDetailRoutes(Gateway &gateway);
-
-    // The routes of a gateway (made with it by installThemeDetailRoutes()).
-    static ThemeDetailRoutes &of(const Gateway &gateway);
 
     // The last day of the series: the gateway's market day.
     [[nodiscard]] QDate today() const;
@@ -63,8 +62,5 @@ private:
     bool _flatIndex = false;
     int _drivenFailStatus = 0;
 };
-
-// Adds the driven-event host and "/blockstat"; the gateway's K-line route asks of().
-void installThemeDetailRoutes(Gateway &gateway);
 
 } // namespace gateway

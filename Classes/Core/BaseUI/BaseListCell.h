@@ -1,10 +1,13 @@
 #pragma once
 
+#include "Platform/Reactive/Signal.h"
 #include "Platform/UI/TableViewCell.h"
 
 #include <QColor>
 #include <QFont>
 #include <QVariant>
+
+#include <optional>
 
 namespace ui {
 class Label;
@@ -30,6 +33,9 @@ public:
                                           Qt::Alignment textAlignment, const QString &text = {});
     // Shows the row's model; the base shows nothing.
     virtual void configureCell(const QVariant &model);
+
+    // A signal a cell may hand out for all its buttons at once; none until a cell sets one.
+    std::optional<reactive::Signal<reactive::Unit>> allButtonSignal;
 };
 
 } // namespace core::baseui

@@ -497,7 +497,7 @@ void MarketDataStore::webSocketDidFailWithError(QWebSocket *socket, int code, co
     if (socket != _webSocket)
         return;
     stopWatchdog();
-    logLine(QStringLiteral(":( Websocket Failed With Error Code=%1 \"%2\"").arg(code).arg(masked(description)));
+    logLine(QStringLiteral(":( Websocket Failed With Error %1").arg(masked(description)));
     foundation::NotificationCenter::defaultCenter().post(QString::fromLatin1(kNotificationWebSocketFailed));
     if (socket != _webSocket)
         return; // an observer replaced the connection meanwhile

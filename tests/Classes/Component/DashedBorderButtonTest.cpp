@@ -1,5 +1,6 @@
 // The "add" button: only its image, centred, no border, and one report per tap.
 #include "Classes/Component/DashedBorderButton.h"
+#include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Label.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
@@ -58,17 +59,24 @@ TEST_F(DashedBorderButtonTest, ImageStaysCentredWhenTheButtonResizes)
     EXPECT_EQ(button->imageView()->frame(), QRectF(10, 35, 40, 30));
 }
 
-TEST_F(DashedBorderButtonTest, EveryTapIsReportedOnce)
+TEST_F(DashedBorderButtonTest, EveryTapIsReportedOnceWithTheTapItself)
 {
-    int taps = 0;
-    auto subscription = button->buttonActionSignal().subscribe([&](auto) { ++taps; });
-    // On the picture and on the bare part of the button alike.
+    QList<QPointF> taps;
+    auto subscription = button->buttonActionSignal().subscribe([&](ui::GestureRecognizer *tap) {
+        ASSERT_NE(tap, nullptr);
+        EXPECT_EQ(tap->view(), button);
+        EXPECT_EQ(tap->state(), ui::GestureRecognizer::State::Ended);
+        taps.append(tap->locationInView());
+    });
+    // On the picture and on the bare part of the button alike; where it landed, in the
+    // button's own coordinates.
     qmtest::tapAt(&host, QPoint(87, 87));
     qmtest::tapAt(&host, QPoint(30, 30));
-    EXPECT_EQ(taps, 2);
-    // Outside the button nothing is reported.
+    EXPECT_EQ(taps, (QList<QPointF>{QPointF(62, 62), QPointF(5, 5)}));
+    // Outside the button nothing is reported, nor for a touch that leaves it.
     qmtest::tapAt(&host, QPoint(190, 190));
-    EXPECT_EQ(taps, 2);
+    qmtest::pressAndReleaseAt(&host, QPoint(30, 30), QPoint(190, 190));
+    EXPECT_EQ(taps.size(), 2);
     subscription.dispose();
 }
 

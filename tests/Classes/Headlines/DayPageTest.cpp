@@ -58,7 +58,7 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        headlines::HeadlineStore::shared().powerMap.clear();
+        headlines::HeadlineStore::shared().powerMap().clear();
         _window = std::make_unique<ui::Window>();
         auto *root = new ui::ViewController();
         _window->setRootViewController(root);
@@ -70,7 +70,7 @@ protected:
     void TearDown() override
     {
         _window.reset();
-        headlines::HeadlineStore::shared().powerMap.clear();
+        headlines::HeadlineStore::shared().powerMap().clear();
         AppTest::TearDown();
     }
     headlines::CardDeckView *deck() const { return _page->slideView(); }
@@ -189,7 +189,7 @@ TEST_F(DayPageTest, AVerticalDragSwipesTheDeckAndASidewaysDragDoesNot)
 
 TEST_F(DayPageTest, OnlyTheFrontCardTicksAndNothingTicksAfterEndTimer)
 {
-    core::models::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap;
+    core::models::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap();
     for (const QString &id : {QStringLiteral("h0"), QStringLiteral("h1")}) {
         core::models::InfluenceRecord r;
         r.rid = id;

@@ -88,10 +88,29 @@ TEST_F(FlipCardDeckViewTest, CardsRestSqueezedAndShiftedBackToFront)
     EXPECT_EQ(front->imageView()->frame(), QRectF(0, 0, 345, 200));
     EXPECT_EQ(front->titleLabel()->frame(), QRectF(23, 220, 345 - 46, 16));
     EXPECT_DOUBLE_EQ(front->timeLabel()->frame().top(), 246);
+    // The content starts 10 under the time and is as tall as its text: one line here, however
+    // much room the card leaves above its buttons.
+    const qreal lineHeight = front->contentLabel()->sizeThatFits(QSizeF(345 - 46, 1000)).height();
+    EXPECT_EQ(front->contentLabel()->frame(), QRectF(23, 266, 345 - 46, lineHeight));
+    EXPECT_LT(lineHeight, 30) << "one line of 14-point text";
     EXPECT_EQ(front->influenceButton()->frame(), QRectF(10, 500 - 42, 325.0 / 3, 32));
     EXPECT_NEAR(front->themeButton()->frame().right(), 335, 1e-9);
     EXPECT_FALSE(front->imageView()->image().isNull()) << "eg3.jpg ships with the app";
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_card_flip"));
+}
+
+TEST_F(FlipCardDeckViewTest, ALongerContentGrowsDownwardsFromUnderTheTime)
+{
+    headlines::FlipCardView *front = _views->frontItem();
+    const qreal oneLine = front->contentLabel()->frame().height();
+    front->contentLabel()->setText(QStringLiteral("头条摘要").repeated(40));
+    front->setNeedsLayout();
+    front->layoutIfNeeded();
+    const QRectF content = front->contentLabel()->frame();
+    EXPECT_EQ(content.top(), 266);
+    EXPECT_EQ(content.width(), 345 - 46);
+    EXPECT_EQ(content.height(), front->contentLabel()->sizeThatFits(QSizeF(content.width(), 1000)).height());
+    EXPECT_GT(content.height(), 3 * oneLine) << "wrapped over several lines";
 }
 
 TEST_F(FlipCardDeckViewTest, DragTable)

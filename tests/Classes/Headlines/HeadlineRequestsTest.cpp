@@ -22,11 +22,11 @@ protected:
     void SetUp() override
     {
         AppTest::SetUp();
-        model().powerMap.clear();
+        model().powerMap().clear();
     }
     void TearDown() override
     {
-        model().powerMap.clear();
+        model().powerMap().clear();
         AppTest::TearDown();
     }
     static headlines::HeadlineStore &model() { return headlines::HeadlineStore::shared(); }
@@ -128,17 +128,52 @@ TEST_F(HeadlineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecor
     shown.rid = QStringLiteral("a");
     shown.effect = 0.5;
     shown.first = true;
-    model().powerMap.insert(shown.rid, shown);
+    model().powerMap().insert(shown.rid, shown);
     gateway().setNextReply(kPowerPath, 200, "application/json",
                            R"({"message":"ok","payload":[{"rid":"a","effect":0.1},{"rid":"b","effect":0.3},)"
                            R"({"rid":"a","effect":0.2},{"effect":0.9}]})");
     const QList<core::models::InfluenceMap *> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
     ASSERT_EQ(maps.size(), 1);
-    EXPECT_EQ(maps.first(), &model().powerMap);
-    EXPECT_EQ(model().powerMap.size(), 2);
-    EXPECT_DOUBLE_EQ(model().powerMap.value(QStringLiteral("a")).effect, 0.2);
-    EXPECT_FALSE(model().powerMap.value(QStringLiteral("a")).first) << "a fresh value is not yet shown";
-    EXPECT_DOUBLE_EQ(model().powerMap.value(QStringLiteral("b")).effect, 0.3);
+    EXPECT_EQ(maps.first(), &model().powerMap());
+    EXPECT_EQ(model().powerMap().size(), 2);
+    EXPECT_DOUBLE_EQ(model().powerMap().value(QStringLiteral("a")).effect, 0.2);
+    EXPECT_FALSE(model().powerMap().value(QStringLiteral("a")).first) << "a fresh value is not yet shown";
+    EXPECT_DOUBLE_EQ(model().powerMap().value(QStringLiteral("b")).effect, 0.3);
+}
+
+TEST_F(HeadlineRequestsTest, AWronglyTypedRecordIsLeftOutAndTheOthersAreMerged)
+{
+    // "effect" as an object and "rid" as a list cannot be read; "effect" as the text of a
+    // number can. A payload that is no list adds nothing, and the map is still sent.
+    gateway().setNextReply(kPowerPath, 200, "application/json",
+                           R"({"message":"ok","payload":[{"rid":"a","effect":0.1},{"rid":"b","effect":{"x":1}},)"
+                           R"({"rid":["c"],"effect":0.2},{"rid":"d","effect":"0.4"},"e",7]})");
+    const QList<core::models::InfluenceMap *> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
+    ASSERT_EQ(maps.size(), 1);
+    EXPECT_EQ(model().powerMap().keys().size(), 2);
+    EXPECT_DOUBLE_EQ(model().powerMap().value(QStringLiteral("a")).effect, 0.1);
+    EXPECT_DOUBLE_EQ(model().powerMap().value(QStringLiteral("d")).effect, 0.4);
+
+    gateway().setNextReply(kPowerPath, 200, "application/json",
+                           R"({"message":"ok","payload":{"rid":"f","effect":0.5}})");
+    ASSERT_EQ(collect(model().getNewsPower(QList{record("f")}), 1).size(), 1);
+    EXPECT_EQ(model().powerMap().size(), 2);
+}
+
+TEST_F(HeadlineRequestsTest, AReplyThatLandsAfterItsStoreHasGoneIsDropped)
+{
+    auto store = std::make_unique<headlines::HeadlineStore>();
+    const reactive::Signal<core::models::InfluenceMap *> power = store->getNewsPower(QList{record("t00n0")});
+    store.reset();
+    int values = 0;
+    bool ended = false;
+    reactive::Disposable d = power.subscribe([&](core::models::InfluenceMap *) { ++values; },
+                                             [&](const reactive::Error &) { ended = true; }, [&] { ended = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return values > 0 || ended; }, kWaitMs));
+    d.dispose();
+    EXPECT_EQ(values, 0) << "no map of a store that is gone";
+    EXPECT_EQ(asked(kPowerPath).size(), 1) << "the request went out";
+    EXPECT_TRUE(model().powerMap().isEmpty()) << "nor does it land in the shared store's";
 }
 
 TEST_F(HeadlineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeepsTheMap)
@@ -147,24 +182,24 @@ TEST_F(HeadlineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeeps
     const QList<core::models::InfluenceMap *> maps = collect(model().getNewsPower(page), 1);
     ASSERT_EQ(maps.size(), 1);
     const int asked = int(headlines::HeadlineStore::ridsOf(page).count(QLatin1Char(',')));
-    EXPECT_GT(model().powerMap.size(), 0);
-    EXPECT_LT(model().powerMap.size(), asked) << "some headlines have no influence record";
-    const core::models::InfluenceMap before = model().powerMap;
+    EXPECT_GT(model().powerMap().size(), 0);
+    EXPECT_LT(model().powerMap().size(), asked) << "some headlines have no influence record";
+    const core::models::InfluenceMap before = model().powerMap();
 
     gateway().headlines().setFailingPath(kPowerPath);
     bool failed = false;
     EXPECT_TRUE(collect(model().getNewsPower(page), 1, &failed).isEmpty());
     EXPECT_TRUE(failed);
-    EXPECT_EQ(model().powerMap.keys(), before.keys());
+    EXPECT_EQ(model().powerMap().keys(), before.keys());
 }
 
 TEST_F(HeadlineRequestsTest, TheMergeHappensOnceHoweverManySubscribe)
 {
     const reactive::Signal<core::models::InfluenceMap *> signal = model().getNewsPower(QList{record("t00n0")});
     ASSERT_EQ(collect(signal, 1).size(), 1);
-    model().powerMap[QStringLiteral("t00n0")].effect = 0.75; // a card ticked it since
+    model().powerMap()[QStringLiteral("t00n0")].effect = 0.75; // a card ticked it since
     ASSERT_EQ(collect(signal, 1).size(), 1);                   // a late subscriber
-    EXPECT_DOUBLE_EQ(model().powerMap.value(QStringLiteral("t00n0")).effect, 0.75);
+    EXPECT_DOUBLE_EQ(model().powerMap().value(QStringLiteral("t00n0")).effect, 0.75);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ protected:
     {
         AppTest::SetUp();
         qmres::init();
-        model().powerMap.clear();
+        model().powerMap().clear();
         // The first list page and its influence values, as the headlines tab loads them.
         QJsonArray days;
         reactive::Disposable list = model().getNewsListWithPage(1, false).subscribe([&](const QJsonObject &reply) {
@@ -48,7 +48,7 @@ protected:
     }
     void TearDown() override
     {
-        model().powerMap.clear();
+        model().powerMap().clear();
         AppTest::TearDown();
     }
     static headlines::HeadlineStore &model() { return headlines::HeadlineStore::shared(); }
@@ -136,14 +136,14 @@ TEST_F(HeadlineRowCellTest, InfluenceComesFromTheSharedMapOrShowsDashes)
     EXPECT_TRUE(cell.percentCountLabel()->text().endsWith(QLatin1Char('%')));
 
     // The cards write their ticked values into the map; the next configuration shows them.
-    model().powerMap[valued._id].effect = 0.12345;
+    model().powerMap()[valued._id].effect = 0.12345;
     cell.configureCell(valued);
     EXPECT_EQ(cell.percentCountLabel()->text(), QStringLiteral("12.35%"));
 
     cell.prepareForReuse();
     cell.configureCell(unvalued);
     EXPECT_EQ(cell.percentCountLabel()->text(), QStringLiteral("--"));
-    EXPECT_EQ(model().powerMap.count(unvalued._id), 0) << "the row only reads the map";
+    EXPECT_EQ(model().powerMap().count(unvalued._id), 0) << "the row only reads the map";
 }
 
 TEST_F(HeadlineRowCellTest, EarlierSubscriptionGetsNothingAfterReuse)

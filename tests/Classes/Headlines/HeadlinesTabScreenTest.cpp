@@ -53,7 +53,7 @@ protected:
         AppTest::SetUp();
         qmres::init();
         core::storage::DatabaseStore::resetShared();
-        headlines::HeadlineStore::shared().powerMap.clear();
+        headlines::HeadlineStore::shared().powerMap().clear();
         core::baseui::ScreenFactory &screens = core::baseui::ScreenFactory::shared();
         const auto named = [](const QString &name) {
             auto *screen = new ui::ViewController();
@@ -100,7 +100,7 @@ protected:
             screens->setStockSearchMaker({});
         }
         core::storage::SettingsStore::removeLoginToken();
-        headlines::HeadlineStore::shared().powerMap.clear();
+        headlines::HeadlineStore::shared().powerMap().clear();
         core::storage::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
@@ -184,7 +184,7 @@ TEST_F(HeadlinesTabScreenTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenc
 
     // The next page: one reply, one influence reply, one reload.
     gateway().clearLog();
-    headlines::HeadlineStore::shared().powerMap.clear();
+    headlines::HeadlineStore::shared().powerMap().clear();
     card->percentCountLabel()->setText(QStringLiteral("stale"));
     const int before = tab->reloads;
     _tab->loadDataSource();
@@ -193,7 +193,7 @@ TEST_F(HeadlinesTabScreenTest, EachPageReplyReloadsTheCarouselOnceAndItsInfluenc
     ASSERT_EQ(asked(kListPath).size(), 1);
     ASSERT_EQ(asked(kPowerPath).size(), 1) << "the page's influence was asked and answered";
     EXPECT_EQ(tab->reloads - before, 1);
-    EXPECT_FALSE(headlines::HeadlineStore::shared().powerMap.isEmpty());
+    EXPECT_FALSE(headlines::HeadlineStore::shared().powerMap().isEmpty());
     // The card on screen shows the new influence reply's value without a reload.
     EXPECT_EQ(front(0), card);
     EXPECT_NE(card->percentCountLabel()->text(), QStringLiteral("stale"));
@@ -556,8 +556,8 @@ TEST_F(HeadlinesTabScreenTest, TheInfluenceRefreshAsksForAtMostAHundredIdsPerReq
     askedIds.sort();
     loaded.sort();
     EXPECT_EQ(askedIds, loaded) << "each loaded headline once";
-    ASSERT_TRUE(headlines::HeadlineStore::shared().powerMap.contains(last));
-    EXPECT_DOUBLE_EQ(headlines::HeadlineStore::shared().powerMap.value(last).effect, 0.4321);
+    ASSERT_TRUE(headlines::HeadlineStore::shared().powerMap().contains(last));
+    EXPECT_DOUBLE_EQ(headlines::HeadlineStore::shared().powerMap().value(last).effect, 0.4321);
 }
 
 TEST_F(HeadlinesTabScreenTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndOn)
@@ -573,7 +573,7 @@ TEST_F(HeadlinesTabScreenTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndO
 TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
 {
     launch();
-    core::models::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap;
+    core::models::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap();
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.contains(QStringLiteral("t00n0")); }, kWaitMs));
     headlines::HeadlineCardView *card = front(0);
     const headlines::HeadlineRecord headline = *card->model();

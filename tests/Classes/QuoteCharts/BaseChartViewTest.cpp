@@ -86,15 +86,17 @@ TEST(BaseChartViewCases, CandlesFillFallsOutlineRisesAndFollowTheMaximumOnly)
 TEST(BaseChartViewCases, DashedGridOfCountTwoHasOneMiddleLineAndCountOneNone)
 {
     const QRectF rect(40.5, 40.25, 100, 61.5);
-    const quotecharts::ChartAxis two = quotecharts::BaseChartView::axis(rect, 2, 2, quotecharts::style::kBorder);
+    const quotecharts::ChartAxis two = quotecharts::BaseChartView::axis(rect, 2, 2, quotecharts::style::kOrange, 1);
     EXPECT_EQ(two.outline.rect, QRectF(39.5, 40.5, 100, 61));
+    EXPECT_EQ(two.outline.color, quotecharts::style::kOrange) << "the caller's stroke";
+    EXPECT_EQ(two.outline.width, 1);
     ASSERT_EQ(two.lines.size(), 1);
     EXPECT_EQ(two.lines[0].line, QLineF(40.5, 71.5, 140.5, 71.5));
     EXPECT_EQ(two.lines[0].dash, 2);
     EXPECT_EQ(two.lines[0].color, quotecharts::style::kBorder);
 
-    EXPECT_TRUE(quotecharts::BaseChartView::axis(rect, 1, 2, quotecharts::style::kBorder).lines.isEmpty());
-    EXPECT_TRUE(quotecharts::BaseChartView::axis(rect, 0, 2, quotecharts::style::kBorder).lines.isEmpty());
+    EXPECT_TRUE(quotecharts::BaseChartView::axis(rect, 1, 2, quotecharts::style::kOrange, 1).lines.isEmpty());
+    EXPECT_TRUE(quotecharts::BaseChartView::axis(rect, 0, 2, quotecharts::style::kOrange, 1).lines.isEmpty());
 }
 
 } // namespace

@@ -158,6 +158,58 @@ TEST(FiveDayChartView, ScaleTextsSpreadTheDeviationAroundTheReference)
         EXPECT_EQ(p.y(), std::trunc(float(flat.MinuteRect().height() - 2) / 2)) << "D = 0 lies on the middle";
 }
 
+TEST(FiveDayChartView, ARecordsRowsAreAppendedAndASingleRowOfTheLastTimeReplacesIt)
+{
+    const auto record = [](const QList<QJsonArray> &rows) {
+        QJsonArray data;
+        for (const QJsonArray &row : rows)
+            data.append(row);
+        return QJsonArray{"SH600000", QJsonObject{{"data", data}}};
+    };
+    const QJsonArray sameTime = fiveDayCandle(kOpening + 120, 10, 10.8, 7);
+    const QJsonArray later = fiveDayCandle(kOpening + 180, 10, 10.9, 8);
+    struct Case {
+        const char *name;
+        QList<QJsonArray> held;
+        QList<QJsonArray> incoming;
+        QList<QJsonArray> want;
+    };
+    const Case cases[] = {
+        {"into none: all of them", {}, minutes(3), minutes(3)},
+        {"one row of the last time takes its place", minutes(3), {sameTime}, minutes(2) << sameTime},
+        {"one later row is appended", minutes(3), {later}, minutes(3) << later},
+        {"several rows are appended, whatever their times", minutes(3), {sameTime, later},
+         minutes(3) << sameTime << later},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        View view(kFiveDayFrame, nullptr);
+        view.setLastClosePrice(10);
+        view.setDataSource(c.held);
+        view.refreshView(record(c.incoming));
+        EXPECT_EQ(view.dataSource(), c.want);
+        ASSERT_EQ(view.drawing().closeLines.size(), 1) << "drawn again";
+        EXPECT_EQ(view.drawing().closeLines[0].points.size(), c.want.size());
+    }
+}
+
+TEST(FiveDayChartView, VolumeBarsSpanTheRectangleInTwelveHundredthsOfItsWidth)
+{
+    const QRectF rect(50, 100, 241, 50);
+    const QList<QJsonArray> rows{fiveDayCandle(kOpening, 10, 10.5, 1000), fiveDayCandle(kOpening + 60, 10, 9.5, 500),
+                                fiveDayCandle(kOpening + 120, 10, 10, 0)};
+    const QList<quotecharts::ChartSegment> bars = View::volumeShapes(rect, 1000, rows);
+    ASSERT_EQ(bars.size(), 3);
+    EXPECT_EQ(bars[0].line, QLineF(50, 150, 50, 100));
+    EXPECT_EQ(bars[0].color, quotecharts::style::kRise);
+    EXPECT_NEAR(bars[1].line.x1(), 50 + 240.0 / 1200, 1e-9);
+    EXPECT_DOUBLE_EQ(bars[1].line.y2(), 125);
+    EXPECT_EQ(bars[1].color, quotecharts::style::kCandleFall);
+    EXPECT_DOUBLE_EQ(bars[2].line.y2(), 150) << "no volume: no height";
+    EXPECT_EQ(bars[2].color, quotecharts::style::kRise) << "an unchanged minute is red";
+    EXPECT_TRUE(View::volumeShapes(rect, 0, rows).isEmpty()) << "nothing to scale by";
+}
+
 TEST(FiveDayChartView, BeginTimeIsTheUtcTimeEightSecondsLaterWithItsSecondsTwice)
 {
     EXPECT_EQ(View::beginTimeText(kDayClose), "20250227-070008-008-8");

@@ -249,6 +249,45 @@ TEST_F(IndicatorPaneViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
     EXPECT_DOUBLE_EQ(other.scale->maxOut, -50);
 }
 
+TEST(IndicatorPaneView, ThePreviousValueIsTheNearestDayWithOneWithinTheFiftyDays)
+{
+    quotecharts::IndicatorPaneView group(QRectF(0, 0, 100, 40), nullptr);
+    group.setGroupEndDay(QDate(2025, 3, 3));
+    group.setGroupCapital({{"2025-03-03", 300}, {"2025-03-01", -100}, {"2025-01-13", 7}, {"2025-01-12", 999}});
+    const auto at = [](int month, int day) {
+        // Noon in Beijing: the day is that day in any zone the test runs in.
+        return QDateTime(QDate(2025, month, day), QTime(4, 0), QTimeZone::utc()).toSecsSinceEpoch();
+    };
+    const struct {
+        const char *name;
+        qint64 seconds;
+        std::optional<qint64> want;
+    } cases[] = {
+        {"a day with a value is its own", at(3, 3), 300},
+        {"a day without one looks back", at(3, 2), -100},
+        {"back to the first of the 50 days", at(2, 20), 7},
+        {"nothing from there on: the day before the 50 is not looked at", at(1, 12), std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(group.getPreDataFromDate(c.seconds), c.want);
+    }
+}
+
+TEST_F(IndicatorPaneViewTest, TheMacdExtremesAreThoseOfEachRowsLargestValue)
+{
+    using E = quotecharts::IndicatorPaneView::MacdExtremes;
+    pane.setTechDataSource(indicatorRows({{0.4, 0.1, -0.2}, {-0.3, -0.5, -0.1}, {-0.6, -0.2, -0.9}, {0.1, 0.9, 0.2}}));
+    // Row maxima 0.4, -0.1, -0.2 and 0.9.
+    EXPECT_EQ(pane.getMaxMACD(0), (E{0.9f, -0.2f}));
+    EXPECT_EQ(pane.getMaxMACD(2), (E{0.9f, -0.2f}));
+    EXPECT_EQ(pane.getMaxMACD(3), (E{0.9f, 0}));
+    pane.setTechDataSource(indicatorRows({{-0.6, -0.2, -0.9}}));
+    EXPECT_EQ(pane.getMaxMACD(0), (E{0, -0.2f}));
+    pane.setTechDataSource({});
+    EXPECT_EQ(pane.getMaxMACD(0), E{});
+}
+
 class IndicatorPaneZoneTest : public ::testing::TestWithParam<const char *> {
 protected:
     void TearDown() override { foundation::Clock::setNow(std::nullopt); }

@@ -146,6 +146,33 @@ TEST(MarginChartView, OneRowOrOneValueGivesNoNumberlessDrawing)
     EXPECT_EQ(flat.labelWithTag(quotecharts::MarginChartView::kScaleLabelTag + 1)->text(), "7.00") << "labels keep their texts";
 }
 
+TEST(MarginChartView, TheGridOutlineTakesThePenInHandAndTheBorderStaysGrey)
+{
+    struct Case {
+        const char *name;
+        int rows;
+        QColor outline;
+    };
+    const Case cases[] = {
+        {"no rows: the starting pen", 0, quotecharts::style::kStartStroke},
+        {"one row: the line's pen, though nothing is plotted", 1, quotecharts::style::kOrange},
+        {"21 rows: the line's pen", 21, quotecharts::style::kOrange},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        quotecharts::MarginChartView page(kPage, nullptr);
+        page.setRows(days(c.rows));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return page.drawing().headline.isEmpty() == (c.rows == 0); }, kChartWaitMs));
+        const quotecharts::MarginDrawing &d = page.drawing();
+        EXPECT_EQ(d.axis.outline.color, c.outline);
+        EXPECT_EQ(d.axis.outline.width, 1);
+        ASSERT_EQ(d.axis.lines.size(), 1);
+        EXPECT_EQ(d.axis.lines[0].color, quotecharts::style::kBorder);
+        EXPECT_EQ(d.border.color, quotecharts::style::kBorder);
+        EXPECT_EQ(d.border.width, quotecharts::style::kBorderWidth);
+    }
+}
+
 class MarginChartTest : public ChartTest {};
 
 TEST_F(MarginChartTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)

@@ -69,6 +69,17 @@ TEST(OrderBook, LevelsShowPriceAndLotsColouredAgainstTheClose)
     EXPECT_TRUE(middle->priceLabel()->font().bold());
     EXPECT_EQ(middle->volumeLabel()->textColor(), kFall);
 
+    // From a price and a volume alone: the same row, the volume's colour left as it was.
+    view.setupNewestTradeWithPrice("10.12", "12345", 10);
+    EXPECT_EQ(middle->titleLabel()->text(), "成交");
+    EXPECT_EQ(middle->priceLabel()->text(), "10.12");
+    EXPECT_EQ(middle->priceLabel()->textColor(), kRise);
+    EXPECT_EQ(middle->priceLabel()->font().pixelSize(), 12);
+    EXPECT_EQ(middle->volumeLabel()->text(), "12345");
+    EXPECT_EQ(middle->volumeLabel()->font().pixelSize(), 14);
+    EXPECT_TRUE(middle->volumeLabel()->font().bold());
+    EXPECT_EQ(middle->volumeLabel()->textColor(), kFall);
+
     view.resetLabels();
     EXPECT_EQ(view.levelRow(4)->priceLabel()->text(), "--");
     EXPECT_EQ(view.levelRow(4)->priceLabel()->textColor(), kLabel);

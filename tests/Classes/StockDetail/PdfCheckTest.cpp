@@ -30,7 +30,7 @@ std::optional<PdfCheck> runCheck(const QByteArray &data, const QString &keyword,
     PdfCheckRun run;
     std::optional<PdfCheck> answer;
     int answers = 0;
-    QObject::connect(&run, &PdfCheckRun::finished, [&](const PdfCheck &check) {
+    QObject::connect(&run, &PdfCheckRun::finished, &run, [&](const PdfCheck &check) {
         answer = check;
         ++answers;
     });

@@ -276,7 +276,7 @@ TEST_P(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValu
     ASSERT_TRUE(missing);
     EXPECT_TRUE(missing->isEmpty());
 
-    gateway::ThemeDetailRoutes::of(gateway()).setDrivenFailStatus(500);
+    gateway().themeDetail().setDrivenFailStatus(500);
     bool failed = false;
     (void)one(holder().getDrivenEventWithEcode(kTheme), &failed);
     EXPECT_TRUE(failed);
@@ -284,7 +284,7 @@ TEST_P(ThemeDetailDataTest, DrivenEventsComeFromTheirOwnHostWithTheCodeAsOneValu
     // That host's 401 is a plain failure: the login stays.
     const QString token = gateway().issueLoginToken();
     core::storage::SettingsStore::setLoginToken(token);
-    gateway::ThemeDetailRoutes::of(gateway()).setDrivenFailStatus(401);
+    gateway().themeDetail().setDrivenFailStatus(401);
     failed = false;
     (void)one(holder().getDrivenEventWithEcode(kTheme), &failed);
     EXPECT_TRUE(failed);

@@ -184,7 +184,7 @@ TEST_P(ThemeDetailScreenTest, AShortOrFlatIndexStillGetsAnAxis)
     };
     for (const Case &c : {Case{"ten rows", 10, false}, Case{"a flat index", -1, true}}) {
         SCOPED_TRACE(c.name);
-        gateway::ThemeDetailRoutes &routes = gateway::ThemeDetailRoutes::of(gateway());
+        gateway::ThemeDetailRoutes &routes = gateway().themeDetail();
         routes.setKlineRowLimit(c.rowLimit);
         routes.setFlatIndex(c.flat);
         QPointer<themes::ThemeScreen> screen = open();
@@ -382,7 +382,7 @@ void expectShowsTheme(const gateway::Gateway &gateway, themes::ThemeScreen *scre
                       int back)
 {
     SCOPED_TRACE(name.toStdString());
-    const gateway::ThemeDetailRoutes &routes = gateway::ThemeDetailRoutes::of(gateway);
+    const gateway::ThemeDetailRoutes &routes = gateway.themeDetail();
     const std::shared_ptr<themes::ThemeDetailViewModel> holder = screen->viewModel();
     ASSERT_TRUE(holder);
     const QString friday = kFriday.toString("yyyy-MM-dd");
@@ -409,7 +409,7 @@ TEST_P(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheT
 {
     const QString otherCode = QStringLiteral("B$993003");
     const QString otherName = QStringLiteral("储能");
-    gateway::ThemeDetailRoutes &routes = gateway::ThemeDetailRoutes::of(gateway());
+    gateway::ThemeDetailRoutes &routes = gateway().themeDetail();
     for (int back : {0, 1}) {
         ASSERT_NE(gateway::ThemeDetailRoutes::capitalOf(kName, back), gateway::ThemeDetailRoutes::capitalOf(otherName, back));
         ASSERT_NE(routes.indexClose(kCode, back), routes.indexClose(otherCode, back));

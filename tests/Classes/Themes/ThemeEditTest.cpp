@@ -127,6 +127,8 @@ TEST_F(ThemeEditTest, TheDeleteBarShowsTheSelectionCountInItsLooks)
         {"two selected", {0, 2}, "删除(2)", Qt::white, "delete_s.png", QColor(90, 150, 255)},
         {"both deselected", {0, 2}, "删除(0)", QColor(160, 160, 160), "delete_u.png", QColor(68, 68, 68)},
     };
+    QList<qsizetype> counts;
+    reactive::Disposable counting = edit->selectSubject().subscribe([&](qsizetype n) { counts.append(n); });
     for (const Look &look : looks) {
         SCOPED_TRACE(look.name);
         for (int row : look.taps)
@@ -142,6 +144,8 @@ TEST_F(ThemeEditTest, TheDeleteBarShowsTheSelectionCountInItsLooks)
             EXPECT_FALSE(cellAt(edit, 1)->selectButton()->isSelected());
         }
     }
+    counting.dispose();
+    EXPECT_EQ(counts, (QList<qsizetype>{1, 2, 1, 0})) << "the count after every tap";
 }
 
 TEST_F(ThemeEditTest, ATapOnTheBarWithNothingSelectedSendsNothing)

@@ -274,6 +274,20 @@ TEST_F(ThemeListTest, ARowShowsInfluenceChangeAndLeaderOfItsOwnThemeOnly)
     themes::FollowedThemeCell fresh;
     for (ui::Label *label : {fresh.nameLabel(), fresh.influenceLabel(), fresh.priceRateLabel(), fresh.leadStockLabel()})
         EXPECT_EQ(label->text(), "--");
+
+    // A bare theme record, on a row that showed another theme with its quote and influence.
+    cell.configureCell(entry, withPower);
+    cell.setRealTimeChange(record({{"ZhangFu", -3}, {"LingZhangGu", leader}}));
+    core::models::ThemeRecord bare;
+    bare.name = QStringLiteral("光伏");
+    bare.eCode = QStringLiteral("B$993010");
+    cell.configureCellWithTopicModel(bare);
+    EXPECT_EQ(cell.nameLabel()->text(), "光伏");
+    EXPECT_EQ(cell.codeLabel()->text(), "993010");
+    EXPECT_EQ(cell.priceRateLabel()->text(), "0.00%");
+    EXPECT_EQ(cell.priceRateLabel()->textColor(), kGrey);
+    EXPECT_EQ(cell.influenceLabel()->text(), "--");
+    EXPECT_EQ(cell.leadStockLabel()->text(), "--");
 }
 
 TEST_F(ThemeListTest, RowsShowTheGatewaysInfluenceQuotesAndLeaders)

@@ -49,7 +49,8 @@ protected:
     // before then has arrived too.
     void waitPast(int ms, const QString &sentinel = QStringLiteral("/cancel?qid=99"))
     {
-        QTimer::singleShot(ms, [sentinel] { core::realtime::MarketDataStore::shareManager().sendData(sentinel); });
+        core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
+        QTimer::singleShot(ms, &client, [&client, sentinel] { client.sendData(sentinel); });
         EXPECT_TRUE(waitForFrame(sentinel));
     }
 };

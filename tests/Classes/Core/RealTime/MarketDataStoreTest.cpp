@@ -2,6 +2,8 @@
 // request id, the send watchdog, reopening and reachability.
 #include "tests/Classes/Core/RealTime/MarketDataStoreTest.h"
 
+#include "tests/support/LoggedMessages.h"
+
 #include <QLoggingCategory>
 #include <QScopeGuard>
 
@@ -420,12 +422,18 @@ TEST_F(MarketDataSocketTest, ACloseByTheGatewayWhileActiveIsReopenedAfter2s)
 
 TEST_F(MarketDataSocketTest, AFailureOtherThanNotConnectedIsNotReopened)
 {
+    const qmtest::LoggedMessages log;
+    QLoggingCategory::setFilterRules(QStringLiteral("*.realtime.socket=true"));
+    const auto restore = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     // Refused, but not for the token: nothing the client could mend by itself.
     gateway().setMarketHandshakeStatus(503);
     storeToken(gateway());
     core::realtime::MarketDataStore &client = manager();
     ASSERT_TRUE(QTest::qWaitFor([&] { return _failed == 1; }, kWaitMs));
     EXPECT_EQ(client.readyState(), core::realtime::MarketDataStore::CLOSED);
+    ASSERT_NE(client.webSocket(), nullptr);
+    EXPECT_TRUE(log.lines().contains(QStringLiteral(":( Websocket Failed With Error ") + client.webSocket()->errorString()))
+        << log.text().toStdString();
     EXPECT_FALSE(QTest::qWaitFor([&] { return handshakes().size() > 1; }, kQuietMs));
     EXPECT_EQ(_connected, 0);
     EXPECT_NE(client.webSocket(), nullptr) << "the failed connection stays until replaced";
