@@ -54,6 +54,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     QCoreApplication::addLibraryPath(QString::fromUtf8(qmFuzzCheckProgramDir()));
     gView = new stockdetail::PdfPagesView();
     gView->setFrame(kPhone);
+    // The view asks its worker only for the tiles of a view on show.
+    gView->show();
     return 0;
 }
 

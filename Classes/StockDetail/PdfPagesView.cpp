@@ -163,6 +163,12 @@ void PdfPagesView::layoutSubviews()
     askForTilesSoon();
 }
 
+void PdfPagesView::showEvent(QShowEvent *event)
+{
+    ui::ScrollView::showEvent(event);
+    askForTilesSoon();
+}
+
 void PdfPagesView::contentOffsetDidChange()
 {
     ui::ScrollView::contentOffsetDidChange();
@@ -223,10 +229,8 @@ void PdfPagesView::askForTiles()
     if (!_worker || !_loaded)
         return;
     QList<PdfTile> wanted;
-    // A view off screen wants nothing, unless it was painted (into a picture of it).
-    const bool inView = isVisible() || _paintedMissing;
-    _paintedMissing = false;
-    if (inView) {
+    // A view off screen (its screen covered) wants nothing; it asks again when shown.
+    if (isVisible()) {
         for (int page = 0; page < _pages.size(); ++page) {
             const PageTiles tiles = pageTiles(page);
             const auto span = tilesInView(page, tiles);
@@ -258,6 +262,8 @@ void PdfPagesView::tileDrawn(const PdfTile &tile, const QImage &image)
     _tiles.insert(TileKey{tile.page, tile.index}, kept.release(), qint64(tile.clip.width()) * tile.clip.height());
     if (ui::View *page = _pages.value(tile.page))
         page->update(QRectF(QPointF(0, tile.clip.y() / tile.ratio), QSizeF(tile.clip.size()) / tile.ratio).toAlignedRect());
+    // A tile in view that the cache let go to make room is asked for again.
+    askForTilesSoon();
 }
 
 void PdfPagesView::paintPage(QPainter &painter, int page)
@@ -266,21 +272,16 @@ void PdfPagesView::paintPage(QPainter &painter, int page)
     const auto span = tilesInView(page, tiles);
     if (!span)
         return;
-    bool missing = false;
     for (int tile = span->first; tile <= span->second; ++tile) {
         const int y = tile * tiles.rows;
         if (const QImage *image = _tiles.object(TileKey{page, tile})) {
             painter.drawImage(QPointF(0, y / tiles.ratio), *image);
         } else {
-            missing = true;
+            // Asked for when it came into view; drawn when it arrives.
             const qreal rows = qMin(tiles.rows, tiles.pixels.height() - y);
             painter.fillRect(QRectF(0, y / tiles.ratio, tiles.pixels.width() / tiles.ratio, rows / tiles.ratio),
                              st::kPdfPlaceholderColor);
         }
-    }
-    if (missing) {
-        _paintedMissing = true;
-        askForTilesSoon();
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(st::kPdfMatchColor);

@@ -81,6 +81,7 @@ signals:
 protected:
     void layoutSubviews() override;
     void contentOffsetDidChange() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct TileKey {
@@ -102,7 +103,8 @@ private:
     [[nodiscard]] PageTiles pageTiles(int page) const;
     // The tiles of page `page` that cover the part of it in view, first and last.
     [[nodiscard]] std::optional<std::pair<int, int>> tilesInView(int page, const PageTiles &tiles) const;
-    // Asks the worker, on the next pass of the event loop, for the tiles in view not drawn yet.
+    // Asks the worker, on the next pass of the event loop, for the tiles in view not drawn yet
+    // (when the view moves, is laid out or shown, and when a tile arrives).
     void askForTilesSoon();
     void askForTiles();
     void documentRead(bool ok);
@@ -111,7 +113,6 @@ private:
     std::unique_ptr<PdfTileWorker> _worker; // while a document is shown
     bool _loaded = false;
     bool _askPosted = false;
-    bool _paintedMissing = false; // a paint showed a placeholder since the last ask
     // Tiles of an earlier layout or document that arrive late are dropped.
     int _generation = 0;
     Refusal _refusal = Refusal::None;
