@@ -1,7 +1,7 @@
 // Any bytes as a PDF document of the document reader: the check program's reading
 // (bounds, keyword search, every page drawn) with its deadline, then the PDF view's
-// showing of what it passed, and the tiles of the first screen and of a later one
-// rendered, within the view's pixel budget.
+// showing of what it passed (its worker reading it again), and the tiles of the first screen
+// and of a later one drawn by the worker, within the view's pixel budget.
 #include "fuzz/FuzzSupport.h"
 
 #include "Classes/StockDetail/PdfCheck.h"
@@ -38,6 +38,14 @@ stockdetail::PdfCheck checked(const QByteArray &data)
     return check;
 }
 
+// Until the view's worker has read the document and drawn what was asked of it.
+void waitForWorker()
+{
+    while (stockdetail::PdfPagesView::tilesPending() > 0)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
@@ -46,6 +54,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
     QCoreApplication::addLibraryPath(QString::fromUtf8(qmFuzzCheckProgramDir()));
     gView = new stockdetail::PdfPagesView();
     gView->setFrame(kPhone);
+    // The view asks its worker only for the tiles of a view on show.
+    gView->show();
     return 0;
 }
 
@@ -59,9 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (shown) {
         if (gView->pageCount() <= 0 || gView->pageCount() > stockdetail::kMaxPdfPages)
             std::abort();
+        waitForWorker();
         static_cast<void>(gView->grab());
+        waitForWorker();
         gView->setContentOffset(QPointF(0, gView->contentSize().height() / 2));
         static_cast<void>(gView->grab());
+        waitForWorker();
         gView->setContentOffset(QPointF());
         if (gView->cachedPixels() > stockdetail::PdfPagesView::kMaxCachedPixels)
             std::abort();

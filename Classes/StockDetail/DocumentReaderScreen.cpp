@@ -187,11 +187,21 @@ void DocumentReaderScreen::pdfChecked(const QByteArray &data, const PdfCheck &ch
         _pdfView = new PdfPagesView(view());
         _pdfView->setFrame(QRectF(view()->rect()));
         view()->addSubview(_pdfView);
+        connect(_pdfView, &PdfPagesView::loaded, this, &DocumentReaderScreen::pdfLoaded);
         // The loading view stays above the document until it is shown.
         if (loadingView())
             loadingView()->raise();
     }
     if (!_pdfView->setDocument(data, check)) {
+        qCWarning(lcReader) << "document refused:" << pdfRefusalText(_pdfView->refusal());
+        showFailure();
+    }
+    // Else the view's worker reads the document off the main thread: pdfLoaded.
+}
+
+void DocumentReaderScreen::pdfLoaded(bool shown)
+{
+    if (!shown) {
         qCWarning(lcReader) << "document refused:" << pdfRefusalText(_pdfView->refusal());
         showFailure();
         return;

@@ -26,7 +26,8 @@ namespace stockdetail {
 // count logged. With indexTag 1 the bar offers a share sheet for the news item.
 // A PDF reply is read by the check program first (PdfCheckRun); one past its bounds (its
 // bytes and download time here, its pages, reading time and memory in the check) ends as a
-// failed load does: the loading view goes and nothing is shown.
+// failed load does: the loading view goes and nothing is shown. A document it passed is read
+// again off the main thread by the PDF view's worker; the loading view stays until then.
 //
 // Openers call loadRequestWithUrl, setTitle, optionally setKeyWordStr, setModel and
 // setIndexTag, then push the reader.
@@ -84,6 +85,7 @@ private:
     void replyFinished();
     void showPdf(const QByteArray &data);
     void pdfChecked(const QByteArray &data, const PdfCheck &check);
+    void pdfLoaded(bool shown);
     void showFailure();
     void loadInWebView();
     void keywordCounted(int count);

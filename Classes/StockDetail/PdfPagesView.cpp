@@ -3,7 +3,6 @@
 #include "Classes/StockDetail/StockDetailStyle.h"
 #include "Platform/Reactive/Guard.h"
 
-#include <QBuffer>
 #include <QPainter>
 
 #include <cmath>
@@ -21,7 +20,7 @@ namespace st = stockdetail::style;
 std::pair<int, int> tileSpan(qreal top, qreal bottom, int tileRows)
 {
     const int first = qMax(0, int(top) / tileRows);
-    const int last = qMax(first, int(std::ceil(bottom)) / tileRows);
+    const int last = qMax(first, (int(std::ceil(bottom)) - 1) / tileRows);
     return {first, last};
 }
 
@@ -38,51 +37,54 @@ PdfPagesView::~PdfPagesView()
 {
     // Tens of megabytes of tiles and the document's own pages go here.
     _tiles.clear();
-    if (_document)
-        _document->close();
-    _document.reset();
+    // Nothing of the worker reaches this view any more; its thread ends by itself.
+    _worker.reset();
+}
+
+int PdfPagesView::tilesPending()
+{
+    return PdfTileWorker::pending();
 }
 
 bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
 {
-    if (_document)
-        _document->close();
+    _worker.reset();
+    _loaded = false;
+    ++_generation;
     _tiles.clear();
     _tilesRendered = 0;
     _matches.clear();
     _matchCount = 0;
-    delete _buffer;
-    _buffer = nullptr;
-    _data = QByteArray();
+    _pageSizes.clear();
     _refusal = check.refusal;
     if (_refusal == Refusal::None) {
-        // The document reads from the buffer for as long as it is open.
-        _data = data;
-        _buffer = new QBuffer(&_data, this);
-        _buffer->open(QIODevice::ReadOnly);
-        if (!_document)
-            _document = makePdfDocumentBackend();
-        if (!_document || !_document->load(_buffer) || _document->pageCount() != check.pageSizes.size())
-            _refusal = Refusal::Unreadable;
-    }
-    if (_refusal != Refusal::None) {
-        if (_document)
-            _document->close();
-        // Nothing of a refused document stays.
-        delete _buffer;
-        _buffer = nullptr;
-        _data = QByteArray();
-    } else {
+        _pageSizes = check.pageSizes;
         _matches = check.matches;
         _matchCount = check.matchCount;
+        _worker = std::make_unique<PdfTileWorker>(
+            this, data, _pageSizes, [this](bool ok) { documentRead(ok); },
+            [this](const PdfTile &tile, const QImage &image) { tileDrawn(tile, image); });
     }
     buildPages();
     return _refusal == Refusal::None;
 }
 
-int PdfPagesView::pageCount() const
+void PdfPagesView::documentRead(bool ok)
 {
-    return _document ? _document->pageCount() : 0;
+    if (!ok) {
+        // Not the document the check read: nothing of it stays.
+        _worker.reset();
+        _refusal = Refusal::Unreadable;
+        _pageSizes.clear();
+        _matches.clear();
+        _matchCount = 0;
+        buildPages();
+        emit loaded(false);
+        return;
+    }
+    _loaded = true;
+    askForTilesSoon();
+    emit loaded(true);
 }
 
 QList<QRectF> PdfPagesView::matchRects(int page) const
@@ -102,9 +104,19 @@ QList<ui::View *> PdfPagesView::pageViews() const
     return views;
 }
 
+QList<QPair<int, int>> PdfPagesView::tilesWaiting() const
+{
+    QList<QPair<int, int>> tiles;
+    if (_worker) {
+        for (const PdfTile &tile : _worker->waiting())
+            tiles.append({tile.page, tile.index});
+    }
+    return tiles;
+}
+
 qreal PdfPagesView::pageScale(int page) const
 {
-    const QSizeF points = _document->pagePointSize(page);
+    const QSizeF points = _pageSizes.value(page);
     const qreal width = frame().width() - 2 * st::kPdfPageMargin;
     return points.width() > 0 ? width / points.width() : 1;
 }
@@ -136,52 +148,138 @@ void PdfPagesView::layoutSubviews()
     if (width == _layoutWidth)
         return;
     _layoutWidth = width;
+    // Tiles of the old width, drawn or on their way, are of no use.
+    ++_generation;
     _tiles.clear();
     qreal y = st::kPdfPageMargin;
     for (int i = 0; i < _pages.size(); ++i) {
-        const qreal height = _document->pagePointSize(i).height() * pageScale(i);
+        const qreal height = _pageSizes.value(i).height() * pageScale(i);
         _pages.at(i)->setFrame(st::kPdfPageMargin, y, width - 2 * st::kPdfPageMargin, height);
         y += height + st::kPdfPageMargin;
     }
     setContentSize(QSizeF(width, y));
+    askForTilesSoon();
+}
+
+void PdfPagesView::showEvent(QShowEvent *event)
+{
+    ui::ScrollView::showEvent(event);
+    askForTilesSoon();
+}
+
+void PdfPagesView::contentOffsetDidChange()
+{
+    ui::ScrollView::contentOffsetDidChange();
+    // Tiles asked for that have left the view are dropped before the worker takes them up.
+    askForTilesSoon();
+}
+
+PdfPagesView::PageTiles PdfPagesView::pageTiles(int page) const
+{
+    PageTiles tiles;
+    const ui::View *view = _pages.value(page);
+    if (!view)
+        return tiles;
+    tiles.ratio = view->devicePixelRatioF();
+    tiles.pixels = (view->frame().size() * tiles.ratio).toSize();
+    if (!tiles.pixels.isEmpty())
+        tiles.rows = int(qMax<qint64>(1, kMaxTilePixels / tiles.pixels.width()));
+    return tiles;
+}
+
+std::optional<std::pair<int, int>> PdfPagesView::tilesInView(int page, const PageTiles &tiles) const
+{
+    const ui::View *view = _pages.value(page);
+    if (!view || tiles.rows <= 0)
+        return std::nullopt;
+    // Only the part of the page inside the scroll view's bounds is drawn, tile by tile;
+    // the tiles are whole pixel rows of the page, as many as the pixel budget allows.
+    const QRectF frame = view->frame();
+    const QRectF visible = QRectF(contentOffset(), QSizeF(size())).intersected(frame);
+    if (visible.isEmpty())
+        return std::nullopt;
+    const qreal top = (visible.top() - frame.top()) * tiles.ratio;
+    const qreal bottom = (visible.bottom() - frame.top()) * tiles.ratio;
+    auto [first, last] = tileSpan(top, bottom, tiles.rows);
+    last = qMin(last, (tiles.pixels.height() - 1) / tiles.rows);
+    if (last < first)
+        return std::nullopt;
+    return std::make_pair(first, last);
+}
+
+void PdfPagesView::askForTilesSoon()
+{
+    if (_askPosted || !_worker)
+        return;
+    _askPosted = true;
+    // Once a pass of the event loop, whatever scrolled and painted in it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, pending = PdfTileWorker::countWork()] {
+            _askPosted = false;
+            askForTiles();
+        },
+        Qt::QueuedConnection);
+}
+
+void PdfPagesView::askForTiles()
+{
+    if (!_worker || !_loaded)
+        return;
+    QList<PdfTile> wanted;
+    // A view off screen (its screen covered) wants nothing; it asks again when shown.
+    if (isVisible()) {
+        for (int page = 0; page < _pages.size(); ++page) {
+            const PageTiles tiles = pageTiles(page);
+            const auto span = tilesInView(page, tiles);
+            if (!span)
+                continue;
+            for (int tile = span->first; tile <= span->second; ++tile) {
+                if (_tiles.contains(TileKey{page, tile}))
+                    continue;
+                const int y = tile * tiles.rows;
+                const QRect clip(0, y, tiles.pixels.width(), qMin(tiles.rows, tiles.pixels.height() - y));
+                wanted.append(PdfTile{page, tile, tiles.pixels, clip, tiles.ratio, _generation});
+            }
+        }
+    }
+    _worker->request(wanted);
+}
+
+void PdfPagesView::tileDrawn(const PdfTile &tile, const QImage &image)
+{
+    if (_worker)
+        _worker->delivered(tile);
+    if (tile.generation != _generation || image.isNull())
+        return;
+    auto kept = std::make_unique<QImage>(image);
+    kept->setDevicePixelRatio(tile.ratio);
+    ++_tilesRendered;
+    // A tile costs at most kMaxTilePixels, far below the cache's bound, so the cache always
+    // takes it (and drops older tiles to make room).
+    _tiles.insert(TileKey{tile.page, tile.index}, kept.release(), qint64(tile.clip.width()) * tile.clip.height());
+    if (ui::View *page = _pages.value(tile.page))
+        page->update(QRectF(QPointF(0, tile.clip.y() / tile.ratio), QSizeF(tile.clip.size()) / tile.ratio).toAlignedRect());
+    // A tile in view that the cache let go to make room is asked for again.
+    askForTilesSoon();
 }
 
 void PdfPagesView::paintPage(QPainter &painter, int page)
 {
-    const ui::View *view = _pages.value(page);
-    if (!view)
+    const PageTiles tiles = pageTiles(page);
+    const auto span = tilesInView(page, tiles);
+    if (!span)
         return;
-    const QRectF frame = view->frame();
-    const qreal ratio = view->devicePixelRatioF();
-    const QSize pixels = (frame.size() * ratio).toSize();
-    if (pixels.isEmpty())
-        return;
-    // Only the part of the page inside the scroll view's bounds is drawn, tile by tile;
-    // the tiles are whole pixel rows of the page, as many as the pixel budget allows.
-    const QRectF visible = QRectF(contentOffset(), QSizeF(size())).intersected(frame);
-    if (visible.isEmpty())
-        return;
-    const int tileRows = int(qMax<qint64>(1, kMaxTilePixels / pixels.width()));
-    const qreal top = (visible.top() - frame.top()) * ratio;
-    const qreal bottom = (visible.bottom() - frame.top()) * ratio;
-    const auto [first, last] = tileSpan(top, bottom, tileRows);
-    for (int tile = first; tile <= last; ++tile) {
-        const int y = tile * tileRows;
-        if (y >= pixels.height())
-            break;
-        const TileKey key{page, tile};
-        QImage *image = _tiles.object(key);
-        if (!image) {
-            const QRect clip(0, y, pixels.width(), qMin(tileRows, pixels.height() - y));
-            auto rendered = std::make_unique<QImage>(_document->render(page, pixels, clip));
-            rendered->setDevicePixelRatio(ratio);
-            ++_tilesRendered;
-            image = rendered.get();
-            // A tile costs at most kMaxTilePixels, far below the cache's bound, so the
-            // cache always takes it (and drops older tiles to make room).
-            _tiles.insert(key, rendered.release(), qint64(clip.width()) * clip.height());
+    for (int tile = span->first; tile <= span->second; ++tile) {
+        const int y = tile * tiles.rows;
+        if (const QImage *image = _tiles.object(TileKey{page, tile})) {
+            painter.drawImage(QPointF(0, y / tiles.ratio), *image);
+        } else {
+            // Asked for when it came into view; drawn when it arrives.
+            const qreal rows = qMin(tiles.rows, tiles.pixels.height() - y);
+            painter.fillRect(QRectF(0, y / tiles.ratio, tiles.pixels.width() / tiles.ratio, rows / tiles.ratio),
+                             st::kPdfPlaceholderColor);
         }
-        painter.drawImage(QPointF(0, y / ratio), *image);
     }
     painter.setPen(Qt::NoPen);
     painter.setBrush(st::kPdfMatchColor);

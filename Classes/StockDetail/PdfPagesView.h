@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Classes/StockDetail/PdfCheck.h"
-#include "Classes/StockDetail/PdfDocumentBackend.h"
+#include "Classes/StockDetail/PdfTileWorker.h"
 #include "Platform/UI/ScrollView.h"
 
 #include <QByteArray>
@@ -9,12 +9,13 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPair>
 #include <QPointer>
 #include <QRectF>
 
 #include <memory>
-
-class QBuffer;
+#include <optional>
+#include <utility>
 
 namespace stockdetail {
 
@@ -23,10 +24,14 @@ namespace stockdetail {
 //
 // The view shows only a document that the check program has read (PdfCheckRun): its pages
 // are within the check's bounds, and the PDF library has read and drawn each of them
-// there, in a process of its own, before this one does. A page is rendered in tiles of at
-// most kMaxTilePixels, and only the tiles that scroll into view; rendered tiles are kept up
-// to kMaxCachedPixels, the least recently drawn dropped first. So a page of 1 x 14,400
-// points costs what the part of it on screen costs.
+// there, in a process of its own, before this one does. The view lays its pages out from the
+// check's page sizes; the document is read again and drawn by a worker thread with a document
+// of its own (PdfTileWorker), so the main thread never waits on the PDF library. A page is drawn
+// in tiles of at most kMaxTilePixels, and only the tiles in view: a tile not drawn yet shows as a
+// grey placeholder until the worker's tile arrives, and a tile that has left the view before the
+// worker took it up is never drawn. Drawn tiles are kept up to kMaxCachedPixels, the least
+// recently drawn dropped first. So a page of 1 x 14,400 points costs what the part of it on screen
+// costs.
 class PdfPagesView : public ui::ScrollView {
     Q_OBJECT
 public:
@@ -42,12 +47,14 @@ public:
     explicit PdfPagesView(QWidget *parent = nullptr);
     ~PdfPagesView() override;
 
-    // Shows the document in `data` as `check` found it, with the matches it found marked;
-    // false (and nothing shown) when the check refused it, refusal() telling why, or when
-    // the document read here is not the one the check read (Unreadable).
+    // Shows the document in `data` as `check` found it, with the matches it found marked:
+    // its pages at once (placeholders), then loaded() once the worker has read it. False (and
+    // nothing shown) when the check refused it, refusal() telling why.
     bool setDocument(const QByteArray &data, const PdfCheck &check);
     [[nodiscard]] Refusal refusal() const { return _refusal; }
-    [[nodiscard]] int pageCount() const;
+    [[nodiscard]] int pageCount() const { return int(_pageSizes.size()); }
+    // The worker has read the document and draws its tiles.
+    [[nodiscard]] bool isLoaded() const { return _loaded; }
 
     // How many matches of its keyword the check found (all of them, also past the
     // rectangles it keeps).
@@ -57,12 +64,24 @@ public:
     // The views of the pages, top first.
     [[nodiscard]] QList<ui::View *> pageViews() const;
 
-    // Tiles rendered since the document was set, and the pixels of those kept now.
+    // Tiles drawn and shown since the document was set, and the pixels of those kept now.
     [[nodiscard]] int tilesRendered() const { return _tilesRendered; }
     [[nodiscard]] qint64 cachedPixels() const { return _tiles.totalCost(); }
+    // The tiles waiting for the worker, as (page, tile number down the page), first to draw first.
+    [[nodiscard]] QList<QPair<int, int>> tilesWaiting() const;
+    // Documents being read and tiles asked for that have not reached their view yet (or been
+    // dropped), in the whole app (tests that wait until the app is quiet).
+    [[nodiscard]] static int tilesPending();
+
+signals:
+    // The worker has read the document: shown (true), or what it read is not the document the
+    // check read (false: refusal() is Unreadable and nothing is shown any more).
+    void loaded(bool shown);
 
 protected:
     void layoutSubviews() override;
+    void contentOffsetDidChange() override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct TileKey {
@@ -71,16 +90,33 @@ private:
         friend bool operator==(const TileKey &, const TileKey &) = default;
         friend size_t qHash(const TileKey &key, size_t seed = 0) { return qHashMulti(seed, key.page, key.tile); }
     };
+    // How page `page` is cut into tiles at its current size.
+    struct PageTiles {
+        QSize pixels;
+        qreal ratio = 1;
+        int rows = 0; // pixel rows a tile
+    };
 
     void buildPages();
     void paintPage(QPainter &painter, int page);
     [[nodiscard]] qreal pageScale(int page) const;
+    [[nodiscard]] PageTiles pageTiles(int page) const;
+    // The tiles of page `page` that cover the part of it in view, first and last.
+    [[nodiscard]] std::optional<std::pair<int, int>> tilesInView(int page, const PageTiles &tiles) const;
+    // Asks the worker, on the next pass of the event loop, for the tiles in view not drawn yet
+    // (when the view moves, is laid out or shown, and when a tile arrives).
+    void askForTilesSoon();
+    void askForTiles();
+    void documentRead(bool ok);
+    void tileDrawn(const PdfTile &tile, const QImage &image);
 
-    // Made with the first document (the PDF library is loaded then); null while none was set.
-    std::unique_ptr<PdfDocumentBackend> _document;
-    QBuffer *_buffer = nullptr;
-    QByteArray _data;
+    std::unique_ptr<PdfTileWorker> _worker; // while a document is shown
+    bool _loaded = false;
+    bool _askPosted = false;
+    // Tiles of an earlier layout or document that arrive late are dropped.
+    int _generation = 0;
     Refusal _refusal = Refusal::None;
+    QList<QSizeF> _pageSizes; // points, from the check
     QList<QPointer<ui::View>> _pages;
     QCache<TileKey, QImage> _tiles;
     int _tilesRendered = 0;

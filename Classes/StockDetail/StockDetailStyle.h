@@ -69,6 +69,8 @@ inline constexpr qreal kPanelRowHeight = 15;
 inline constexpr const QColor &kReaderBackground = kNight;
 inline constexpr qreal kPdfPageMargin = 8;
 inline const QColor kPdfMatchColor{255, 255, 0, 110};
+// A tile of a page not drawn yet.
+inline const QColor kPdfPlaceholderColor{232, 232, 232};
 inline constexpr qreal kTextReaderBarsHeight = 64;
 inline const QColor kShareBackingColor{51, 51, 51, 128};
 inline constexpr qreal kShareSheetHeight = 230;

@@ -223,6 +223,8 @@ protected:
             for (int step = 0; step <= kSteps; ++step) {
                 const qreal y = step < kSteps / 2 ? step * pdf->frame().height() : end * step / kSteps;
                 pdf->setContentOffset(QPointF(0, qMin(y, end)));
+                // The view's worker draws what is in view.
+                EXPECT_TRUE(QTest::qWaitFor([] { return stockdetail::PdfPagesView::tilesPending() == 0; }, kCaseTimeoutMs));
                 static_cast<void>(window().grab());
                 if (step == 1 || step == kSteps / 2 || step == kSteps * 3 / 4 || step == kSteps)
                     qmtest::saveScreenshot(&window(), QStringLiteral("hostile-tall-page-%1").arg(step));

@@ -1870,6 +1870,9 @@ bool MonkeyTest::outsideQuiet(QString *busy)
     // A downloaded PDF is read by the check program, in a process of its own.
     if (stockdetail::PdfCheckRun::runningCount() > 0)
         return say(QStringLiteral("%1 PDF checks").arg(stockdetail::PdfCheckRun::runningCount()));
+    // A shown PDF is read and drawn by its view's worker thread.
+    if (stockdetail::PdfPagesView::tilesPending() > 0)
+        return say(QStringLiteral("%1 PDF tiles").arg(stockdetail::PdfPagesView::tilesPending()));
     // Replies the gateway holds back (its delay) wait on its timers.
     for (const QTimer *timer : gateway().findChildren<QTimer *>()) {
         if (timer->isActive() && timer->interval() != gateway().tickInterval())
