@@ -22,6 +22,7 @@
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Classes/StockDetail/PdfPagesView.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
@@ -163,7 +164,7 @@ void scrollDocument(benchmark::State &state, const std::function<QString(gateway
             break;
         }
         // Its first screen drawn.
-        runUntil([] { return stockdetail::PdfPagesView::tilesPending() == 0; }, kLoadMs);
+        runUntil([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, kLoadMs);
         const qint64 openGap = app.longestGapNs();
         const qint64 openEvent = app.longestEventNs();
         const qint64 openEventCpu = app.mostEventCpuNs();
@@ -200,7 +201,7 @@ void scrollDocument(benchmark::State &state, const std::function<QString(gateway
         // Until what the last screen shows is drawn.
         QElapsedTimer settle;
         settle.start();
-        runUntil([] { return stockdetail::PdfPagesView::tilesPending() == 0; }, kLoadMs);
+        runUntil([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, kLoadMs);
         const qint64 settled = settle.elapsed();
         const qint64 scrollGap = app.longestGapNs();
         const qint64 scrollEvent = app.longestEventNs();

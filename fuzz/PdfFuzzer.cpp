@@ -6,6 +6,7 @@
 
 #include "Classes/StockDetail/PdfCheck.h"
 #include "Classes/StockDetail/PdfPagesView.h"
+#include "Platform/Foundation/TestHooks.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -41,7 +42,7 @@ stockdetail::PdfCheck checked(const QByteArray &data)
 // Until the view's worker has read the document and drawn what was asked of it.
 void waitForWorker()
 {
-    while (stockdetail::PdfPagesView::tilesPending() > 0)
+    while (foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QCoreApplication::processEvents();
 }

@@ -1,6 +1,7 @@
 #include "Classes/StockDetail/PdfCheck.h"
 
 #include "Platform/Foundation/ProgramFiles.h"
+#include "Platform/Foundation/TestHooks.h"
 
 #include <QDataStream>
 #include <QFileInfo>
@@ -26,8 +27,15 @@ constexpr char kInputMagic[] = "qm-pdf-check-input 1";
 constexpr char kAnswerMagic[] = "qm-pdf-check-answer 1";
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
-// Checks running in the app (main thread only).
-int gRunning = 0;
+// Checks running in the app (main thread only), told to tests that wait until the app is quiet.
+int &running()
+{
+    static int count = [] {
+        foundation::TestHooks::registerPendingWork(foundation::TestHooks::kPendingPdfChecks, [] { return running(); });
+        return 0;
+    }();
+    return count;
+}
 
 bool underSanitizer()
 {
@@ -146,11 +154,6 @@ PdfCheckRun::PdfCheckRun(QObject *parent)
     });
 }
 
-int PdfCheckRun::runningCount()
-{
-    return gRunning;
-}
-
 PdfCheckRun::~PdfCheckRun()
 {
     // Nothing of the program reaches this object again; it goes with it.
@@ -181,7 +184,7 @@ void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chr
     _answer.clear();
     _tooLarge = false;
     _process = new QProcess(this);
-    ++gRunning;
+    ++running();
     _process->setProgram(program);
     _process->setStandardErrorFile(QProcess::nullDevice());
     if (!underSanitizer()) {
@@ -232,7 +235,7 @@ void PdfCheckRun::releaseProgram()
 {
     if (!_process)
         return;
-    --gRunning;
+    --running();
     _process->disconnect(this);
     if (_process->state() != QProcess::NotRunning) {
         // Killed, the program is gone within milliseconds: reaped here, so that no

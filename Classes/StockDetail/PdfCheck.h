@@ -77,9 +77,6 @@ public:
 
     void start(const QByteArray &data, const QString &keyword, std::chrono::milliseconds deadline = kDeadline);
     [[nodiscard]] bool isRunning() const { return _process != nullptr; }
-    // Checks started and not yet finished, in the whole app (tests that wait until the
-    // app is quiet).
-    [[nodiscard]] static int runningCount();
 
     // Where the check program is looked for, first found first.
     [[nodiscard]] static QStringList programCandidates();

@@ -41,11 +41,6 @@ PdfPagesView::~PdfPagesView()
     _worker.reset();
 }
 
-int PdfPagesView::tilesPending()
-{
-    return PdfTileWorker::pending();
-}
-
 bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
 {
     _worker.reset();

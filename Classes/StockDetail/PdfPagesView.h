@@ -69,9 +69,6 @@ public:
     [[nodiscard]] qint64 cachedPixels() const { return _tiles.totalCost(); }
     // The tiles waiting for the worker, as (page, tile number down the page), first to draw first.
     [[nodiscard]] QList<QPair<int, int>> tilesWaiting() const;
-    // Documents being read and tiles asked for that have not reached their view yet (or been
-    // dropped), in the whole app (tests that wait until the app is quiet).
-    [[nodiscard]] static int tilesPending();
 
 signals:
     // The worker has read the document: shown (true), or what it read is not the document the

@@ -1,6 +1,7 @@
 #include "Classes/StockDetail/PdfTileWorker.h"
 
 #include "Classes/StockDetail/PdfDocumentBackend.h"
+#include "Platform/Foundation/TestHooks.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -145,6 +146,11 @@ PdfTileWorker::PdfTileWorker(QObject *receiver, const QByteArray &data, const QL
                              Drawn drawn)
     : _shared(std::make_shared<Shared>())
 {
+    static const bool counted = [] {
+        foundation::TestHooks::registerPendingWork(foundation::TestHooks::kPendingPdfTiles, [] { return pending(); });
+        return true;
+    }();
+    Q_UNUSED(counted);
     _shared->data = data;
     _shared->pageSizes = pageSizes;
     _shared->loaded = std::move(loaded);

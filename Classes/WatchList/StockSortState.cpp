@@ -1,5 +1,7 @@
 #include "Classes/WatchList/StockSortState.h"
 
+#include "Platform/Foundation/TestHooks.h"
+
 #include <QElapsedTimer>
 
 namespace watchlist {
@@ -10,12 +12,6 @@ const QString kSort = QStringLiteral("sort.png");
 const QString kSortDown = QStringLiteral("sort_down.png");
 const QString kSortUp = QStringLiteral("sort_up.png");
 
-StockSortState::Clock &defaultClock()
-{
-    static StockSortState::Clock clock;
-    return clock;
-}
-
 } // namespace
 
 StockSortState::StockSortState(Clock clock)
@@ -23,17 +19,12 @@ StockSortState::StockSortState(Clock clock)
     , _images{QStringLiteral("porti_edit.png"), kSort, kSort}
 {
     if (!_clock)
-        _clock = defaultClock();
+        _clock = foundation::TestHooks::throttleClock();
     if (!_clock) {
         auto timer = std::make_shared<QElapsedTimer>();
         timer->start();
         _clock = [timer] { return timer->elapsed(); };
     }
-}
-
-void StockSortState::setDefaultClock(Clock clock)
-{
-    defaultClock() = std::move(clock);
 }
 
 StockSortState::TapResult StockSortState::tap(int item)

@@ -27,12 +27,9 @@ public:
 
     enum class TapResult { OpenEdit, Sort };
 
-    // A null clock reads the default clock: a monotonic system clock, unless
-    // setDefaultClock() gave another.
+    // A null clock reads the throttle clock a test set (foundation::TestHooks), else a
+    // monotonic system clock.
     explicit StockSortState(Clock clock = {});
-    // The clock of states made from now on without one (null: the system's again); tests
-    // that move time themselves put every watch list on their clock.
-    static void setDefaultClock(Clock clock);
 
     TapResult tap(int item);
 

@@ -1,13 +1,13 @@
 #include "Platform/Foundation/Dispatch.h"
 
+#include "Platform/Foundation/TestHooks.h"
+
 #include <QCoreApplication>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
-
-#include <atomic>
 
 namespace foundation {
 namespace {
@@ -18,8 +18,6 @@ public:
 };
 
 Q_GLOBAL_STATIC(LowPriorityPool, lowPriorityPool)
-
-std::atomic<bool> gBackgroundOnCaller{false};
 
 bool onMainThread()
 {
@@ -78,16 +76,11 @@ void Dispatch::mainAfter(QObject *context, int ms, std::function<void()> fn)
 
 void Dispatch::background(std::function<void()> fn)
 {
-    if (gBackgroundOnCaller.load(std::memory_order_relaxed)) {
+    if (TestHooks::backgroundOnCaller()) {
         fn();
         return;
     }
     lowPriorityPool()->start(std::move(fn));
-}
-
-void Dispatch::setBackgroundOnCaller(bool on)
-{
-    gBackgroundOnCaller.store(on, std::memory_order_relaxed);
 }
 
 } // namespace foundation

@@ -20,12 +20,9 @@ public:
     // destroyed first.
     static void mainAfter(QObject *context, int ms, std::function<void()> fn);
 
-    // Runs `fn` on a thread of a low-priority pool (QThread::LowPriority).
+    // Runs `fn` on a thread of a low-priority pool (QThread::LowPriority); at once on the
+    // calling thread while TestHooks::backgroundOnCaller() is on.
     static void background(std::function<void()> fn);
-    // While on, background() runs `fn` at once on the calling thread instead: what it
-    // brings back is then queued in the order the work was sent, whatever the machine's
-    // threads do (tests that replay a run).
-    static void setBackgroundOnCaller(bool on);
 };
 
 } // namespace foundation

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/Dispatch.h"
 #include "Platform/Foundation/OwnerOnly.h"
 #include "Platform/Foundation/ReplyLimit.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/PictureDecoder.h"
@@ -110,6 +111,11 @@ public:
     {
         static PictureLoader *const kLoader = new PictureLoader(); // kept, like its manager
         return *kLoader;
+    }
+
+    PictureLoader()
+    {
+        foundation::TestHooks::registerPendingWork(foundation::TestHooks::kPendingPictures, [this] { return pending(); });
     }
 
     // Starts or joins the download of `url`; `done` runs later, once, unless cancelled.
@@ -449,11 +455,6 @@ void ImageView::fetched(const Image &image)
 int ImageView::downloadsInFlight()
 {
     return PictureLoader::shared().downloads();
-}
-
-int ImageView::picturesPending()
-{
-    return PictureLoader::shared().pending();
 }
 
 void ImageView::setImageCacheDirectory(const QString &directory)

@@ -68,9 +68,6 @@ public:
 
     // Downloads of pictures running now for every image view (tests).
     [[nodiscard]] static int downloadsInFlight();
-    // Pictures asked for and not yet shown or given up: downloading or being decoded
-    // off the main thread (tests that wait until the app is quiet).
-    [[nodiscard]] static int picturesPending();
 
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF &size) const override;
 

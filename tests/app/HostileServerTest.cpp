@@ -14,13 +14,14 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Classes/StockDetail/PdfPagesView.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "Platform/Services/ReconnectingWebSocket.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Web/WebView.h"
-#include "tests/support/ReaderTestSupport.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -224,7 +225,7 @@ protected:
                 const qreal y = step < kSteps / 2 ? step * pdf->frame().height() : end * step / kSteps;
                 pdf->setContentOffset(QPointF(0, qMin(y, end)));
                 // The view's worker draws what is in view.
-                EXPECT_TRUE(QTest::qWaitFor([] { return stockdetail::PdfPagesView::tilesPending() == 0; }, kCaseTimeoutMs));
+                EXPECT_TRUE(QTest::qWaitFor([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, kCaseTimeoutMs));
                 static_cast<void>(window().grab());
                 if (step == 1 || step == kSteps / 2 || step == kSteps * 3 / 4 || step == kSteps)
                     qmtest::saveScreenshot(&window(), QStringLiteral("hostile-tall-page-%1").arg(step));

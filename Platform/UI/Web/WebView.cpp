@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Web/WebViewBackend.h"
 #include "Platform/Foundation/ProgramFiles.h"
+#include "Platform/Foundation/TestHooks.h"
 
 #include <QFileInfo>
 #include <QLibrary>
@@ -38,16 +39,11 @@ QStringList moduleCandidates()
     return foundation::programModuleCandidates(QString::fromUtf8(qmWebEngineModuleFileName()));
 }
 
-bool &engineAllowed()
-{
-    static bool allowed = true;
-    return allowed;
-}
 
 const EngineModule *engineModule()
 {
     static bool tried = false;
-    if (!engineAllowed() && !loadedModule())
+    if (!foundation::TestHooks::webEngineAllowed() && !loadedModule())
         return nullptr;
     if (tried)
         return loadedModule();
@@ -111,11 +107,6 @@ WebView::~WebView()
 bool WebView::isEngineLoaded()
 {
     return loadedModule() != nullptr;
-}
-
-void WebView::setEngineAllowed(bool allowed)
-{
-    engineAllowed() = allowed;
 }
 
 void WebView::deleteSharedCookie(const QString &name, const QUrl &url)

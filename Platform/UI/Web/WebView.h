@@ -45,11 +45,6 @@ public:
 
     // Whether the browser engine's module is loaded (the first web view loads it).
     [[nodiscard]] static bool isEngineLoaded();
-    // Whether web views may load the engine's module (true by default). A test that
-    // must start none of the engine's processes turns it off before the first web view;
-    // the views it makes then stay empty, as when the module is missing. Main thread.
-    static void setEngineAllowed(bool allowed);
-
     // Removes the shared store's cookies called `name` that a request to `url` would
     // carry; every cookie of the shared store when `name` is empty. Loads nothing: before
     // the first web view there are no cookies.

@@ -1,6 +1,7 @@
 // The check program that reads every downloaded PDF before the app does: what it finds and
 // refuses, its deadline, and the app's read of its answer.
 #include "Classes/StockDetail/PdfCheck.h"
+#include "Platform/Foundation/TestHooks.h"
 
 #include "tests/support/LoggedMessages.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -97,7 +98,7 @@ TEST(PdfCheckTest, ADocumentThePdfLibraryNeverEndsReadingIsGivenUpAtTheDeadline)
     EXPECT_TRUE(check->pageSizes.isEmpty());
     // The run, gone at once after its answer, leaves no program running behind it.
     EXPECT_FALSE(warnings.text().contains(QLatin1String("QProcess"))) << warnings.text().toStdString();
-    EXPECT_EQ(PdfCheckRun::runningCount(), 0);
+    EXPECT_EQ(foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfChecks), 0);
 
     // The next document is read as ever.
     const std::optional<PdfCheck> next = runCheck(gateway::sizedPdf(595, 842, 1), QString());

@@ -6,6 +6,7 @@
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Classes/StockDetail/PdfPagesView.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "tests/support/LoggedMessages.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
@@ -140,7 +141,7 @@ TEST_F(PdfTilesTest, TilesOfAPlaceLeftAreDroppedBeforeTheWorkerTakesThem)
         EXPECT_EQ(tile.second, 300) << "tile " << tile.second << " of the place left still waits";
 
     ASSERT_TRUE(waitUntilDrawn(pdf));
-    EXPECT_TRUE(QTest::qWaitFor([] { return PdfPagesView::tilesPending() == 0; }, kLoadTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, kLoadTimeoutMs));
     EXPECT_TRUE(pdf->tilesWaiting().isEmpty());
 }
 
@@ -156,7 +157,7 @@ TEST_F(PdfTilesTest, TheReaderPoppedWhileATileIsDrawnGoesCleanly)
         pdf->setContentOffset(QPointF(0, 2'000'000));
         QCoreApplication::sendPostedEvents(pdf, QEvent::MetaCall);
         const qsizetype asked = pdf->tilesWaiting().size();
-        ASSERT_GT(asked + PdfPagesView::tilesPending(), 0);
+        ASSERT_GT(asked + foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles), 0);
         // Until the worker has taken a tile up; the event loop does not run, so the tile cannot
         // have reached the view.
         const QDeadlineTimer deadline(kLoadTimeoutMs);
@@ -169,7 +170,7 @@ TEST_F(PdfTilesTest, TheReaderPoppedWhileATileIsDrawnGoesCleanly)
         EXPECT_TRUE(view.isNull());
         EXPECT_TRUE(reader.isNull());
         // The tile taken up is finished on the worker and dropped there.
-        EXPECT_TRUE(QTest::qWaitFor([] { return PdfPagesView::tilesPending() == 0; }, kLoadTimeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, kLoadTimeoutMs));
     }
 
     // The next document is read and drawn as ever.

@@ -2,6 +2,7 @@
 // machine and the once-a-second throttle on a fake clock.
 #include "Classes/WatchList/StockSort.h"
 #include "Classes/WatchList/StockSortState.h"
+#include "Platform/Foundation/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -175,14 +176,14 @@ TEST(StockSortState, ThrottleLetsOneSortASecondUnlessOpened)
     EXPECT_TRUE(state.takeSortTurn()) << "a tap sorts at once";
 }
 
-TEST(StockSortState, StatesMadeWithoutAClockReadTheDefaultOne)
+TEST(StockSortState, StatesMadeWithoutAClockReadTheTestHooksThrottleClock)
 {
     qint64 now = 0;
-    watchlist::StockSortState::setDefaultClock([&] { return now; });
+    foundation::TestHooks::setThrottleClock([&] { return now; });
     watchlist::StockSortState state;
-    watchlist::StockSortState::setDefaultClock({});
+    foundation::TestHooks::setThrottleClock({});
     EXPECT_TRUE(state.takeSortTurn());
-    EXPECT_FALSE(state.takeSortTurn()) << "the default clock has not moved";
+    EXPECT_FALSE(state.takeSortTurn()) << "the throttle clock has not moved";
     now += watchlist::StockSortState::kWindowMs;
     EXPECT_TRUE(state.takeSortTurn()) << "it moved by the window";
 }

@@ -1,4 +1,5 @@
 #include "Platform/Foundation/Dispatch.h"
+#include "Platform/Foundation/TestHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 
 using foundation::Dispatch;
+using foundation::TestHooks;
 
 namespace {
 
@@ -50,7 +52,7 @@ TEST(Dispatch, BackgroundRunsOnALowPriorityThreadAndComesBackToMain)
 
 TEST(Dispatch, BackgroundOnTheCallerRunsAtOnceAndItsResultsComeBackInOrder)
 {
-    Dispatch::setBackgroundOnCaller(true);
+    TestHooks::setBackgroundOnCaller(true);
     QObject screen;
     QList<int> delivered;
     QThread *ranOn = nullptr;
@@ -60,7 +62,7 @@ TEST(Dispatch, BackgroundOnTheCallerRunsAtOnceAndItsResultsComeBackInOrder)
             Dispatch::mainAsync(&screen, [&, i] { delivered.append(i); });
         });
     }
-    Dispatch::setBackgroundOnCaller(false);
+    TestHooks::setBackgroundOnCaller(false);
     EXPECT_EQ(ranOn, mainThread());
     EXPECT_TRUE(delivered.isEmpty()) << "what it brings back is still queued";
     QCoreApplication::sendPostedEvents();

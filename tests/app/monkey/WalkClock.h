@@ -18,7 +18,7 @@
 class QObject;
 class QSocketNotifier;
 
-namespace qmtest {
+namespace qmtest::monkey {
 
 class WalkClock : public QAbstractEventDispatcher {
     Q_OBJECT
@@ -97,4 +97,4 @@ private:
     std::function<void(QObject *, qint64)> _watch;
 };
 
-} // namespace qmtest
+} // namespace qmtest::monkey

@@ -1,4 +1,8 @@
-#include "tests/app/WalkClock.h"
+#include "tests/app/monkey/WalkClock.h"
+
+// Qt's hand-over of queued window-system events (input, expose, activation) to the GUI
+// thread, which an event dispatcher of the GUI thread calls; Qt's private API (Qt6::GuiPrivate).
+#include <qpa/qwindowsysteminterface.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,15 +20,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
-// Qt's hand-over of queued window-system events (input, expose, activation) to the GUI
-// thread. Its header belongs to the platform-plugin interface, which this build does not
-// install; the function is exported by QtGui.
-class QWindowSystemInterface {
-public:
-    static bool sendWindowSystemEvents(QEventLoop::ProcessEventsFlags flags);
-};
-
-namespace qmtest {
+namespace qmtest::monkey {
 namespace {
 
 WalkClock *gInstance = nullptr;
@@ -323,4 +319,4 @@ bool WalkClock::processEvents(QEventLoop::ProcessEventsFlags flags)
     return did;
 }
 
-} // namespace qmtest
+} // namespace qmtest::monkey

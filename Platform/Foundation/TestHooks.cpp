@@ -1,0 +1,93 @@
+#include "Platform/Foundation/TestHooks.h"
+
+#include <atomic>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace foundation {
+namespace {
+
+struct Registered {
+    const char *kind;
+    std::function<int()> count;
+};
+
+std::vector<Registered> &registered()
+{
+    static std::vector<Registered> counts;
+    return counts;
+}
+
+std::atomic<bool> gBackgroundOnCaller{false};
+bool gWebEngineAllowed = true;
+
+TestHooks::Clock &throttleClockSlot()
+{
+    static TestHooks::Clock clock;
+    return clock;
+}
+
+} // namespace
+
+void TestHooks::registerPendingWork(const char *kind, std::function<int()> count)
+{
+    for (Registered &known : registered()) {
+        if (std::strcmp(known.kind, kind) == 0) {
+            known.count = std::move(count);
+            return;
+        }
+    }
+    registered().push_back({kind, std::move(count)});
+}
+
+QList<TestHooks::Pending> TestHooks::pendingWork()
+{
+    QList<Pending> pending;
+    for (const Registered &known : registered()) {
+        if (const int count = known.count ? known.count() : 0; count > 0)
+            pending.append({QString::fromLatin1(known.kind), count});
+    }
+    return pending;
+}
+
+int TestHooks::pendingWork(const char *kind)
+{
+    for (const Registered &known : registered()) {
+        if (std::strcmp(known.kind, kind) == 0)
+            return known.count ? known.count() : 0;
+    }
+    return 0;
+}
+
+void TestHooks::setBackgroundOnCaller(bool on)
+{
+    gBackgroundOnCaller.store(on, std::memory_order_relaxed);
+}
+
+bool TestHooks::backgroundOnCaller()
+{
+    return gBackgroundOnCaller.load(std::memory_order_relaxed);
+}
+
+void TestHooks::setThrottleClock(Clock clock)
+{
+    throttleClockSlot() = std::move(clock);
+}
+
+const TestHooks::Clock &TestHooks::throttleClock()
+{
+    return throttleClockSlot();
+}
+
+void TestHooks::setWebEngineAllowed(bool allowed)
+{
+    gWebEngineAllowed = allowed;
+}
+
+bool TestHooks::webEngineAllowed()
+{
+    return gWebEngineAllowed;
+}
+
+} // namespace foundation
