@@ -37,6 +37,9 @@ QuoteRowView::QuoteRowView(const QRectF &frame, const QColor &firstColumnColor, 
     _firstLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), firstColumnColor, Qt::AlignLeft);
     _priceLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignLeft);
     _volumeLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignRight);
+    // A price too wide for its third at the size its length picked shrinks further rather
+    // than lose digits; the volume's label is as wide as its text.
+    _priceLabel->setAdjustsFontSizeToFitWidth(true);
     layoutSubviews();
 }
 
