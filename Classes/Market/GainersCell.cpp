@@ -35,6 +35,9 @@ GainersCell::GainersCell(const QString &reuseIdentifier, QWidget *parent)
     styleLabel(_newestLabel, core::baseui::adaptiveBoldFont(18), Qt::AlignHCenter);
     styleLabel(_priceChangeLabel, core::baseui::adaptiveBoldFont(18), Qt::AlignHCenter);
     styleLabel(_priceRateLabel, core::baseui::adaptiveBoldFont(18), Qt::AlignHCenter);
+    // Numbers shrink to their column rather than lose digits; a name may still be cut.
+    for (ui::DrawnLabel *number : {&_newestLabel, &_priceChangeLabel, &_priceRateLabel})
+        number->setAdjustsFontSizeToFitWidth(true);
     // Above the cell's selection background, as the row's views were.
     contentView()->setPaintHandler([this](QPainter &painter) { drawRow(painter); });
     layoutLabels();

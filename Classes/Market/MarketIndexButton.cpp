@@ -36,6 +36,9 @@ MarketIndexButton::MarketIndexButton(const QRectF &frame, QWidget *parent)
     _nameLabel = makeIndexLabel(this, core::baseui::adaptiveFont(15), Qt::white, QString());
     _indexLabel = makeIndexLabel(this, core::baseui::adaptiveBoldFont(18), cell_text::kRed, QStringLiteral("--"));
     _changRateLabel = makeIndexLabel(this, core::baseui::adaptiveFont(12), cell_text::kRed, QStringLiteral("-- --"));
+    // The level and its change shrink to the tile rather than lose digits.
+    _indexLabel->setAdjustsFontSizeToFitWidth(true);
+    _changRateLabel->setAdjustsFontSizeToFitWidth(true);
     _dividerView = new ui::View(this);
     _dividerView->setBackgroundColor(QColor(160, 160, 160, 51));
     auto *tap = new ui::TapGesture(this);

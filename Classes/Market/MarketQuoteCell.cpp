@@ -20,6 +20,9 @@ MarketQuoteCell::MarketQuoteCell(const QString &reuseIdentifier, QWidget *parent
     _priceLabel = createLabelWithFont(content, core::baseui::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignRight, none);
     _priceRateLabel =
         createLabelWithFont(content, core::baseui::adaptiveBoldFont(18), cell_text::kGrey, Qt::AlignHCenter, none);
+    // Numbers shrink to their column rather than lose digits; a name may still be cut.
+    for (ui::Label *number : {_priceLabel.data(), _priceRateLabel.data()})
+        number->setAdjustsFontSizeToFitWidth(true);
     _underLineView = new ui::View(content);
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();

@@ -22,6 +22,9 @@ SectorCell::SectorCell(const QString &reuseIdentifier, QWidget *parent)
     _leadNameLabel = label(14, Qt::white, Qt::AlignHCenter);
     _leadRateLabel = label(12, cell_text::kGrey, Qt::AlignHCenter);
     _leadPriceLabel = label(12, cell_text::kGrey, Qt::AlignHCenter);
+    // Numbers shrink to their column rather than lose digits; a name may still be cut.
+    for (ui::Label *number : {_priceLabel.data(), _leadRateLabel.data(), _leadPriceLabel.data()})
+        number->setAdjustsFontSizeToFitWidth(true);
     _underLineView = new ui::View(contentView());
     _underLineView->setBackgroundColor(QColor(160, 160, 160, 51));
     layoutLabels();

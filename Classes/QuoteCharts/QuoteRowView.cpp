@@ -4,6 +4,7 @@
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Font.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace quotecharts {
@@ -37,6 +38,9 @@ QuoteRowView::QuoteRowView(const QRectF &frame, const QColor &firstColumnColor, 
     _firstLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), firstColumnColor, Qt::AlignLeft);
     _priceLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignLeft);
     _volumeLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignRight);
+    // A price too wide for its third at the size its length picked shrinks further rather
+    // than lose digits; the volume's label is as wide as its text.
+    _priceLabel->setAdjustsFontSizeToFitWidth(true);
     layoutSubviews();
 }
 
@@ -46,10 +50,14 @@ void QuoteRowView::layoutSubviews()
     const qreal h = height();
     const float third = float(w - 2 * kInset) / 3;
     _firstLabel->setFrame(kInset, 0, third, h);
-    _priceLabel->setFrame(kInset + third, 0, third, h);
     // Whole points and one to spare: a frame rounded below the text's width would cut it.
     const qreal volumeWidth = std::ceil(ui::Label::widthOfText(_volumeLabel->text(), _volumeLabel->font())) + 1;
-    _volumeLabel->setFrame(w - kInset - volumeWidth, 0, volumeWidth, h);
+    const qreal volumeLeft = w - kInset - volumeWidth;
+    _volumeLabel->setFrame(volumeLeft, 0, volumeWidth, h);
+    // A long volume reaches into the price's third: the price stops short of it (and
+    // shrinks to fit) rather than be drawn under it.
+    const qreal priceLeft = kInset + third;
+    _priceLabel->setFrame(priceLeft, 0, std::max<qreal>(0, std::min<qreal>(third, volumeLeft - kInset - priceLeft)), h);
 }
 
 void QuoteRowView::setPrice(const QString &price, const QColor &textColor)

@@ -91,6 +91,9 @@ void QuoteHeaderView::addPriceBackView()
     _priceChange = createLabelWithFont(core::baseui::adaptiveBoldFont(st::kHeadChangeFontSize), st::kWhite, this);
     _priceChange->setFrame(0, heightPart(st::kHeadChangeTop), priceWidth, heightPart(st::kHeadChangeHeight));
     _priceChange->setTextAlignment(Qt::AlignHCenter);
+    // A price or change too wide for its place shrinks rather than lose digits.
+    _curPrice->setAdjustsFontSizeToFitWidth(true);
+    _priceChange->setAdjustsFontSizeToFitWidth(true);
 }
 
 void QuoteHeaderView::addOtherStockInfoView()
@@ -122,6 +125,7 @@ void QuoteHeaderView::addOtherStockInfoView()
         const bool shortValue = row == 1 && i != 5;
         auto *value = createLabelWithFont(ui::Font::boldSystemFontOfSize(f), row == 0 ? st::kFlat : st::kWhite, grid);
         value->setFrame(x, titleTop + f + valueGap, column, shortValue ? shortValueHeight : f);
+        value->setAdjustsFontSizeToFitWidth(true);
         values.append(value);
     }
     _highestPriceLabel = values.at(0);

@@ -119,6 +119,9 @@ void QuotePanelView::createSubviews()
         auto *rightValue = createLabelWithFont(font, st::kWhite);
         rightValue->setTextAlignment(Qt::AlignRight);
         rightValue->setFrame(3 * g + m + gap - overlap, y, g + overlap, st::kPanelRowHeight);
+        // A value too wide for its column shrinks rather than lose digits.
+        leftValue->setAdjustsFontSizeToFitWidth(true);
+        rightValue->setAdjustsFontSizeToFitWidth(true);
         values[2 * k] = leftValue;
         values[2 * k + 1] = rightValue;
     }

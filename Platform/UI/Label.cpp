@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -30,6 +31,7 @@ struct Line {
 
 struct TextBlock {
     QList<Line> lines;
+    QFont font; // the lines' font: the label's own, or a size of it that fits the width
     qreal lineHeight = 0;
     qreal lineSpacing = 0;
     [[nodiscard]] qreal height() const
@@ -111,13 +113,63 @@ std::shared_ptr<QTextLayout> shapedLine(const QString &text, const QFont &font, 
     return layout;
 }
 
-// The one text layout: the same routine measures and paints, so a label sized with
-// sizeThatFits shows exactly the lines it was measured with.
-TextBlock layoutText(const QString &text, const QFont &font, qreal width, int maxLines,
-                     Label::LineBreakMode mode, qreal fixedLineHeight = 0)
+qreal sizeOf(const QFont &font)
 {
+    return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
+}
+
+QFont resized(QFont font, qreal size)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, int(size)));
+    else
+        font.setPointSizeF(qMax<qreal>(1, size));
+    return font;
+}
+
+qreal advanceOf(const QString &line, const QFont &font)
+{
+    const std::shared_ptr<QTextLayout> glyphs = shapedLine(line, font, Qt::LeftToRight);
+    return glyphs->lineCount() > 0 ? glyphs->lineAt(0).horizontalAdvance() : 0;
+}
+
+// The size of `font` that draws `line` within `width`: the largest in whole steps below
+// the font's own that fits, and the smallest allowed when none does. Glyphs do not
+// scale exactly with the size (hinting), so the size from the ratio of the widths is
+// only the first one tried.
+QFont fittedFont(const QString &line, const QFont &font, qreal width, qreal natural, qreal minimumScale)
+{
+    const qreal own = sizeOf(font);
+    const qreal smallest = std::ceil(own * minimumScale);
+    if (own - 1 < smallest)
+        return font;
+    qreal size = std::clamp(std::floor(own * width / natural), smallest, own - 1);
+    while (size > smallest && advanceOf(line, resized(font, size)) > width)
+        size -= 1;
+    // The ratio may undershoot: a size or two larger may fit too.
+    while (size + 1 < own && advanceOf(line, resized(font, size + 1)) <= width)
+        size += 1;
+    return resized(font, size);
+}
+
+// The one text layout: the same routine measures and paints, so a label sized with
+// sizeThatFits shows exactly the lines it was measured with. With `minimumScale`, a
+// one-line text is fitted to the width by its font's size first, down to that share of it.
+TextBlock layoutText(const QString &text, const QFont &givenFont, qreal width, int maxLines,
+                     Label::LineBreakMode mode, qreal fixedLineHeight = 0,
+                     std::optional<qreal> minimumScale = std::nullopt)
+{
+    QFont font = givenFont;
+    if (minimumScale && maxLines == 1 && width > 0 && !text.isEmpty()) {
+        QString flat = text;
+        flat.replace(u'\r', u' ').replace(u'\n', u' ');
+        const qreal natural = advanceOf(flat, font);
+        if (natural > width)
+            font = fittedFont(flat, font, width, natural, *minimumScale);
+    }
     const QFontMetricsF metrics(font);
     TextBlock block;
+    block.font = font;
     block.lineHeight = fixedLineHeight > 0 ? fixedLineHeight : metrics.height();
     block.lineSpacing = fixedLineHeight > 0 ? fixedLineHeight : metrics.lineSpacing();
     if (text.isEmpty())
@@ -256,7 +308,7 @@ const Label::Layout &Label::layoutFor(qreal width, int maxLines) const
     auto layout = std::make_shared<Layout>();
     layout->width = width;
     layout->maxLines = maxLines;
-    layout->block = layoutText(_text, _font, width, maxLines, _lineBreakMode, _lineHeight);
+    layout->block = layoutText(_text, _font, width, maxLines, _lineBreakMode, _lineHeight, fitScale());
     _layouts.prepend(std::move(layout));
     if (_layouts.size() > kKeptLayouts)
         _layouts.removeLast();
@@ -357,6 +409,30 @@ void Label::setLineHeight(qreal height)
     setNeedsDisplay();
 }
 
+void Label::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    if (_adjustsFontSizeToFitWidth == adjusts)
+        return;
+    _adjustsFontSizeToFitWidth = adjusts;
+    dropLayouts();
+    setNeedsDisplay();
+}
+
+void Label::setMinimumScaleFactor(qreal factor)
+{
+    factor = std::clamp<qreal>(factor, 0, 1);
+    if (_minimumScaleFactor == factor)
+        return;
+    _minimumScaleFactor = factor;
+    dropLayouts();
+    setNeedsDisplay();
+}
+
+std::optional<qreal> Label::fitScale() const
+{
+    return _adjustsFontSizeToFitWidth ? std::optional(_minimumScaleFactor) : std::nullopt;
+}
+
 void Label::setLineBreakMode(LineBreakMode mode)
 {
     _lineBreakMode = mode;
@@ -398,6 +474,11 @@ QStringList Label::displayedLines() const
     return lines;
 }
 
+QFont Label::displayedFont() const
+{
+    return layoutFor(width(), linesThatFit(height())).block.font;
+}
+
 void Label::paint(QPainter &painter)
 {
     const QRectF area = QRectF(rect());
@@ -408,7 +489,7 @@ void Label::paint(QPainter &painter)
     const TextBlock &block = layoutFor(area.width(), linesThatFit(area.height())).block;
     if (block.lines.isEmpty())
         return;
-    painter.setFont(_font);
+    painter.setFont(block.font);
     painter.setPen(_textColor);
     painter.setClipRect(area);
     // The part of the window being painted: a repaint of a strip beside the text (a
@@ -453,15 +534,21 @@ DrawnLabel::DrawnLabel(View *holder)
     : _holder(holder)
     , _font(Font::systemFontOfSize(style::kLabelFontSize))
 {
+    _holder->_drawnLabels.append(this);
 }
 
-DrawnLabel::~DrawnLabel() = default;
+DrawnLabel::~DrawnLabel()
+{
+    _holder->_drawnLabels.removeOne(this);
+}
 
 const DrawnLabel::Layout &DrawnLabel::layout() const
 {
     if (!_layout) {
         _layout = std::make_unique<Layout>();
-        _layout->block = layoutText(_text, _font, _rect.width(), 1, Label::LineBreakMode::TruncateTail);
+        const std::optional<qreal> fitScale =
+            _adjustsFontSizeToFitWidth ? std::optional(_minimumScaleFactor) : std::nullopt;
+        _layout->block = layoutText(_text, _font, _rect.width(), 1, Label::LineBreakMode::TruncateTail, 0, fitScale);
     }
     return *_layout;
 }
@@ -514,6 +601,32 @@ void DrawnLabel::setTextAlignment(Qt::Alignment alignment)
     changing([&] { _alignment = alignment & Qt::AlignHorizontal_Mask; });
 }
 
+void DrawnLabel::setAdjustsFontSizeToFitWidth(bool adjusts)
+{
+    if (_adjustsFontSizeToFitWidth == adjusts)
+        return;
+    changing([&] { _adjustsFontSizeToFitWidth = adjusts; });
+}
+
+void DrawnLabel::setMinimumScaleFactor(qreal factor)
+{
+    factor = std::clamp<qreal>(factor, 0, 1);
+    if (_minimumScaleFactor == factor)
+        return;
+    changing([&] { _minimumScaleFactor = factor; });
+}
+
+QString DrawnLabel::displayedText() const
+{
+    const TextBlock &block = layout().block;
+    return block.lines.isEmpty() ? QString() : block.lines.constFirst().text;
+}
+
+QFont DrawnLabel::displayedFont() const
+{
+    return layout().block.font;
+}
+
 void DrawnLabel::setFrame(const QRectF &frame)
 {
     _frame = frame;
@@ -543,7 +656,7 @@ void DrawnLabel::draw(QPainter &painter) const
     painter.save();
     painter.translate(_rect.topLeft());
     painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.setFont(_font);
+    painter.setFont(block.font);
     painter.setPen(_textColor);
     const QRectF area(QPointF(), QSizeF(_rect.size()));
     painter.setClipRect(area, Qt::IntersectClip);

@@ -49,6 +49,16 @@ public:
     // text wraps to; setText() clears them.
     [[nodiscard]] QList<TextRange> textRanges() const { return _textRanges; }
     void setText(const QString &text, const QList<TextRange> &ranges);
+    // As a phone's label that adjusts its font size to fit its width: a one-line text
+    // wider than the label is drawn in a smaller size of its font, the largest that fits,
+    // but not below minimumScaleFactor() of the font's own size; only a text that does
+    // not fit even then is cut with its truncation mark. Off by default; text ranges are
+    // drawn at their own fonts.
+    [[nodiscard]] bool adjustsFontSizeToFitWidth() const { return _adjustsFontSizeToFitWidth; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    static constexpr qreal kDefaultMinimumScaleFactor = 0.5;
+    [[nodiscard]] qreal minimumScaleFactor() const { return _minimumScaleFactor; }
+    void setMinimumScaleFactor(qreal factor);
 
     // The text's size within `size` (a zero or negative width is unbounded), whole points.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF &size) const override;
@@ -60,6 +70,8 @@ public:
                                             int numberOfLines = 0);
     // The lines as painted at the label's size (a truncated last line with its mark).
     [[nodiscard]] QStringList displayedLines() const;
+    // The font they are painted in: the label's own, or a smaller size of it that fits.
+    [[nodiscard]] QFont displayedFont() const;
 
 protected:
     void paint(QPainter &painter) override;
@@ -69,6 +81,8 @@ private:
     // maxLines < 0: the label's numberOfLines.
     [[nodiscard]] const Layout &layoutFor(qreal width, int maxLines = -1) const;
     [[nodiscard]] int linesThatFit(qreal height) const;
+    // The share of its font's size a text may shrink to; none when it does not shrink.
+    [[nodiscard]] std::optional<qreal> fitScale() const;
     // The part of the label the text's glyphs can reach; none when that is not worth
     // knowing (the label is not shown) or not known (justified text).
     [[nodiscard]] std::optional<QRect> inkRect() const;
@@ -82,6 +96,8 @@ private:
     LineBreakMode _lineBreakMode = LineBreakMode::TruncateTail;
     qreal _lineHeight = 0;
     QList<TextRange> _textRanges;
+    bool _adjustsFontSizeToFitWidth = false;
+    qreal _minimumScaleFactor = kDefaultMinimumScaleFactor;
     // Newest first; a label is measured and painted at few widths.
     mutable QList<std::shared_ptr<const Layout>> _layouts;
 };
@@ -110,6 +126,16 @@ public:
     void setTextAlignment(Qt::Alignment alignment);
     [[nodiscard]] QRectF frame() const { return _frame; }
     void setFrame(const QRectF &frame);
+    // As Label's.
+    [[nodiscard]] bool adjustsFontSizeToFitWidth() const { return _adjustsFontSizeToFitWidth; }
+    void setAdjustsFontSizeToFitWidth(bool adjusts);
+    [[nodiscard]] qreal minimumScaleFactor() const { return _minimumScaleFactor; }
+    void setMinimumScaleFactor(qreal factor);
+
+    // What draw() paints: the text, or its part before the truncation mark and the mark;
+    // and the font it is painted in.
+    [[nodiscard]] QString displayedText() const;
+    [[nodiscard]] QFont displayedFont() const;
 
     // Draws the text in the holder's painter; nothing when the part being painted misses it.
     void draw(QPainter &painter) const;
@@ -130,6 +156,8 @@ private:
     Qt::Alignment _alignment = Qt::AlignLeft;
     QRectF _frame;
     QRect _rect; // the frame in whole pixels, as a label's is placed
+    bool _adjustsFontSizeToFitWidth = false;
+    qreal _minimumScaleFactor = Label::kDefaultMinimumScaleFactor;
     mutable std::unique_ptr<Layout> _layout;
 };
 

@@ -17,6 +17,7 @@ class QPainter;
 
 namespace ui {
 
+class DrawnLabel;
 class ViewController;
 
 // A rectangle on screen with the phone platform's view model on top of QWidget:
@@ -77,6 +78,9 @@ public:
     void setTag(int tag) { _tag = tag; }
     // This view or the first descendant (depth first) with the tag.
     [[nodiscard]] View *viewWithTag(int tag);
+
+    // The labels this view draws in its own paint, in the order they were made.
+    [[nodiscard]] const QList<const DrawnLabel *> &drawnLabels() const { return _drawnLabels; }
 
     // Makes `view` a child, shown unless it was hidden on purpose, on top of the others.
     void addSubview(QWidget *view);
@@ -193,6 +197,8 @@ private:
     bool _layingOut = false;
     int _tag = 0;
     ViewController *_viewController = nullptr;
+    QList<const DrawnLabel *> _drawnLabels; // each adds and removes itself
+    friend class DrawnLabel;
 };
 
 // A container whose layout pass is a function of its owner: the root view of a

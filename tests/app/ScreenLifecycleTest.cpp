@@ -4,6 +4,7 @@
 // tapped on its first row or a control, popped, deleted, and its deletions run.
 // A crash, a sanitizer report or a Qt warning about a deleted object fails it.
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ShownTexts.h"
 
 #include "Classes/Account/FeedbackScreen.h"
 #include "Classes/Account/PersonalInfoScreen.h"
@@ -100,6 +101,7 @@
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/WorldLists.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QPointer>
 #include <QTest>
@@ -205,6 +207,18 @@ std::string describeLists(ui::ViewController *screen)
 bool showsRows(ui::ViewController *screen)
 {
     return firstRow(screen) != nullptr;
+}
+
+// The numbers drawn cut in every window on show: a price, a change or a volume shrinks
+// to its column, never loses digits.
+QStringList numbersDrawnCut()
+{
+    QStringList cut;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            cut.append(qmtest::elidedNumbers(window));
+    }
+    return cut;
 }
 
 // The button of a segment bar with this title.
@@ -360,6 +374,8 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
 
     letPushesFlow();
     ASSERT_TRUE(screen) << "a push took the screen away";
+    const QStringList cut = numbersDrawnCut();
+    EXPECT_TRUE(cut.isEmpty()) << "numbers drawn cut on the screen: " << cut.join("; ").toStdString();
     QWidget *target = c.control ? c.control(screen) : firstRow(screen);
     ASSERT_NE(target, nullptr) << "nothing to tap";
     ASSERT_TRUE(target->isVisible());
@@ -368,6 +384,9 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     flushEvents();
     // Whatever the tap opened starts its requests and takes pushes too.
     letPushesFlow(2);
+    const QStringList cutAfterTap = numbersDrawnCut();
+    EXPECT_TRUE(cutAfterTap.isEmpty()) << "numbers drawn cut on what the tap opened: "
+                                       << cutAfterTap.join("; ").toStdString();
 
     close(stack, c.place);
     flushEvents();

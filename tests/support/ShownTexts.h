@@ -4,6 +4,7 @@
 #include "Platform/UI/Label.h"
 
 #include <QRect>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QWidget>
 
@@ -33,6 +34,52 @@ inline QStringList shownTexts(QWidget *root, const QRect &area)
 inline QStringList shownTexts(QWidget *root)
 {
     return shownTexts(root, root->rect());
+}
+
+// Whether `text` is a number as the screens write one: words of digits with a sign, a
+// decimal point, separators and a unit ("1237.45", "+1.50   +0.05%", "18.99万").
+inline bool isNumberText(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?\\d[\\d,]*(\\.\\d+)?(%|万|亿|万手|手|元|万元|亿元)?"
+                       "(\\s+[+-]?\\d[\\d,]*(\\.\\d+)?(%|万|亿|万手|手|元|万元|亿元)?)*\\s*$"));
+    return number.match(text).hasMatch();
+}
+
+// The numbers that the labels shown in `root`'s window paint cut with a truncation
+// mark, each as its text, what is drawn of it and where: what is painted (the label's
+// displayed lines, a drawn label's displayed text), not the text it was given.
+inline QStringList elidedNumbers(QWidget *root)
+{
+    const QRect window = root->window()->rect();
+    const auto onScreen = [&](QWidget *widget, const QRect &rect) {
+        return widget->isVisible() && !rect.isEmpty()
+            && QRect(widget->mapTo(root->window(), rect.topLeft()), rect.size()).intersects(window);
+    };
+    const auto describe = [](const QString &text, const QString &drawn, QWidget *where) {
+        return QStringLiteral("\"%1\" drawn \"%2\" in %3 (%4)")
+            .arg(text, drawn, QString::fromLatin1(where->metaObject()->className()), where->objectName());
+    };
+    const QChar mark(0x2026);
+    QStringList out;
+    QList<QWidget *> widgets = root->findChildren<QWidget *>();
+    widgets.prepend(root);
+    for (QWidget *widget : std::as_const(widgets)) {
+        if (auto *label = qobject_cast<ui::Label *>(widget)) {
+            const QString drawn = label->displayedLines().join(QString());
+            if (isNumberText(label->text()) && drawn.contains(mark) && onScreen(label, label->rect()))
+                out.append(describe(label->text(), drawn, label->parentWidget()));
+        }
+        if (auto *holder = qobject_cast<ui::View *>(widget)) {
+            for (const ui::DrawnLabel *drawnLabel : holder->drawnLabels()) {
+                const QString drawn = drawnLabel->displayedText();
+                if (isNumberText(drawnLabel->text()) && drawn.contains(mark)
+                    && onScreen(holder, drawnLabel->frame().toAlignedRect()))
+                    out.append(describe(drawnLabel->text(), drawn, holder));
+            }
+        }
+    }
+    return out;
 }
 
 } // namespace qmtest

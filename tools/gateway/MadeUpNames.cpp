@@ -40,6 +40,20 @@ const QStringList &givenNames()
     return names;
 }
 
+// Place words of companies listed abroad: none of the market's, the firms' or the
+// hand-named world securities' own.
+const QStringList &overseasHeads()
+{
+    static const QStringList names = {
+        QStringLiteral("翠湾"), QStringLiteral("银滩"), QStringLiteral("鲸港"), QStringLiteral("枫岸"),
+        QStringLiteral("蓝屿"), QStringLiteral("金岬"), QStringLiteral("棕榈"), QStringLiteral("松湾"),
+        QStringLiteral("雾港"), QStringLiteral("珊洲"), QStringLiteral("赤柱"), QStringLiteral("橡溪"),
+        QStringLiteral("冰原"), QStringLiteral("海雀"), QStringLiteral("潮屿"), QStringLiteral("月湾"),
+        QStringLiteral("石澳"), QStringLiteral("白鹭"), QStringLiteral("红杉"), QStringLiteral("帆港"),
+    };
+    return names;
+}
+
 // The place word of firm `key`; each kind of firm starts at its own offset, so that one
 // key's brokerage and auditor differ.
 QString firmHead(quint64 key)
@@ -87,6 +101,16 @@ QString MadeUpNames::company(quint64 key)
 {
     Rng rng = rngOf(key, 0x636F6D70616E79ull);
     return pick(companyHeads(), rng) + pick(companyTails(), rng);
+}
+
+QString MadeUpNames::overseasCompany(quint64 key)
+{
+    // Key h + 20k takes place word h and trade word k + 3h: one key, one pair, under 400.
+    const QStringList &heads = overseasHeads();
+    const QStringList &tails = companyTails();
+    const quint64 h = key % quint64(heads.size());
+    const quint64 k = key / quint64(heads.size());
+    return heads.at(qsizetype(h)) + tails.at(qsizetype((k + 3 * h) % quint64(tails.size())));
 }
 
 QString MadeUpNames::brokerage(quint64 key)

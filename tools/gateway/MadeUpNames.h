@@ -19,6 +19,9 @@ public:
     [[nodiscard]] static const QStringList &companyHeads();
     [[nodiscard]] static const QStringList &companyTails();
     [[nodiscard]] static QString company(quint64 key);
+    // A company listed in Hong Kong or New York: a place word that no other name of the
+    // gateway carries and a trade word; keys below 400 give 400 different names.
+    [[nodiscard]] static QString overseasCompany(quint64 key);
     // A securities firm's short name ("…证券"), its full name ("…证券股份有限公司").
     [[nodiscard]] static QString brokerage(quint64 key);
     [[nodiscard]] static QString brokerageFullName(quint64 key);

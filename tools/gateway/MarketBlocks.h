@@ -39,6 +39,9 @@ struct WorldSecurity
     QString name;
     double prevClose = 0;
     bool suspended = false;
+    // A member the lists took on after their hand-named ones: registered after every
+    // other code, from a stream of its own, so that the others come out as they did.
+    bool joinedLists = false;
 };
 
 class MarketBlocks

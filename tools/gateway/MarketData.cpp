@@ -87,6 +87,8 @@ constexpr int kExtraFirst = 603000;
 // range of their own, after the most stocks a market can have.
 constexpr quint64 kRegistryStream = 0x5eed0b10cull;
 constexpr int kRegistryFirstId = 5001;
+// The members the world lists took on later: registered last, from a stream of their own.
+constexpr quint64 kListMemberStream = 0x5eed0b11dull;
 // A sector's level at the previous close, and the share of its level a tick moves at most.
 constexpr double kLowestSectorLevel = 800;
 constexpr double kHighestSectorLevel = 1300;
@@ -121,6 +123,7 @@ MarketData::MarketData(quint32 seed, const QDateTime &now, int extraStocks)
     , _laterRng(quint64(seed) ^ kLaterStream)
     , _extraRng(quint64(seed) ^ kExtraStream)
     , _registryRng(quint64(seed) ^ kRegistryStream)
+    , _listMemberRng(quint64(seed) ^ kListMemberStream)
     , _day(MarketCalendar::marketDay(now))
     , _history(seed, _day)
 {
@@ -511,7 +514,7 @@ void MarketData::addRegistered()
         s.amount = std::round(double(s.volume) * 10);
         _registered.append(s);
     }
-    for (const WorldSecurity &world : MarketBlocks::worldSecurities()) {
+    const auto addWorld = [this](const WorldSecurity &world) {
         // Letters after the market: a stock of Hong Kong ("HK" and five digits) or the US
         // ("US…"); the tiles, global indexes, commodities and currencies are levels.
         const bool stock = (world.code.startsWith(QLatin1String("HK")) && world.code.mid(2).toInt() > 0)
@@ -530,6 +533,10 @@ void MarketData::addRegistered()
         }
         s.amount = std::round(double(s.volume) * s.open);
         _registered.append(s);
+    };
+    for (const WorldSecurity &world : MarketBlocks::worldSecurities()) {
+        if (!world.joinedLists)
+            addWorld(world);
     }
     for (const auto &[extraCode, name] : lookupExtras()) {
         const bool wideLimit = extraCode.startsWith(QLatin1String("SH688")) || extraCode.startsWith(QLatin1String("SZ300"));
@@ -538,6 +545,13 @@ void MarketData::addRegistered()
     for (const auto &[ipoCode, name] : WorldLists::newStocks())
         _registered.append(trading(makeStock(ipoCode, name, kMainBoardLimit)));
     _registryRng = _rng;
+    _firstListMember = _registered.size();
+    _rng = _listMemberRng;
+    for (const WorldSecurity &world : MarketBlocks::worldSecurities()) {
+        if (world.joinedLists)
+            addWorld(world);
+    }
+    _listMemberRng = _rng;
     _rng = main;
 }
 
@@ -569,8 +583,8 @@ void MarketData::advance()
         Rng &rng = i >= _firstExtra ? _extraRng : i >= _firstLater ? _laterRng : _rng;
         step(_securities[i], rng);
     }
-    for (Security &s : _registered)
-        step(s, _registryRng);
+    for (qsizetype i = 0; i < _registered.size(); ++i)
+        step(_registered[i], i >= _firstListMember ? _listMemberRng : _registryRng);
 }
 
 // One tick of a security: its walk moves by a plausible step within the daily limit,

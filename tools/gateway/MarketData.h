@@ -125,6 +125,8 @@ private:
     QList<Security> _securities;
     QHash<QString, qsizetype> _byCode;
     Rng _registryRng;
+    Rng _listMemberRng;
+    qsizetype _firstListMember = 0;
     QList<Security> _registered;
     QHash<QString, qsizetype> _registeredByCode;
     QDate _day;

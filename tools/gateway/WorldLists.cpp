@@ -1,8 +1,12 @@
 #include "tools/gateway/WorldLists.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/MadeUpNames.h"
+#include "tools/gateway/MarketNumbers.h"
+#include "tools/gateway/Rng.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace gateway {
 namespace {
@@ -33,8 +37,8 @@ const Item kItems[] = {
 };
 
 struct Entry {
-    const char *obj;
-    const char *name;
+    QString obj;
+    QString name;
 };
 
 struct WorldList {
@@ -43,7 +47,20 @@ struct WorldList {
     QList<Entry> entries;
 };
 
-const QList<WorldList> &allLists()
+// Members each Hong Kong and US list takes on after its hand-named first ones, up to
+// kListLength: codes of the list's own series, named by MadeUpNames.
+struct Series {
+    const char *key;
+    const char *format; // the code, "%1" the member's number from 1
+    double lowestClose;
+    double highestClose;
+};
+const Series kSeries[] = {
+    {"HSI", "HK002%1", 2, 400}, {"AH", "HK003%1", 2, 400},   {"CN", "USCN%1", 5, 900},
+    {"TECH", "USTC%1", 5, 900}, {"DJ", "USDJ%1", 5, 900},
+};
+
+const QList<WorldList> &handNamedLists()
 {
     static const QList<WorldList> lists = {
         {"HK", "AH", {{"HK00101", "港岛地产"}, {"HK00102", "深港物流"}, {"HK00103", "华南电力"},
@@ -69,6 +86,48 @@ const QList<WorldList> &allLists()
                         {"FXUSDJPY", "美元日元"}, {"FXUSDHKD", "美元港币"}, {"FXUSDCAD", "美元加元"},
                         {"FXAUDUSD", "澳元美元"}}},
     };
+    return lists;
+}
+
+// The members each series adds to its list, in list order.
+const QList<QPair<QString, WorldSecurity>> &addedMembers()
+{
+    static const QList<QPair<QString, WorldSecurity>> members = [] {
+        QList<QPair<QString, WorldSecurity>> added;
+        Rng rng(0x770002);
+        quint64 nameKey = 0;
+        for (const Series &series : kSeries) {
+            qsizetype handNamed = 0;
+            for (const WorldList &list : handNamedLists()) {
+                if (QLatin1String(list.key) == QLatin1String(series.key))
+                    handNamed = list.entries.size();
+            }
+            for (int n = 1; handNamed + n <= WorldLists::kListLength; ++n) {
+                WorldSecurity security;
+                security.code = QString::fromLatin1(series.format).arg(n, 2, 10, QLatin1Char('0'));
+                security.name = MadeUpNames::overseasCompany(nameKey++);
+                security.prevClose = round2(rng.uniform(series.lowestClose, series.highestClose));
+                security.joinedLists = true;
+                added.append({QLatin1String(series.key), security});
+            }
+        }
+        return added;
+    }();
+    return members;
+}
+
+const QList<WorldList> &allLists()
+{
+    static const QList<WorldList> lists = [] {
+        QList<WorldList> all = handNamedLists();
+        for (WorldList &list : all) {
+            for (const auto &[key, security] : addedMembers()) {
+                if (key == QLatin1String(list.key))
+                    list.entries.append({security.code, security.name});
+            }
+        }
+        return all;
+    }();
     return lists;
 }
 
@@ -113,7 +172,21 @@ QList<WorldSecurity> WorldLists::securities()
     QList<WorldSecurity> list;
     for (const Item &item : kItems)
         list.append({QLatin1String(item.code), QString::fromUtf8(item.name), item.prevClose, false});
+    for (const auto &member : addedMembers())
+        list.append(member.second);
     return list;
+}
+
+int WorldLists::rowsToFill(const QString &key)
+{
+    static const QHash<QString, int> rows = {
+        {QStringLiteral("HSI"), kFullListScreenRows + 1}, {QStringLiteral("AH"), kFullListScreenRows + 1},
+        {QStringLiteral("CN"), kFullListScreenRows + 1},  {QStringLiteral("TECH"), kFullListScreenRows + 1},
+        {QStringLiteral("DJ"), kFullListScreenRows + 1},  {QStringLiteral("MAIN"), 6},
+        {QStringLiteral("QQ"), 9},                        {QStringLiteral("DZSP"), 5},
+        {QStringLiteral("RMB"), 8},                       {QStringLiteral("WHSC"), 7},
+    };
+    return rows.value(key);
 }
 
 QJsonObject WorldLists::lists(const QString &market) const
@@ -124,9 +197,9 @@ QJsonObject WorldLists::lists(const QString &market) const
         if (market != QLatin1String(list.market) || key == _omittedKey)
             continue;
         QJsonArray entries;
-        for (const Entry &entry : list.entries)
-            entries.append(QJsonObject{{QStringLiteral("obj"), QLatin1String(entry.obj)},
-                                       {QStringLiteral("name"), QString::fromUtf8(entry.name)}});
+        const QList<Entry> kept = _listCut > 0 ? list.entries.mid(0, _listCut) : list.entries;
+        for (const Entry &entry : kept)
+            entries.append(QJsonObject{{QStringLiteral("obj"), entry.obj}, {QStringLiteral("name"), entry.name}});
         result.insert(key, entries);
     }
     return result;

@@ -8,6 +8,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QUrlQuery>
 
 namespace {
@@ -22,9 +24,15 @@ QString listText(const QString &codes, int qid)
     return "/stkdata?obj=" + codes + kFields + QString::number(qid);
 }
 
-const QString kAhCodes = QStringLiteral("HK00101,HK00102,HK00103,HK00101,");
-const QString kHsiCodes = QStringLiteral(
-    "HK00001,HK00012,HK00023,HK00034,HK00045,HK00056,HK00101,HK00102,HK00103,HK00104,HK00105,HK00106,");
+// The codes of a Hong Kong list as the page asks for their quotes: each followed by a
+// comma, in the list's order ("AH" names HK00101 twice, "HSI" starts with HK00001).
+QString hongKongCodes(gateway::Gateway &gateway, const QString &key)
+{
+    QString codes;
+    for (const QJsonValue entry : gateway.worldLists().lists(QStringLiteral("HK")).value(key).toArray())
+        codes += entry.toObject().value(QStringLiteral("obj")).toString() + u',';
+    return codes;
+}
 
 class MarketPageViewModelTest : public qmtest::MarketTest {
 protected:
@@ -101,16 +109,27 @@ TEST_F(MarketPageViewModelTest, SendsOneListRequestPerKeyInTableOrderAndNamesByC
     market::MarketPageViewModel model(&modelOwner);
     EXPECT_FALSE(model.nameCodeMap().has_value());
     ASSERT_TRUE(fetch(model, "HK", 0));
-    EXPECT_EQ(framesSoFar(), (QStringList{listText(kAhCodes, 52), listText(kHsiCodes, 53)}));
+    const QString ahCodes = hongKongCodes(gateway(), "AH");
+    EXPECT_TRUE(ahCodes.startsWith("HK00101,HK00102,HK00103,HK00101,")) << ahCodes.toStdString();
+    EXPECT_TRUE(hongKongCodes(gateway(), "HSI").startsWith("HK00001,HK00012,"));
+    EXPECT_EQ(framesSoFar(), (QStringList{listText(ahCodes, 52), listText(hongKongCodes(gateway(), "HSI"), 53)}));
     ASSERT_TRUE(model.nameCodeMap().has_value());
     // HK00101 is listed twice in "AH": the later name wins; then "HSI" names it again.
     EXPECT_EQ(model.nameCodeMap()->value("HK00104"), "东方船务");
-    EXPECT_EQ(model.nameCodeMap()->size(), 12);
+    const QSet<QString> codes = [&] {
+        QSet<QString> all;
+        for (const QString &key : {QStringLiteral("AH"), QStringLiteral("HSI")}) {
+            for (const QString &code : hongKongCodes(gateway(), key).split(u',', Qt::SkipEmptyParts))
+                all.insert(code);
+        }
+        return all;
+    }();
+    EXPECT_EQ(model.nameCodeMap()->size(), codes.size()) << "one name per code";
 
     // A list of "AH" alone shows the later of two names of one code.
     gateway().worldLists().setOmittedKey("HSI");
     ASSERT_TRUE(fetch(model, "HK", 0));
-    EXPECT_EQ(framesSoFar(), QStringList{listText(kAhCodes, 52)});
+    EXPECT_EQ(framesSoFar(), QStringList{listText(hongKongCodes(gateway(), "AH"), 52)});
     EXPECT_EQ(model.nameCodeMap()->value("HK00101"), "港岛地产H");
     EXPECT_FALSE(model.nameCodeMap()->contains("HK00001"));
 
@@ -170,7 +189,7 @@ TEST_F(MarketPageViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBes
     QList<core::realtime::StockQuoteRecord> records;
     reactive::Disposable d = hsi->subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) { records = r; });
     ASSERT_TRUE(fetch(model, "HK", 0));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == 12; }, qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == gateway::WorldLists::kListLength; }, qmtest::kMarketWaitMs));
     for (int i = 1; i < records.size(); ++i)
         EXPECT_GE(records.at(i - 1).ZhangFu().toDouble(), records.at(i).ZhangFu().toDouble());
     d.dispose();

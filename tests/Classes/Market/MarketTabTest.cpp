@@ -22,6 +22,7 @@
 #include "Platform/UI/TableView.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tools/gateway/WorldLists.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
@@ -205,8 +206,9 @@ TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
     EXPECT_EQ(items[0]->titleLabel()->textColor(), kGrey);
     EXPECT_EQ(items[2]->titleLabel()->textColor(), kAccentBlue);
     // The US page asks for its tiles at once and for its lists after the "quotes" answer.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return us->cnDataSource().size() == 3 && us->techDataSource().size() == 3
-                                          && us->djDataSource().size() == 2; },
+    constexpr int kLength = gateway::WorldLists::kListLength;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return us->cnDataSource().size() == kLength && us->techDataSource().size() == kLength
+                                          && us->djDataSource().size() == kLength; },
                                 qmtest::kMarketWaitMs));
     const QStringList switchFrames = framesSoFar();
     EXPECT_EQ(switchFrames.mid(0, 9),

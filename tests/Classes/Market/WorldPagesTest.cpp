@@ -16,6 +16,11 @@
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/WorldLists.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <functional>
+
 namespace {
 
 using qmtest::cancel;
@@ -63,9 +68,43 @@ protected:
         return qobject_cast<market::MarketQuoteCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(row, section)));
     }
 
+    // What the row paints: its labels' displayed lines (a cut text with its mark).
     static QStringList rowTexts(market::MarketQuoteCell *cell)
     {
-        return {cell->nameLabel()->text(), cell->priceLabel()->text(), cell->priceRateLabel()->text()};
+        QStringList texts;
+        for (ui::Label *label : {cell->nameLabel(), cell->priceLabel(), cell->priceRateLabel()})
+            texts.append(label->displayedLines().join(QString()));
+        return texts;
+    }
+
+    // The codes of a list as a page asks for their quotes: each followed by a comma.
+    QString listCodes(const QString &market, const QString &key)
+    {
+        QString codes;
+        for (const QJsonValue entry : gateway().worldLists().lists(market).value(key).toArray())
+            codes += entry.toObject().value("obj").toString() + ',';
+        return codes;
+    }
+
+    // Every row of every section of a Hong Kong or US page shows a record of its key:
+    // named from the lists, its price and change painted whole.
+    void expectEveryRowFilled(market::MarketPageScreen *page, const QStringList &keys)
+    {
+        for (int section = 0; section < keys.size(); ++section) {
+            const QList<core::realtime::StockQuoteRecord> records = page->recordsForKey(keys.at(section));
+            ASSERT_EQ(page->tableView()->numberOfRowsInSection(section), market::MarketPageScreen::kQuoteRowsPerSection);
+            for (int row = 0; row < market::MarketPageScreen::kQuoteRowsPerSection; ++row) {
+                SCOPED_TRACE(QStringLiteral("%1 row %2").arg(keys.at(section)).arg(row).toStdString());
+                market::MarketQuoteCell *cell = cellAt(page, section, row);
+                ASSERT_NE(cell, nullptr);
+                ASSERT_LT(row, records.size()) << "a row without a record";
+                const QStringList shown = rowTexts(cell);
+                EXPECT_EQ(shown.at(0), page->viewModel()->nameCodeMap()->value(records.at(row).Obj()));
+                EXPECT_EQ(shown.at(1), cell->priceLabel()->text());
+                EXPECT_EQ(shown.at(2), cell->priceRateLabel()->text());
+                EXPECT_NE(shown.at(1), "--");
+            }
+        }
     }
 
     bool quotesRequested()
@@ -84,17 +123,17 @@ protected:
 TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
 {
     auto *page = open<market::HongKongMarketScreen>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == 12 && page->ahDataSource().size() == 4; },
+    constexpr int kLength = gateway::WorldLists::kListLength;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == kLength && page->ahDataSource().size() == kLength; },
                                 qmtest::kMarketWaitMs));
     EXPECT_TRUE(quotesRequested());
     const QStringList frames = framesSoFar();
+    EXPECT_TRUE(listCodes("HK", "AH").startsWith("HK00101,HK00102,HK00103,HK00101,"));
     EXPECT_EQ(frames,
               (QStringList{cancel(53), cancel(52), cancel(51),
                            "/stkdata?obj=HKHSI,HKHSCEI,HKHSCCI,&field=ZhangFu,ZhangDie,ZuiXinJia&qid=51",
-                           "/stkdata?obj=HK00101,HK00102,HK00103,HK00101," + kListFields + "52",
-                           "/stkdata?obj=HK00001,HK00012,HK00023,HK00034,HK00045,HK00056,HK00101,HK00102,HK00103,"
-                           "HK00104,HK00105,HK00106,"
-                               + kListFields + "53"}));
+                           "/stkdata?obj=" + listCodes("HK", "AH") + kListFields + "52",
+                           "/stkdata?obj=" + listCodes("HK", "HSI") + kListFields + "53"}));
     EXPECT_EQ(core::storage::SettingsStore::getGlobalMarketVersion(), gateway::WorldLists::kDefaultVersion);
 
     // Tiles: one row high, named, priced by their reply.
@@ -112,11 +151,8 @@ TEST_F(WorldPagesTest, HongKongPageSubscribesAtLoadThenAsksTilesAndListsOnShow)
     const core::realtime::StockQuoteRecord best = page->hsiDataSource().first();
     EXPECT_EQ(first->priceLabel()->text(), QString::number(best.ZuiXinJia().toDouble(), 'f', 3));
     EXPECT_EQ(first->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(best.Obj()));
-    // "AH" lists four entries (one code twice): rows past them stay "--".
-    market::MarketQuoteCell *ah = cellAt(page, 1, 3);
-    EXPECT_NE(ah->priceLabel()->text(), "--");
-    EXPECT_EQ(ah->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(page->ahDataSource().at(3).Obj()));
-    EXPECT_EQ(rowTexts(cellAt(page, 1, 4)), (QStringList{"--", "--", "--"}));
+    // Every row of both sections shows a record.
+    expectEveryRowFilled(page, {"HSI", "AH"});
     cellAt(page, 0, 0);
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_hk_page");
 
@@ -138,8 +174,67 @@ TEST_F(WorldPagesTest, RowsShowDashesUntilTheirRepliesArrive)
     EXPECT_EQ(page->indexButtons().at(2)->nameLabel()->text(), "标普50");
 }
 
+// A list shorter than a section: the rows past its records keep their dashes.
+TEST_F(WorldPagesTest, ASectionLongerThanItsListKeepsDashesPastTheRecords)
+{
+    gateway().worldLists().setListCut(4);
+    auto *page = open<market::HongKongMarketScreen>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->ahDataSource().size() == 4; }, qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewModel()->nameCodeMap().has_value(); }, qmtest::kMarketWaitMs));
+    // "AH" cut to four entries names HK00101 twice: four records.
+    market::MarketQuoteCell *ah = cellAt(page, 1, 3);
+    EXPECT_NE(ah->priceLabel()->text(), "--");
+    EXPECT_EQ(ah->nameLabel()->text(), page->viewModel()->nameCodeMap()->value(page->ahDataSource().at(3).Obj()));
+    EXPECT_EQ(rowTexts(cellAt(page, 1, 4)), (QStringList{"--", "--", "--"}));
+}
+
+// The made-up market fills the Hong Kong and US pages: ten records in every section, and
+// behind each "more" a list longer than its screen.
+TEST_F(WorldPagesTest, EverySectionIsFullAndMoreHoldsMoreThanAScreen)
+{
+    struct PageCase {
+        const char *name;
+        std::function<market::MarketPageScreen *()> open;
+        QStringList keys;
+    };
+    const PageCase pages[] = {
+        {"Hong Kong", [this] { return open<market::HongKongMarketScreen>(); }, {"HSI", "AH"}},
+        {"US", [this] { return open<market::UsMarketScreen>(); }, {"CN", "TECH", "DJ"}},
+    };
+    for (const PageCase &c : pages) {
+        SCOPED_TRACE(c.name);
+        market::MarketPageScreen *page = c.open();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (const QString &key : c.keys) {
+                if (page->recordsForKey(key).size() < market::MarketPageScreen::kQuoteRowsPerSection)
+                    return false;
+            }
+            return page->viewModel()->nameCodeMap().has_value();
+        }, qmtest::kMarketWaitMs)) << "a section got fewer records than rows";
+        page->tableView()->reloadData();
+        expectEveryRowFilled(page, c.keys);
+        for (int section = 0; section < c.keys.size(); ++section) {
+            SCOPED_TRACE(c.keys.at(section).toStdString());
+            page->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, section), ui::TableView::ScrollPosition::Top,
+                                                      false);
+            ui::View *header = page->tableView()->headerViewForSection(section);
+            ASSERT_NE(header, nullptr);
+            header->findChild<ui::Button *>()->sendActionsForTap();
+            auto *list = qobject_cast<market::MarketKeyListScreen *>(_nav->topViewController());
+            ASSERT_NE(list, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !list->rows().isEmpty(); }, qmtest::kMarketWaitMs));
+            list->tableView()->layoutIfNeeded();
+            const qsizetype onScreen = list->tableView()->indexPathsForVisibleRows().size();
+            EXPECT_GT(list->rows().size(), onScreen) << "the full list fits one screen";
+            EXPECT_GT(list->rows().size(), gateway::WorldLists::kFullListScreenRows);
+            _nav->popViewControllerAnimated(false);
+        }
+    }
+}
+
 TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
 {
+    gateway().worldLists().setListCut(3);
     auto *page = open<market::UsMarketScreen>();
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->cnDataSource().size() == 3; }, qmtest::kMarketWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewModel()->nameCodeMap().has_value(); }, qmtest::kMarketWaitMs));
@@ -188,7 +283,8 @@ TEST_F(WorldPagesTest, UnknownOrEmptyTileCodesChangeNoTile)
 TEST_F(WorldPagesTest, MoreOpensTheFullListOfTheSectionsKey)
 {
     auto *page = open<market::HongKongMarketScreen>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == 12; }, qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == gateway::WorldLists::kListLength; },
+                                qmtest::kMarketWaitMs));
     const QStringList titles = {"恒指成份", "AH 股"};
     const QStringList keys = {"HSI", "AH"};
     for (int section = 0; section < 2; ++section) {
@@ -213,7 +309,8 @@ TEST_F(WorldPagesTest, MoreOpensTheFullListOfTheSectionsKey)
 TEST_F(WorldPagesTest, APressOnMoreThatSpansAReloadStillOpensTheFullList)
 {
     auto *page = open<market::HongKongMarketScreen>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == 12; }, qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->hsiDataSource().size() == gateway::WorldLists::kListLength; },
+                                qmtest::kMarketWaitMs));
     ui::TableView *table = page->tableView();
     QPointer<ui::View> header = table->headerViewForSection(0);
     ASSERT_TRUE(header);
@@ -268,7 +365,11 @@ TEST_F(WorldPagesTest, GlobalPageShowsEveryListedRowWithItsIconAndDecimals)
         ASSERT_NE(cell, nullptr);
         const market::MarketSecurityRecord &element = page->sectionList(c.section).at(c.row);
         EXPECT_EQ(cell->nameLabel()->text(), element.name);
-        const QString price = cell->priceLabel()->text();
+        // What is painted: every decimal, no truncation mark, the change too.
+        const QStringList shown = rowTexts(cell);
+        const QString price = shown.at(1);
+        EXPECT_EQ(price, cell->priceLabel()->text());
+        EXPECT_EQ(shown.at(2), cell->priceRateLabel()->text());
         EXPECT_EQ(price.size() - price.indexOf('.') - 1, c.decimals) << price.toStdString();
         EXPECT_EQ(cell->iconImageView()->image().name(), c.icon ? QString(c.icon) : QString());
     }
@@ -299,17 +400,18 @@ TEST_F(WorldPagesTest, GlobalRowWithoutAQuoteShowsDashesAndAMissingKeyKeepsItsSe
 TEST_F(WorldPagesTest, UsPageScreenshot)
 {
     auto *page = open<market::UsMarketScreen>();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->djDataSource().size() == 2; }, qmtest::kMarketWaitMs));
+    constexpr int kLength = gateway::WorldLists::kListLength;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->djDataSource().size() == kLength; }, qmtest::kMarketWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->indexButtons()[0]->indexLabel()->text() != "--"; },
                                 qmtest::kMarketWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cnDataSource().size() == 3; }, qmtest::kMarketWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->cnDataSource().size() == kLength; }, qmtest::kMarketWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewModel()->nameCodeMap().has_value(); }, qmtest::kMarketWaitMs));
     page->tableView()->reloadData();
     page->tableView()->setContentOffset(QPointF(0, 0));
     _window->layoutIfNeeded();
 
     // What the picture shows: three named, priced tiles over the first section, whose
-    // rows show the listed names with their prices and changes, the rest dashes.
+    // rows show the listed names with their prices and changes.
     const QList<market::MarketIndexButton *> tiles = page->indexButtons();
     ASSERT_EQ(tiles.size(), 3);
     const QStringList names{"道琼斯", "纳斯达克", "标普50"};
@@ -325,7 +427,10 @@ TEST_F(WorldPagesTest, UsPageScreenshot)
     const QList<ui::IndexPath> visible = page->tableView()->indexPathsForVisibleRows();
     ASSERT_FALSE(visible.isEmpty());
     EXPECT_EQ(visible.first(), ui::IndexPath::forRow(0, 0));
-    for (int row = 0; row < 3; ++row) {
+    for (const ui::IndexPath &path : visible) {
+        if (path.section != 0)
+            continue;
+        const int row = path.row;
         SCOPED_TRACE(row);
         auto *cell =
             qobject_cast<market::MarketQuoteCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(row, 0)));
@@ -335,9 +440,6 @@ TEST_F(WorldPagesTest, UsPageScreenshot)
         EXPECT_NE(cell->priceLabel()->text(), "--");
         EXPECT_TRUE(cell->priceRateLabel()->text().endsWith('%')) << cell->priceRateLabel()->text().toStdString();
     }
-    auto *past = qobject_cast<market::MarketQuoteCell *>(page->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0)));
-    ASSERT_NE(past, nullptr);
-    EXPECT_EQ(rowTexts(past), (QStringList{"--", "--", "--"}));
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_us_page");
 }
 

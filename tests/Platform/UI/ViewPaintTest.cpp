@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
 #include <functional>
 
 namespace {
@@ -425,6 +426,116 @@ TEST(DrawnLabelRepaint, ANewTextRepaintsOnlyWhereItsGlyphsReach)
     drawn.setTextColor(Qt::red);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !holder->regions.isEmpty(); }, kPaintWaitMs));
     EXPECT_LE(holder->regions.first().boundingRect().right(), 379);
+}
+
+// A one-line label that adjusts its font to fit its width: at its own size when the text
+// fits, else at the largest whole size that fits, and cut only below the floor of its
+// scale. A drawn label of the same frame and font shows the same text at the same size.
+TEST(LabelFit, AWideNumberShrinksToItsWidthAndIsCutOnlyPastTheFloor)
+{
+    QFont bold = ui::Label().font();
+    bold.setPixelSize(18);
+    bold.setBold(true);
+    const QString number = QStringLiteral("38498.1234");
+    const qreal natural = ui::Label::widthOfText(number, bold);
+    const qreal atFloor = ui::Label::widthOfText(number, [&] {
+        QFont f = bold;
+        f.setPixelSize(9);
+        return f;
+    }());
+    struct Case {
+        const char *name;
+        qreal width;
+        bool adjusts;
+        qreal minimumScale;
+        bool shrinks;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"fits at its own size", std::ceil(natural) + 1, true, 0.5, false, false},
+        {"a little too wide", std::floor(natural * 0.9), true, 0.5, true, false},
+        {"narrower than at the floor", std::floor(atFloor * 0.8), true, 0.5, true, true},
+        {"a floor of its own size", std::floor(natural * 0.9), true, 1.0, false, true},
+        {"not adjusting", std::floor(natural * 0.9), false, 0.5, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::View holder;
+        holder.setFrame(0, 0, 300, 40);
+        auto *label = new ui::Label(&holder);
+        label->setFont(bold);
+        label->setFrame(0, 0, c.width, 22);
+        label->setTextAlignment(Qt::AlignRight);
+        label->setAdjustsFontSizeToFitWidth(c.adjusts);
+        label->setMinimumScaleFactor(c.minimumScale);
+        label->setText(number);
+        ui::DrawnLabel drawn(&holder);
+        drawn.setFont(bold);
+        drawn.setFrame(QRectF(0, 0, c.width, 22));
+        drawn.setAdjustsFontSizeToFitWidth(c.adjusts);
+        drawn.setMinimumScaleFactor(c.minimumScale);
+        drawn.setText(number);
+
+        const QString shown = label->displayedLines().value(0);
+        const int size = label->displayedFont().pixelSize();
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << shown.toStdString();
+        EXPECT_EQ(size < 18, c.shrinks) << size;
+        EXPECT_GE(size, int(std::ceil(18 * c.minimumScale)));
+        EXPECT_TRUE(label->displayedFont().bold());
+        if (!c.cut) {
+            EXPECT_EQ(shown, number);
+            EXPECT_LE(ui::Label::widthOfText(shown, label->displayedFont()), c.width);
+        }
+        if (c.shrinks && !c.cut) {
+            QFont larger = label->displayedFont();
+            larger.setPixelSize(size + 1);
+            EXPECT_GT(ui::Label::widthOfText(number, larger), c.width) << "the largest size that fits";
+        }
+        EXPECT_EQ(drawn.displayedText(), shown);
+        EXPECT_EQ(drawn.displayedFont(), label->displayedFont());
+        EXPECT_EQ(holder.drawnLabels(), (QList<const ui::DrawnLabel *>{&drawn}));
+    }
+}
+
+// A shrunk label paints its text at the size it was fitted to, as drawText would, and a
+// new text that fits again is painted at the label's own size.
+TEST(LabelFit, AShrunkLabelPaintsAtItsFittedSize)
+{
+    ui::View window;
+    window.setFrame(0, 0, 160, 40);
+    window.setBackgroundColor(Qt::black);
+    auto *label = new ui::Label(&window);
+    QFont bold = label->font();
+    bold.setPixelSize(18);
+    bold.setBold(true);
+    label->setFont(bold);
+    label->setTextColor(Qt::white);
+    label->setBackgroundColor(Qt::black);
+    label->setTextAlignment(Qt::AlignRight);
+    label->setAdjustsFontSizeToFitWidth(true);
+    label->setFrame(10, 10, 80, 22);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    for (const char *text : {"20109.1234", "7.12"}) {
+        SCOPED_TRACE(text);
+        label->setText(QString::fromLatin1(text));
+        const QFont font = label->displayedFont();
+        EXPECT_EQ(font.pixelSize() < 18, QByteArray(text).size() > 4);
+        const QRect area = label->geometry();
+        QImage expected(area.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::black);
+        {
+            QPainter painter(&expected);
+            painter.setFont(font);
+            painter.setPen(Qt::white);
+            const qreal lineHeight = QFontMetricsF(font).height();
+            const QRectF line(0, (area.height() - lineHeight) / 2, area.width(), lineHeight);
+            painter.drawText(line, int(Qt::AlignRight) | Qt::AlignVCenter | Qt::TextSingleLine, QString::fromLatin1(text));
+        }
+        const QImage shot = window.grab().toImage().copy(area).convertToFormat(expected.format());
+        EXPECT_EQ(shot, expected);
+    }
 }
 
 // A view with an opaque square background hides what lies below: repainting it does not

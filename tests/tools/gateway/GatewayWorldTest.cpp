@@ -6,6 +6,7 @@
 #include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/MarketCalendar.h"
 #include "tools/gateway/MarketData.h"
+#include "tools/gateway/WorldLists.h"
 
 #include <QDateTime>
 #include <QJsonArray>
@@ -420,6 +421,48 @@ TEST_F(GatewayWorldTest, EveryCodeOfEveryListIsServedByEveryRequestItsScreenSend
     }
     std::cout << std::flush;
     EXPECT_TRUE(gaps.isEmpty()) << gaps.size() << " gaps, the first: " << gaps.mid(0, 20).join('\n').toStdString();
+}
+
+// Every list the Hong Kong, US and global pages show brings, in the quote reply the page
+// asks for, at least as many records as its screen has rows.
+TEST_F(GatewayWorldTest, EveryListFillsTheRowsOfItsScreen)
+{
+    struct Counted {
+        QString key;
+        qsizetype records = 0;
+    };
+    QList<Counted> counted;
+    QStringList texts;
+    for (const QString market : {"HK", "US", "HQ"}) {
+        const QJsonObject lists = getJson(QStringLiteral("/main/quotes?market=%1&version=0").arg(market))["payload"].toObject()["list"].toObject();
+        EXPECT_FALSE(lists.isEmpty()) << market.toStdString();
+        for (const QString &key : lists.keys()) {
+            QString codes;
+            for (const QJsonValue entry : lists.value(key).toArray())
+                codes += entry["obj"].toString() + ',';
+            counted.append({key});
+            texts.append("/stkdata?obj=" + codes
+                         + "&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ShiFouTingPai,ZuiXinJia");
+        }
+    }
+    const auto answers = askAll(texts);
+    QStringList shortLists;
+    std::cout << "\n| list | records | rows to fill |\n|---|---|---|\n";
+    for (qsizetype i = 0; i < counted.size(); ++i) {
+        Counted &c = counted[i];
+        for (const QJsonValue record : answers.at(i).value_or(QJsonObject())["RepDataStkData"].toArray()) {
+            if (record["ZuiXinJia"].isDouble())
+                ++c.records;
+        }
+        const int rows = gateway::WorldLists::rowsToFill(c.key);
+        EXPECT_GT(rows, 0) << c.key.toStdString() << ": a list no screen shows";
+        std::cout << "| " << c.key.toStdString() << " | " << c.records << " | " << rows << " |\n";
+        if (c.records < rows)
+            shortLists.append(QStringLiteral("%1: %2 of %3").arg(c.key).arg(c.records).arg(rows));
+    }
+    std::cout << "short lists: " << shortLists.size() << std::endl;
+    EXPECT_EQ(counted.size(), 10);
+    EXPECT_TRUE(shortLists.isEmpty()) << shortLists.join("; ").toStdString();
 }
 
 TEST_F(GatewayWorldTest, QuoteIntradayLineCandlesAndThemeIndexAgree)
