@@ -416,29 +416,6 @@ TEST_F(HostileServerTest, PictureThatNeverEnds)
     }
 }
 
-// A news item's text file (the "/txt/news/" addresses) that never ends or is huge: the
-// reader's download is bounded, and it ends showing title, source and time alone.
-TEST_F(HostileServerTest, NewsTextFileThatNeverEndsOrIsHuge)
-{
-    const auto run = [&](const gateway::HostileBody &body) {
-        gateway().setHostileBody(kHostileTextPath, body);
-        Outcome outcome;
-        outcome.state = textReaderState(gateway().baseUrl() + kHostileTextPath + QStringLiteral("1.gz"));
-        gateway().clearHostileBodies();
-        outcome.worksAfter = textReaderWorks();
-        return outcome;
-    };
-    gateway::HostileBody body;
-    body.contentType = "application/octet-stream";
-    body.head = QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
-    measure("news text file, endless body", [&] { return run(body); });
-    body.bytes = kFiftyMb;
-    body.declareLength = true;
-    measure("news text file, 50 MB (length declared)", [&] { return run(body); });
-    body.declareLength = false;
-    measure("news text file, 50 MB (no length)", [&] { return run(body); });
-}
-
 TEST_F(HostileServerTest, MarketDataMessageThatNeverEnds)
 {
     measure("market-data message, endless", [&] {
@@ -557,6 +534,8 @@ TEST_F(HostileServerTest, PdfDownloadThatNeverEnds)
         gateway::HostileBody body;
         body.contentType = "application/pdf";
         body.head = "%PDF-1.4\n";
+        // As fast as the link allows: the case is the byte bound, not the gateway's pace.
+        body.chunkBytes = 8 * 1024 * 1024;
         setHostile(QStringLiteral("endless.pdf"), body);
         Outcome outcome;
         {
@@ -570,6 +549,33 @@ TEST_F(HostileServerTest, PdfDownloadThatNeverEnds)
         closeReader();
         return outcome;
     });
+}
+
+// A news item's text file (the "/txt/news/" addresses) that never ends or is huge: the
+// reader's download is bounded, and it ends showing title, source and time alone.
+TEST_F(HostileServerTest, NewsTextFileThatNeverEndsOrIsHuge)
+{
+    const auto run = [&](const gateway::HostileBody &body) {
+        gateway().setHostileBody(kHostileTextPath, body);
+        Outcome outcome;
+        outcome.state = textReaderState(gateway().baseUrl() + kHostileTextPath + QStringLiteral("1.gz"));
+        gateway().clearHostileBodies();
+        outcome.worksAfter = textReaderWorks();
+        return outcome;
+    };
+    // The text reader's page loads the browser engine, whose own memory stays: loaded first,
+    // so that the cases measure the download. Last of the cases here, so that no other case
+    // runs with the engine loaded unless it means to.
+    ASSERT_TRUE(textReaderWorks());
+    gateway::HostileBody body;
+    body.contentType = "application/octet-stream";
+    body.head = QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+    measure("news text file, endless body", [&] { return run(body); });
+    body.bytes = kFiftyMb;
+    body.declareLength = true;
+    measure("news text file, 50 MB (length declared)", [&] { return run(body); });
+    body.declareLength = false;
+    measure("news text file, 50 MB (no length)", [&] { return run(body); });
 }
 
 } // namespace
