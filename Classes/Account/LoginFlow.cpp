@@ -245,7 +245,8 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
     // The reply is its own context, so that it is deleted even when this flow has gone.
     const auto fetched = reactive::guard(this, [this, reply] {
         --_fetchingToken;
-        const QByteArray content = reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray();
+        const bool read = reply->error() == QNetworkReply::NoError && !foundation::ReplyLimit::exceeded(reply);
+        const QByteArray content = read ? foundation::ReplyLimit::takeBody(reply) : QByteArray();
         const std::optional<WeChatTokenReply> token = WeChatTokenReply::read(content);
         if (!token)
             return;

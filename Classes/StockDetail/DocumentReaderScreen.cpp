@@ -32,11 +32,6 @@ namespace st = stockdetail::style;
 
 const QByteArray kPdfType = QByteArrayLiteral("application/pdf");
 
-// Bounds of a PDF download. Reports with many pictures reach ten megabytes or so; the
-// document is held whole while it is shown. A download still running after the time
-// bound is given up, however slowly its bytes arrive.
-constexpr qint64 kMaxDocumentBytes = 32LL * 1024 * 1024;
-constexpr std::chrono::seconds kMaxDocumentTime{60};
 
 bool isPdfReply(const QNetworkReply *reply)
 {
@@ -99,7 +94,7 @@ void DocumentReaderScreen::loadRequestWithUrl(const QString &url)
     if (!token.isEmpty() && isMakerWebAddress(request.url()))
         request.setRawHeader("Cookie", QStringLiteral("%1=\"%2\"").arg(QLatin1String(kTokenCookieName), token).toUtf8());
     QNetworkReply *reply = _network->get(request);
-    foundation::ReplyLimit::apply(reply, kMaxDocumentBytes, kMaxDocumentTime);
+    foundation::ReplyLimit::apply(reply, kMaxDownloadBytes, _downloadTime);
     _reply = reply;
     connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
         if (reply == _reply)
@@ -144,15 +139,15 @@ void DocumentReaderScreen::replyFinished()
 {
     QNetworkReply *reply = _reply;
     _reply = nullptr;
-    if (reply->error() == QNetworkReply::NoError && isPdfReply(reply)) {
-        showPdf(reply->readAll());
-        return;
-    }
     if (foundation::ReplyLimit::exceeded(reply)) {
         // The web view would only fetch the same bytes again.
-        qCWarning(lcReader) << "document given up: over" << kMaxDocumentBytes << "bytes or" << kMaxDocumentTime.count()
-                            << "s";
+        qCWarning(lcReader) << "document given up: over" << kMaxDownloadBytes << "bytes or" << _downloadTime.count()
+                            << "ms";
         showFailure();
+        return;
+    }
+    if (reply->error() == QNetworkReply::NoError && isPdfReply(reply)) {
+        showPdf(foundation::ReplyLimit::takeBody(reply));
         return;
     }
     // Unreachable, timed out or failed before its headers: the web view tries and
@@ -178,7 +173,7 @@ void DocumentReaderScreen::showPdf(const QByteArray &data)
         _pdfCheck = nullptr;
         pdfChecked(data, check);
     });
-    _pdfCheck->start(data, _keyWordStr);
+    _pdfCheck->start(data, _keyWordStr, _checkTime);
 }
 
 void DocumentReaderScreen::pdfChecked(const QByteArray &data, const PdfCheck &check)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 class QNetworkAccessManager;
@@ -53,6 +54,19 @@ public:
     void setModel(const core::realtime::StockNewsRecord &model) { _model = model; }
     [[nodiscard]] qint64 indexTag() const { return _indexTag; }
     void setIndexTag(qint64 indexTag) { _indexTag = indexTag; }
+
+    // The bounds of a PDF download. Reports with many pictures reach ten megabytes or so;
+    // the document is held whole while it is shown. A download still running after its
+    // time bound is given up, however slowly its bytes arrive.
+    static constexpr qint64 kMaxDownloadBytes = 32LL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kMaxDownloadTime{60000};
+    // The time bounds of a PDF: its whole download and the check program's reading. Set
+    // before loadRequestWithUrl (tests shorten them).
+    void setTimeBounds(std::chrono::milliseconds download, std::chrono::milliseconds check)
+    {
+        _downloadTime = download;
+        _checkTime = check;
+    }
 
     // The share sheet and its backing, once the share button was first tapped.
     [[nodiscard]] component::ShareSheetView *shareView() const { return _shareView; }
@@ -99,6 +113,8 @@ private:
     QString _url;
     std::optional<int> _keywordCount;
     qreal _lastSheetDuration = 0;
+    std::chrono::milliseconds _downloadTime = kMaxDownloadTime;
+    std::chrono::milliseconds _checkTime = PdfCheckRun::kDeadline;
     QNetworkAccessManager *_network = nullptr;
     QPointer<QNetworkReply> _reply;
     QPointer<PdfPagesView> _pdfView;

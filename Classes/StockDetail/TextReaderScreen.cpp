@@ -5,6 +5,7 @@
 #include "Classes/StockDetail/TextFileContent.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Foundation/ReplyLimit.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
@@ -36,6 +37,12 @@ std::atomic<int> &downloadTimeout()
 {
     static std::atomic<int> timeout{st::kTextDownloadTimeoutMs};
     return timeout;
+}
+
+std::chrono::milliseconds &downloadTimeBound()
+{
+    static std::chrono::milliseconds bound = TextReaderScreen::kMaxFileTime;
+    return bound;
 }
 
 // Runs on a pool thread: inflate and decode a fetched file. Nothing when a step fails.
@@ -72,6 +79,11 @@ void TextReaderScreen::setDownloadTimeoutMs(int ms)
 int TextReaderScreen::downloadTimeoutMs()
 {
     return downloadTimeout();
+}
+
+void TextReaderScreen::setDownloadTimeBound(std::chrono::milliseconds bound)
+{
+    downloadTimeBound() = bound;
 }
 
 void TextReaderScreen::viewDidLoad()
@@ -118,15 +130,23 @@ void TextReaderScreen::startDownload()
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(downloadTimeoutMs());
     QNetworkReply *reply = foundation::NetworkAccess::manager()->get(request);
+    foundation::ReplyLimit::apply(reply, kMaxFileBytes, downloadTimeBound());
     // The reply is its own context, so that it is deleted even when this reader has gone.
     const auto read = reactive::guard(this, [reply, deliver] {
+        if (foundation::ReplyLimit::exceeded(reply)) {
+            qCWarning(lcTxt) << "text file given up: over" << kMaxFileBytes << "bytes or"
+                             << downloadTimeBound().count() << "ms";
+            deliver(std::nullopt);
+            return;
+        }
         if (reply->error() != QNetworkReply::NoError) {
             qCInfo(lcTxt) << "text file not fetched:" << reply->error();
             deliver(std::nullopt);
             return;
         }
         // Inflating and decoding a large file stays off the main thread.
-        QThreadPool::globalInstance()->start([body = reply->readAll(), deliver] { deliver(decodeText(body)); });
+        QThreadPool::globalInstance()->start(
+            [body = foundation::ReplyLimit::takeBody(reply), deliver] { deliver(decodeText(body)); });
     });
     connect(reply, &QNetworkReply::finished, reply, [reply, read] {
         reply->deleteLater();

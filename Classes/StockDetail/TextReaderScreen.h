@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <optional>
 
 namespace ui {
@@ -15,9 +16,10 @@ class WebView;
 namespace stockdetail {
 
 // The text reader, for news whose full text is a compressed text file: the file is
-// fetched off the main thread (10 s time-out), inflated, decoded from GB18030 and shown
-// as a small page with title, source and time. When the file cannot be fetched,
-// inflated or decoded the page shows title, source and time alone.
+// fetched (given up after 10 s without a byte, past kMaxFileBytes or still running after
+// kMaxFileTime), inflated and decoded from GB18030 off the main thread and shown as a small
+// page with title, source and time. When the file cannot be fetched, inflated or decoded
+// the page shows title, source and time alone.
 //
 // Openers call setLoadUrl, setNewsModel and setTitle, then push the reader; it calls
 // itself "新闻".
@@ -43,9 +45,15 @@ public:
     // Deletes the file at downloadPath, if there is one.
     void unzipArchiveFile(const QString &path);
 
-    // The download's time-out; 10 s unless a test shortens it.
+    // An article's file is a few kilobytes; this is far past any.
+    static constexpr qint64 kMaxFileBytes = 8LL * 1024 * 1024;
+    static constexpr std::chrono::milliseconds kMaxFileTime{30000};
+
+    // The download's time-out without a byte; 10 s unless a test shortens it.
     static void setDownloadTimeoutMs(int ms);
     [[nodiscard]] static int downloadTimeoutMs();
+    // The download's whole time; kMaxFileTime unless a test shortens it.
+    static void setDownloadTimeBound(std::chrono::milliseconds bound);
 
 protected:
     void viewDidLoad() override;

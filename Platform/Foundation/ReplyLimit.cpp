@@ -1,36 +1,108 @@
 #include "Platform/Foundation/ReplyLimit.h"
 
 #include <QNetworkReply>
+#include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 namespace foundation {
 
 namespace {
 
-constexpr char kExceededProperty[] = "qm.replyLimitExceeded";
+constexpr char kLimitProperty[] = "qm.replyLimit";
+constexpr int kFirstRedirectStatus = 300;
+constexpr int kLastRedirectStatus = 399;
 
-void stop(QNetworkReply *reply)
+// One reply's limit and the body read so far; a child of the reply.
+class Limit : public QObject {
+public:
+    Limit(QNetworkReply *reply, qint64 maxBytes)
+        : QObject(reply)
+        , _reply(reply)
+        , _maxBytes(maxBytes)
+    {
+    }
+
+    [[nodiscard]] bool exceeded() const { return _exceeded; }
+
+    // Reads what the reply holds, as far as one byte past the bound.
+    void readMore()
+    {
+        if (_exceeded || !_reply->isOpen())
+            return;
+        const qint64 room = _maxBytes + 1 - _body.size();
+        const qint64 count = qMin(_reply->bytesAvailable(), room);
+        if (count > 0)
+            _body += _reply->read(count);
+        if (_body.size() > _maxBytes)
+            stop();
+    }
+
+    void checkDeclaredLength()
+    {
+        // A redirect's length is that of its own short page.
+        const int status = _reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status >= kFirstRedirectStatus && status <= kLastRedirectStatus)
+            return;
+        const QVariant length = _reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > _maxBytes)
+            stop();
+        else if (length.isValid() && _body.isEmpty())
+            _body.reserve(qsizetype(length.toLongLong()));
+    }
+
+    QByteArray take()
+    {
+        readMore();
+        return _exceeded ? QByteArray() : std::exchange(_body, QByteArray());
+    }
+
+    void stop()
+    {
+        if (_exceeded)
+            return;
+        _exceeded = true;
+        _body = QByteArray();
+        if (_reply->isFinished())
+            return;
+        // Aborted once control is back in the event loop: aborting from inside the
+        // reply's own signal upsets Qt. Nothing more is read meanwhile, and the bounded
+        // read buffer holds the network thread back.
+        QTimer::singleShot(0, this, [reply = _reply] {
+            if (reply && !reply->isFinished())
+                reply->abort();
+        });
+    }
+
+private:
+    QPointer<QNetworkReply> _reply;
+    qint64 _maxBytes;
+    QByteArray _body;
+    bool _exceeded = false;
+};
+
+Limit *limitOf(const QNetworkReply *reply)
 {
-    if (reply->isFinished() || reply->property(kExceededProperty).toBool())
-        return;
-    reply->setProperty(kExceededProperty, true);
-    // What was read so far is dropped with the abort.
-    reply->abort();
+    return reply ? static_cast<Limit *>(reply->property(kLimitProperty).value<QObject *>()) : nullptr;
 }
 
 } // namespace
 
 void ReplyLimit::apply(QNetworkReply *reply, qint64 maxBytes, std::chrono::milliseconds maxTime)
 {
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
-                     [reply, maxBytes](qint64 received, qint64 total) {
-                         if (received > maxBytes || total > maxBytes)
-                             stop(reply);
-                     });
+    auto *limit = new Limit(reply, maxBytes);
+    reply->setProperty(kLimitProperty, QVariant::fromValue<QObject *>(limit));
+    reply->setReadBufferSize(kReadBufferBytes);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, limit, &Limit::checkDeclaredLength);
+    QObject::connect(reply, &QNetworkReply::readyRead, limit, &Limit::readMore);
+    // Connected before the owner's: what is left is read, and the bound checked, before the
+    // owner hears of the end.
+    QObject::connect(reply, &QNetworkReply::finished, limit, &Limit::readMore);
     if (maxTime > std::chrono::milliseconds::zero()) {
-        auto *timer = new QTimer(reply);
+        auto *timer = new QTimer(limit);
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, reply, [reply] { stop(reply); });
+        QObject::connect(timer, &QTimer::timeout, limit, &Limit::stop);
         QObject::connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
         timer->start(maxTime);
     }
@@ -38,7 +110,14 @@ void ReplyLimit::apply(QNetworkReply *reply, qint64 maxBytes, std::chrono::milli
 
 bool ReplyLimit::exceeded(const QNetworkReply *reply)
 {
-    return reply && reply->property(kExceededProperty).toBool();
+    const Limit *limit = limitOf(reply);
+    return limit && limit->exceeded();
+}
+
+QByteArray ReplyLimit::takeBody(QNetworkReply *reply)
+{
+    Limit *limit = limitOf(reply);
+    return limit ? limit->take() : QByteArray();
 }
 
 } // namespace foundation

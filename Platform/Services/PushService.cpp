@@ -2,6 +2,7 @@
 
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Foundation/ReplyLimit.h"
 #include "Platform/Services/ReconnectingWebSocket.h"
 
 #include <QDebug>
@@ -112,6 +113,7 @@ void PushService::startRegistration()
     request.setTransferTimeout(kRequestTimeoutMs);
     const QJsonObject body{{QLatin1String(kTypesKey), _types}};
     QNetworkReply *reply = _network->post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+    foundation::ReplyLimit::apply(reply, kMaxRegistrationReplyBytes);
     _pendingRegistration = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] { finishRegistration(reply); });
 }
@@ -121,12 +123,16 @@ void PushService::finishRegistration(QNetworkReply *reply)
     reply->deleteLater();
     if (_pendingRegistration == reply)
         _pendingRegistration = nullptr;
+    if (foundation::ReplyLimit::exceeded(reply)) {
+        fail(kBadReply, QStringLiteral("the push host's answer is too large"));
+        return;
+    }
     if (reply->error() != QNetworkReply::NoError) {
         fail(kNetworkError, reply->errorString());
         return;
     }
     QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(reply->readAll(), &parseError);
+    const QJsonDocument document = QJsonDocument::fromJson(foundation::ReplyLimit::takeBody(reply), &parseError);
     const QString hex = document.object().value(QLatin1String(kTokenKey)).toString();
     if (parseError.error != QJsonParseError::NoError || !document.isObject() || !isHexToken(hex)) {
         fail(kBadReply, QStringLiteral("the push host answered without a device token"));

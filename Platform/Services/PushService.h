@@ -55,6 +55,8 @@ public:
     };
 
     static constexpr int kRequestTimeoutMs = 10000;
+    // The registration's answer is a device token of 64 hex digits.
+    static constexpr qint64 kMaxRegistrationReplyBytes = 64 * 1024;
     static constexpr int kReconnectInitialMs = 1000;
     static constexpr int kReconnectMaxMs = 32000;
 

@@ -35,10 +35,8 @@ Q_LOGGING_CATEGORY(lcImage, "qm.ui.image")
 
 constexpr auto kCacheSubfolder = "images";
 
-// Bounds of one picture's download (its pixels are PictureDecoder's). Its bytes: the
-// app's pictures (covers, avatars, article pictures) are tens of kilobytes. Its time: a
-// download still running after this long is given up, however slowly the bytes come.
-constexpr qint64 kMaxPictureBytes = 4LL * 1024 * 1024;
+// The time bound of one picture's download: one still running after this long is given
+// up, however slowly the bytes come.
 constexpr std::chrono::seconds kMaxPictureTime{30};
 
 // The folders QNetworkDiskCache (format 8) makes below its directory: made here first,
@@ -130,7 +128,7 @@ public:
             QNetworkRequest request(url);
             request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
             QNetworkReply *reply = network()->get(request);
-            foundation::ReplyLimit::apply(reply, kMaxPictureBytes, kMaxPictureTime);
+            foundation::ReplyLimit::apply(reply, ImageView::kMaxPictureBytes, kMaxPictureTime);
             found->reply = reply;
             QObject::connect(reply, &QNetworkReply::finished, &_context,
                              [this, key, reply] { downloaded(key, reply); });
@@ -188,7 +186,7 @@ private:
         found->reply = nullptr;
         if (foundation::ReplyLimit::exceeded(reply)) {
             qCWarning(lcImage, "picture %s given up: over %lld bytes or %lld s; the placeholder stays",
-                      qPrintable(logged(key)), kMaxPictureBytes, qint64(kMaxPictureTime.count()));
+                      qPrintable(logged(key)), ImageView::kMaxPictureBytes, qint64(kMaxPictureTime.count()));
             deliver(key, Image());
             return;
         }
@@ -201,7 +199,7 @@ private:
             return;
         }
         QObject *context = &_context;
-        foundation::Dispatch::background([context, key, bytes = reply->readAll()] {
+        foundation::Dispatch::background([context, key, bytes = foundation::ReplyLimit::takeBody(reply)] {
             const QImage decoded = PictureDecoder::decode(bytes);
             foundation::Dispatch::mainAsync(context, [key, decoded] { shared().decoded(key, decoded); });
         });

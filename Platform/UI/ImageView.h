@@ -19,6 +19,9 @@ class ImageView : public View {
     Q_OBJECT
 public:
     enum class ContentMode { ScaleToFill, ScaleAspectFit, ScaleAspectFill, Center };
+    // The byte bound of one picture's download (its pixels are PictureDecoder's): the
+    // app's pictures (covers, avatars, article pictures) are tens of kilobytes.
+    static constexpr qint64 kMaxPictureBytes = 4LL * 1024 * 1024;
 
     explicit ImageView(QWidget *parent = nullptr);
     ~ImageView() override;

@@ -1,5 +1,5 @@
 // The app's readers of outside bytes against a hostile server: endless, huge and slow
-// bodies, an endless market-data message, a picture that never ends, a page of 1 x 14,400
+// bodies, an endless market-data message, a picture and a news text file that never end, a page of 1 x 14,400
 // points and a document of 5,000 pages. For each case: the process's peak resident memory
 // while it ran (next to the goal of 250 MB), what the screen or reader ended in, that the
 // memory came back once the case was over, and that a normal request works right after.
@@ -14,9 +14,11 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 #include "Classes/StockDetail/PdfPagesView.h"
+#include "Classes/StockDetail/TextReaderScreen.h"
 #include "Platform/Foundation/TestHooks.h"
 #include "Platform/Services/ReconnectingWebSocket.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/ImageCache.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Web/WebView.h"
 #include "tests/support/AppServicesScope.h"
@@ -50,6 +52,8 @@ constexpr qint64 kGivenBackSlackMb = 32;
 constexpr int kGiveBackMs = 30000;
 constexpr int kCaseTimeoutMs = 60000;
 const QString kHostilePath = QStringLiteral("/hostile/");
+// Under the text files' fragment, so that the app takes it for one.
+const QString kHostileTextPath = QStringLiteral("/txt/news/hostile/");
 
 // A value of /proc/self/status in kB ("VmRSS", "VmHWM").
 qint64 statusKb(const char *field)
@@ -161,10 +165,12 @@ protected:
         return get(queue, gateway().baseUrl() + QStringLiteral("/normal/api")).ok;
     }
 
-    Outcome apiCase(const QString &name, const gateway::HostileBody &body)
+    Outcome apiCase(const QString &name, const gateway::HostileBody &body,
+                    std::chrono::milliseconds timeout = core::network::RequestQueue::kTimeout)
     {
         setHostile(name, body);
         core::network::RequestQueue queue(nullptr);
+        queue.setTimeout(timeout);
         const QueueResult result = get(queue, hostileAddress(name));
         gateway().clearHostileBodies();
         return {result.ok ? QStringLiteral("SUCCESS (wrong)")
@@ -174,9 +180,11 @@ protected:
 
     // Opens the document reader on `address` and waits until it has either shown a
     // document or ended its loading.
-    QPointer<stockdetail::DocumentReaderScreen> openReader(const QString &address)
+    QPointer<stockdetail::DocumentReaderScreen> openReader(
+        const QString &address, std::chrono::milliseconds checkTime = stockdetail::PdfCheckRun::kDeadline)
     {
         auto *reader = new stockdetail::DocumentReaderScreen();
+        reader->setTimeBounds(stockdetail::DocumentReaderScreen::kMaxDownloadTime, checkTime);
         reader->loadRequestWithUrl(address);
         reader->setTitle(QStringLiteral("公告"));
         show(reader);
@@ -242,6 +250,43 @@ protected:
         return outcome;
     }
 
+    // Opens the text reader on `address`, waits until its page is made and closes it: what
+    // the page showed.
+    QString textReaderState(const QString &address)
+    {
+        auto *reader = new stockdetail::TextReaderScreen();
+        reader->setLoadUrl(address);
+        core::realtime::StockNewsRecord item;
+        item.title = QStringLiteral("青禾电气发布公告");
+        item.source = QStringLiteral("澄岳财经报");
+        item.date = QStringLiteral("20250303103000");
+        item.context = address;
+        reader->setNewsModel(item);
+        show(reader);
+        const QPointer<stockdetail::TextReaderScreen> watched(reader);
+        const bool made = QTest::qWaitFor([&] { return !watched || !watched->pageHtml().isNull(); }, kCaseTimeoutMs);
+        const bool shown = QTest::qWaitFor([&] { return !watched || !watched->loadingView(); }, kCaseTimeoutMs);
+        QString state = !made || !shown     ? QStringLiteral("still loading")
+            : watched->articleText().has_value() ? QStringLiteral("article shown (wrong)")
+                                                 : QStringLiteral("failure state: title, source and time alone");
+        if (made && shown)
+            qmtest::saveScreenshot(&window(), QStringLiteral("hostile-news-text"));
+        closeReader();
+        return state;
+    }
+
+    bool textReaderWorks()
+    {
+        auto *reader = new stockdetail::TextReaderScreen();
+        const QString address = gateway::textFileAddress(gateway(), gateway::TextFileKind::Gzip, kCode, 1);
+        reader->setLoadUrl(address);
+        show(reader);
+        const QPointer<stockdetail::TextReaderScreen> watched(reader);
+        const bool works = QTest::qWaitFor([&] { return watched && watched->articleText().has_value(); }, kCaseTimeoutMs);
+        closeReader();
+        return works;
+    }
+
 private:
     QString _gatewayBase;
 };
@@ -266,7 +311,10 @@ TEST_F(HostileServerTest, ApiReplyThatTricklesIsTimedOut)
     gateway::HostileBody body;
     body.chunkBytes = 100;
     body.chunkIntervalMs = 200;
-    measure("API reply, slow endless body", [&] { return apiCase(QStringLiteral("slow"), body); });
+    // The queue's time-out shortened: the case is that a trickle never holds a request past it.
+    measure("API reply, slow endless body", [&] {
+        return apiCase(QStringLiteral("slow"), body, std::chrono::milliseconds(1000));
+    });
 }
 
 TEST_F(HostileServerTest, ApiErrorPageOfFiftyMegabytes)
@@ -325,36 +373,50 @@ TEST_F(HostileServerTest, WeChatTokenReplyOfFiftyMegabytes)
     });
 }
 
+// At the gateway's pace (a 64 KB write each time the app has read the one before) and as
+// fast as the link allows (16 MB writes: the app reads all it can between two looks).
 TEST_F(HostileServerTest, PictureThatNeverEnds)
 {
-    measure("picture, endless download", [&] {
-        gateway::HostileBody body;
-        body.contentType = "image/png";
-        body.head = QByteArray("\x89PNG\r\n\x1a\n", 8);
-        setHostile(QStringLiteral("picture.png"), body);
-        Outcome outcome;
-        const ui::Image failure(QImage::fromData(smallPng()));
-        {
+    struct Pace {
+        const char *name;
+        int chunkBytes;
+    };
+    const Pace paces[] = {
+        {"picture, endless download", gateway::HostileBody::kDefaultChunkBytes},
+        {"picture, endless download as fast as the link allows", 16 * 1024 * 1024},
+    };
+    for (const Pace &pace : paces) {
+        measure(pace.name, [&] {
+            gateway::HostileBody body;
+            body.contentType = "image/png";
+            body.head = QByteArray("\x89PNG\r\n\x1a\n", 8);
+            body.chunkBytes = pace.chunkBytes;
+            setHostile(QStringLiteral("picture.png"), body);
+            Outcome outcome;
+            const ui::Image failure(QImage::fromData(smallPng()));
+            {
+                ui::ImageView view;
+                QList<bool> results;
+                const reactive::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
+                view.setImageWithUrl(QUrl(hostileAddress(QStringLiteral("picture.png"))), ui::Image(), failure);
+                EXPECT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs));
+                outcome.state = !results.isEmpty() && !results.first() && view.image().size() == failure.size()
+                    ? QStringLiteral("failure image shown")
+                    : QStringLiteral("no failure shown");
+                watch.dispose();
+            }
+            gateway().clearHostileBodies();
+            gateway().setNextReply(QStringLiteral("/normal/picture.png"), 200, "image/png", smallPng());
             ui::ImageView view;
             QList<bool> results;
             const reactive::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
-            view.setImageWithUrl(QUrl(hostileAddress(QStringLiteral("picture.png"))), ui::Image(), failure);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs));
-            outcome.state = !results.isEmpty() && !results.first() && view.image().size() == failure.size()
-                ? QStringLiteral("failure image shown")
-                : QStringLiteral("no failure shown");
+            view.setImageWithUrl(QUrl(gateway().baseUrl() + QStringLiteral("/normal/picture.png")));
+            outcome.worksAfter = QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs) && results.first();
             watch.dispose();
-        }
-        gateway().clearHostileBodies();
-        gateway().setNextReply(QStringLiteral("/normal/picture.png"), 200, "image/png", smallPng());
-        ui::ImageView view;
-        QList<bool> results;
-        const reactive::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
-        view.setImageWithUrl(QUrl(gateway().baseUrl() + QStringLiteral("/normal/picture.png")));
-        outcome.worksAfter = QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs) && results.first();
-        watch.dispose();
-        return outcome;
-    });
+            return outcome;
+        });
+        ui::ImageCache::shared().clear();
+    }
 }
 
 TEST_F(HostileServerTest, MarketDataMessageThatNeverEnds)
@@ -453,10 +515,9 @@ TEST_F(HostileServerTest, PdfThatThePdfLibraryNeverEndsReading)
         setHostile(QStringLiteral("looping.pdf"), body);
         Outcome outcome;
         {
-            QElapsedTimer shown;
-            shown.start();
-            const auto reader = openReader(hostileAddress(QStringLiteral("looping.pdf")));
-            outcome.state = readerState(reader) + QStringLiteral(" after %1 s").arg(shown.elapsed() / 1000);
+            // The check's time bound shortened: the library never ends, whatever the bound.
+            const auto reader = openReader(hostileAddress(QStringLiteral("looping.pdf")), std::chrono::milliseconds(500));
+            outcome.state = readerState(reader) + QStringLiteral(" at the check's time bound");
             EXPECT_EQ(reader ? reader->pdfView() : nullptr, nullptr);
             EXPECT_EQ(reader ? reader->loadingView() : nullptr, nullptr);
             closeReader();
@@ -476,6 +537,8 @@ TEST_F(HostileServerTest, PdfDownloadThatNeverEnds)
         gateway::HostileBody body;
         body.contentType = "application/pdf";
         body.head = "%PDF-1.4\n";
+        // As fast as the link allows: the case is the byte bound, not the gateway's pace.
+        body.chunkBytes = 8 * 1024 * 1024;
         setHostile(QStringLiteral("endless.pdf"), body);
         Outcome outcome;
         {
@@ -489,6 +552,33 @@ TEST_F(HostileServerTest, PdfDownloadThatNeverEnds)
         closeReader();
         return outcome;
     });
+}
+
+// A news item's text file (the "/txt/news/" addresses) that never ends or is huge: the
+// reader's download is bounded, and it ends showing title, source and time alone.
+TEST_F(HostileServerTest, NewsTextFileThatNeverEndsOrIsHuge)
+{
+    const auto run = [&](const gateway::HostileBody &body) {
+        gateway().setHostileBody(kHostileTextPath, body);
+        Outcome outcome;
+        outcome.state = textReaderState(gateway().baseUrl() + kHostileTextPath + QStringLiteral("1.gz"));
+        gateway().clearHostileBodies();
+        outcome.worksAfter = textReaderWorks();
+        return outcome;
+    };
+    // The text reader's page loads the browser engine, whose own memory stays: loaded first,
+    // so that the cases measure the download. Last of the cases here, so that no other case
+    // runs with the engine loaded unless it means to.
+    ASSERT_TRUE(textReaderWorks());
+    gateway::HostileBody body;
+    body.contentType = "application/octet-stream";
+    body.head = QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10);
+    measure("news text file, endless body", [&] { return run(body); });
+    body.bytes = kFiftyMb;
+    body.declareLength = true;
+    measure("news text file, 50 MB (length declared)", [&] { return run(body); });
+    body.declareLength = false;
+    measure("news text file, 50 MB (no length)", [&] { return run(body); });
 }
 
 } // namespace

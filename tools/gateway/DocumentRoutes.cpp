@@ -154,7 +154,7 @@ QByteArray makePdf(const Security &security, DocumentKind kind, int index)
 // one content: bands of alternating shade, each as tall as 1.5 page widths and
 // numbered, so that a reader scrolling down a long page shows different pixels at
 // every screen.
-QByteArray sizedPdf(qreal width, qreal height, int pages, PageTree tree)
+QByteArray sizedPdf(qreal width, qreal height, int pages, PageTree tree, qsizetype padBytes)
 {
     constexpr int kMostBands = 10000;
     const qreal band = qMax(width * 1.5, height / kMostBands);
@@ -184,6 +184,10 @@ QByteArray sizedPdf(qreal width, qreal height, int pages, PageTree tree)
                        + " /Resources << /Font << /F1 3 0 R >> >> /Contents 4 0 R >>");
     }
     objects[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(pages) + " >>";
+    if (padBytes > 0) {
+        objects.append("<< /Length " + QByteArray::number(padBytes) + " >>\nstream\n" + QByteArray(padBytes, 'p')
+                       + "\nendstream");
+    }
     QByteArray pdf = "%PDF-1.4\n";
     QList<qsizetype> offsets;
     for (int i = 0; i < objects.size(); ++i) {

@@ -30,9 +30,11 @@ enum class TextFileKind { Gzip, Zlib, Corrupt, Missing };
 [[nodiscard]] QString documentAddress(const Gateway &gateway, DocumentKind kind, const QString &code, int index);
 // A PDF of `pages` pages of any size (a hostile document: 1 x 14,400 points, 5,000 pages),
 // whose page tree may list itself among its kids (a file on which the PDF library never
-// ends reading): its bytes, and its address.
+// ends reading), and which may carry an object of `padBytes` that nothing refers to (a
+// document of any weight): its bytes, and its address.
 enum class PageTree { Plain, ListsItself };
-[[nodiscard]] QByteArray sizedPdf(qreal widthPoints, qreal heightPoints, int pages, PageTree tree = PageTree::Plain);
+[[nodiscard]] QByteArray sizedPdf(qreal widthPoints, qreal heightPoints, int pages, PageTree tree = PageTree::Plain,
+                                  qsizetype padBytes = 0);
 [[nodiscard]] QString sizedPdfAddress(const Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages);
 // From now on every report and announcement is that document (the executable's --documents).
 void serveSizedDocuments(Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages,

@@ -405,12 +405,14 @@ void Gateway::forgetPushDevices()
 }
 
 void Gateway::setNextReply(const QString &path, int status, const QByteArray &contentType,
-                           const QByteArray &body)
+                           const QByteArray &body, int trickleBytes, int trickleIntervalMs)
 {
     Reply reply;
     reply.status = status;
     reply.contentType = contentType;
     reply.body = body;
+    reply.trickleBytes = trickleBytes;
+    reply.trickleIntervalMs = trickleIntervalMs;
     _nextReplies.insert(path, reply);
 }
 

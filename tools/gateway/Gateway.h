@@ -64,7 +64,7 @@ struct HostileBody {
     char fill = 'x';
     QByteArray tail;                // sent last when the body ends
     bool declareLength = false;     // a Content-Length header (else the connection's end ends it)
-    int chunkBytes = kDefaultChunkBytes;
+    int chunkBytes = kDefaultChunkBytes; // the body's size (or more): the whole reply in one write
     int chunkIntervalMs = 0;        // > 0: a slow body, one chunk per interval
 };
 
@@ -244,12 +244,14 @@ public:
     // answers; false serves them again.
     void setEndlessMarketMessage(bool endless) { _endlessMarketMessage = endless; }
     [[nodiscard]] bool endlessMarketMessage() const { return _endlessMarketMessage; }
-    // Bytes of endless bodies and messages sent so far (all connections).
+    // Bytes of hostile bodies, endless messages and trickled replies sent so far (all connections).
     [[nodiscard]] qint64 hostileBytesSent() const { return _hostileBytesSent; }
 
-    // The next request for `path` (any method) gets this reply, once.
+    // The next request for `path` (any method) gets this reply, once: in one write, or
+    // trickled `trickleBytes` at a time, one piece each `trickleIntervalMs` (0: each as
+    // soon as the one before has left) with no Content-Length, the connection closed after it.
     void setNextReply(const QString &path, int status, const QByteArray &contentType,
-                      const QByteArray &body);
+                      const QByteArray &body, int trickleBytes = 0, int trickleIntervalMs = 0);
     // The next WebSocket request for the market path `path` is answered with this
     // "Data", once, whatever it asked.
     void setNextMarketData(const QString &path, const QJsonObject &data);

@@ -107,6 +107,19 @@ void HostileStream::startHttp(QTcpSocket *socket, Gateway *gateway, const Hostil
     new HostileStream(socket, gateway, source, body.chunkIntervalMs);
 }
 
+void HostileStream::startTrickle(QTcpSocket *socket, Gateway *gateway, const QByteArray &bytes, int chunkBytes,
+                                 int intervalMs)
+{
+    auto sent = std::make_shared<qsizetype>(0);
+    const qsizetype size = qMax(1, chunkBytes);
+    auto source = [bytes, sent, size]() -> QByteArray {
+        const QByteArray chunk = bytes.mid(*sent, size);
+        *sent += chunk.size();
+        return chunk;
+    };
+    new HostileStream(socket, gateway, source, intervalMs);
+}
+
 void HostileStream::startEndlessMessage(QTcpSocket *socket, Gateway *gateway, const QByteArray &key, int chunkBytes)
 {
     const QByteArray accept = QCryptographicHash::hash(key + kWebSocketGuid, QCryptographicHash::Sha1).toBase64();

@@ -30,6 +30,9 @@ public:
 
     // An HTTP reply with `body`'s status line, headers and body.
     static void startHttp(QTcpSocket *socket, Gateway *gateway, const HostileBody &body);
+    // `bytes` (a whole HTTP reply) `chunkBytes` at a time.
+    static void startTrickle(QTcpSocket *socket, Gateway *gateway, const QByteArray &bytes, int chunkBytes,
+                             int intervalMs);
     // Answers the WebSocket opening handshake of `key` itself, then sends one binary
     // message that never ends, in fragments of `chunkBytes`.
     static void startEndlessMessage(QTcpSocket *socket, Gateway *gateway, const QByteArray &key, int chunkBytes);

@@ -33,11 +33,13 @@ QByteArray reasonPhrase(int status)
     }
 }
 
+// A trickled reply declares no length: the connection's end ends it.
 QByteArray serialize(const Reply &reply, bool keepAlive)
 {
     QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + kCrLf;
     out += "Content-Type: " + reply.contentType + kCrLf;
-    out += "Content-Length: " + QByteArray::number(reply.body.size()) + kCrLf;
+    if (reply.trickleBytes <= 0)
+        out += "Content-Length: " + QByteArray::number(reply.body.size()) + kCrLf;
     out += QByteArray("Connection: ") + (keepAlive ? "keep-alive" : "close") + kCrLf;
     for (const auto &[name, value] : reply.headers)
         out += name + ": " + value + kCrLf;
@@ -170,6 +172,17 @@ void HttpConnection::respond(const Reply &reply, bool keepAlive)
     _gateway->httpFinished();
     if (!_socket || _socket->state() != QAbstractSocket::ConnectedState) {
         _state = State::Closed;
+        deleteLater();
+        return;
+    }
+    if (reply.trickleBytes > 0) {
+        // The stream takes the socket over and closes it after the last piece.
+        QTcpSocket *socket = _socket;
+        socket->disconnect(this);
+        _socket = nullptr;
+        _state = State::Closed;
+        HostileStream::startTrickle(socket, _gateway, serialize(reply, false), reply.trickleBytes,
+                                    reply.trickleIntervalMs);
         deleteLater();
         return;
     }

@@ -17,6 +17,12 @@ struct Reply
     QByteArray body;
     HeaderList headers;  // extra headers (Content-Type/-Length are written from the fields)
     int delayMs = 0;     // held back this long (or by the gateway's delay, if longer)
+    // How the bytes go out: 0, the whole reply in one write; else trickled, this many
+    // bytes at a time, the next once the one before has left (and, with
+    // trickleIntervalMs, one per interval), with no Content-Length: the connection is
+    // closed after the last.
+    int trickleBytes = 0;
+    int trickleIntervalMs = 0;
 
     static Reply json(const QJsonObject &object, int status = 200);
     // The maker's API envelope: {"message": message, "payload": payload}.

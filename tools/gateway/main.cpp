@@ -11,9 +11,46 @@
 #include <QSaveFile>
 #include <QTextStream>
 
+#include <optional>
+#include <utility>
+
 namespace {
 
 constexpr int kFailure = 1;
+
+constexpr qint64 kHugeBytes = 50LL * 1024 * 1024;
+constexpr int kSlowChunkBytes = 100;
+constexpr int kSlowIntervalMs = 200;
+
+// "PREFIX=SHAPE[:TYPE]" of --hostile: SHAPE endless, huge (50 MB) or slow (endless, 100
+// bytes every 200 ms); a picture, a PDF or a gzip stream starts with its signature.
+std::optional<std::pair<QString, gateway::HostileBody>> hostileSwitch(const QString &value)
+{
+    const qsizetype equals = value.indexOf(u'=');
+    if (equals <= 0 || !value.startsWith(u'/'))
+        return std::nullopt;
+    const QString shape = value.mid(equals + 1).section(u':', 0, 0);
+    const QByteArray type = value.mid(equals + 1).section(u':', 1).toLatin1();
+    gateway::HostileBody body;
+    if (shape == QLatin1String("huge")) {
+        body.bytes = kHugeBytes;
+    } else if (shape == QLatin1String("slow")) {
+        body.chunkBytes = kSlowChunkBytes;
+        body.chunkIntervalMs = kSlowIntervalMs;
+    } else if (shape != QLatin1String("endless")) {
+        return std::nullopt;
+    }
+    if (!type.isEmpty())
+        body.contentType = type;
+    const QHash<QByteArray, QByteArray> signatures = {
+        {"image/png", QByteArray("\x89PNG\r\n\x1a\n", 8)},
+        {"image/jpeg", QByteArray("\xff\xd8\xff", 3)},
+        {"application/pdf", "%PDF-1.4\n"},
+        {"application/gzip", QByteArray("\x1f\x8b\x08\0\0\0\0\0\0\x03", 10)},
+    };
+    body.head = signatures.value(body.contentType);
+    return std::pair{value.left(equals), body};
+}
 
 bool writePortFile(const QString &path, quint16 port)
 {
@@ -70,6 +107,13 @@ int main(int argc, char **argv)
                                                             "595x842x5000)."),
                                              QStringLiteral("WxHxN"));
     parser.addOption(documentsOption);
+    const QCommandLineOption hostileOption(QStringLiteral("hostile"),
+                                           QStringLiteral("Answers every request under PREFIX with a hostile body: "
+                                                          "endless, huge (50 MB) or slow (endless, 100 bytes every "
+                                                          "200 ms), of content type TYPE (a picture, a PDF or a gzip "
+                                                          "stream starts with its signature). Repeatable."),
+                                           QStringLiteral("PREFIX=SHAPE[:TYPE]"));
+    parser.addOption(hostileOption);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -136,6 +180,15 @@ int main(int argc, char **argv)
             return kFailure;
         }
         gateway::serveSizedDocuments(gateway, width, height, pages);
+    }
+    for (const QString &value : parser.values(hostileOption)) {
+        const auto hostile = hostileSwitch(value);
+        if (!hostile) {
+            err << "quillmere-gateway: --hostile takes PREFIX=SHAPE[:TYPE], PREFIX starting with /, SHAPE endless, "
+                   "huge or slow\n";
+            return kFailure;
+        }
+        gateway.setHostileBody(hostile->first, hostile->second);
     }
     if (!gateway.listen(quint16(port))) {
         err << "quillmere-gateway: cannot listen on 127.0.0.1:" << port << '\n';

@@ -178,7 +178,8 @@ void RequestQueue::finish(QNetworkReply *reply, bool timedOut, const Completion 
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
     const bool tooLarge = foundation::ReplyLimit::exceeded(reply);
-    const QByteArray body = reply->isOpen() && !tooLarge ? reply->readAll() : QByteArray();
+    // An aborted reply (timed out, cancelled) is closed: what came of it is not kept.
+    const QByteArray body = reply->isOpen() ? foundation::ReplyLimit::takeBody(reply) : QByteArray();
 
     bool ok = false;
     QJsonObject object;

@@ -148,6 +148,65 @@ TEST_F(PdfReaderTest, FailedLoadHidesTheLoadingView)
     EXPECT_EQ(reader->pdfView(), nullptr);
 }
 
+// A PDF of exactly `size` bytes: one page and an object nobody refers to.
+QByteArray pdfOfSize(qint64 size)
+{
+    qsizetype pad = qsizetype(size - gateway::sizedPdf(595, 842, 1).size());
+    QByteArray pdf = gateway::sizedPdf(595, 842, 1, gateway::PageTree::Plain, pad);
+    // The pad object's own words and the offsets' digits: a few more bytes.
+    for (int round = 0; round < 4 && pdf.size() != size; ++round) {
+        pad -= pdf.size() - qsizetype(size);
+        pdf = gateway::sizedPdf(595, 842, 1, gateway::PageTree::Plain, pad);
+    }
+    return pdf;
+}
+
+// The byte bound holds however fast the bytes come: a document sent whole in one write is
+// all in before Qt first reports progress, a trickled one (no declared length) passes the
+// bound while it runs. Past it the reader ends as a failed load does; at it the document
+// is shown.
+TEST_F(PdfReaderTest, ADocumentPastItsByteBoundEndsInTheFailureStateHoweverItsBytesCome)
+{
+    const qint64 bound = stockdetail::DocumentReaderScreen::kMaxDownloadBytes;
+    const QByteArray pastTheBound = pdfOfSize(bound + 1);
+    ASSERT_EQ(pastTheBound.size(), bound + 1);
+    constexpr int kOneWrite = 0;
+    constexpr int kTrickleBytes = 1024 * 1024;
+    constexpr int kTrickleMs = 2;
+    // One piece larger than the document: all in one write, with no length declared.
+    constexpr int kOneUndeclaredWrite = 1 << 30;
+    const struct {
+        const char *name;
+        QByteArray body;
+        int trickleBytes;
+        bool shown;
+    } kCases[] = {
+        {"a byte past the bound, in one write", pastTheBound, kOneWrite, false},
+        {"a byte past the bound, in one write with no declared length", pastTheBound, kOneUndeclaredWrite, false},
+        {"a byte past the bound, trickled", pastTheBound, kTrickleBytes, false},
+        {"at the bound, in one write", pdfOfSize(bound), kOneWrite, true},
+    };
+    int n = 0;
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/doc/bound/%1.pdf").arg(++n);
+        gateway().setNextReply(path, 200, "application/pdf", c.body, c.trickleBytes, kTrickleMs);
+        auto *screen = new stockdetail::DocumentReaderScreen();
+        // The check program's reading of so heavy a file is not what is tested: on a loaded
+        // machine it may take longer than its bound.
+        screen->setTimeBounds(stockdetail::DocumentReaderScreen::kMaxDownloadTime, std::chrono::minutes(1));
+        screen->loadRequestWithUrl(gateway().baseUrl() + path);
+        show(screen);
+        const QPointer<stockdetail::DocumentReaderScreen> reader(screen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+        EXPECT_EQ(reader->pdfView() != nullptr, c.shown);
+        if (c.shown)
+            EXPECT_EQ(reader->pdfView()->pageCount(), 1);
+        window().setRootViewController(nullptr);
+        flushDeletes();
+    }
+}
+
 TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
 {
     const QString address = gateway::documentAddress(gateway(), gateway::DocumentKind::Report, kCode, 1);

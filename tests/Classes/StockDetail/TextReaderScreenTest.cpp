@@ -7,9 +7,11 @@
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"
+#include "tools/gateway/Gateway.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRandomGenerator>
 
 #include <gtest/gtest.h>
 
@@ -25,6 +27,8 @@ protected:
     void TearDown() override
     {
         stockdetail::TextReaderScreen::setDownloadTimeoutMs(10000);
+        stockdetail::TextReaderScreen::setDownloadTimeBound(stockdetail::TextReaderScreen::kMaxFileTime);
+        gateway().clearHostileBodies();
         ReaderTest::TearDown();
     }
 
@@ -114,6 +118,67 @@ TEST_F(TextReaderScreenTest, UnreadableFilesLeaveTitleSourceAndTime)
         EXPECT_TRUE(reader->pageHtml().endsWith(QStringLiteral("></span>")));
     }
     gateway::setDocumentDelay(gateway(), 0);
+}
+
+// A gzip file of `size` bytes or a little more that inflates to well under the inflated
+// bound and decodes: GB18030 characters drawn at random hardly compress.
+QByteArray heavyTextFile(qint64 size)
+{
+    QRandomGenerator random(54);
+    QByteArray text;
+    QByteArray file;
+    // About five compressed bytes for six: half again as much text is ample.
+    for (qint64 want = size * 3 / 2; file.size() < size; want += size / 2) {
+        while (text.size() < want) {
+            text.append(char(0xb0 + random.bounded(0x48)));
+            text.append(char(0xa1 + random.bounded(0x5e)));
+        }
+        file = gateway::deflateBytes(text, true);
+    }
+    return file;
+}
+
+// The download is bounded however its bytes come: a file past the byte bound sent whole
+// in one write (all in before Qt first reports progress) or trickled (passing the bound
+// while it runs), and a body that never ends, slowly, past the time bound. Each ends as
+// an unreadable file does: title, source and time alone.
+TEST_F(TextReaderScreenTest, ADownloadPastItsByteOrTimeBoundLeavesTitleSourceAndTime)
+{
+    const QByteArray heavy = heavyTextFile(stockdetail::TextReaderScreen::kMaxFileBytes + 1);
+    constexpr int kOneWrite = 0;
+    constexpr int kTrickleBytes = 512 * 1024;
+    constexpr int kTrickleMs = 2;
+    stockdetail::TextReaderScreen::setDownloadTimeBound(std::chrono::milliseconds(500));
+    gateway::HostileBody endlessAndSlow;
+    endlessAndSlow.contentType = "application/octet-stream";
+    endlessAndSlow.chunkBytes = 1000;
+    endlessAndSlow.chunkIntervalMs = 20;
+    gateway().setHostileBody(QStringLiteral("/txt/news/endless/"), endlessAndSlow);
+    const struct {
+        const char *name;
+        int trickleBytes; // the heavy file's pace; -1: the endless body
+    } kCases[] = {
+        {"past the byte bound, in one write", kOneWrite},
+        {"past the byte bound, trickled", kTrickleBytes},
+        {"endless and slow, past the time bound", -1},
+    };
+    int n = 0;
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        QString path = QStringLiteral("/txt/news/endless/%1.gz").arg(++n);
+        if (c.trickleBytes >= 0) {
+            path = QStringLiteral("/txt/news/%1/heavy%2.gz").arg(kCode).arg(n);
+            gateway().setNextReply(path, 200, "application/octet-stream", heavy, c.trickleBytes, kTrickleMs);
+        }
+        const QString address = gateway().baseUrl() + path;
+        const auto reader = open(address, newsItem(address));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader && !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
+        EXPECT_FALSE(reader->articleText().has_value());
+        EXPECT_TRUE(reader->pageHtml().endsWith(QStringLiteral("></span>")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+        window().setRootViewController(nullptr);
+        flushDeletes();
+    }
 }
 
 TEST_F(TextReaderScreenTest, ReaderThatIsGoneReceivesNothing)

@@ -258,6 +258,49 @@ TEST_F(GatewayPictures, ACachedPictureShowsAtOnceWithoutAnotherRequest)
     subscription.dispose();
 }
 
+// The byte bound holds however fast the bytes come: a picture sent whole in one write is
+// all in before Qt first reports progress, a trickled one (no declared length) passes the
+// bound while it runs. A picture at the bound is shown (its padding after the picture's
+// end does not spoil it).
+TEST_F(GatewayPictures, APicturePastItsByteBoundKeepsThePlaceholderHoweverItsBytesCome)
+{
+    const qint64 bound = ui::ImageView::kMaxPictureBytes;
+    const QByteArray picture = pngOf(QSize(4, 3));
+    const auto padded = [&](qint64 size) { return picture + QByteArray(size - picture.size(), '\0'); };
+    constexpr int kOneWrite = 0;
+    constexpr int kTrickleBytes = 128 * 1024;
+    constexpr int kTrickleMs = 2;
+    // One piece larger than the picture: all in one write, with no length declared.
+    constexpr int kOneUndeclaredWrite = 1 << 30;
+    const struct {
+        const char *name;
+        qint64 size;
+        int trickleBytes;
+        bool shown;
+    } kCases[] = {
+        {"a byte past the bound, in one write", bound + 1, kOneWrite, false},
+        {"a byte past the bound, in one write with no declared length", bound + 1, kOneUndeclaredWrite, false},
+        {"a byte past the bound, trickled", bound + 1, kTrickleBytes, false},
+        {"at the bound, in one write", bound, kOneWrite, true},
+        {"at the bound, trickled", bound, kTrickleBytes, true},
+    };
+    int n = 0;
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        const QString path = QStringLiteral("/img/bound%1").arg(++n);
+        gateway.setNextReply(path, 200, "image/png", padded(c.size), c.trickleBytes, kTrickleMs);
+        ui::ImageView view;
+        QList<bool> results;
+        auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
+        view.setImageWithUrl(url(path), placeholder);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
+        EXPECT_EQ(results, QList<bool>{c.shown});
+        EXPECT_EQ(view.image() == placeholder, !c.shown);
+        EXPECT_EQ(ui::ImageCache::shared().contains(url(path).toString()), c.shown);
+        subscription.dispose();
+    }
+}
+
 // Collects the warnings logged meanwhile.
 class LoggedWarnings {
 public:

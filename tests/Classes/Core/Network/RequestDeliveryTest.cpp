@@ -87,33 +87,66 @@ TEST_F(RequestDeliveryTest, ErrorIsReplayedToALateSubscriberWithStatusAndBody)
     EXPECT_EQ(early.completions, 0);
 }
 
+// Whether a bound holds must not depend on how fast the bytes come: each body is sent
+// whole in one write (on a fast machine it is all in before Qt first reports progress)
+// and trickled without a declared length (the bound is passed while the reply runs).
 TEST_F(RequestDeliveryTest, RepliesPastTheBoundFailAndErrorsKeepACutBody)
 {
     const qint64 bound = core::network::RequestQueue::kMaxReplyBytes;
+    constexpr int kTrickleBytes = 256 * 1024;
+    constexpr int kTrickleMs = 2;
+    // One piece larger than any reply: the whole reply in one write, with no length declared.
+    constexpr int kOneUndeclaredWrite = 1 << 30;
+    // Trickling the longest reply must not meet the time-out on a loaded machine.
+    queue().setTimeout(std::chrono::seconds(30));
     struct Case {
         const char *name;
         int status;
         QByteArray body;
+        int trickleBytes;
         int wantCode;
         qsizetype wantBodySize;
     };
-    // A JSON object a byte past the bound; an error page far past what an error keeps.
-    QByteArray tooLong = R"({"message":"ok","pad":")" + QByteArray(bound, 'a') + R"("})";
+    // A JSON object a byte past the bound, one at the bound; an error page far past what an
+    // error keeps.
+    const QByteArray head = R"({"message":"ok","pad":")";
+    const QByteArray tail = R"("})";
+    QByteArray tooLong = head + QByteArray(bound + 1 - head.size() - tail.size(), 'a') + tail;
+    QByteArray atTheBound = tooLong;
+    atTheBound.remove(head.size(), 1);
     const QByteArray longError = R"({"message":"systemError","pad":")" + QByteArray(100 * 1024, 'e') + R"("})";
+    const int tooLarge = QNetworkReply::UnknownContentError;
+    const qsizetype errorKeeps = core::network::RequestQueue::kMaxErrorBodyBytes;
     const Case cases[] = {
-        {"a reply longer than the bound", 200, tooLong, QNetworkReply::UnknownContentError, 0},
-        {"an error page longer than an error keeps", 500, longError, 500, core::network::RequestQueue::kMaxErrorBodyBytes},
+        {"a reply a byte past the bound, in one write", 200, tooLong, 0, tooLarge, 0},
+        {"a reply a byte past the bound, in one write with no declared length", 200, tooLong, kOneUndeclaredWrite,
+         tooLarge, 0},
+        {"a reply a byte past the bound, trickled", 200, tooLong, kTrickleBytes, tooLarge, 0},
+        {"an error page past the bound, in one write", 500, tooLong, 0, tooLarge, 0},
+        {"an error page longer than an error keeps, in one write", 500, longError, 0, 500, errorKeeps},
+        {"an error page longer than an error keeps, trickled", 500, longError, 4096, 500, errorKeeps},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        gateway().setNextReply(kEchoPath, c.status, "application/json", c.body);
+        gateway().setNextReply(kEchoPath, c.status, "application/json", c.body, c.trickleBytes, kTrickleMs);
         SignalRecorder recorder(client().postWithMethod(QStringLiteral("echo"), {}));
         ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
         ASSERT_EQ(recorder.errors.size(), 1);
         EXPECT_EQ(recorder.errors.first().code, c.wantCode);
+        if (c.wantCode == tooLarge)
+            EXPECT_EQ(recorder.errors.first().message, QStringLiteral("The server's reply is too large."));
         EXPECT_EQ(recorder.errors.first().userInfo.value("body").toString().size(), c.wantBodySize);
     }
     tooLong.clear();
+    // A reply at the bound is read, in one write or trickled.
+    for (const int trickleBytes : {0, kTrickleBytes}) {
+        SCOPED_TRACE(trickleBytes ? "at the bound, trickled" : "at the bound, in one write");
+        gateway().setNextReply(kEchoPath, 200, "application/json", atTheBound, trickleBytes, kTrickleMs);
+        SignalRecorder recorder(client().postWithMethod(QStringLiteral("echo"), {}));
+        ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
+        ASSERT_EQ(recorder.values.size(), 1);
+        EXPECT_EQ(recorder.values.first().value("pad").toString().size(), bound - head.size() - tail.size());
+    }
     // The queue is as good as before.
     SignalRecorder after(client().postWithMethod(QStringLiteral("echo"), {}));
     ASSERT_TRUE(qmtest::waitFor([&] { return after.gotAnything(); }, kWaitMs));
