@@ -3,6 +3,7 @@
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/StockDetail/EventMonitorRequests.h"
 #include "Classes/Core/RealTime/MarketDataStore.h"
+#include "Classes/Core/RealTime/ReplyCode.h"
 #include "Platform/Foundation/ModelMapper.h"
 #include "Platform/Reactive/Subject.h"
 
@@ -14,6 +15,12 @@ namespace themes {
 namespace {
 
 constexpr int kInfluence = int(core::network::HttpClient::RequestTypeInfluence);
+
+// The codes of a request's list (each code and a comma).
+QStringList codesOf(const QString &codes)
+{
+    return codes.split(u',', Qt::SkipEmptyParts);
+}
 
 } // namespace
 
@@ -57,6 +64,7 @@ reactive::Signal<core::models::InfluenceMap> HeadlineInfluenceViewModel::getThem
 void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)
 {
     constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::HeadLineThemes;
+    _themeCodes = codesOf(codes);
     core::realtime::MarketDataStore::shareManager().sendRequest(
         id,
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
@@ -67,11 +75,16 @@ void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)
 reactive::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewModel::getRealThemeSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::realtime::MarketDataStore::shareManager().callBackPortfolioTheme(_owner).map(
-        [this, alive](const core::realtime::MarketReplyRecord &message) {
+    return core::realtime::MarketDataStore::shareManager()
+        .callBackPortfolioTheme(_owner)
+        .map([this, alive](const core::realtime::MarketReplyRecord &message) {
+            return alive.lock() ? core::realtime::ReplyCode::quotesAmong(message, _themeCodes) : message;
+        })
+        .filter([](const std::optional<core::realtime::MarketReplyRecord> &message) { return message.has_value(); })
+        .map([this, alive](const std::optional<core::realtime::MarketReplyRecord> &message) {
             if (!alive.lock())
                 return QuoteMap();
-            takeQuotes(message.data().RepDataStkData);
+            takeQuotes(message->data().RepDataStkData);
             return _codeToModelMap;
         });
 }
@@ -79,6 +92,7 @@ reactive::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewMode
 void HeadlineInfluenceViewModel::getRealStockInfoWithCodes(const QString &codes)
 {
     constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::HeadLineStocks;
+    _stockCodes = codesOf(codes);
     const QString text = QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
                                         "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
                              .arg(codes, QString::number(core::realtime::qidValue(id)));
@@ -88,9 +102,14 @@ void HeadlineInfluenceViewModel::getRealStockInfoWithCodes(const QString &codes)
 reactive::Signal<QList<core::realtime::StockQuoteRecord>> HeadlineInfluenceViewModel::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::realtime::MarketDataStore::shareManager().callBackPortfolio(_owner).map(
-        [this, alive](const core::realtime::MarketReplyRecord &message) {
-            const QList<core::realtime::StockQuoteRecord> &records = message.data().RepDataStkData;
+    return core::realtime::MarketDataStore::shareManager()
+        .callBackPortfolio(_owner)
+        .map([this, alive](const core::realtime::MarketReplyRecord &message) {
+            return alive.lock() ? core::realtime::ReplyCode::quotesAmong(message, _stockCodes) : message;
+        })
+        .filter([](const std::optional<core::realtime::MarketReplyRecord> &message) { return message.has_value(); })
+        .map([this, alive](const std::optional<core::realtime::MarketReplyRecord> &message) {
+            const QList<core::realtime::StockQuoteRecord> &records = message->data().RepDataStkData;
             if (alive.lock())
                 takeQuotes(records);
             return records;

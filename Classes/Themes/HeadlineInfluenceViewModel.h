@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -47,11 +48,14 @@ public:
 
     // Cancels 25, then asks the theme quotes of the code list (each code and a comma).
     void getRealThemeInfoWithCodes(const QString &codes);
-    // Per reply of request 25: a new quote map of its records by "Obj", delivered.
+    // Per reply of request 25 with records of the codes last asked: a new quote map of those
+    // records by "Obj", delivered. The theme page's list still on its way when this screen
+    // took the id is dropped.
     [[nodiscard]] reactive::Signal<QuoteMap> getRealThemeSignal();
     // Cancels 0, then asks the stock quotes of the code list, highest change first.
     void getRealStockInfoWithCodes(const QString &codes);
-    // Per reply of request 0: a new quote map as above; the reply's records delivered.
+    // Per reply of request 0 with records of the codes last asked (the watch list's are
+    // dropped): a new quote map as above; those records delivered.
     [[nodiscard]] reactive::Signal<QList<core::realtime::StockQuoteRecord>> getRealStockInfoSignal();
     // Cancels 25, then 0, each only while the owner still owns it.
     void cancelOwnedSubscribes() const;
@@ -68,6 +72,9 @@ private:
 
     QPointer<QObject> _owner;
     QuoteMap _codeToModelMap;
+    // The codes requests 25 and 0 last asked quotes of.
+    QStringList _themeCodes;
+    QStringList _stockCodes;
     core::models::InfluenceMap _codeToPowerMap;
     // Replies that arrive after the view model went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

@@ -115,11 +115,11 @@ reactive::Signal<core::realtime::MarketReplyRecord> ThemeDetailViewModel::getBlo
     return manager().callBackBlockComponent(owner);
 }
 
-void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType,
-                                                   QObject *owner) const
+void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType, QObject *owner)
 {
     constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::BlockStockDetail;
     manager().cancelWithQid(id);
+    *_detailCodes = codes;
     if (codes.isEmpty())
         return;
     manager().claim(id, owner);
@@ -150,7 +150,14 @@ void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int ma
 
 reactive::Signal<core::realtime::MarketReplyRecord> ThemeDetailViewModel::getDetailInfoSignal(QObject *owner) const
 {
-    return manager().callBackBlockStockDetail(owner);
+    const std::shared_ptr<const QStringList> asked = _detailCodes;
+    return manager()
+        .callBackBlockStockDetail(owner)
+        .map([asked](const core::realtime::MarketReplyRecord &message) {
+            return core::realtime::ReplyCode::quotesAmong(message, *asked);
+        })
+        .filter([](const std::optional<core::realtime::MarketReplyRecord> &message) { return message.has_value(); })
+        .map([](const std::optional<core::realtime::MarketReplyRecord> &message) { return *message; });
 }
 
 void ThemeDetailViewModel::getKlineDataWithCode(const QString &eCode, QObject *owner) const

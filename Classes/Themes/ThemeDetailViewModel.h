@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace themes {
 
 // The data holder of one theme detail screen: each screen makes its own and hands
@@ -72,7 +74,9 @@ public:
     // Cancels request 22, then (for a non-empty list) asks six members' quotes, pushed.
     // mainType: 0 change, 2 latest price, 3 change percent, 5 the six best by change
     // percent; sortType 1 descending, 0 ascending.
-    void getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType, QObject *owner = nullptr) const;
+    void getDetailInfoByCodes(const QStringList &codes, int mainType, int sortType, QObject *owner = nullptr);
+    // Each reply to request 22 with only the quotes of the codes last asked: a list of
+    // another block's members still on its way when the id changed owner is dropped.
     [[nodiscard]] reactive::Signal<core::realtime::MarketReplyRecord> getDetailInfoSignal(QObject *owner) const;
     // Cancels request 30 and asks the theme index's last 50 daily rows.
     void getKlineDataWithCode(const QString &eCode, QObject *owner = nullptr) const;
@@ -104,6 +108,8 @@ private:
     QList<core::models::InfluenceRecord> _powerDataSource;
     QMap<QString, KlineRow> _mapKlineData;
     QMap<QString, qint64> _mapCapitalData;
+    // The codes request 22 last asked quotes of; shared with the signal's filter.
+    std::shared_ptr<QStringList> _detailCodes = std::make_shared<QStringList>();
 };
 
 } // namespace themes

@@ -1,6 +1,7 @@
 #include "Classes/Core/RealTime/ReplyCode.h"
 
 #include <QJsonArray>
+#include <QSet>
 
 namespace core::realtime {
 
@@ -52,6 +53,29 @@ QString ReplyCode::ofQuotes(const MarketReplyRecord &message)
 {
     const QList<StockQuoteRecord> &records = message.data().RepDataStkData;
     return records.isEmpty() ? QString() : records.first().Obj();
+}
+
+std::optional<MarketReplyRecord> ReplyCode::quotesAmong(const MarketReplyRecord &message, const QStringList &asked)
+{
+    const QList<StockQuoteRecord> &records = message.data().RepDataStkData;
+    if (records.isEmpty())
+        return message;
+    const QSet<QString> askedSet(asked.cbegin(), asked.cend());
+    QList<StockQuoteRecord> kept;
+    kept.reserve(records.size());
+    for (const StockQuoteRecord &record : records) {
+        if (askedSet.contains(record.Obj()))
+            kept.append(record);
+    }
+    if (kept.isEmpty())
+        return std::nullopt;
+    if (kept.size() == records.size())
+        return message;
+    MarketReplyRecord filtered = message;
+    filtered.Data->RepDataStkData = kept;
+    // What the client compared with the reply before no longer matches these rows.
+    filtered.stockRowChanges.reset();
+    return filtered;
 }
 
 } // namespace core::realtime

@@ -5,6 +5,9 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace core::realtime {
 
@@ -36,6 +39,13 @@ public:
     {
         return !code.isEmpty() && replyCode == code;
     }
+
+    // A quote list asked by a set of codes ("/stkdata?obj=a,b,…") names no one request, but
+    // each of its records names its code: `message` with only the records whose code is
+    // among `asked`, in their order. None when it has records and none of them was asked
+    // (the list of another request on the same id); a reply without records passes.
+    [[nodiscard]] static std::optional<MarketReplyRecord> quotesAmong(const MarketReplyRecord &message,
+                                                                      const QStringList &asked);
 };
 
 } // namespace core::realtime

@@ -202,6 +202,38 @@ TEST_F(HeadlineInfluenceDataTest, ThemeQuotesMakeANewMapPerReply)
     d.dispose();
 }
 
+TEST_F(HeadlineInfluenceDataTest, TheWatchListQuotesStillOnTheirWayAreNotTaken)
+{
+    // The watch list's quotes stand on id 0 and are pushed.
+    QObject watchList;
+    auto &client = core::realtime::MarketDataStore::shareManager();
+    bool listed = false;
+    const reactive::Disposable list = client.callBackPortfolio(&watchList).subscribe(
+        [&](const core::realtime::MarketReplyRecord &m) { listed = m.data().RepDataStkData.size() == 2; });
+    client.sendRequest(core::realtime::MarketRequestId::Portfolio,
+                       QStringLiteral("/stkdata?obj=SZ300079,SH600219,&field=ZhongWenJianCheng,ZhangFu&sub=1&qid=0"), &watchList);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return listed; }, kWaitMs));
+
+    // The headline screen takes the id; the gateway pushes the watch list's quotes before it
+    // reads the new request, so they reach the client after the id changed owner.
+    QList<QStringList> delivered;
+    const reactive::Disposable d = model.getRealStockInfoSignal().subscribe([&](const auto &records) {
+        QStringList codes;
+        for (const core::realtime::StockQuoteRecord &record : records)
+            codes.append(record.Obj());
+        delivered.append(codes);
+    });
+    model.getRealStockInfoWithCodes("SH600000,SZ000001,");
+    gateway().tick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return model.codeToModelMap().contains("SH600000"); }, kWaitMs));
+    ASSERT_TRUE(roundTrip());
+    for (const QStringList &codes : delivered) {
+        EXPECT_FALSE(codes.contains("SZ300079") || codes.contains("SH600219"))
+            << "the watch list's quotes were taken: " << codes.join(',').toStdString();
+    }
+    EXPECT_FALSE(model.codeToModelMap().contains("SZ300079"));
+}
+
 TEST_F(HeadlineInfluenceDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsAnswered)
 {
     QList<QList<core::realtime::StockQuoteRecord>> replies;

@@ -147,6 +147,49 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     EXPECT_EQ(client().ownerOf(core::realtime::MarketRequestId::PortfolioTheme), page);
 }
 
+TEST_F(RequestOwnersScreenTest, ThePageQuotesStillOnTheirWayAreNotTakenByTheInfluenceScreen)
+{
+    const QStringList pageCodes{_concepts.at(0)->code, _concepts.at(1)->code};
+    saveLocally(pageCodes);
+    auto *page = new themes::FollowedThemesScreen();
+    ui::NavigationController *nav = show(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stands(25, QStringLiteral("obj=%1,%2,").arg(pageCodes.at(0), pageCodes.at(1))); },
+                                kThemeWaitMs));
+
+    // The influence screen takes 25 as it loads; the gateway pushes the page's standing quotes
+    // before it reads the new request, so they reach the client after the id changed owner.
+    const QStringList influenceCodes{_concepts.at(2)->code, _concepts.at(3)->code};
+    QPointer<themes::HeadlineInfluenceScreen> influence = new themes::HeadlineInfluenceScreen();
+    influence->newsId = QStringLiteral("t00n0");
+    influence->powerType = core::baseui::HeadlinePowerType::RelatedThemes;
+    influence->dataSource = QJsonArray{gateway::InfluenceRoutes::quotedTheme(2), gateway::InfluenceRoutes::quotedTheme(3)};
+    nav->pushViewController(influence, false);
+    ASSERT_EQ(client().ownerOf(core::realtime::MarketRequestId::HeadLineThemes), influence.data());
+    gateway().tick();
+    // The codes the influence screen holds quotes of each time an answer of id 25 has been
+    // handed out.
+    QList<QStringList> held;
+    const reactive::Disposable watch = client()
+                                           .callBackPortfolioThemeAmong(core::realtime::MarketDataStore::anyOwner)
+                                           .subscribe([&](const core::realtime::MarketReplyRecord &) {
+                                               QStringList codes = influence->viewModel()->codeToModelMap().keys();
+                                               codes.sort();
+                                               held.append(codes);
+                                           });
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto &quotes = influence->viewModel()->codeToModelMap();
+            return quotes.contains(influenceCodes.at(0)) && quotes.contains(influenceCodes.at(1));
+        },
+        kThemeWaitMs));
+    settleReplies();
+    ASSERT_FALSE(held.isEmpty());
+    for (const QStringList &codes : held) {
+        EXPECT_FALSE(codes.contains(pageCodes.at(0)) || codes.contains(pageCodes.at(1)))
+            << "the page's quotes were taken: " << codes.join(',').toStdString();
+    }
+}
+
 TEST_F(RequestOwnersScreenTest, TheThemeDetailScreenLeavesTheBlockListItsMembers)
 {
     // The block list of one concept: its members (21), then their quotes, pushed (22).

@@ -39,6 +39,7 @@
 #include <QTest>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -508,6 +509,66 @@ TEST_P(ThemeDetailScreenTest, CapitalOfTheThemeBelowStillOnItsWayIsNotShownByThe
         own.prepend(gateway::ThemeDetailRoutes::capitalOf(otherName, int(own.size())));
     }
     EXPECT_EQ(kept, own) << "the capital list the screen keeps is its own theme's";
+}
+
+TEST_P(ThemeDetailScreenTest, MemberQuotesOfTheThemeBelowStillOnItsWayAreNotShownByTheOneAbove)
+{
+    const QString otherCode = QStringLiteral("B$993003");
+    const QString otherName = QStringLiteral("储能");
+    const gateway::Sector *otherBlock = gateway::MarketBlocks::findSector(otherCode);
+    ASSERT_TRUE(otherBlock);
+    themes::ThemeScreen *below = open();
+    ASSERT_TRUE(loaded(below));
+    QStringList belowShows;
+    for (const QVariant &row : below->dataSource())
+        belowShows.append(row.value<core::realtime::StockQuoteRecord>().Obj());
+    ASSERT_FALSE(std::all_of(belowShows.cbegin(), belowShows.cend(),
+                             [&](const QString &code) { return otherBlock->members.contains(code); }))
+        << "the two themes' quotes must tell apart";
+
+    // Another theme opens over it. The gateway pushes the standing member quotes (id 22, the
+    // theme below's) once it has answered the new screen's member list (id 21) and before it
+    // reads the end of the old request: that push reaches the client after the new screen
+    // took id 22.
+    const QString topMembers = "/block/obj?gql=block=" + kFolder + otherName + "&qid=21";
+    bool membersRead = false;
+    bool pushed = false;
+    QObject context;
+    QObject::connect(&gateway(), &gateway::Gateway::wsFrameReceived, &context, [&](const QString &frame) {
+        if (frame == topMembers) {
+            membersRead = true;
+        } else if (membersRead && !pushed) {
+            pushed = true;
+            gateway().tick();
+        }
+    });
+    gateway().clearLog();
+    QPointer<themes::ThemeScreen> top = new themes::ThemeScreen();
+    top->setSCode(otherCode);
+    top->setSName(otherName);
+    _nav->pushViewController(top, false);
+    // The codes the new screen lists each time an answer of id 22 has been handed out.
+    QList<QStringList> shown;
+    const reactive::Disposable watch = core::realtime::MarketDataStore::shareManager()
+                                           .callBackBlockStockDetailAmong(core::realtime::MarketDataStore::anyOwner)
+                                           .subscribe([&](const core::realtime::MarketReplyRecord &) {
+                                               QStringList codes;
+                                               for (const QVariant &row : top->dataSource())
+                                                   codes.append(row.value<core::realtime::StockQuoteRecord>().Obj());
+                                               shown.append(codes);
+                                           });
+    ASSERT_TRUE(loaded(top));
+    ASSERT_TRUE(roundTrip());
+    ASSERT_TRUE(pushed);
+    const QStringList frames = gateway().wsFrames();
+    ASSERT_LT(frames.indexOf(topMembers), frames.indexOf("/cancel?qid=22")) << frames.join('\n').toStdString();
+    for (const QStringList &codes : shown) {
+        EXPECT_TRUE(std::all_of(codes.cbegin(), codes.cend(), [&](const QString &code) { return otherBlock->members.contains(code); }))
+            << "the theme below's members were listed: " << codes.join(',').toStdString();
+    }
+    ASSERT_EQ(top->dataSource().size(), 6);
+    for (const QVariant &row : top->dataSource())
+        EXPECT_TRUE(otherBlock->members.contains(row.value<core::realtime::StockQuoteRecord>().Obj()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ThemeDetailScreenTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);

@@ -7,6 +7,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <optional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -60,6 +62,41 @@ TEST(ReplyCode, AReplyThatNamesNoCodeIsForNoOne)
     EXPECT_FALSE(ReplyCode::isFor("SZ000001", "SH600000"));
     EXPECT_FALSE(ReplyCode::isFor("", "SH600000"));
     EXPECT_FALSE(ReplyCode::isFor("", "")) << "a handler that has asked for nothing takes nothing";
+}
+
+TEST(ReplyCode, AQuoteListKeepsTheRecordsOfTheCodesAsked)
+{
+    const QStringList asked{"SH600000", "SZ000001", "SZ300750"};
+    const struct {
+        const char *name;
+        const char *records;
+        std::optional<QStringList> kept;
+    } cases[] = {
+        {"all asked, in the reply's order", R"([{"Obj": "SZ000001"}, {"Obj": "SH600000"}])", QStringList{"SZ000001", "SH600000"}},
+        {"another list's records among them", R"([{"Obj": "SH601318"}, {"Obj": "SZ300750"}])", QStringList{"SZ300750"}},
+        {"another list", R"([{"Obj": "SH601318"}, {"Obj": "SZ000002"}])", std::nullopt},
+        {"records without a code", R"([{"ZuiXinJia": 1}])", std::nullopt},
+        {"no records", R"([])", QStringList{}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto message = foundation::mapModel<core::realtime::MarketReplyRecord>(
+            parsed((QByteArray(R"({"Qid": "22", "Data": {"RepDataStkData": )") + c.records + "}}").constData()));
+        ASSERT_TRUE(message);
+        const std::optional<core::realtime::MarketReplyRecord> kept = ReplyCode::quotesAmong(*message, asked);
+        ASSERT_EQ(kept.has_value(), c.kept.has_value());
+        if (!kept)
+            continue;
+        QStringList codes;
+        for (const core::realtime::StockQuoteRecord &record : kept->data().RepDataStkData)
+            codes.append(record.Obj());
+        EXPECT_EQ(codes, *c.kept);
+        EXPECT_EQ(kept->Qid, "22");
+    }
+    const auto message = foundation::mapModel<core::realtime::MarketReplyRecord>(
+        parsed(R"({"Qid": "22", "Data": {"RepDataStkData": [{"Obj": "SH600000"}]}})"));
+    ASSERT_TRUE(message);
+    EXPECT_FALSE(ReplyCode::quotesAmong(*message, {})) << "a handler that has asked for nothing takes no quotes";
 }
 
 } // namespace
