@@ -23,6 +23,7 @@ ReconnectingWebSocket::ReconnectingWebSocket(Backoff backoff, QObject *parent)
     , _reconnectTimer(new QTimer(this))
 {
     setBackoff(backoff);
+    _reconnectTimer->setObjectName(QStringLiteral("reconnect"));
     _reconnectTimer->setSingleShot(true);
     connect(_reconnectTimer, &QTimer::timeout, this, [this] {
         if (_reconnect)

@@ -4,8 +4,8 @@
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Classes/Core/BaseUI/UIImageColor.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
-#include "Platform/Foundation/Dispatch.h"
 #include "Platform/Reactive/Guard.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Font.h"
@@ -267,7 +267,8 @@ bool BaseScreen::shouldAutorotateToInterfaceOrientation(int) const
 
 void BaseScreen::bindSubscribersAfterMemoryWarning(std::function<void()> bindSubscribers)
 {
-    foundation::Dispatch::mainAfter(this, kMemoryWarningRebindDelayMs, std::move(bindSubscribers));
+    // On the UI layer's clock, as a screen's other waits are: a test steps past it.
+    ui::Animation::after(this, kMemoryWarningRebindDelayMs / 1000.0, std::move(bindSubscribers));
 }
 
 } // namespace core::baseui

@@ -111,8 +111,8 @@ protected:
     void viewDidLoad() override;
 
     // For screens that drop their subscriptions on a memory warning: runs
-    // `bindSubscribers` on the main thread kMemoryWarningRebindDelayMs later, unless the
-    // screen is gone by then.
+    // `bindSubscribers` on the main thread kMemoryWarningRebindDelayMs later on the
+    // animation clock (ui::Animation::after), unless the screen is gone by then.
     void bindSubscribersAfterMemoryWarning(std::function<void()> bindSubscribers);
 
 private:

@@ -144,6 +144,7 @@ MarketDataStore::MarketDataStore(QObject *parent)
     , _timings(configuredTimings())
 {
     _wsTimer = new QTimer(this);
+    _wsTimer->setObjectName(QStringLiteral("watchdog"));
     _wsTimer->setSingleShot(true);
     _wsTimer->setInterval(_timings.watchdogMs);
     connect(_wsTimer, &QTimer::timeout, this, &MarketDataStore::sendFailed);

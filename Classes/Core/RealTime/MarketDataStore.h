@@ -114,6 +114,8 @@ public:
     // The ready states of a connection; "no connection" reads as CONNECTING.
     enum ReadyState { CONNECTING = 0, OPEN = 1, CLOSING = 2, CLOSED = 3 };
 
+    // The send watchdog is the child timer named "watchdog", the reopen delay the
+    // link's "reconnect": a test reads what is armed instead of waiting it out.
     static constexpr int kWatchdogMs = 3000;
     static constexpr int kReopenDelayMs = 2000;
     // An opening handshake still unanswered after this long fails (kConnectionTimedOut).

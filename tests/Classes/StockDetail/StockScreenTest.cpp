@@ -9,6 +9,7 @@
 #include "Classes/StockDetail/StockDetailFormat.h"
 #include "Classes/StockDetail/StockDetailRequests.h"
 #include "Classes/StockDetail/StockDetailStyle.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -26,6 +27,19 @@ using namespace qmtest;
 namespace st = stockdetail::style;
 
 const QString kStock = QStringLiteral("SH600000"); // open for margin trading on the gateway
+
+// The animation clock stands still for the scope (instant mode as it was): the
+// screen's waits end only when the test steps past them.
+class ManualClockScope {
+public:
+    ManualClockScope() { ui::Animation::setManualClock(true); }
+    ~ManualClockScope() { ui::Animation::setManualClock(_wasManual); }
+    ManualClockScope(const ManualClockScope &) = delete;
+    ManualClockScope &operator=(const ManualClockScope &) = delete;
+
+private:
+    bool _wasManual = ui::Animation::manualClock();
+};
 
 class StockScreenTest : public ScreenTest {
 protected:
@@ -52,15 +66,20 @@ protected:
 
 TEST_F(StockScreenTest, AsksNothingForHalfASecondThenCancelsTwiceAndAsksForQuoteAndCharts)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const ManualClockScope clock;
     stockdetail::StockScreen *screen = stockScreen(kStock);
     show(screen);
     EXPECT_TRUE(screen->isRefreshPending());
-    EXPECT_TRUE(gateway().wsFrames().isEmpty());
 
+    ui::Animation::advanceClock(0.49);
+    EXPECT_TRUE(screen->isRefreshPending());
+    waitPast(0);
+    EXPECT_EQ(gateway().wsFrames().join(u' ').toStdString(), "/cancel?qid=99") << "only the sentinel";
+    gateway().clearLog();
+
+    ui::Animation::advanceClock(0.02);
+    EXPECT_FALSE(screen->isRefreshPending());
     ASSERT_TRUE(waitForQuoteRequest(kStock));
-    EXPECT_GE(clock.elapsed(), 450);
     const QStringList frames = gateway().wsFrames();
     ASSERT_GE(frames.size(), 3);
     EXPECT_EQ(frames.mid(0, 2), (QStringList{"/cancel?qid=17", "/cancel?qid=17"}));
@@ -282,12 +301,14 @@ TEST_F(StockScreenTest, LeavingCancelsTheQuoteOnlyWhileItOwnsIt)
 TEST_F(StockScreenTest, AfterAMemoryWarningTheQuoteComesBackOnTheMainThread)
 {
     stockdetail::StockScreen *screen = openShowingQuote(kStock);
+    const ManualClockScope clock;
     ui::Application::sharedApplication().sendMemoryWarning();
     EXPECT_FALSE(screen->isQuoteBound());
-    QElapsedTimer clock;
-    clock.start();
+    ui::Animation::advanceClock(0.99);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(screen->isQuoteBound());
+    ui::Animation::advanceClock(0.02);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->isQuoteBound(); }, kScreenWaitMs));
-    EXPECT_GE(clock.elapsed(), 900);
 
     // Bound again, it shows the next push.
     screen->titleView()->titleLabel()->setText("x");

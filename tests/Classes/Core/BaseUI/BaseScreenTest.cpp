@@ -4,6 +4,7 @@
 #include "Classes/Core/BaseUI/BaseScreen.h"
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "ScreenTest.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
@@ -15,6 +16,7 @@
 #include "tests/support/TestHelpers.h"
 
 #include <QMarginsF>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
 
@@ -341,8 +343,13 @@ TEST_F(BaseScreenTest, ScreensInATabStayPortrait)
 
 TEST_F(BaseScreenTest, MemoryWarningRebindsOnTheMainThreadLater)
 {
+    const bool wasManual = ui::Animation::manualClock();
+    ui::Animation::setManualClock(true);
+    const auto restore = qScopeGuard([wasManual] { ui::Animation::setManualClock(wasManual); });
     ui::Application::sharedApplication().sendMemoryWarning();
+    ui::Animation::advanceClock(0.99);
     settle();
     EXPECT_EQ(screen->binds, 0); // not at once: after the delay
+    ui::Animation::advanceClock(0.02);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->binds == 1; }, 5000));
 }

@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -131,15 +132,17 @@ TEST(Reachability, ReportedTrafficKeepsTheHostUpWithoutProbes)
     gateway.setAcceptStalled(true);
     watch.reachability.reportActivity();
     const int probes = watch.reachability.probeCount();
-    QElapsedTimer clock;
-    clock.start();
-    const int kTalkMs = 4 * timings.probeTimeoutMs;
-    while (clock.elapsed() < kTalkMs) {
-        QTest::qWait(timings.probeIntervalMs);
-        watch.reachability.reportActivity();
-    }
+    QTimer talk;
+    talk.setInterval(timings.probeIntervalMs);
+    QObject::connect(&talk, &QTimer::timeout, &talk, [&watch] { watch.reachability.reportActivity(); });
+    talk.start();
+    // Several probe time-outs: had a probe counted, the stall would have made an outage.
+    EXPECT_FALSE(QTest::qWaitFor(
+        [&] { return !watch.changes.isEmpty() || watch.reachability.probeCount() > probes + 1; },
+        4 * timings.probeTimeoutMs))
+        << "probes ran while the host was talking";
+    talk.stop();
     EXPECT_TRUE(watch.changes.isEmpty());
-    EXPECT_LE(watch.reachability.probeCount(), probes + 1) << "probes ran while the host was talking";
 
     // Silence: now the stall counts.
     ASSERT_TRUE(QTest::qWaitFor([&] { return watch.changes.size() == 1; }, kReachabilityWaitMs));

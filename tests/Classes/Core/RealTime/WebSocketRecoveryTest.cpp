@@ -3,6 +3,7 @@
 #include "tests/Classes/Core/RealTime/MarketDataStoreTest.h"
 
 #include <QLoggingCategory>
+#include <QTimer>
 
 namespace {
 
@@ -112,35 +113,52 @@ TEST_F(MarketDataSocketTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
     ASSERT_TRUE(waitOpen(2));
 }
 
-// The watchdog at its real 3 s.
+namespace {
+
+// The real intervals, read from the armed timers rather than waited out; running a
+// timer out at once shows that it is the one that remakes the connection.
+QTimer *armedTimer(core::realtime::MarketDataStore &manager, const char *name)
+{
+    auto *timer = manager.findChild<QTimer *>(QLatin1String(name));
+    return timer && timer->isActive() ? timer : nullptr;
+}
+
+} // namespace
+
 TEST_F(MarketDataSocketTest, TheWatchdogFiresThreeSecondsAfterAnUnansweredSend)
 {
     core::realtime::MarketDataStore::setTimings({});
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
     gateway().setFault(gateway::Fault::Silent);
-    QElapsedTimer clock;
-    clock.start();
+    ASSERT_EQ(armedTimer(manager(), "watchdog"), nullptr) << "nothing sent, nothing awaited";
+
     manager().sendData(QStringLiteral("/probe?qid=0"));
+    QTimer *watchdog = armedTimer(manager(), "watchdog");
+    ASSERT_NE(watchdog, nullptr);
+    EXPECT_EQ(watchdog->interval(), 3000);
+    EXPECT_TRUE(watchdog->isSingleShot());
+    EXPECT_EQ(_connected, 1);
+    watchdog->start(0);
     ASSERT_TRUE(waitOpen(2));
-    // A coarse timer may fire up to 5% early.
-    EXPECT_GE(clock.elapsed(), core::realtime::MarketDataStore::kWatchdogMs * 95 / 100);
     gateway().setFault(gateway::Fault::None);
 }
 
-// The reopen delay at its real 2 s.
 TEST_F(MarketDataSocketTest, AClosedConnectionIsReopenedTwoSecondsLater)
 {
     core::realtime::MarketDataStore::setTimings({});
     storeToken(gateway());
     ASSERT_TRUE(waitOpen());
-    QElapsedTimer clock;
-    clock.start(); // before the close event, so the measured wait is never short
+    ASSERT_EQ(armedTimer(manager(), "reconnect"), nullptr);
+
     gateway().closeAllSockets();
     ASSERT_TRUE(QTest::qWaitFor([&] { return manager().webSocket() == nullptr; }, kWaitMs));
+    QTimer *reconnect = armedTimer(manager(), "reconnect");
+    ASSERT_NE(reconnect, nullptr);
+    EXPECT_EQ(reconnect->interval(), 2000);
+    EXPECT_EQ(_connected, 1) << "not reopened before the delay";
+    reconnect->start(0);
     ASSERT_TRUE(waitOpen(2));
-    // A coarse timer may fire up to 5% early.
-    EXPECT_GE(clock.elapsed(), core::realtime::MarketDataStore::kReopenDelayMs * 95 / 100);
 }
 
 TEST_F(MarketDataSocketTest, ItsLogLinesAreOffUntilTheirCategoryIsSwitchedOn)

@@ -15,11 +15,12 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <ctime>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -457,18 +458,87 @@ TEST_F(DatabaseStoreTest, IpoBatchIsStoredWholeOrNotAtAll)
               (QList<QStringList>{{"SH732001"}, {"SZ300001"}, {"SZ300002"}, {"SZ300003"}}));
 }
 
+namespace {
+
+// For the life of the scope the app's connection goes through a file system that is
+// the default one, except that it tells when SQLite sleeps: the busy time-out waiting
+// out another connection's lock. The connection is made anew at both ends.
+class BusyWaitScope {
+public:
+    BusyWaitScope()
+        : _real(sqlite3_vfs_find(nullptr))
+    {
+        _spy = *_real;
+        _spy.zName = "qm-busy-wait";
+        _spy.xSleep = &BusyWaitScope::sleep;
+        instance() = this;
+        sqlite3_vfs_register(&_spy, 1);
+        core::storage::DatabaseStore::resetShared();
+    }
+    ~BusyWaitScope()
+    {
+        sqlite3_vfs_unregister(&_spy);
+        sqlite3_vfs_register(_real, 1);
+        core::storage::DatabaseStore::resetShared();
+        instance() = nullptr;
+    }
+    BusyWaitScope(const BusyWaitScope &) = delete;
+    BusyWaitScope &operator=(const BusyWaitScope &) = delete;
+
+    [[nodiscard]] const char *realName() const { return _real->zName; }
+    [[nodiscard]] int sleeps() const { return _sleeps; }
+    // Blocks until the app's connection has slept once, or release() is called.
+    void waitForSleep()
+    {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [this] { return _released; });
+    }
+    void release()
+    {
+        {
+            const std::lock_guard lock(_mutex);
+            _released = true;
+        }
+        _changed.notify_all();
+    }
+
+private:
+    static BusyWaitScope *&instance()
+    {
+        static BusyWaitScope *scope = nullptr;
+        return scope;
+    }
+    static int sleep(sqlite3_vfs *vfs, int microseconds)
+    {
+        BusyWaitScope *scope = instance();
+        ++scope->_sleeps;
+        scope->release();
+        return scope->_real->xSleep(vfs, microseconds);
+    }
+
+    sqlite3_vfs *_real;
+    sqlite3_vfs _spy{};
+    std::atomic<int> _sleeps{0};
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _released = false;
+};
+
+} // namespace
+
 TEST_F(DatabaseStoreTest, AWriteWaitsForAnotherConnectionsLock)
 {
+    BusyWaitScope busy;
     core::storage::DatabaseStore &manager = core::storage::DatabaseStore::shareManager();
-    constexpr auto kHeldFor = std::chrono::milliseconds(400);
     std::atomic<bool> locked{false};
-    // Another process on the same file (a second copy of the app) holding the write lock.
+    // Another process on the same file (a second copy of the app) holding the write
+    // lock until the app's write is seen waiting for it.
     std::thread other([&] {
         sqlite3 *connection = nullptr;
-        sqlite3_open_v2(databasePath().toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+        sqlite3_open_v2(databasePath().toUtf8().constData(), &connection, SQLITE_OPEN_READWRITE, busy.realName());
         sqlite3_exec(connection, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         locked = true;
-        std::this_thread::sleep_for(kHeldFor);
+        busy.waitForSleep();
         sqlite3_exec(connection, "COMMIT", nullptr, nullptr, nullptr);
         sqlite3_close_v2(connection);
     });
@@ -477,8 +547,10 @@ TEST_F(DatabaseStoreTest, AWriteWaitsForAnotherConnectionsLock)
 
     manager.savePortfolioStocks(stock(QStringLiteral("SH600000"), QStringLiteral("青禾电气")));
     manager.saveNewStocks({ipo("SH732001"), ipo("SZ300001")});
+    busy.release(); // a write that did not wait must not leave the other holding on
     other.join();
 
+    EXPECT_GT(busy.sleeps(), 0) << "the write waited for the lock";
     EXPECT_EQ(codes(manager.getPortfolioStocksArray()), QStringList{"SH600000"});
     EXPECT_EQ(query(QStringLiteral("select count(*) from NewStocks")).value(0).value(0), QStringLiteral("2"));
     EXPECT_EQ(logCount(QStringLiteral("failed")), 0);
