@@ -38,9 +38,10 @@ QuoteRowView::QuoteRowView(const QRectF &frame, const QColor &firstColumnColor, 
     _firstLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), firstColumnColor, Qt::AlignLeft);
     _priceLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignLeft);
     _volumeLabel = createLabelWithFont(core::baseui::adaptiveFont(kRowFontSize), style::kLabel, Qt::AlignRight);
-    // A price too wide for its third at the size its length picked shrinks further rather
-    // than lose digits; the volume's label is as wide as its text.
+    // A price or volume too wide for its place at the size its length picked shrinks further
+    // rather than lose digits.
     _priceLabel->setAdjustsFontSizeToFitWidth(true);
+    _volumeLabel->setAdjustsFontSizeToFitWidth(true);
     layoutSubviews();
 }
 
@@ -51,13 +52,27 @@ void QuoteRowView::layoutSubviews()
     const float third = float(w - 2 * kInset) / 3;
     _firstLabel->setFrame(kInset, 0, third, h);
     // Whole points and one to spare: a frame rounded below the text's width would cut it.
-    const qreal volumeWidth = std::ceil(ui::Label::widthOfText(_volumeLabel->text(), _volumeLabel->font())) + 1;
-    const qreal volumeLeft = w - kInset - volumeWidth;
-    _volumeLabel->setFrame(volumeLeft, 0, volumeWidth, h);
-    // A long volume reaches into the price's third: the price stops short of it (and
-    // shrinks to fit) rather than be drawn under it.
+    const auto widthOf = [](const ui::Label *label) {
+        return std::ceil(ui::Label::widthOfText(label->text(), label->font())) + 1;
+    };
     const qreal priceLeft = kInset + third;
-    _priceLabel->setFrame(priceLeft, 0, std::max<qreal>(0, std::min<qreal>(third, volumeLeft - kInset - priceLeft)), h);
+    const qreal room = std::max<qreal>(0, w - kInset - priceLeft);
+    qreal volumeWidth = widthOf(_volumeLabel);
+    qreal priceWidth = third;
+    const qreal priceText = widthOf(_priceLabel);
+    if (priceText + kInset + volumeWidth > room) {
+        // The two do not fit side by side at their sizes: each gets its share of the row by
+        // its text's width and shrinks to fit it, so neither shrinks alone to a size nobody
+        // reads, nor runs under the other.
+        const qreal scale = std::max<qreal>(0, room - kInset) / (priceText + volumeWidth);
+        volumeWidth = std::floor(volumeWidth * scale);
+        priceWidth = std::floor(priceText * scale);
+    } else {
+        // A long volume reaches into the price's third: the price stops short of it.
+        priceWidth = std::min<qreal>(third, room - kInset - volumeWidth);
+    }
+    _volumeLabel->setFrame(w - kInset - volumeWidth, 0, volumeWidth, h);
+    _priceLabel->setFrame(priceLeft, 0, std::max<qreal>(0, priceWidth), h);
 }
 
 void QuoteRowView::setPrice(const QString &price, const QColor &textColor)
