@@ -94,7 +94,7 @@ void installAppScreens()
     screens.setStockPagerMaker([](const QVariantList &stockModels, qint64 currentIndex,
                                   core::baseui::StockModelType stockModelType, core::baseui::MarketType marketType) {
         auto *pager = new stockdetail::StockPagerScreen();
-        pager->setArrStockModels(stockModels);
+        pager->setStockModels(stockModels);
         pager->setCurrentIndex(currentIndex);
         pager->setStockModelType(stockModelType);
         pager->setMarketType(marketType);

@@ -40,7 +40,7 @@ std::unique_ptr<stockdetail::StockPagerScreen> openedPager()
     }
     qmres::init();
     auto pager = std::make_unique<stockdetail::StockPagerScreen>();
-    pager->setArrStockModels(stocks);
+    pager->setStockModels(stocks);
     pager->setCurrentIndex(kMiddle);
     pager->view()->setFrame(0, 0, kWidth, 667 - 64);
     QCoreApplication::sendPostedEvents();
@@ -62,9 +62,9 @@ void PagerSwipe(benchmark::State &state)
     for (auto _ : state) {
         pager->scrollView()->setContentOffset(QPointF(nextPage(step++) * kWidth, 0));
         QCoreApplication::sendPostedEvents();
-        benchmark::DoNotOptimize(pager->currentStockDetailVC());
+        benchmark::DoNotOptimize(pager->currentStockScreen());
     }
-    state.counters["pages"] = double(pager->arrStockDetailVC().size());
+    state.counters["pages"] = double(pager->stockScreens().size());
     state.counters["current"] = double(pager->iCurrentPage());
 }
 BENCHMARK(PagerSwipe)->Unit(benchmark::kMillisecond);
@@ -91,6 +91,6 @@ int main(int argc, char **argv)
     // Settings, database and caches of this run go to a folder of its own.
     QTemporaryDir home;
     qputenv("QUILLMERE_HOME", home.path().toUtf8());
-    qputenv("QT_LOGGING_RULES", "quillmere.*=false");
+    qputenv("QT_LOGGING_RULES", "qm.*=false");
     return qmbench::runWidgetBenchmarks(argc, argv);
 }

@@ -122,7 +122,7 @@ void TickToPixel(benchmark::State &state)
     }
     ui::NavigationController *stack = session.selectTab(qmtest::AppSession::kWatchListTab);
     auto *back = stack ? qobject_cast<watchlist::WatchListTabScreen *>(stack->topViewController()) : nullptr;
-    watchlist::StockListScreen *page = back ? back->portfolioVC() : nullptr;
+    watchlist::StockListScreen *page = back ? back->portfolioScreen() : nullptr;
     const bool listed = qmtest::AppSession::waitFor(
         [&] { return page && page->rows().size() == kFollowed && !page->tableView()->visibleCells().isEmpty(); },
         qmtest::AppSession::kStartMs);
@@ -172,10 +172,10 @@ void TickToPixel(benchmark::State &state)
 
     // The watch list's pushes, in the order they came, beside the deliveries.
     std::vector<qint64> pushNs;
-    const QString portifolioQid = QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::Portfolio));
+    const QString portfolioQid = QString::number(core::realtime::qidValue(core::realtime::MarketRequestId::Portfolio));
     for (const Frame &frame : frames) {
         const QJsonObject reply = QJsonDocument::fromJson(frame.bytes).object();
-        if (reply.value(QLatin1String("Qid")).toVariant().toString() == portifolioQid)
+        if (reply.value(QLatin1String("Qid")).toVariant().toString() == portfolioQid)
             pushNs.push_back(frame.ns);
     }
     if (pushNs.size() != deliveries.size()) {

@@ -67,7 +67,7 @@ EventMonitorScreen::EventMonitorScreen(QObject *parent)
     addTableHeaderView();
     _abnormalKeywords = loadAbnormalKeywords(kWordList);
     if (_abnormalKeywords)
-        _arrAllKeywords = *_abnormalKeywords;
+        _allKeywords = *_abnormalKeywords;
 }
 
 EventMonitorScreen::~EventMonitorScreen()
@@ -196,14 +196,14 @@ qsizetype EventMonitorScreen::getItemsCount() const
     return _selectedMedium == kNewsIndex ? medium.news.size() : medium.posts.size();
 }
 
-stockdetail::StockScreen *EventMonitorScreen::parentScreen() const
+stockdetail::StockScreen *EventMonitorScreen::stockScreen() const
 {
-    return qobject_cast<stockdetail::StockScreen *>(myParentViewController());
+    return qobject_cast<stockdetail::StockScreen *>(parentScreen());
 }
 
 void EventMonitorScreen::reloadParentTable()
 {
-    if (stockdetail::StockScreen *screen = parentScreen(); screen && screen->isViewLoaded())
+    if (stockdetail::StockScreen *screen = stockScreen(); screen && screen->isViewLoaded())
         screen->tableView()->reloadData();
 }
 
@@ -214,7 +214,7 @@ void EventMonitorScreen::refreshView()
     resetDataSources();
     bindSubscribers();
     loadDataSource();
-    _arrAllKeywords = keywordsOf(_abnormalKeywords, eCode(), sName());
+    _allKeywords = keywordsOf(_abnormalKeywords, eCode(), sName());
 }
 
 void EventMonitorScreen::resetDataSources()
@@ -226,7 +226,7 @@ void EventMonitorScreen::resetDataSources()
         medium.posts.clear();
         medium.news.clear();
     }
-    _arrAllKeywords = _abnormalKeywords.value_or(QStringList());
+    _allKeywords = _abnormalKeywords.value_or(QStringList());
 }
 
 void EventMonitorScreen::dispose()
@@ -454,7 +454,7 @@ void EventMonitorScreen::willDisplayCell(ui::TableView &, ui::TableViewCell *cel
             news->configureCell(medium.news.at(row));
     } else if (auto *microblogCell = qobject_cast<MonitorMicroblogCell *>(cell)) {
         if (_selectedMedium == kMicroblogIndex)
-            microblogCell->configureCell(medium.posts.at(row), _arrAllKeywords);
+            microblogCell->configureCell(medium.posts.at(row), _allKeywords);
     } else if (auto *postCell = qobject_cast<MonitorPostCell *>(cell)) {
         if (_selectedMedium != kMicroblogIndex && _selectedMedium != kNewsIndex)
             postCell->configureCell(medium.posts.at(row));
@@ -464,7 +464,7 @@ void EventMonitorScreen::willDisplayCell(ui::TableView &, ui::TableViewCell *cel
 void EventMonitorScreen::didSelectRowAtIndexPath(ui::TableView &, const ui::IndexPath &indexPath)
 {
     const int row = indexPath.row;
-    stockdetail::StockScreen *screen = parentScreen();
+    stockdetail::StockScreen *screen = stockScreen();
     if (!screen || isLoading(_selectedMedium) || row < 0 || row >= getItemsCount())
         return;
     const Medium &medium = _media[std::size_t(_selectedMedium)];

@@ -89,7 +89,7 @@ public:
     [[nodiscard]] QList<MonitorPostRecord> postsOf(int barIndex) const;
     [[nodiscard]] QList<core::realtime::StockNewsRecord> newsList() const { return _media[kNewsIndex].news; }
     [[nodiscard]] QStringList abnormalKeywords() const { return _abnormalKeywords.value_or(QStringList()); }
-    [[nodiscard]] QStringList arrAllKeywords() const { return _arrAllKeywords; }
+    [[nodiscard]] QStringList allKeywords() const { return _allKeywords; }
     [[nodiscard]] QList<core::models::InfluenceSourceCountRecord> sliceDataSource() const { return _sliceDataSource; }
     [[nodiscard]] stockdetail::EventMonitorRequests *viewModel() const { return _viewModel; }
 
@@ -151,7 +151,7 @@ private:
     void reloadTableView(int sourceType, const QJsonObject &reply);
     void endLoading(int sourceType);
     void reloadParentTable();
-    [[nodiscard]] stockdetail::StockScreen *parentScreen() const;
+    [[nodiscard]] stockdetail::StockScreen *stockScreen() const;
     [[nodiscard]] qsizetype getItemsCount() const;
 
     QPointer<stockdetail::EventMonitorRequests> _viewModel;
@@ -160,7 +160,7 @@ private:
     int _capitalItem = 0;
     std::array<Medium, kMediaCount> _media;
     std::optional<QStringList> _abnormalKeywords;
-    QStringList _arrAllKeywords;
+    QStringList _allKeywords;
     QList<core::models::InfluenceSourceCountRecord> _sliceDataSource;
 
     QPointer<core::baseui::BaseView> _headView;
@@ -170,7 +170,7 @@ private:
     QPointer<ui::View> _pieChartBackView;
     QPointer<ui::PieChartView> _pieChartView;
     QPointer<themes::CapitalFlowRingView> _capitalFlowView;
-    float _fHeadViewHeight = 0;
+    float _headViewHeight = 0;
 
     reactive::SerialDisposable _powerGroupStatsDispose;
     reactive::SerialDisposable _allPowerDispose;

@@ -73,16 +73,16 @@ qreal EventMonitorScreen::heightForHeadView() const
 void EventMonitorScreen::addTableHeaderView()
 {
     const qreal w = ui::Screen::width();
-    _fHeadViewHeight = headViewHeightOf(w);
-    _headView = new core::baseui::BaseView(QRectF(0, 0, w, qreal(_fHeadViewHeight)), nullptr);
+    _headViewHeight = headViewHeightOf(w);
+    _headView = new core::baseui::BaseView(QRectF(0, 0, w, qreal(_headViewHeight)), nullptr);
     _headView->setBackgroundColor(kBackground);
 
     _powerColumnarView = new themes::InfluenceColumnsView(QRectF(0, 0, w, kChartHeight), 1, _headView);
     _powerColumnarView->setBackgroundColor(kBackground);
     _viewDisposables += _powerColumnarView->showCursorChanges().subscribe(reactive::guard(this, [this](bool showing) {
         // The stock screen holds still while the crosshair reads out a day.
-        if (parentScreen())
-            parentScreen()->setScrollEnable(!showing);
+        if (stockScreen())
+            stockScreen()->setScrollEnable(!showing);
     }));
 
     _powerCapitalSegment = component::SegmentedBarView::initUnderLineWithFrame(

@@ -94,7 +94,7 @@ void MessageListScreen::openMessage(const core::models::AlertMessageRecord &mess
     auto *stock = new stockdetail::StockScreen();
     stock->setSCode(message.sCode);
     stock->setSName(message.name);
-    stock->setMyParentViewController(nullptr);
+    stock->setParentScreen(nullptr);
     navigationController()->pushViewController(stock, true);
 }
 

@@ -72,16 +72,16 @@ void SegmentedBarView::buildItems(const QStringList &titles, const QStringList &
 {
     const QSizeF size = frame().size();
     const int count = int(titles.size());
-    _fItemWidth = count > 0 ? (size.width() - 2 * kSegmentSideInset) / count : 0;
+    _itemWidth = count > 0 ? (size.width() - 2 * kSegmentSideInset) / count : 0;
 
     QList<reactive::Signal<SegmentButton *>> taps;
     for (int i = 0; i < count; ++i) {
-        const QRectF itemFrame(kSegmentSideInset + i * _fItemWidth, 0, _fItemWidth, size.height());
+        const QRectF itemFrame(kSegmentSideInset + i * _itemWidth, 0, _itemWidth, size.height());
         auto *item = new SegmentButton(itemFrame, titles.at(i), images.value(i), this);
         item->setTitleFont(ui::Font::systemFontOfSize(size.height() / 2));
         item->setBorderWidth(0);
         item->setTag(i);
-        _arrButtons.append(item);
+        _buttons.append(item);
         taps.append(item->clicks());
     }
     _selectedSignal = reactive::Signal<SegmentButton *>::merge(taps);
@@ -98,7 +98,7 @@ void SegmentedBarView::buildSeparators(int count)
     const qreal height = frame().height();
     for (int i = 0; i + 1 < count; ++i) {
         auto *separator = new SegmentSeparatorView(this);
-        separator->setFrame(kSegmentSideInset + (i + 1) * _fItemWidth - 0.5, height / 4,
+        separator->setFrame(kSegmentSideInset + (i + 1) * _itemWidth - 0.5, height / 4,
                             kSegmentSeparatorWidth, height / 2);
     }
 }
@@ -111,15 +111,15 @@ void SegmentedBarView::buildUnderline()
     _underLineView->setFrame(kSegmentSideInset, size.height() - kSegmentLineThickness,
                              size.width() - kSegmentSideInset, kSegmentLineThickness);
     _indicatorView = new ui::ImageView(this);
-    _indicatorView->setFrame(kSegmentSideInset + _selectedIndex * _fItemWidth,
-                             size.height() - kSegmentLineThickness, _fItemWidth,
+    _indicatorView->setFrame(kSegmentSideInset + _selectedIndex * _itemWidth,
+                             size.height() - kSegmentLineThickness, _itemWidth,
                              kSegmentLineThickness);
 }
 
-QList<SegmentButton *> SegmentedBarView::arrButtons() const
+QList<SegmentButton *> SegmentedBarView::buttons() const
 {
     QList<SegmentButton *> buttons;
-    for (const auto &button : _arrButtons) {
+    for (const auto &button : _buttons) {
         if (button)
             buttons.append(button);
     }
@@ -128,14 +128,14 @@ QList<SegmentButton *> SegmentedBarView::arrButtons() const
 
 SegmentButton *SegmentedBarView::buttonAt(int index) const
 {
-    if (index < 0 || index >= _arrButtons.size())
+    if (index < 0 || index >= _buttons.size())
         return nullptr;
-    return _arrButtons.at(index);
+    return _buttons.at(index);
 }
 
 void SegmentedBarView::setTextColor(const QColor &color)
 {
-    for (SegmentButton *button : arrButtons())
+    for (SegmentButton *button : buttons())
         button->setTitleColor(color);
 }
 
@@ -166,7 +166,7 @@ void SegmentedBarView::setImage(const ui::Image &image, int index)
 void SegmentedBarView::showSortState(int selectIndex, const QStringList &images)
 {
     setSelectedIndex(selectIndex);
-    for (int i = 0; i < _arrButtons.size(); ++i) {
+    for (int i = 0; i < _buttons.size(); ++i) {
         const QString name = images.value(i);
         setImage(name.isEmpty() ? ui::Image() : ui::Image::named(name), i);
     }
@@ -209,7 +209,7 @@ void SegmentedBarView::setIndicatorImage(const ui::Image &image)
     const QRectF old = _indicatorView->frame();
     const QSizeF size = image.size();
     _indicatorView->setImage(image);
-    _indicatorView->setFrame(old.x() + (_fItemWidth - size.width()) / 2,
+    _indicatorView->setFrame(old.x() + (_itemWidth - size.width()) / 2,
                              old.y() - size.height() + kSegmentLineThickness, size.width(),
                              size.height());
 }
@@ -234,7 +234,7 @@ void SegmentedBarView::slideIndicatorForTap(int index)
     if (!_indicatorView || index == _selectedIndex)
         return;
     const qreal width = _indicatorView->frame().width();
-    moveIndicatorToX(index * _fItemWidth + kSegmentSideInset + (_fItemWidth - width) / 2);
+    moveIndicatorToX(index * _itemWidth + kSegmentSideInset + (_itemWidth - width) / 2);
 }
 
 void SegmentedBarView::moveIndicatorToX(qreal x)

@@ -42,8 +42,8 @@ public:
     [[nodiscard]] int iSelectIndex() const { return _iSelectIndex; }
     [[nodiscard]] ui::ImageView *indicatorView() const { return _indicatorView; }
     [[nodiscard]] ui::ImageView *underLineView() const { return _underLineView; }
-    [[nodiscard]] QList<SegmentButton *> arrButtons() const;
-    [[nodiscard]] qreal fItemWidth() const { return _fItemWidth; }
+    [[nodiscard]] QList<SegmentButton *> buttons() const;
+    [[nodiscard]] qreal itemWidth() const { return _itemWidth; }
 
     // The tapped item (its tag is its index), on every tap, also of the selected item.
     [[nodiscard]] reactive::Signal<SegmentButton *> selectedSignal() const { return _selectedSignal; }
@@ -88,8 +88,8 @@ private:
     int _iSelectIndex = 0;
     QPointer<ui::ImageView> _indicatorView;
     QPointer<ui::ImageView> _underLineView;
-    QList<QPointer<SegmentButton>> _arrButtons;
-    qreal _fItemWidth = 0;
+    QList<QPointer<SegmentButton>> _buttons;
+    qreal _itemWidth = 0;
     reactive::Signal<SegmentButton *> _selectedSignal;
     int _selectedIndex = 0;
     reactive::CompositeDisposable _disposables; // keep last: stops callbacks first

@@ -47,7 +47,7 @@ void DayPageCell::prepareForReuse()
 
 void DayPageCell::reloadDataWithDatas(const QList<HeadlineRecord> &datas, int currentPage)
 {
-    _arrDatas = datas;
+    _records = datas;
     _slideView->reloadUIView(currentPage);
 }
 
@@ -68,7 +68,7 @@ void DayPageCell::endTimer()
 
 int DayPageCell::numberOfItemsInView(CardDeckView *)
 {
-    return int(_arrDatas.size());
+    return int(_records.size());
 }
 
 qreal DayPageCell::heightForRowAtIndexPath(CardDeckView *, const ui::IndexPath &)
@@ -82,9 +82,9 @@ HeadlineCardView *DayPageCell::viewForSlideView(CardDeckView *slideView, const u
     HeadlineCardView *card = slideView->dequeueReusableCellWithIdentifier(key);
     if (!card)
         card = new HeadlineCardView(key, slideView);
-    if (indexPath.row < 0 || indexPath.row >= _arrDatas.size())
+    if (indexPath.row < 0 || indexPath.row >= _records.size())
         return card;
-    const HeadlineRecord *record = &_arrDatas.at(indexPath.row);
+    const HeadlineRecord *record = &_records.at(indexPath.row);
     card->configureCell(record);
 
     // A card handed out for another headline forwards only the new one.

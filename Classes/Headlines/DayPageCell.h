@@ -37,7 +37,7 @@ public:
     void prepareForReuse() override;
 
     [[nodiscard]] CardDeckView *slideView() const { return _slideView; }
-    [[nodiscard]] const QList<HeadlineRecord> &arrDatas() const { return _arrDatas; }
+    [[nodiscard]] const QList<HeadlineRecord> &records() const { return _records; }
 
     // The card's headline record on each tap.
     [[nodiscard]] reactive::Signal<HeadlineRecord> itemsSelectedSignal() const { return limited(_selectedSubject); }
@@ -80,7 +80,7 @@ private:
     }
 
     QPointer<CardDeckView> _slideView;
-    QList<HeadlineRecord> _arrDatas;
+    QList<HeadlineRecord> _records;
 
     reactive::Subject<HeadlineRecord> _selectedSubject;
     reactive::Subject<HeadlineRecord> _powerSubject;

@@ -32,9 +32,9 @@ FlipCardDeckView::FlipCardDeckView(const QRectF &frame, const QVariantList &item
         item->setBackgroundColor(kItemBackground);
         item->setNeedsLayout();
         item->layoutIfNeeded();
-        _arrSubViews.append(item);
+        _cards.append(item);
     }
-    _arrSubViews.first()->setHidden(true);
+    _cards.first()->setHidden(true);
     _tracker = new ui::TouchTracker(this);
     _disposables += _tracker->touches().subscribe([this](const ui::Touch &touch) { handleTouch(touch); });
     layoutSubviews();
@@ -58,14 +58,14 @@ void FlipCardDeckView::layoutSubviews()
 {
     ui::View::layoutSubviews();
     reLayoutSubViews();
-    _arrSubViews.first()->setTransform(restingTransform(0));
+    _cards.first()->setTransform(restingTransform(0));
 }
 
 void FlipCardDeckView::reLayoutSubViews()
 {
-    for (int i = 1; i < _arrSubViews.size(); ++i) {
-        _arrSubViews.at(i)->setHidden(false);
-        _arrSubViews.at(i)->setTransform(restingTransform(i));
+    for (int i = 1; i < _cards.size(); ++i) {
+        _cards.at(i)->setHidden(false);
+        _cards.at(i)->setTransform(restingTransform(i));
     }
 }
 
@@ -133,8 +133,8 @@ void FlipCardDeckView::flipDidStop(FlipCardView *item, bool finished)
     QPointer<FlipCardView> card(item);
     ui::Animation::animate(this, kRestackSeconds,
                            [this, item] {
-                               _arrSubViews.removeOne(item);
-                               _arrSubViews.prepend(item);
+                               _cards.removeOne(item);
+                               _cards.prepend(item);
                                item->setHidden(true);
                                item->lower();
                                reLayoutSubViews();

@@ -46,8 +46,8 @@ public:
     void nextPage();
 
     // The cards from back (first) to front (last).
-    [[nodiscard]] const QList<FlipCardView *> &arrSubViews() const { return _arrSubViews; }
-    [[nodiscard]] FlipCardView *frontItem() const { return _arrSubViews.isEmpty() ? nullptr : _arrSubViews.last(); }
+    [[nodiscard]] const QList<FlipCardView *> &cards() const { return _cards; }
+    [[nodiscard]] FlipCardView *frontItem() const { return _cards.isEmpty() ? nullptr : _cards.last(); }
     [[nodiscard]] ui::TouchTracker *touchTracker() const { return _tracker; }
 
     // The resting transform of the card at `position` (0 = back): a vertical squeeze of
@@ -63,7 +63,7 @@ private:
     void handleTouch(const ui::Touch &touch);
     void flipDidStop(FlipCardView *item, bool finished);
 
-    QList<FlipCardView *> _arrSubViews;
+    QList<FlipCardView *> _cards;
     ui::TouchTracker *_tracker = nullptr; // owned by this view
     QPointF _beginTouchPoint;
     QPointF _lastTouchPoint;

@@ -45,7 +45,7 @@ GlobalMarketScreen::GlobalMarketScreen(QObject *parent)
     QStringList titles;
     for (const GlobalSection &section : kSections)
         titles.append(QString::fromUtf8(section.title));
-    setArrSectionTitle(titles);
+    setSectionTitles(titles);
 }
 
 const QList<MarketSecurityRecord> &GlobalMarketScreen::sectionList(int section) const

@@ -36,7 +36,7 @@ MarketPageScreen::MarketPageScreen(const QuotePage &page, QObject *parent)
     , _page(page)
 {
     for (const QuoteSection &section : page.sections)
-        _arrSectionTitle.append(section.title);
+        _sectionTitles.append(section.title);
 }
 
 MarketPageScreen::~MarketPageScreen()
@@ -98,8 +98,8 @@ void MarketPageScreen::requestIndexInfo()
 
 void MarketPageScreen::initIndexViewWithCodes(const QStringList &codes, const QStringList &names)
 {
-    _arrCodes = codes;
-    _arrNames = names;
+    _codes = codes;
+    _names = names;
     const qreal w = ui::Screen::width();
     const qreal h = ui::Screen::height() * kTileHeightFactor;
     const qsizetype n = codes.size();
@@ -135,7 +135,7 @@ MarketIndexButton *MarketPageScreen::tileAt(int index) const
 QList<MarketIndexButton *> MarketPageScreen::indexButtons() const
 {
     QList<MarketIndexButton *> tiles;
-    for (int i = 0; i < _arrCodes.size(); ++i)
+    for (int i = 0; i < _codes.size(); ++i)
         tiles.append(tileAt(i));
     return tiles;
 }
@@ -165,7 +165,7 @@ void MarketPageScreen::updateIndexItemWithData(const core::realtime::StockQuoteR
     if (index == _codeIndexMap.cend())
         return;
     if (MarketIndexButton *tile = tileAt(*index))
-        tile->configureViewWithStockModel(record, _arrNames.value(*index));
+        tile->configureViewWithStockModel(record, _names.value(*index));
 }
 
 void MarketPageScreen::indexButtonClick(const QString &code, const QString &name)
@@ -223,7 +223,7 @@ void MarketPageScreen::push(ui::ViewController *screen)
 
 int MarketPageScreen::numberOfSectionsInTableView(ui::TableView *)
 {
-    return int(_arrSectionTitle.size());
+    return int(_sectionTitles.size());
 }
 
 int MarketPageScreen::numberOfRowsInSection(ui::TableView *, int section)
@@ -286,7 +286,7 @@ qreal MarketPageScreen::heightForHeaderInSection(ui::TableView *, int)
 
 ui::View *MarketPageScreen::viewForHeaderInSection(ui::TableView *tableView, int section)
 {
-    const QString title = _arrSectionTitle.value(section);
+    const QString title = _sectionTitles.value(section);
     // Quote pushes reload the table: the section keeps its header (configured again in
     // place), so a press on "more" that spans a push still taps.
     if (ui::View *header = tableView->dequeueReusableHeaderFooterView(kSectionHeader)) {

@@ -49,8 +49,8 @@ public:
     ~MarketPageScreen() override;
 
     [[nodiscard]] MarketPageViewModel *viewModel() const { return _viewModel.get(); }
-    [[nodiscard]] const QStringList &arrSectionTitle() const { return _arrSectionTitle; }
-    void setArrSectionTitle(const QStringList &titles) { _arrSectionTitle = titles; }
+    [[nodiscard]] const QStringList &sectionTitles() const { return _sectionTitles; }
+    void setSectionTitles(const QStringList &titles) { _sectionTitles = titles; }
     // Each tile code followed by a comma; null on a page without tiles.
     [[nodiscard]] const QString &indexCodes() const { return _indexCodes; }
     [[nodiscard]] core::baseui::BaseView *indexView() const { return _indexView; }
@@ -108,9 +108,9 @@ private:
     void requestIndexInfo();
 
     std::unique_ptr<MarketPageViewModel> _viewModel;
-    QStringList _arrSectionTitle;
-    QStringList _arrCodes;
-    QStringList _arrNames;
+    QStringList _sectionTitles;
+    QStringList _codes;
+    QStringList _names;
     QHash<QString, int> _codeIndexMap;
     QString _indexCodes;
     QPointer<core::baseui::BaseView> _indexView;

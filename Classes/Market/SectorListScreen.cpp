@@ -9,7 +9,7 @@
 
 namespace market {
 
-Q_LOGGING_CATEGORY(lcSectors, "quillmere.market.sectors")
+Q_LOGGING_CATEGORY(lcSectors, "qm.market.sectors")
 
 namespace {
 

@@ -10,15 +10,15 @@
 
 namespace quotecharts {
 
-BaseChartView::BaseChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+BaseChartView::BaseChartView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent)
     : core::baseui::BaseView(frame, parent)
-    , _stockDetailVC(parentVC)
+    , _stockScreen(parentScreen)
 {
 }
 
 core::baseui::MarketType BaseChartView::marketType() const
 {
-    return core::baseui::marketTypeOf(_stockDetailVC);
+    return core::baseui::marketTypeOf(_stockScreen);
 }
 
 int BaseChartView::windowStart() const
@@ -55,7 +55,7 @@ ChartCandle BaseChartView::kLineShape(const QRectF &rect, float maxPrice, const 
     const float low = float(bar.low);
     const float close = float(bar.close);
     const qreal x = rect.x() + index * fKSize;
-    const auto y = [&](float v) { return rect.y() + qreal(maxPrice - v) * fHeightPerPrice; };
+    const auto y = [&](float v) { return rect.y() + qreal(maxPrice - v) * heightPerPrice; };
     const qreal cx = x + fKSize * 0.5;
 
     ChartCandle candle;

@@ -23,11 +23,11 @@ class BaseChartView : public core::baseui::BaseView {
 public:
     using Row = QJsonArray;
 
-    BaseChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    BaseChartView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent);
 
     // Points per bar, points per price unit, the plotting rectangle.
     float fKSize = 0;
-    float fHeightPerPrice = 0;
+    float heightPerPrice = 0;
     QRectF clientRect;
 
     [[nodiscard]] const QList<Row> &dataSource() const { return _dataSource; }
@@ -45,8 +45,8 @@ public:
         _bars = bars;
     }
 
-    [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
-    void setStockDetailVC(ui::ViewController *vc) { _stockDetailVC = vc; }
+    [[nodiscard]] ui::ViewController *stockScreen() const { return _stockScreen; }
+    void setStockScreen(ui::ViewController *vc) { _stockScreen = vc; }
     // The hosting screen's market type; A-share without one.
     [[nodiscard]] core::baseui::MarketType marketType() const;
 
@@ -62,7 +62,7 @@ public:
     [[nodiscard]] int windowStart() const;
 
     // One candle of `row` at window index `index`; the vertical position follows
-    // maxPrice and fHeightPerPrice only.
+    // maxPrice and heightPerPrice only.
     [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const;
     [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const PriceBar &bar, int index) const;
     // The outline and count − 1 dashed lines across `rect` (none for count ≤ 1). The outline
@@ -81,7 +81,7 @@ protected:
     QList<PriceBar> _bars;  // _dataSource read once, row for row
 
 private:
-    QPointer<ui::ViewController> _stockDetailVC;
+    QPointer<ui::ViewController> _stockScreen;
 };
 
 } // namespace quotecharts

@@ -36,8 +36,8 @@ int qidOf(const QJsonObject &reply)
 
 } // namespace
 
-CandlestickChartView::CandlestickChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : BaseChartView(frame, parentVC, parent)
+CandlestickChartView::CandlestickChartView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent)
+    : BaseChartView(frame, parentScreen, parent)
     , QuoteChart(this)
 {
     setBackgroundColor(st::kBackground);
@@ -184,7 +184,7 @@ void CandlestickChartView::refreshDataWithCode(const QString &code, int klineTyp
     ++_refreshCount;
     _series.clear();
     showSeries();
-    _techLineView->setArrCapital(_series.capitalRows());
+    _techLineView->setCapitalRows(_series.capitalRows());
     _viewModel.cancelAllSubscribesWithKlineType(_currentKLineType);
     _currentKLineType = klineType;
     _currentDRKlineType = drKlineType;
@@ -292,7 +292,7 @@ void CandlestickChartView::mergeCapital(const QJsonObject &data)
                              .toArray()
                              .at(0)
                              .toArray());
-    _techLineView->setArrCapital(_series.capitalRows());
+    _techLineView->setCapitalRows(_series.capitalRows());
     if (_currentKLineType == ChartFeedRequests::kDailyPeriod && _currentTechType == Capital) {
         if (!_series.capitalRows().isEmpty())
             _turnoverLabel->setText(capitalText(_series.capitalRows().constLast()));

@@ -56,7 +56,7 @@ class CandlestickChartView : public BaseChartView, public QuoteChart<AbstractCan
 public:
     enum TechType : int { Volume = 0, Capital = 1, MACD = 2, KDJ = 3, RSI = 4, BOLL = 5 };
 
-    CandlestickChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    CandlestickChartView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent);
     ~CandlestickChartView() override;
 
     // The chart protocol.
@@ -118,8 +118,8 @@ public:
     [[nodiscard]] int refreshCount() const { return _refreshCount; }
     [[nodiscard]] int endCount() const { return _endCount; }
     [[nodiscard]] int iKLineCanShowCount() const { return _iKLineCanShowCount; }
-    [[nodiscard]] float fMaxPrice() const { return _fMaxPrice; }
-    [[nodiscard]] float fMinPrice() const { return _fMinPrice; }
+    [[nodiscard]] float maxPrice() const { return _maxPrice; }
+    [[nodiscard]] float minPrice() const { return _minPrice; }
     [[nodiscard]] QRectF maLabelRect() const { return _maLabelRect; }
     [[nodiscard]] QRectF volumeRect() const { return _volumeRect; }
 
@@ -162,8 +162,8 @@ private:
 
     QRectF _maLabelRect;
     QRectF _volumeRect;
-    float _fMaxPrice = 0;
-    float _fMinPrice = 0;
+    float _maxPrice = 0;
+    float _minPrice = 0;
     qint64 _lMaxVolume = 0;
     int _iKLineCanShowCount = 0;
     bool _bShouldZoom = true;

@@ -43,14 +43,14 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
         return d;
 
     const Extremes e = getMaxPrice();
-    _fMaxPrice = e.maxPrice;
-    _fMinPrice = e.minPrice;
+    _maxPrice = e.maxPrice;
+    _minPrice = e.minPrice;
     _lMaxVolume = e.maxVolume;
     // Flat prices give no scale: every price then sits on the middle line.
-    const float range = _fMaxPrice - _fMinPrice;
-    fHeightPerPrice = range > 0 ? float(r.height() / range) : 0;
+    const float range = _maxPrice - _minPrice;
+    heightPerPrice = range > 0 ? float(r.height() / range) : 0;
     for (int i = 0; i <= kl::kPriceRows; ++i)
-        d.priceTexts.append(QString::number(double(_fMaxPrice - range / kl::kPriceRows * i), 'f', 2));
+        d.priceTexts.append(QString::number(double(_maxPrice - range / kl::kPriceRows * i), 'f', 2));
     d.startTime = getTimeAtIndex(start);
     d.endTime = getTimeAtIndex(int(_series.rows().size()) - 1);
 
@@ -59,8 +59,8 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
     const PriceScale scale = priceScale();
     const float top = scale.top;
     const float perPrice = scale.perPrice;
-    const float savedPer = fHeightPerPrice;
-    fHeightPerPrice = perPrice;
+    const float savedPer = heightPerPrice;
+    heightPerPrice = perPrice;
     d.candles.reserve(_series.bars().size() - start);
     const QList<PriceBar> &bars = _series.bars();
     for (qsizetype row = start; row < bars.size(); ++row) {
@@ -73,7 +73,7 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
         for (int k = 0; k < 4; ++k)
             points[k].append(QPointF(x, r.y() + (top - values[k]) * perPrice));
     }
-    fHeightPerPrice = savedPer;
+    heightPerPrice = savedPer;
     if (averages) {
         for (int k = 0; k < 4; ++k)
             d.averages.append(ChartPolyline{points[k], kAverageColors[k], st::kLineWidth});
@@ -83,9 +83,9 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
 
 CandlestickChartView::PriceScale CandlestickChartView::priceScale() const
 {
-    if (_fMaxPrice - _fMinPrice > 0)
-        return {_fMaxPrice, fHeightPerPrice};
-    return {_fMaxPrice + float(clientRect.height() / 2), 1};
+    if (_maxPrice - _minPrice > 0)
+        return {_maxPrice, heightPerPrice};
+    return {_maxPrice + float(clientRect.height() / 2), 1};
 }
 
 void CandlestickChartView::redraw()

@@ -32,9 +32,9 @@ using quotecharts::style::kLabel;
 
 } // namespace
 
-ChartContainerView::ChartContainerView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+ChartContainerView::ChartContainerView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent)
     : core::baseui::BaseView(frame, parent)
-    , _stockDetailVC(parentVC)
+    , _stockScreen(parentScreen)
 {
     setBackgroundColor(quotecharts::style::kBackground);
     const qreal W = frame.width();
@@ -49,9 +49,9 @@ ChartContainerView::ChartContainerView(const QRectF &frame, ui::ViewController *
     _candleReadoutView = new CandleReadoutView(headDetailRect, this);
     _intradayReadoutView = new IntradayReadoutView(headDetailRect, this);
     _intradayReadoutView->setBackgroundColor(quotecharts::style::kBackground);
-    _candlestickChartView = new CandlestickChartView(kLineRect, parentVC, this);
+    _candlestickChartView = new CandlestickChartView(kLineRect, parentScreen, this);
     _candlestickChartView->setIsIndex(_isIndex);
-    _intradayChartView = new IntradayChartView(mLineRect, parentVC, this);
+    _intradayChartView = new IntradayChartView(mLineRect, parentScreen, this);
     _fiveDayChartView = new FiveDayChartView(mLineRect, this);
 
     _candleReadoutView->setHidden(true);
@@ -68,7 +68,7 @@ qreal ChartContainerView::barHeight() const
 
 core::baseui::MarketType ChartContainerView::marketType() const
 {
-    return core::baseui::marketTypeOf(_stockDetailVC);
+    return core::baseui::marketTypeOf(_stockScreen);
 }
 
 QStringList ChartContainerView::periodTitles() const

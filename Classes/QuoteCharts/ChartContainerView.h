@@ -31,7 +31,7 @@ class ChartContainerView : public core::baseui::BaseView {
 public:
     static constexpr int iMinKLine = 5;
 
-    ChartContainerView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    ChartContainerView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent);
 
     // Refreshes the chart on show for `code`; the candlestick chart also gets the name
     // that the last call with a name gave (none before one).
@@ -80,7 +80,7 @@ private:
     void endIfVisible(QWidget *chart);
     [[nodiscard]] qreal barHeight() const;
 
-    QPointer<ui::ViewController> _stockDetailVC;
+    QPointer<ui::ViewController> _stockScreen;
     bool _isIndex = false;
     int _currentKlineType = 0;
     QString _sCode;

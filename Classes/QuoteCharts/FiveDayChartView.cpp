@@ -202,7 +202,7 @@ void FiveDayChartView::refreshDailyReply(const QJsonObject &reply)
     if (days.isEmpty())
         return;
     _fiveDaysKlineDatas = days;
-    _fLastClosePrice = float(core::baseui::getDoubleAtIndex(days.size() > 1 ? days.at(days.size() - 2) : days.first(), 4));
+    _lastClosePrice = float(core::baseui::getDoubleAtIndex(days.size() > 1 ? days.at(days.size() - 2) : days.first(), 4));
     _viewModel.getFiveDaysMLineWithCode(record.at(0).toString(), beginTimeText(core::baseui::getLongLongAtIndex(days.first(), 0)));
     refreshTimeLabel(days);
 }
@@ -245,7 +245,7 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
         return d;
     d.hasRows = true;
 
-    const float reference = _fLastClosePrice;
+    const float reference = _lastClosePrice;
     for (const Row &row : _dataSource) {
         d.deviation = std::max(d.deviation, std::fabs(float(core::baseui::getDoubleAtIndex(row, 4)) - reference));
         d.maxVolume = std::max(d.maxVolume, core::baseui::getLongLongAtIndex(row, 5));
@@ -358,7 +358,7 @@ void FiveDayChartView::setCursorPosition(const QPointF &point)
             t = count;
         }
     }
-    const float reference = _fLastClosePrice;
+    const float reference = _lastClosePrice;
     const float close = float(core::baseui::getDoubleAtIndex(row, 4));
     QJsonArray published = row;
     published.append(double(reference > 0 ? (close - reference) / reference : 0.0f));

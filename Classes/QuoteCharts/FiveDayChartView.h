@@ -89,8 +89,8 @@ public:
 
     [[nodiscard]] const QList<Row> &dataSource() const { return _dataSource; }
     void setDataSource(const QList<Row> &rows) { _dataSource = rows; }
-    [[nodiscard]] float fLastClosePrice() const { return _fLastClosePrice; }
-    void setLastClosePrice(float close) { _fLastClosePrice = close; }
+    [[nodiscard]] float lastClosePrice() const { return _lastClosePrice; }
+    void setLastClosePrice(float close) { _lastClosePrice = close; }
     [[nodiscard]] QRectF MinuteRect() const { return _MinuteRect; }
     [[nodiscard]] QRectF VolRect() const { return _VolRect; }
     [[nodiscard]] ui::Label *labelWithTag(int tag) const;
@@ -108,7 +108,7 @@ private:
     QString _sCode;
     QList<Row> _dataSource;
     QList<Row> _fiveDaysKlineDatas;
-    float _fLastClosePrice = 0;
+    float _lastClosePrice = 0;
     QRectF _MinuteRect;
     QRectF _VolRect;
     FiveDayDrawing _drawing;

@@ -123,7 +123,7 @@ IndicatorDrawing IndicatorPaneView::computeDrawing()
 
     switch (techLineType) {
     case Capital:
-        drawCapitalBars(d, startFor(_arrCapital.size()));
+        drawCapitalBars(d, startFor(_capitalRows.size()));
         break;
     case MACD:
     case KDJ:
@@ -142,7 +142,7 @@ IndicatorDrawing IndicatorPaneView::computeDrawing()
 void IndicatorPaneView::drawCapitalBars(IndicatorDrawing &d, int start)
 {
     const QRectF r = clientRect;
-    if (_arrCapital.isEmpty())
+    if (_capitalRows.isEmpty())
         return;
     const bool group = techCapitalType == 1;
     qint64 maxIn = 0;
@@ -152,8 +152,8 @@ void IndicatorPaneView::drawCapitalBars(IndicatorDrawing &d, int start)
         rebuildGroupCapital();
         shown = _groupCapitalDatas;
     } else {
-        for (int i = start; i < _arrCapital.size(); ++i)
-            shown.append(capitalValue(_arrCapital.at(i)));
+        for (int i = start; i < _capitalRows.size(); ++i)
+            shown.append(capitalValue(_capitalRows.at(i)));
     }
     for (qint64 v : shown) {
         if (v > 0)
@@ -163,7 +163,7 @@ void IndicatorPaneView::drawCapitalBars(IndicatorDrawing &d, int start)
     }
     d.scale = IndicatorScale{double(maxIn), std::nullopt, double(-maxOut), 0};
     const qint64 range = maxIn + maxOut;
-    _fHeightPerCapital = range > 0 ? r.height() / double(range) : 0;
+    _heightPerCapital = range > 0 ? r.height() / double(range) : 0;
     // The zero line divides the pane as inflow divides the range, so bars of either
     // side stay inside; with no flow at all it sits in the middle.
     const double ratio = range > 0 ? double(maxIn) / double(range) : 0.5;
@@ -177,7 +177,7 @@ void IndicatorPaneView::drawCapitalBars(IndicatorDrawing &d, int start)
             d.segments.append(ChartSegment{QLineF(x, y0, x + _kSize - 1, y0), quotecharts::style::kWhite, kZeroLineWidth});
             continue;
         }
-        const qreal h = -double(v) * _fHeightPerCapital;
+        const qreal h = -double(v) * _heightPerCapital;
         d.bars.append(ChartBar{QRectF(x, y0, _kSize - 1, h).normalized(),
                                v > 0 ? quotecharts::style::kRise : quotecharts::style::kCandleFall, true});
     }
@@ -192,7 +192,7 @@ void IndicatorPaneView::drawVolumeBars(IndicatorDrawing &d, int start)
     for (qsizetype i = start; i < _bars.size(); ++i)
         maxVolume = std::max(maxVolume, _bars.at(i).volume);
     d.scale = IndicatorScale{double(maxVolume), std::nullopt, 0, 0};
-    _fHeightPerVolume = maxVolume > 0 ? float(r.height() / double(maxVolume)) : 0;
+    _heightPerVolume = maxVolume > 0 ? float(r.height() / double(maxVolume)) : 0;
     const qreal mid = r.y() + r.height() / 2;
     d.axisLine = ChartSegment{QLineF(r.x(), mid, r.right(), mid), quotecharts::style::kBorder, quotecharts::style::kLineWidth,
                               quotecharts::style::kDash};
@@ -203,7 +203,7 @@ void IndicatorPaneView::drawVolumeBars(IndicatorDrawing &d, int start)
         // The first two bars have no close before them to compare with.
         const double lastClose = row < 2 ? -1 : _bars.at(row - 1).close;
         const bool falling = lastClose > 0 ? bar.close < lastClose : bar.close < bar.open;
-        const qreal h = double(bar.volume) * _fHeightPerVolume;
+        const qreal h = double(bar.volume) * _heightPerVolume;
         const qreal x = r.x() + qreal(row - start) * _kSize + 0.5;
         d.bars.append(ChartBar{QRectF(x, r.bottom() - h, _kSize - 1, h),
                                falling ? quotecharts::style::kCandleFall : quotecharts::style::kRise, falling});
@@ -241,9 +241,9 @@ void IndicatorPaneView::drawTech(IndicatorDrawing &d, int start)
     } else {
         d.scale = IndicatorScale{max, mid, min, count};
     }
-    _fHeightPerCapital = per;
+    _heightPerCapital = per;
     if (techLineType == BOLL)
-        fHeightPerPrice = float(per);
+        heightPerPrice = float(per);
     const qreal middle = r.y() + r.height() / 2;
     d.axisLine = ChartSegment{QLineF(r.x(), middle, r.right(), middle), quotecharts::style::kBorder,
                               quotecharts::style::kLineWidth, quotecharts::style::kDash};

@@ -57,7 +57,7 @@ public:
     IndicatorPaneView(const QRectF &frame, QWidget *parent);
 
     int techLineType = Volume;
-    // 0: per-bar capital rows in arrCapital; 1: the theme's 50 days from groupCapital().
+    // 0: per-bar capital rows in capitalRows; 1: the theme's 50 days from groupCapital().
     int techCapitalType = 0;
     bool shouldDrawCapital = true;
     bool isIndex = false;
@@ -65,8 +65,8 @@ public:
     [[nodiscard]] float kSize() const { return _kSize; }
     void setKSize(float size);
 
-    [[nodiscard]] const QList<Row> &arrCapital() const { return _arrCapital; }
-    void setArrCapital(const QList<Row> &rows) { _arrCapital = rows; }
+    [[nodiscard]] const QList<Row> &capitalRows() const { return _capitalRows; }
+    void setCapitalRows(const QList<Row> &rows) { _capitalRows = rows; }
     [[nodiscard]] const QList<QJsonObject> &techDataSource() const { return _techDataSource; }
     void setTechDataSource(const QList<QJsonObject> &rows) { _techDataSource = rows; }
     [[nodiscard]] const QList<qint64> &groupCapitalDatas() const { return _groupCapitalDatas; }
@@ -117,13 +117,13 @@ private:
     [[nodiscard]] std::optional<QRectF> changedStrip(const IndicatorDrawing &before, const IndicatorDrawing &after) const;
 
     float _kSize = 6;
-    QList<Row> _arrCapital;
+    QList<Row> _capitalRows;
     QList<QJsonObject> _techDataSource;
     QMap<QString, qint64> _groupCapital;
     QList<qint64> _groupCapitalDatas;
     QDate _groupEndDay;
-    double _fHeightPerCapital = 0;
-    float _fHeightPerVolume = 0;
+    double _heightPerCapital = 0;
+    float _heightPerVolume = 0;
     IndicatorDrawing _drawing;
     reactive::Subject<reactive::Unit> _tapGestureSignal;
     reactive::Subject<IndicatorScale> _updateLabelSignal;

@@ -38,8 +38,8 @@ using quotecharts::style::kBorderWidth;
 
 } // namespace
 
-IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
-    : BaseChartView(frame, parentVC, parent)
+IntradayChartView::IntradayChartView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent)
+    : BaseChartView(frame, parentScreen, parent)
     , QuoteChart(this)
     , _mainRect(frame)
 {
@@ -152,8 +152,8 @@ void IntradayChartView::refreshDataWithCode(const QString &code)
     _sCode = code;
     _dataSource.clear();
     _tradeTicks.clear();
-    _arrFiveRangeData.clear();
-    _fLastClosePrice = -1;
+    _fiveRangeData.clear();
+    _lastClosePrice = -1;
     _hasHeader = false;
     _viewModel.cancelAllSubscribes();
     bindSubscribers();
@@ -186,8 +186,8 @@ void IntradayChartView::bindSubscribers()
         reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
             if (!core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), _sCode))
                 return;
-            _arrFiveRangeData = message.data().RepDataStkData;
-            refreshFiveRangeView(_arrFiveRangeData);
+            _fiveRangeData = message.data().RepDataStkData;
+            refreshFiveRangeView(_fiveRangeData);
         })));
 }
 
@@ -235,10 +235,10 @@ void IntradayChartView::refreshView(const QJsonArray &record)
         series::mergePushedRows(_dataSource, rows);
     }
     if (record.size() > kHeaderCells) {
-        _fLastClosePrice = float(core::baseui::getDoubleAtIndex(record, 6));
+        _lastClosePrice = float(core::baseui::getDoubleAtIndex(record, 6));
         _JiHeJingJiaDianShu = int(core::baseui::getIntegerAtIndex(record, 4));
         _hasHeader = true;
-        refreshFiveRangeView(_arrFiveRangeData);
+        refreshFiveRangeView(_fiveRangeData);
         refreshTradeTicksView();
     }
     recompute();
@@ -262,17 +262,17 @@ void IntradayChartView::refreshTradeTicksView(const QJsonArray &record)
 
 void IntradayChartView::refreshTradeTicksView()
 {
-    if (_fLastClosePrice <= 0 || !_tradeTicksView)
+    if (_lastClosePrice <= 0 || !_tradeTicksView)
         return;
-    _tradeTicksView->setupViewWithDatas(_tradeTicks, _fLastClosePrice);
-    _fiveRangeView->setupNewestTradeWithInfo(_tradeTicksView->getNewestData(), _fLastClosePrice);
+    _tradeTicksView->setupViewWithDatas(_tradeTicks, _lastClosePrice);
+    _fiveRangeView->setupNewestTradeWithInfo(_tradeTicksView->getNewestData(), _lastClosePrice);
 }
 
 void IntradayChartView::refreshFiveRangeView(const QList<core::realtime::StockQuoteRecord> &records)
 {
-    if (_fLastClosePrice <= 0 || !_fiveRangeView)
+    if (_lastClosePrice <= 0 || !_fiveRangeView)
         return;
-    _fiveRangeView->setupViewWithDatas(records, _fLastClosePrice);
+    _fiveRangeView->setupViewWithDatas(records, _lastClosePrice);
 }
 
 void IntradayChartView::recompute()
@@ -303,7 +303,7 @@ IntradayDrawing IntradayChartView::computeDrawing() const
     }
     d.grid = minuteGrid(_MinuteRect, _VolRect, kIntradayGridRows, kGridColumns);
 
-    const float close = _fLastClosePrice;
+    const float close = _lastClosePrice;
     // The scan: auction rows add their volume only; a first plotted row without a
     // price is skipped. A price under 1.00 is a price.
     for (int i = 0; i < rows; ++i) {
@@ -373,7 +373,7 @@ void IntradayChartView::applyLabels(const IntradayDrawing &d)
 {
     if (!d.drawn)
         return;
-    const float close = _fLastClosePrice;
+    const float close = _lastClosePrice;
     const float D = d.deviation;
     _highestPriceLabel->setText(QString::asprintf("%0.2f", close + D));
     _lastClosePriceLabel->setText(QString::asprintf("%0.2f", close));
@@ -421,7 +421,7 @@ void IntradayChartView::setCursorPosition(const QPointF &point)
         row = _dataSource.constLast();
         k = rows - n;
     }
-    const float close = _fLastClosePrice;
+    const float close = _lastClosePrice;
     const float price = float(core::baseui::getDoubleAtIndex(row, 1));
     const float ratio = close > 0 ? (price - close) / close : 0;
     QJsonArray published = row;

@@ -42,7 +42,7 @@ public:
     static constexpr int lineCount = 241;
     static constexpr qreal kSidePanelWidth = 120;
 
-    IntradayChartView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent);
+    IntradayChartView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent);
     ~IntradayChartView() override;
 
     // The chart protocol.
@@ -67,7 +67,7 @@ public:
 
     [[nodiscard]] bool isAShare() const { return marketType() == core::baseui::MarketType::AShare; }
     [[nodiscard]] int JiHeJingJiaDianShu() const { return _JiHeJingJiaDianShu; }
-    [[nodiscard]] float fLastClosePrice() const { return _fLastClosePrice; }
+    [[nodiscard]] float lastClosePrice() const { return _lastClosePrice; }
     [[nodiscard]] const QList<Row> &tradeTicks() const { return _tradeTicks; }
     [[nodiscard]] QRectF MinuteRect() const { return _MinuteRect; }
     [[nodiscard]] QRectF VolRect() const { return _VolRect; }
@@ -93,11 +93,11 @@ private:
 
     QString _sCode;
     int _JiHeJingJiaDianShu = -1;
-    float _fLastClosePrice = -1;
+    float _lastClosePrice = -1;
     // A minute header has come since the last refresh or end: until then nothing is drawn.
     bool _hasHeader = false;
     QList<Row> _tradeTicks;
-    QList<core::realtime::StockQuoteRecord> _arrFiveRangeData;
+    QList<core::realtime::StockQuoteRecord> _fiveRangeData;
     QRectF _mainRect;
     QRectF _MinuteRect;
     QRectF _VolRect;

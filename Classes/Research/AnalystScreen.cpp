@@ -16,7 +16,7 @@
 namespace research {
 
 namespace {
-Q_LOGGING_CATEGORY(lcAnalystDetail, "quillmere.research.analyst")
+Q_LOGGING_CATEGORY(lcAnalystDetail, "qm.research.analyst")
 
 const QColor kTitleGrey(142, 142, 142);
 const QColor kSpacer(30, 30, 30);

@@ -17,7 +17,7 @@
 namespace research {
 
 namespace {
-Q_LOGGING_CATEGORY(lcRead, "quillmere.research.read")
+Q_LOGGING_CATEGORY(lcRead, "qm.research.read")
 
 constexpr qreal kGap = 10;
 constexpr qreal kListHead = 45;

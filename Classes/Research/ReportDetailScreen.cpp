@@ -15,7 +15,7 @@
 namespace research {
 
 namespace {
-Q_LOGGING_CATEGORY(lcReport, "quillmere.research.report")
+Q_LOGGING_CATEGORY(lcReport, "qm.research.report")
 
 constexpr qreal kMargin = 10;
 constexpr qreal kBarHeight = 64;

@@ -11,7 +11,7 @@
 namespace research {
 
 namespace {
-Q_LOGGING_CATEGORY(lcResearch, "quillmere.research")
+Q_LOGGING_CATEGORY(lcResearch, "qm.research")
 
 const QString kHotStocks = QStringLiteral("hotStocks/");
 

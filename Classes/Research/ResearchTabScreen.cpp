@@ -57,6 +57,16 @@ ResearchTabScreen::~ResearchTabScreen()
     }
 }
 
+component::SegmentedBarView *ResearchTabScreen::periodBar() const
+{
+    return _periodBar;
+}
+
+ui::SegmentedControl *ResearchTabScreen::segmentedControl() const
+{
+    return _segment;
+}
+
 void ResearchTabScreen::viewDidLoad()
 {
     core::baseui::BaseListScreen::viewDidLoad();
@@ -164,7 +174,7 @@ void ResearchTabScreen::loadDataSource()
         loadHotStocks();
 }
 
-void ResearchTabScreen::reloadDatas()
+void ResearchTabScreen::reloadData()
 {
     if (!_hot.codes.isEmpty())
         _client.getRealStockInfoWithObjects(_hot.codes);

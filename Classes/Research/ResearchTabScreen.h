@@ -9,9 +9,6 @@
 #include "Classes/Research/HotStockList.h"
 #include "Classes/Research/ResearchRequests.h"
 
-#include "Classes/Component/SegmentedBarView.h"
-#include "Platform/UI/SegmentedControl.h"
-
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -20,9 +17,7 @@
 #include <memory>
 
 namespace component { class SegmentedBarView; }
-namespace ui {
-class SegmentedControl;
-}
+namespace ui { class SegmentedControl; }
 
 namespace research {
 
@@ -56,13 +51,13 @@ public:
     [[nodiscard]] QString hotCodeText() const { return _hot.codes; }
     [[nodiscard]] const QHash<QString, core::realtime::StockQuoteRecord> &hotQuotes() const { return _hot.quotes; }
     [[nodiscard]] const QHash<QString, core::realtime::StockQuoteRecord> &analystQuotes() const { return _analysts.quotes; }
-    [[nodiscard]] ui::SegmentedControl *segmentedControl() const { return _segment; }
-    [[nodiscard]] component::SegmentedBarView *periodBar() const { return _periodBar; }
+    [[nodiscard]] ui::SegmentedControl *segmentedControl() const;
+    [[nodiscard]] component::SegmentedBarView *periodBar() const;
 
     void loadDataSource() override;
     // A new market connection: the live hot quotes are asked for again, on view or not;
     // no page is fetched.
-    void reloadDatas() override;
+    void reloadData() override;
     void refreshView();
     // Stores every record of a request-42 reply under its code and refreshes the hot rows.
     void applyHotQuotes(const core::realtime::MarketReplyRecord &message);

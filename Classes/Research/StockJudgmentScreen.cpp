@@ -20,7 +20,7 @@
 namespace research {
 
 namespace {
-Q_LOGGING_CATEGORY(lcJudgment, "quillmere.research.judgment")
+Q_LOGGING_CATEGORY(lcJudgment, "qm.research.judgment")
 
 constexpr int kCodeDigits = 6;
 constexpr qreal kTitleInset = 80;

@@ -34,8 +34,8 @@ public:
     void setSName(const QString &sName) { _sName = sName; }
     [[nodiscard]] QString sName() const { return _sName; }
     // The hosting stock screen, not retained.
-    void setMyParentViewController(ui::ViewController *parent) { _myParentViewController = parent; }
-    [[nodiscard]] ui::ViewController *myParentViewController() const { return _myParentViewController; }
+    void setParentScreen(ui::ViewController *parent) { _parentScreen = parent; }
+    [[nodiscard]] ui::ViewController *parentScreen() const { return _parentScreen; }
 
     // Made on first use, owned by the monitor; the host puts it in its header row.
     [[nodiscard]] virtual ui::View *getHeaderView();
@@ -57,7 +57,7 @@ public:
 private:
     QString _eCode;
     QString _sName;
-    QPointer<ui::ViewController> _myParentViewController;
+    QPointer<ui::ViewController> _parentScreen;
     QPointer<ui::View> _headerView;
 };
 

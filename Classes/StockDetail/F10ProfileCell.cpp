@@ -14,7 +14,7 @@
 
 namespace stockdetail {
 
-Q_LOGGING_CATEGORY(lcIntroduction, "quillmere.stockdetail.f10")
+Q_LOGGING_CATEGORY(lcIntroduction, "qm.stockdetail.f10")
 
 namespace {
 
@@ -148,7 +148,7 @@ void F10ProfileCell::configureCell(const std::optional<QList<F10CompanyProfileRe
 
 void F10ProfileCell::configureBusinessMixCell(const std::optional<QList<F10BusinessMixListRecord>> &list)
 {
-    clear(_arrBusinessLineLabels);
+    clear(_businessLineLabels);
     if (list && !list->isEmpty() && !list->last().Data.isEmpty()) {
         const QList<F10BusinessLineRecord> lines = list->last().Data.last().data;
         for (const F10BusinessLineRecord &line : lines) {
@@ -158,7 +158,7 @@ void F10ProfileCell::configureBusinessMixCell(const std::optional<QList<F10Busin
             revenue->setText(QStringLiteral("%1(%2%)")
                                  .arg(capitalStr(line.zysr, QString()),
                                       QString::asprintf("%.1f", double(core::baseui::floatValueOfText(line.zysrzb)))));
-            _arrBusinessLineLabels << name << revenue;
+            _businessLineLabels << name << revenue;
         }
     }
     updateMainBusinessHeight();
@@ -166,7 +166,7 @@ void F10ProfileCell::configureBusinessMixCell(const std::optional<QList<F10Busin
 
 void F10ProfileCell::updateMainBusinessHeight()
 {
-    const qsizetype lines = _arrBusinessLineLabels.size() / 2;
+    const qsizetype lines = _businessLineLabels.size() / 2;
     const float scope = core::baseui::heightForString(mainBusinessLabel->text(), f10::style::kRowFontSize, float(ui::Screen::width()));
     _zyyw = kBusinessStep * double(lines) + double(scope) + kBusinessExtra;
     qCDebug(lcIntroduction, "%f,%lu,%f", _zyyw, static_cast<unsigned long>(lines), double(scope));
@@ -176,7 +176,7 @@ void F10ProfileCell::updateMainBusinessHeight()
 void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendListRecord>> &list)
 {
     _fhkgLabel = nullptr;
-    clear(_arrDividendNameLabels);
+    clear(_dividendNameLabels);
     _fhkg = kListTop;
     QList<F10DividendRecord> plans = list && !list->isEmpty() ? list->first().Data
                                                                        : QList<F10DividendRecord>();
@@ -195,7 +195,7 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
             amounts.append(QStringLiteral("--"));
         ui::Label *period = rowLabel(partView, Qt::AlignLeft, f10::kWhite);
         period->setText(fhkgDateStr(plan.Date));
-        _arrDividendNameLabels.append(period);
+        _dividendNameLabels.append(period);
         qreal lineTop = -1;
         for (const QString &amount : std::as_const(amounts)) {
             ui::Label *label = rowLabel(partView, Qt::AlignHCenter, f10::kWhite);
@@ -205,7 +205,7 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
             if (lineTop < 0)
                 lineTop = y;
             _fhkgLabel = label;
-            _arrDividendNameLabels.append(label);
+            _dividendNameLabels.append(label);
         }
         ui::Label *record = rowLabel(partView, Qt::AlignHCenter, f10::kWhite);
         record->setText(f10::reportDate(plan.Gqdjr));
@@ -214,7 +214,7 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
         period->setFrame(f10::style::kMargin, lineTop, quarter, kRowHeight);
         record->setFrame(quarter * 2, lineTop, quarter, kRowHeight);
         exDate->setFrame(quarter * 3, lineTop, quarter, kRowHeight);
-        _arrDividendNameLabels << record << exDate;
+        _dividendNameLabels << record << exDate;
         _fhkg = _fhkgLabel->frame().y() + kLineStep;
         layoutBackView();
     }
@@ -222,7 +222,7 @@ void F10ProfileCell::configurefhkgCell(const std::optional<QList<F10DividendList
 
 void F10ProfileCell::configuregsggCell(const std::optional<QList<F10ManagerListRecord>> &list)
 {
-    clear(_arrManagerModels);
+    clear(_managerLabels);
     _gsgg = kListTop;
     _gsggLabel = nullptr;
     const QList<F10ManagerRecord> managers = list && !list->isEmpty() ? list->first().data
@@ -237,7 +237,7 @@ void F10ProfileCell::configuregsggCell(const std::optional<QList<F10ManagerListR
             ui::Label *label = rowLabel(manageView, column == 0 ? Qt::AlignLeft : Qt::AlignHCenter, f10::kWhite);
             label->setText(texts[column]);
             label->setFrame(column == 0 ? f10::style::kMargin : quarter * column, y, quarter, kRowHeight);
-            _arrManagerModels.append(label);
+            _managerLabels.append(label);
             if (column == 0)
                 _gsggLabel = label;
         }
@@ -260,9 +260,9 @@ void F10ProfileCell::layoutBackView()
     chanPinName->setFrame(kScopeLeft, headerTop, w / 2, f10::style::kHeaderHeight);
     incomeLabel->setFrame(w / 2, headerTop, w / 2, f10::style::kHeaderHeight);
     qreal top = headerTop + f10::style::kHeaderHeight + kRowGap;
-    for (qsizetype i = 0; i + 1 < _arrBusinessLineLabels.size(); i += 2) {
-        _arrBusinessLineLabels[i]->setFrame(kScopeLeft, top, w / 2, kRowHeight);
-        _arrBusinessLineLabels[i + 1]->setFrame(incomeLabel->frame().x(), top, w / 2, kRowHeight);
+    for (qsizetype i = 0; i + 1 < _businessLineLabels.size(); i += 2) {
+        _businessLineLabels[i]->setFrame(kScopeLeft, top, w / 2, kRowHeight);
+        _businessLineLabels[i + 1]->setFrame(incomeLabel->frame().x(), top, w / 2, kRowHeight);
         top += kRowHeight + kRowGap;
     }
 }

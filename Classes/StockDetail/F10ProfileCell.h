@@ -57,9 +57,9 @@ public:
     [[nodiscard]] double fhkg() const { return _fhkg; }
     [[nodiscard]] double gsgg() const { return _gsgg; }
     [[nodiscard]] const std::optional<F10CompanyProfileRecord> &bassModel() const { return _bassModel; }
-    [[nodiscard]] QList<ui::Label *> arrBusinessLineLabels() const { return _arrBusinessLineLabels; }
-    [[nodiscard]] QList<ui::Label *> arrDividendNameLabels() const { return _arrDividendNameLabels; }
-    [[nodiscard]] QList<ui::Label *> arrManagerModels() const { return _arrManagerModels; }
+    [[nodiscard]] QList<ui::Label *> businessLineLabels() const { return _businessLineLabels; }
+    [[nodiscard]] QList<ui::Label *> dividendNameLabels() const { return _dividendNameLabels; }
+    [[nodiscard]] QList<ui::Label *> managerLabels() const { return _managerLabels; }
 
     ui::View *introductionView = nullptr;
     ui::View *constituteView = nullptr;
@@ -83,9 +83,9 @@ private:
     double _gsgg = kListTop;
     QPointer<ui::Label> _fhkgLabel;
     QPointer<ui::Label> _gsggLabel;
-    QList<ui::Label *> _arrBusinessLineLabels;  // name, revenue, name, revenue...
-    QList<ui::Label *> _arrDividendNameLabels;
-    QList<ui::Label *> _arrManagerModels;
+    QList<ui::Label *> _businessLineLabels;  // name, revenue, name, revenue...
+    QList<ui::Label *> _dividendNameLabels;
+    QList<ui::Label *> _managerLabels;
     reactive::CompositeDisposable _disposables;  // keep last
 };
 

@@ -17,7 +17,7 @@
 
 namespace stockdetail {
 
-Q_LOGGING_CATEGORY(lcF10, "quillmere.stockdetail.f10")
+Q_LOGGING_CATEGORY(lcF10, "qm.stockdetail.f10")
 
 namespace {
 

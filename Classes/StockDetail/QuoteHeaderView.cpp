@@ -41,12 +41,12 @@ QFont fontForText(const QString &text)
 
 } // namespace
 
-QuoteHeaderView::QuoteHeaderView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent)
+QuoteHeaderView::QuoteHeaderView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent)
     : core::baseui::BaseView(frame, parent)
-    , _stockDetailVC(parentVC)
-    , _marketType(core::baseui::marketTypeOf(parentVC))
+    , _stockScreen(parentScreen)
+    , _marketType(core::baseui::marketTypeOf(parentScreen))
 {
-    _arrItemTitles = _marketType == core::baseui::MarketType::AShare ? kAShareTitles : kGlobalTitles;
+    _itemTitles = _marketType == core::baseui::MarketType::AShare ? kAShareTitles : kGlobalTitles;
     addPriceBackView();
     addOtherStockInfoView();
 }
@@ -112,12 +112,12 @@ void QuoteHeaderView::addOtherStockInfoView()
     const qreal shortValueHeight = heightPart(st::kHeadGridShortValueHeight);
 
     QList<QPointer<ui::Label>> values;
-    for (int i = 0; i < _arrItemTitles.size(); ++i) {
+    for (int i = 0; i < _itemTitles.size(); ++i) {
         const int row = i / 3;
         const qreal x = column * (i % 3);
         const qreal titleTop = row == 0 ? 0 : bottomRowTop;
         auto *title = createLabelWithFont(ui::Font::systemFontOfSize(f), st::kFlat, grid);
-        title->setText(_arrItemTitles.at(i));
+        title->setText(_itemTitles.at(i));
         title->setFrame(x, titleTop, column, f);
         _titleLabels.append(title);
 

@@ -28,7 +28,7 @@ namespace stockdetail { // namespace ui
 class QuoteHeaderView : public core::baseui::BaseView {
     Q_OBJECT
 public:
-    QuoteHeaderView(const QRectF &frame, ui::ViewController *parentVC, QWidget *parent = nullptr);
+    QuoteHeaderView(const QRectF &frame, ui::ViewController *parentScreen, QWidget *parent = nullptr);
     explicit QuoteHeaderView(const QRectF &frame, QWidget *parent = nullptr);
 
     // Shows a quote; a suspended one shows "停牌" and dashes.
@@ -39,9 +39,9 @@ public:
     // Each tap of the "more" button.
     [[nodiscard]] reactive::Signal<reactive::Unit> moreSignal() const;
 
-    [[nodiscard]] ui::ViewController *stockDetailVC() const { return _stockDetailVC; }
+    [[nodiscard]] ui::ViewController *stockScreen() const { return _stockScreen; }
     [[nodiscard]] core::baseui::MarketType marketType() const { return _marketType; }
-    [[nodiscard]] const QStringList &arrItemTitles() const { return _arrItemTitles; }
+    [[nodiscard]] const QStringList &itemTitles() const { return _itemTitles; }
 
     [[nodiscard]] ui::Label *curPrice() const { return _curPrice; }
     [[nodiscard]] ui::Label *priceChange() const { return _priceChange; }
@@ -62,9 +62,9 @@ private:
     void configAShare(const core::realtime::StockQuoteRecord &model, double previousClose);
     void configGlobal(const core::realtime::StockQuoteRecord &model, double previousClose);
 
-    QPointer<ui::ViewController> _stockDetailVC;
+    QPointer<ui::ViewController> _stockScreen;
     core::baseui::MarketType _marketType = core::baseui::MarketType::AShare;
-    QStringList _arrItemTitles;
+    QStringList _itemTitles;
     QPointer<ui::Label> _curPrice;
     QPointer<ui::Label> _priceChange;
     QPointer<ui::Label> _highestPriceLabel;

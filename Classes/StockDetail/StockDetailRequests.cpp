@@ -13,7 +13,7 @@ namespace stockdetail {
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcStockDetail, "quillmere.stockdetail.requests", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcStockDetail, "qm.stockdetail.requests", QtInfoMsg)
 
 const QString kQuoteRequest = QStringLiteral(
     "/stkdata?obj=%1&field=ZuiXinJia,KaiPanJia,KaiPanJia,ZuiDiJia,ZuiGaoJia,ZuoShou,JunJia,ZhangDie,ZhangFu,"

@@ -16,7 +16,7 @@
 
 namespace stockdetail {
 
-Q_LOGGING_CATEGORY(lcStockPager, "quillmere.stockdetail.pager")
+Q_LOGGING_CATEGORY(lcStockPager, "qm.stockdetail.pager")
 
 namespace {
 
@@ -56,7 +56,7 @@ StockPagerScreen::~StockPagerScreen()
 {
     _disposables.dispose();
     // The pages go first, while the pager they report to is whole.
-    const QList<StockScreen *> pages = arrStockDetailVC();
+    const QList<StockScreen *> pages = stockScreens();
     qDeleteAll(pages);
 }
 
@@ -69,10 +69,10 @@ qint64 StockPagerScreen::firstPageIndex(qint64 count, qint64 currentIndex)
     return currentIndex - 1;
 }
 
-QList<StockScreen *> StockPagerScreen::arrStockDetailVC() const
+QList<StockScreen *> StockPagerScreen::stockScreens() const
 {
     QList<StockScreen *> pages;
-    for (const auto &page : _arrStockDetailVC) {
+    for (const auto &page : _stockScreens) {
         if (page)
             pages.append(page);
     }
@@ -86,7 +86,7 @@ void StockPagerScreen::viewDidLoad()
     setupTitleView();
     setCanScroll(true);
     _iCurrentPage = _currentIndex;
-    _arrStockDetailVC.clear();
+    _stockScreens.clear();
 
     const qreal width = ui::Screen::width();
     const qreal height = ui::Screen::height();
@@ -94,7 +94,7 @@ void StockPagerScreen::viewDidLoad()
     _scrollView->setFrame(0, 0, width, height);
     _scrollView->setPagingEnabled(true);
     _scrollView->setBounces(false);
-    _scrollView->setContentSize(QSizeF(qreal(_arrStockModels.size()) * width, height));
+    _scrollView->setContentSize(QSizeF(qreal(_stockModels.size()) * width, height));
     _scrollView->setScrollEnabled(_canScroll);
     _scrollView->setContentOffset(QPointF(qreal(_currentIndex) * width, 0));
     view()->addSubview(_scrollView);
@@ -118,7 +118,7 @@ void StockPagerScreen::setupTitleView()
 
 void StockPagerScreen::makePages()
 {
-    const qint64 count = _arrStockModels.size();
+    const qint64 count = _stockModels.size();
     if (count == 0)
         return;
     const qint64 first = firstPageIndex(count, _currentIndex);
@@ -132,11 +132,11 @@ void StockPagerScreen::makePages()
         ui::View *pageView = page->view();
         pageView->setFrame(qreal(first + i) * width, 0, width, height);
         _scrollView->addSubview(pageView);
-        _arrStockDetailVC.append(page);
-        page->setMyParentViewController(this);
+        _stockScreens.append(page);
+        page->setParentScreen(this);
         pageView->setTag(kPageTagBase + int(i));
         if (first + i == _currentIndex)
-            loadDetailScreen(page, _arrStockModels.at(first + i));
+            loadDetailScreen(page, _stockModels.at(first + i));
     }
 }
 
@@ -149,7 +149,7 @@ void StockPagerScreen::loadDetailScreen(StockScreen *page, const QVariant &model
     _titleView->setCode(code);
     page->beginAppearanceTransition(true, true);
     page->endAppearanceTransition();
-    _currentStockDetailVC = page;
+    _currentStockScreen = page;
 }
 
 qint64 StockPagerScreen::pageIndexOf(StockScreen *page) const
@@ -168,12 +168,12 @@ void StockPagerScreen::scrollViewDidEndDecelerating()
         return;
     qCDebug(lcStockPager, "page:%lld ,currentPage:%lld", page, _iCurrentPage);
     const qint64 old = _iCurrentPage;
-    const qint64 count = _arrStockModels.size();
-    const QList<StockScreen *> pages = arrStockDetailVC(); // in tag order
+    const qint64 count = _stockModels.size();
+    const QList<StockScreen *> pages = stockScreens(); // in tag order
     for (StockScreen *detail : pages) {
         const qint64 at = pageIndexOf(detail);
         if (at == page && page >= 0 && page < count) {
-            loadDetailScreen(detail, _arrStockModels.at(page));
+            loadDetailScreen(detail, _stockModels.at(page));
         } else if (at == old) {
             detail->clearAllData();
             detail->beginAppearanceTransition(false, true);
@@ -225,22 +225,22 @@ void StockPagerScreen::setShouldShowMarginButton(bool show)
 
 void StockPagerScreen::showMarginDetailView()
 {
-    if (!_titleView || !_titleView->showsMarginButton() || !_currentStockDetailVC)
+    if (!_titleView || !_titleView->showsMarginButton() || !_currentStockScreen)
         return;
-    BaseStockScreen::showMarginDetailView(_marginDetailView, view(), _currentStockDetailVC->sName(),
-                                             _currentStockDetailVC->sCode());
+    BaseStockScreen::showMarginDetailView(_marginDetailView, view(), _currentStockScreen->sName(),
+                                             _currentStockScreen->sCode());
 }
 
 void StockPagerScreen::rightButtonClick(ui::View *sender)
 {
-    if (_currentStockDetailVC)
-        _currentStockDetailVC->rightButtonClick(sender);
+    if (_currentStockScreen)
+        _currentStockScreen->rightButtonClick(sender);
 }
 
 void StockPagerScreen::loadDataSource()
 {
-    if (_currentStockDetailVC)
-        _currentStockDetailVC->loadDataSource();
+    if (_currentStockScreen)
+        _currentStockScreen->loadDataSource();
 }
 
 void StockPagerScreen::viewDidAppear(bool animated)
@@ -248,9 +248,9 @@ void StockPagerScreen::viewDidAppear(bool animated)
     core::baseui::BaseListScreen::viewDidAppear(animated);
     // Shown again (another screen popped off it): the current page asks again, since
     // that screen may have taken the live quote over.
-    if (_shownBefore && _currentStockDetailVC) {
-        _currentStockDetailVC->beginAppearanceTransition(true, animated);
-        _currentStockDetailVC->endAppearanceTransition();
+    if (_shownBefore && _currentStockScreen) {
+        _currentStockScreen->beginAppearanceTransition(true, animated);
+        _currentStockScreen->endAppearanceTransition();
     }
     _shownBefore = true;
 }
@@ -258,9 +258,9 @@ void StockPagerScreen::viewDidAppear(bool animated)
 void StockPagerScreen::viewWillDisappear(bool animated)
 {
     core::baseui::BaseListScreen::viewWillDisappear(animated);
-    if (_currentStockDetailVC) {
-        _currentStockDetailVC->beginAppearanceTransition(false, animated);
-        _currentStockDetailVC->endAppearanceTransition();
+    if (_currentStockScreen) {
+        _currentStockScreen->beginAppearanceTransition(false, animated);
+        _currentStockScreen->endAppearanceTransition();
     }
 }
 

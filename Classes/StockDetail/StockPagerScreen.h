@@ -36,8 +36,8 @@ public:
     ~StockPagerScreen() override;
 
     // Set by the opener before the push. Each element holds the kind stockModelType names.
-    [[nodiscard]] QVariantList arrStockModels() const { return _arrStockModels; }
-    void setArrStockModels(const QVariantList &models) { _arrStockModels = models; }
+    [[nodiscard]] QVariantList stockModels() const { return _stockModels; }
+    void setStockModels(const QVariantList &models) { _stockModels = models; }
     [[nodiscard]] qint64 currentIndex() const { return _currentIndex; }
     void setCurrentIndex(qint64 index) { _currentIndex = index; }
     [[nodiscard]] core::baseui::StockModelType stockModelType() const { return _stockModelType; }
@@ -59,8 +59,8 @@ public:
     // The list index whose page was last made current.
     [[nodiscard]] qint64 iCurrentPage() const { return _iCurrentPage; }
     // The pages, in creation order (their tags are kPageTagBase + position).
-    [[nodiscard]] QList<StockScreen *> arrStockDetailVC() const;
-    [[nodiscard]] StockScreen *currentStockDetailVC() const { return _currentStockDetailVC; }
+    [[nodiscard]] QList<StockScreen *> stockScreens() const;
+    [[nodiscard]] StockScreen *currentStockScreen() const { return _currentStockScreen; }
     [[nodiscard]] ui::ScrollView *scrollView() const { return _scrollView; }
     [[nodiscard]] StockTitleView *titleView() const { return _titleView; }
     [[nodiscard]] quotecharts::MarginPopupView *marginDetailView() const { return _marginDetailView; }
@@ -87,15 +87,15 @@ private:
     void scrollViewDidEndDecelerating();
     [[nodiscard]] qint64 pageIndexOf(StockScreen *page) const;
 
-    QVariantList _arrStockModels;
+    QVariantList _stockModels;
     qint64 _currentIndex = 0;
     core::baseui::StockModelType _stockModelType = core::baseui::StockModelType::WatchedStocks;
     core::baseui::MarketType _marketType = core::baseui::MarketType::AShare;
     bool _canScroll = true;
     bool _shownBefore = false;
     qint64 _iCurrentPage = 0;
-    QList<QPointer<StockScreen>> _arrStockDetailVC;
-    QPointer<StockScreen> _currentStockDetailVC;
+    QList<QPointer<StockScreen>> _stockScreens;
+    QPointer<StockScreen> _currentStockScreen;
     QPointer<ui::ScrollView> _scrollView;
     QPointer<StockTitleView> _titleView;
     QPointer<quotecharts::MarginPopupView> _marginDetailView;

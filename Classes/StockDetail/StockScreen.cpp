@@ -20,7 +20,7 @@
 
 namespace stockdetail {
 
-Q_LOGGING_CATEGORY(lcStockScreen, "quillmere.stockdetail.screen")
+Q_LOGGING_CATEGORY(lcStockScreen, "qm.stockdetail.screen")
 
 StockScreen::StockScreen(QObject *parent)
     : BaseStockScreen(parent)
@@ -38,12 +38,12 @@ StockScreen::~StockScreen()
     endQuoteSection();
 }
 
-StockPagerScreen *StockScreen::myParentViewController() const
+StockPagerScreen *StockScreen::parentScreen() const
 {
     return static_cast<StockPagerScreen *>(_pager.data());
 }
 
-void StockScreen::setMyParentViewController(StockPagerScreen *pager)
+void StockScreen::setParentScreen(StockPagerScreen *pager)
 {
     _pager = pager;
 }
@@ -90,8 +90,8 @@ void StockScreen::addHeadStockInfoView()
     _disposables += chartContainerView()->showCursorValue().subscribe(
         reactive::guard(this, [this](bool showCursor) {
             tableView()->setScrollEnabled(!showCursor);
-            if (myParentViewController())
-                myParentViewController()->setCanScroll(!showCursor);
+            if (parentScreen())
+                parentScreen()->setCanScroll(!showCursor);
         }));
 
     tableView()->setTableHeaderView(container);
@@ -150,8 +150,8 @@ void StockScreen::showQuote(const core::realtime::StockQuoteRecord &record)
 {
     setSName(record.ZhongWenJianCheng());
     _titleView->setName(sName());
-    if (myParentViewController())
-        myParentViewController()->setTitleName(sName());
+    if (parentScreen())
+        parentScreen()->setTitleName(sName());
 
     const double change = record.ZhangDie().toDouble();
     QColor color = style::kFlat;
@@ -166,9 +166,9 @@ void StockScreen::showQuote(const core::realtime::StockQuoteRecord &record)
                                  record.ZhangFu().toDouble());
     }
     _titleView->setPriceLine(line, color);
-    if (myParentViewController()) {
-        myParentViewController()->setTitleLatestValue(line, color);
-        myParentViewController()->setShouldShowMarginButton(record.RongZiRongQuanBiaoJi());
+    if (parentScreen()) {
+        parentScreen()->setTitleLatestValue(line, color);
+        parentScreen()->setShouldShowMarginButton(record.RongZiRongQuanBiaoJi());
     } else {
         setShouldShowMarginButton(record.RongZiRongQuanBiaoJi());
     }
@@ -255,7 +255,7 @@ void StockScreen::showMoreView()
     QuoteSection *quote = quoteSection();
     if (!quote)
         return;
-    quote->showMoreView(myParentViewController() ? myParentViewController()->navigationController()
+    quote->showMoreView(parentScreen() ? parentScreen()->navigationController()
                                                   : navigationController());
 }
 
@@ -274,8 +274,8 @@ void StockScreen::animateTitleTo(qreal offset)
 {
     ui::Animation::animate(this, StockTitleView::kOffsetDuration, [this, offset] {
         _titleView->titleScrollView()->setContentOffset(QPointF(0, offset));
-        if (myParentViewController())
-            myParentViewController()->setTitleScrollViewOffset(QPointF(0, offset));
+        if (parentScreen())
+            parentScreen()->setTitleScrollViewOffset(QPointF(0, offset));
     });
 }
 
@@ -284,8 +284,8 @@ void StockScreen::animateTitleTo(qreal offset)
 void StockScreen::setWatchListImage(const QString &imageName)
 {
     const ui::Image image = ui::Image::named(imageName);
-    if (myParentViewController())
-        myParentViewController()->setRightNavigationItemBarImage(image, kWatchListTitle, screen_style::kWatchListColor);
+    if (parentScreen())
+        parentScreen()->setRightNavigationItemBarImage(image, kWatchListTitle, screen_style::kWatchListColor);
     else
         setRightNavigationItemBarImage(image, kWatchListTitle, screen_style::kWatchListColor);
 }
@@ -333,8 +333,8 @@ void StockScreen::rightButtonClick(ui::View *)
 
 void StockScreen::setScrollEnable(bool enable)
 {
-    if (myParentViewController())
-        myParentViewController()->setCanScroll(enable);
+    if (parentScreen())
+        parentScreen()->setCanScroll(enable);
     if (isViewLoaded())
         tableView()->setScrollEnabled(enable);
 }
@@ -342,7 +342,7 @@ void StockScreen::setScrollEnable(bool enable)
 void StockScreen::pushViewController(ui::ViewController *controller)
 {
     ui::NavigationController *navigation =
-        myParentViewController() ? myParentViewController()->navigationController() : navigationController();
+        parentScreen() ? parentScreen()->navigationController() : navigationController();
     if (navigation)
         navigation->pushViewController(controller, true);
     else

@@ -41,8 +41,8 @@ public:
     ~StockScreen() override;
 
     // The hosting pager; empty for a screen of its own. Not owned.
-    [[nodiscard]] StockPagerScreen *myParentViewController() const;
-    void setMyParentViewController(StockPagerScreen *pager);
+    [[nodiscard]] StockPagerScreen *parentScreen() const;
+    void setParentScreen(StockPagerScreen *pager);
 
     // Requests the quote (after cancelling request 17) and the charts.
     void loadDataSource() override;

@@ -152,7 +152,7 @@ void StockTabSection::selectTab(int tag)
 
     switch (tag) {
     case Monitor: {
-        BaseEventMonitorScreen *monitor = dynamicMonitorVC();
+        BaseEventMonitorScreen *monitor = eventMonitorScreen();
         monitor->setECode(_screen->sCode());
         monitor->setSName(_screen->sName());
         monitor->refreshView();
@@ -197,14 +197,14 @@ qsizetype StockTabSection::listCount(int tab) const
 
 // The monitor --------------------------------------------------------------------
 
-BaseEventMonitorScreen *StockTabSection::dynamicMonitorVC()
+BaseEventMonitorScreen *StockTabSection::eventMonitorScreen()
 {
     if (!_monitor) {
         _monitor = BaseEventMonitorScreen::make();
         if (_screen) {
             _monitor->setECode(_screen->sCode());
             _monitor->setSName(_screen->sName());
-            _monitor->setMyParentViewController(_screen);
+            _monitor->setParentScreen(_screen);
         }
         _monitor->refreshView();
     }
@@ -364,7 +364,7 @@ int StockTabSection::numberOfRows()
 {
     switch (_selectedIndex) {
     case Monitor: {
-        BaseEventMonitorScreen *monitor = dynamicMonitorVC();
+        BaseEventMonitorScreen *monitor = eventMonitorScreen();
         return 1 + (_screen ? monitor->numberOfRowsInSection(*_screen->tableView(), 0) : 0);
     }
     case F10:
@@ -388,8 +388,8 @@ qreal StockTabSection::heightForRow(ui::TableView &tableView, const ui::IndexPat
     switch (_selectedIndex) {
     case Monitor:
         if (indexPath.row == 0)
-            return dynamicMonitorVC()->heightForHeadView();
-        return dynamicMonitorVC()->heightForRowAtIndexPath(tableView,
+            return eventMonitorScreen()->heightForHeadView();
+        return eventMonitorScreen()->heightForRowAtIndexPath(tableView,
                                                            ui::IndexPath::forRow(indexPath.row - 1, indexPath.section));
     case News:
         return _news.isEmpty() ? height : StockNewsCell::rowHeight(height);
@@ -424,7 +424,7 @@ ui::TableViewCell *StockTabSection::cellForRow(ui::TableView &tableView, const u
         return _f10Tab->cellForRow(tableView, row);
 
     if (_selectedIndex == Monitor) {
-        BaseEventMonitorScreen *monitor = dynamicMonitorVC();
+        BaseEventMonitorScreen *monitor = eventMonitorScreen();
         if (row > 0) {
             if (ui::TableViewCell *cell = monitor->cellForRowAtIndexPath(
                     tableView, ui::IndexPath::forRow(row - 1, indexPath.section)))

@@ -63,7 +63,7 @@ public:
     void selectTab(int tag);
 
     // The embedded monitor, made on first use (code, name, parent, refreshed).
-    [[nodiscard]] BaseEventMonitorScreen *dynamicMonitorVC();
+    [[nodiscard]] BaseEventMonitorScreen *eventMonitorScreen();
     [[nodiscard]] bool hasMonitor() const;
     [[nodiscard]] EventMonitorRequests &dynMonitorViewModel() { return *_dynMonitorViewModel; }
     [[nodiscard]] F10Tab &f10Tab() { return *_f10Tab; }

@@ -119,7 +119,7 @@ reactive::Signal<FollowedThemeList> FollowedThemeStore::getAllThemeList()
         .map([](const QJsonObject &reply) { return entriesOf(reply); })
         .doNext([this, alive](const FollowedThemeList &list) {
             if (alive.lock())
-                _arrAllThemes = list;
+                _allThemes = list;
         });
 }
 
@@ -257,7 +257,7 @@ void FollowedThemeStore::clearData()
     _dataSource = FollowedThemeList();
     _mutCodesString = QString();
     _followedCodeMap = std::make_shared<FollowedCodeMap>();
-    _arrAllThemes = FollowedThemeList();
+    _allThemes = FollowedThemeList();
     _powerMap = std::make_shared<core::models::InfluenceMap>();
 }
 

@@ -49,7 +49,7 @@ public:
 
     // GET "themes": every delivered list becomes the cache and is what subscribers get.
     [[nodiscard]] reactive::Signal<QList<core::models::FollowedThemeRecord>> getAllThemeList();
-    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &getAllThemes() const { return _arrAllThemes; }
+    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &getAllThemes() const { return _allThemes; }
     // The live follow map (iCode -> ""); callers edit it in place.
     [[nodiscard]] std::shared_ptr<FollowedCodeMap> getFollowedCodeMap() const { return _followedCodeMap; }
     // Each followed eCode and a comma, in list order.
@@ -107,7 +107,7 @@ private:
     QList<core::models::FollowedThemeRecord> _dataSource;
     QString _mutCodesString;
     QString _mutPowerCodesString;
-    QList<core::models::FollowedThemeRecord> _arrAllThemes;
+    QList<core::models::FollowedThemeRecord> _allThemes;
     std::shared_ptr<FollowedCodeMap> _followedCodeMap = std::make_shared<FollowedCodeMap>();
     std::shared_ptr<core::models::InfluenceMap> _powerMap = std::make_shared<core::models::InfluenceMap>();
     std::unique_ptr<QTimer> _powerTimer;

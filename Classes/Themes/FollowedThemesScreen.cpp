@@ -75,7 +75,7 @@ void FollowedThemesScreen::viewDidLoad()
     showLoadingView();
     _disposables.add(store().getAllThemeList().subscribe(
         reactive::guard(this, [this](const QList<core::models::FollowedThemeRecord> &list) {
-            _arrAllTopics = list;
+            _allTopics = list;
         }),
         [](const reactive::Error &) {}));
 }

@@ -48,7 +48,7 @@ public:
     // The rows in display order and in load order.
     [[nodiscard]] const QList<core::models::FollowedThemeRecord> &rows() const { return _rows; }
     [[nodiscard]] const QList<core::models::FollowedThemeRecord> &arrOriginDataSource() const { return _origin; }
-    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &arrAllTopics() const { return _arrAllTopics; }
+    [[nodiscard]] const QList<core::models::FollowedThemeRecord> &allTopics() const { return _allTopics; }
     // The latest quote push by eCode (empty before the first).
     [[nodiscard]] const QuoteMap &indexInfoMap() const;
     [[nodiscard]] const ThemeSortState &sortState() const { return _sort; }
@@ -81,7 +81,7 @@ private:
     ThemeSortState _sort;
     QList<core::models::FollowedThemeRecord> _origin;
     QList<core::models::FollowedThemeRecord> _rows;
-    QList<core::models::FollowedThemeRecord> _arrAllTopics;
+    QList<core::models::FollowedThemeRecord> _allTopics;
     std::shared_ptr<const QuoteMap> _indexInfoMap;
     int _redrawCount = 0;
     QPointer<component::SegmentedBarView> _segmentView;

@@ -59,16 +59,16 @@ bool ThemeChartLayout::setPowerSeries(const QList<core::models::InfluenceRecord>
 {
     if (series.size() < 2)
         return false;
-    _arrDataSource = series;
+    _influences = series;
     float max = 0;
     float min = 100;
     for (const core::models::InfluenceRecord &point : series) {
         max = std::max(max, float(point.effect));
         min = std::min(min, float(point.effect));
     }
-    _fMaxPower = (std::trunc((max + (max - min) * kHeadroom) * 100) + 1) / 100;
-    _fMinPower = std::trunc(min * 100) / 100;
-    _fHeightPerPower = float(_paneHeight) / (_fMaxPower - _fMinPower);
+    _maxPower = (std::trunc((max + (max - min) * kHeadroom) * 100) + 1) / 100;
+    _minPower = std::trunc(min * 100) / 100;
+    _heightPerPower = float(_paneHeight) / (_maxPower - _minPower);
     return true;
 }
 
@@ -76,11 +76,11 @@ QStringList ThemeChartLayout::powerScaleTexts() const
 {
     QStringList texts;
     for (int i = 0; i < 4; ++i) {
-        if (_arrDataSource.isEmpty()) {
+        if (_influences.isEmpty()) {
             texts.append(QStringLiteral("--%"));
             continue;
         }
-        const float value = (_fMaxPower - (_fMaxPower - _fMinPower) / 3 * float(i)) * 100;
+        const float value = (_maxPower - (_maxPower - _minPower) / 3 * float(i)) * 100;
         texts.append(QString::asprintf("%0.2f%%", double(value)));
     }
     return texts;
@@ -90,9 +90,9 @@ QPolygonF ThemeChartLayout::powerLine() const
 {
     QPolygonF line;
     const QRectF r = _rClientRect;
-    for (qsizetype i = 0; i < _arrDataSource.size(); ++i)
+    for (qsizetype i = 0; i < _influences.size(); ++i)
         line.append(QPointF(r.x() + qreal(_iXStep) * qreal(i),
-                            r.y() + r.height() - (float(_arrDataSource.at(i).effect) - _fMinPower) * _fHeightPerPower));
+                            r.y() + r.height() - (float(_influences.at(i).effect) - _minPower) * _heightPerPower));
     return line;
 }
 
@@ -158,8 +158,8 @@ void ThemeChartLayout::computeIndex(const QMap<QString, KlineRow> &dayMap, int p
         max = std::max(max, float(closeOf(_indexDataSource.at(i))));
         min = std::min(min, float(closeOf(_indexDataSource.at(i))));
     }
-    _fMaxValue = max + (max - min) * kHeadroom;
-    _fMinValue = min;
+    _maxValue = max + (max - min) * kHeadroom;
+    _minValue = min;
 
     _indexDrawDataSource.clear();
     _indexPoints.clear();
@@ -167,14 +167,14 @@ void ThemeChartLayout::computeIndex(const QMap<QString, KlineRow> &dayMap, int p
         return;
     const QRectF r = _indexRect;
     const qreal h = r.height() - 2;
-    const float range = _fMaxValue - _fMinValue;
+    const float range = _maxValue - _minValue;
     KlineRow previous;
     for (int back = kDays - 1; back >= 0; --back) {
         previous = rowForDay(dayMap, back, previous);
         _indexDrawDataSource.append(previous);
         const qreal x = r.x() + qreal(_iXStep) * qreal(kDays - 1 - back);
         // A flat index has no range to scale: its line runs along the middle.
-        const qreal y = range > 0 ? std::trunc(r.y() + h - (h / range) * (closeOf(previous) - _fMinValue))
+        const qreal y = range > 0 ? std::trunc(r.y() + h - (h / range) * (closeOf(previous) - _minValue))
                                   : std::trunc(r.y() + h / 2);
         _indexPoints.append(QPointF(x, y));
     }
@@ -185,7 +185,7 @@ QStringList ThemeChartLayout::indexScaleTexts() const
 {
     QStringList texts;
     for (int i = 0; i < 4; ++i)
-        texts.append(QString::asprintf("%d", int(std::trunc(_fMaxValue - (_fMaxValue - _fMinValue) / 3 * float(i)))));
+        texts.append(QString::asprintf("%d", int(std::trunc(_maxValue - (_maxValue - _minValue) / 3 * float(i)))));
     return texts;
 }
 
@@ -209,10 +209,10 @@ ThemeCursorReadout ThemeChartLayout::cursorAt(qreal x, const std::function<qint6
     ThemeCursorReadout out;
     int e = _iXStep > 0 ? int(std::floor((x - _rClientRect.x()) / _iXStep)) : 0;
     double effect = 0;
-    if (!_arrDataSource.isEmpty()) {
-        if (e < 0 || e >= _arrDataSource.size())
-            e = int(_arrDataSource.size()) - 1;
-        effect = _arrDataSource.at(e).effect;
+    if (!_influences.isEmpty()) {
+        if (e < 0 || e >= _influences.size())
+            e = int(_influences.size()) - 1;
+        effect = _influences.at(e).effect;
     }
     e = std::clamp(e, 0, kDays - 1);
     out.slot = e;

@@ -51,9 +51,9 @@ public:
     // Influence: a series of at least 2 points replaces the drawn one and its axis;
     // a shorter one is ignored (false).
     bool setPowerSeries(const QList<core::models::InfluenceRecord> &series);
-    [[nodiscard]] const QList<core::models::InfluenceRecord> &arrDataSource() const { return _arrDataSource; }
-    [[nodiscard]] float fMaxPower() const { return _fMaxPower; }
-    [[nodiscard]] float fMinPower() const { return _fMinPower; }
+    [[nodiscard]] const QList<core::models::InfluenceRecord> &influences() const { return _influences; }
+    [[nodiscard]] float maxPower() const { return _maxPower; }
+    [[nodiscard]] float minPower() const { return _minPower; }
     // Four labels, top first ("%0.2f%%"); "--%" before any series.
     [[nodiscard]] QStringList powerScaleTexts() const;
     [[nodiscard]] QPolygonF powerLine() const;
@@ -69,8 +69,8 @@ public:
     // points (how far the outline is stroked). Does nothing with fewer than 2 rows.
     void computeIndex(const QMap<QString, KlineRow> &dayMap, int powerCount);
     [[nodiscard]] bool hasIndex() const { return !_indexPoints.isEmpty(); }
-    [[nodiscard]] float fMaxValue() const { return _fMaxValue; }
-    [[nodiscard]] float fMinValue() const { return _fMinValue; }
+    [[nodiscard]] float maxValue() const { return _maxValue; }
+    [[nodiscard]] float minValue() const { return _minValue; }
     [[nodiscard]] QStringList indexScaleTexts() const;
     // The 50 rows of the walk, oldest first.
     [[nodiscard]] const QList<KlineRow> &indexDrawDataSource() const { return _indexDrawDataSource; }
@@ -96,15 +96,15 @@ private:
     QRectF _techRect;
     QDate _today;
 
-    QList<core::models::InfluenceRecord> _arrDataSource;
-    float _fMaxPower = 0;
-    float _fMinPower = 0;
-    float _fHeightPerPower = 0;
+    QList<core::models::InfluenceRecord> _influences;
+    float _maxPower = 0;
+    float _minPower = 0;
+    float _heightPerPower = 0;
 
     QList<KlineRow> _indexDataSource;
     QList<KlineRow> _indexDrawDataSource;
-    float _fMaxValue = 0;
-    float _fMinValue = 0;
+    float _maxValue = 0;
+    float _minValue = 0;
     QPolygonF _indexPoints;
     int _indexStrokeCount = 0;
 };

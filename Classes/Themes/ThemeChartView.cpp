@@ -149,7 +149,7 @@ void ThemeChartView::recomputeIndex()
 
 void ThemeChartView::refreshCapitalViewWithDatas(const QList<QJsonArray> &rows)
 {
-    _techLineView->setArrCapital(rows);
+    _techLineView->setCapitalRows(rows);
     _techLineView->setGroupCapital(_viewModel->mapCapitalData());
     _techLineView->redraw();
 }
@@ -285,7 +285,7 @@ void ThemeChartView::paint(QPainter &painter)
                      QStringLiteral("题材指数(点)"));
     drawPaneFrame(painter, index, kIndexColor);
 
-    if (!_layout.arrDataSource().isEmpty()) {
+    if (!_layout.influences().isEmpty()) {
         painter.save();
         QLinearGradient fill(QPointF(0, power.top()), QPointF(0, power.bottom()));
         fill.setColorAt(0, kPowerColor);

@@ -25,7 +25,7 @@ void ThemeSearchScreen::viewDidLoad()
     setTitle(QStringLiteral("题材"));
     searchBar()->setPlaceholder(QStringLiteral("题材代码/中文简称/拼音首字母"));
     setBackNavigationItem();
-    _arrSearchResult.clear();
+    _searchResults.clear();
     _followedCodeMap = FollowedThemeStore::shared().getFollowedCodeMap();
     loadDataSource();
 }
@@ -71,28 +71,28 @@ QList<int> ThemeSearchScreen::filter(const QList<core::models::FollowedThemeReco
 
 void ThemeSearchScreen::searchBarTextDidChange(watchlist::SearchBar *, const QString &text)
 {
-    _arrSearchResult = filter(_themes, text);
+    _searchResults = filter(_themes, text);
     tableView()->reloadData();
 }
 
 QList<core::models::FollowedThemeRecord> ThemeSearchScreen::shownThemes() const
 {
-    if (_arrSearchResult.isEmpty())
+    if (_searchResults.isEmpty())
         return _themes;
     QList<core::models::FollowedThemeRecord> list;
-    for (int i : _arrSearchResult)
+    for (int i : _searchResults)
         list.append(_themes.at(i));
     return list;
 }
 
 int ThemeSearchScreen::entryAt(int row) const
 {
-    return _arrSearchResult.isEmpty() ? row : _arrSearchResult.value(row, -1);
+    return _searchResults.isEmpty() ? row : _searchResults.value(row, -1);
 }
 
 int ThemeSearchScreen::numberOfRowsInSection(ui::TableView *, int)
 {
-    return int(_arrSearchResult.isEmpty() ? _themes.size() : _arrSearchResult.size());
+    return int(_searchResults.isEmpty() ? _themes.size() : _searchResults.size());
 }
 
 ui::TableViewCell *ThemeSearchScreen::cellForRowAtIndexPath(ui::TableView *table, const ui::IndexPath &indexPath)

@@ -23,7 +23,7 @@ public:
     [[nodiscard]] static QList<int> filter(const QList<core::models::FollowedThemeRecord> &themes, const QString &text);
 
     [[nodiscard]] const QList<core::models::FollowedThemeRecord> &themes() const { return _themes; }
-    [[nodiscard]] const QList<int> &arrSearchResult() const { return _arrSearchResult; }
+    [[nodiscard]] const QList<int> &searchResults() const { return _searchResults; }
     // The entries shown: the matches, or every theme when nothing matched.
     [[nodiscard]] QList<core::models::FollowedThemeRecord> shownThemes() const;
 
@@ -47,7 +47,7 @@ private:
     // The inherited dataSource holds the same entries as QVariants; this typed copy is
     // what the filter reads, so a keystroke converts nothing.
     QList<core::models::FollowedThemeRecord> _themes;
-    QList<int> _arrSearchResult;
+    QList<int> _searchResults;
     reactive::CompositeDisposable _disposables; // keep last
 };
 

@@ -49,17 +49,17 @@ void WatchListTabScreen::viewDidLoad()
     setMessageImage(false);
     makeToggle();
 
-    _portfolioVC = new StockListScreen();
-    _themeVC = core::baseui::ScreenFactory::shared().makeThemePage();
-    if (!_themeVC) // no theme page installed: an empty list stands in
-        _themeVC = new core::baseui::BaseListScreen();
-    addChildViewController(_portfolioVC);
-    addChildViewController(_themeVC);
-    view()->addSubview(_themeVC->view());
-    view()->addSubview(_portfolioVC->view());
-    _themeVC->view()->setFrame(view()->bounds());
-    _portfolioVC->view()->setFrame(view()->bounds());
-    _currentViewController = _portfolioVC.data();
+    _portfolioScreen = new StockListScreen();
+    _themeScreen = core::baseui::ScreenFactory::shared().makeThemePage();
+    if (!_themeScreen) // no theme page installed: an empty list stands in
+        _themeScreen = new core::baseui::BaseListScreen();
+    addChildViewController(_portfolioScreen);
+    addChildViewController(_themeScreen);
+    view()->addSubview(_themeScreen->view());
+    view()->addSubview(_portfolioScreen->view());
+    _themeScreen->view()->setFrame(view()->bounds());
+    _portfolioScreen->view()->setFrame(view()->bounds());
+    _currentViewController = _portfolioScreen.data();
     _bFinish = true;
 
     foundation::NotificationCenter::defaultCenter().addObserver(
@@ -125,7 +125,7 @@ void WatchListTabScreen::setMessageImage(bool unread)
 void WatchListTabScreen::viewWillLayoutSubviews()
 {
     core::baseui::BaseListScreen::viewWillLayoutSubviews();
-    for (core::baseui::BaseListScreen *page : {static_cast<core::baseui::BaseListScreen *>(_portfolioVC.data()), _themeVC.data()}) {
+    for (core::baseui::BaseListScreen *page : {static_cast<core::baseui::BaseListScreen *>(_portfolioScreen.data()), _themeScreen.data()}) {
         if (page && page->isViewLoaded())
             page->view()->setFrame(view()->bounds());
     }
@@ -143,8 +143,8 @@ void WatchListTabScreen::segmentButtonDidClick(ui::Button *button)
         return;
     if (!_bFinish)
         return; // a switch is under way: the tap is dropped, not queued
-    core::baseui::BaseListScreen *target = button->tag() == kThemeTag ? _themeVC.data()
-                                                             : static_cast<core::baseui::BaseListScreen *>(_portfolioVC.data());
+    core::baseui::BaseListScreen *target = button->tag() == kThemeTag ? _themeScreen.data()
+                                                             : static_cast<core::baseui::BaseListScreen *>(_portfolioScreen.data());
     if (!target || !_currentViewController || target == _currentViewController)
         return;
     _bFinish = false;

@@ -30,8 +30,8 @@ public:
     explicit WatchListTabScreen(QObject *parent = nullptr);
     ~WatchListTabScreen() override;
 
-    [[nodiscard]] StockListScreen *portfolioVC() const { return _portfolioVC; }
-    [[nodiscard]] core::baseui::BaseListScreen *themeVC() const { return _themeVC; }
+    [[nodiscard]] StockListScreen *portfolioScreen() const { return _portfolioScreen; }
+    [[nodiscard]] core::baseui::BaseListScreen *themeScreen() const { return _themeScreen; }
     // The page on screen; changes when a switch completes.
     [[nodiscard]] core::baseui::BaseListScreen *currentViewController() const { return _currentViewController; }
     // The selected toggle button; changes at the tap.
@@ -58,8 +58,8 @@ private:
     void setMessageImage(bool unread);
     void push(ui::ViewController *screen);
 
-    QPointer<StockListScreen> _portfolioVC;
-    QPointer<core::baseui::BaseListScreen> _themeVC;
+    QPointer<StockListScreen> _portfolioScreen;
+    QPointer<core::baseui::BaseListScreen> _themeScreen;
     QPointer<core::baseui::BaseListScreen> _currentViewController;
     QPointer<ui::View> _toggle;
     QPointer<ui::Button> _preSegmentButton;

@@ -58,7 +58,7 @@ Shown shownBy(stockdetail::StockScreen *screen)
     quotecharts::IntradayChartView *chart = screen->chartContainerView()->intradayChartView();
     return Shown{screen->titleView()->titleLabel()->text(),
                  screen->headView()->curPrice()->text(),
-                 chart->fLastClosePrice(),
+                 chart->lastClosePrice(),
                  chart->drawing().priceLine.points,
                  chart->tradeTicks(),
                  labelTexts(chart->fiveRangeView()),
@@ -98,7 +98,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
                 quotecharts::IntradayChartView *chart = screen->chartContainerView()->intradayChartView();
-                return chart->sCode() == code && qFuzzyCompare(chart->fLastClosePrice(), close)
+                return chart->sCode() == code && qFuzzyCompare(chart->lastClosePrice(), close)
                     && !chart->drawing().priceLine.points.isEmpty() && !chart->tradeTicks().isEmpty()
                     && screen->headView()->curPrice()->text() != QString();
             },
@@ -142,7 +142,7 @@ TEST_P(CoveredStockScreenTest, KeepsItsOwnStockWhileCoveredAndShowsItAtOnceOnRet
         alert.name = QStringLiteral("提醒");
         alert.sCode = second;
         alert.messageType = core::models::AlertMessageRecord::kTypePrice;
-        core::shell::PushCentre::shareCenter().showStockDetailVC(alert);
+        core::shell::PushCentre::shareCenter().showStockScreen(alert);
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 auto *stack = qobject_cast<ui::NavigationController *>(delegate()->visibleViewController());
@@ -170,7 +170,7 @@ TEST_P(CoveredStockScreenTest, KeepsItsOwnStockWhileCoveredAndShowsItAtOnceOnRet
     flushEvents();
     EXPECT_EQ(shownBy(screen), before) << "no other stock's rows on return";
     letPushesFlow(3);
-    EXPECT_TRUE(qFuzzyCompare(chart->fLastClosePrice(), float(gateway().market().find(first)->prevClose)));
+    EXPECT_TRUE(qFuzzyCompare(chart->lastClosePrice(), float(gateway().market().find(first)->prevClose)));
     EXPECT_EQ(chart->sCode(), first);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !chart->drawing().priceLine.points.isEmpty(); }, kAppWaitMs));
     waitForIdleNetwork();

@@ -226,7 +226,7 @@ QWidget *segmentTitled(component::SegmentedBarView *bar, const QString &title)
 {
     if (!bar)
         return nullptr;
-    for (component::SegmentButton *button : bar->arrButtons()) {
+    for (component::SegmentButton *button : bar->buttons()) {
         if (button->getTitle() == title)
             return button;
     }
@@ -430,7 +430,7 @@ const QList<ScreenCase> &allCases()
             s->control = rightBarButton;
         }
         root("WatchListTab", core::baseui::ScreenFactory::TabRoot::Portfolio)->ready = [](ui::ViewController *screen) {
-            watchlist::StockListScreen *page = as<watchlist::WatchListTabScreen>(screen)->portfolioVC();
+            watchlist::StockListScreen *page = as<watchlist::WatchListTabScreen>(screen)->portfolioScreen();
             return page && !page->rows().isEmpty() && showsRows(page);
         };
         root("ResearchTab", core::baseui::ScreenFactory::TabRoot::Analyst);
@@ -494,15 +494,15 @@ const QList<ScreenCase> &allCases()
             });
             s->ready = [](ui::ViewController *screen) {
                 auto *stock = as<stockdetail::StockScreen>(screen);
-                auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
+                auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->eventMonitorScreen());
                 return monitor && !stock->isRefreshPending() && monitor->hasList(0)
                     && stock->tableView()->numberOfRowsInSection(0) > 1;
             };
             // Another medium of the monitor's bar.
             s->control = [](ui::ViewController *screen) -> QWidget * {
                 auto *stock = as<stockdetail::StockScreen>(screen);
-                auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
-                const QList<component::SegmentButton *> media = monitor->segmentView()->arrButtons();
+                auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->eventMonitorScreen());
+                const QList<component::SegmentButton *> media = monitor->segmentView()->buttons();
                 return media.size() < 2 ? nullptr : media.at(1);
             };
         }
@@ -515,11 +515,11 @@ const QList<ScreenCase> &allCases()
                 return factory().makeStockPager(entries, 1, core::baseui::StockModelType::WatchedStocks);
             });
             s->ready = [](ui::ViewController *screen) {
-                stockdetail::StockScreen *page = as<stockdetail::StockPagerScreen>(screen)->currentStockDetailVC();
+                stockdetail::StockScreen *page = as<stockdetail::StockPagerScreen>(screen)->currentStockScreen();
                 return page && minuteChartDrawn(page->chartContainerView());
             };
             s->control = [](ui::ViewController *screen) {
-                return dailyCandles(as<stockdetail::StockPagerScreen>(screen)->currentStockDetailVC()->chartContainerView());
+                return dailyCandles(as<stockdetail::StockPagerScreen>(screen)->currentStockScreen()->chartContainerView());
             };
         }
         {
@@ -574,7 +574,7 @@ const QList<ScreenCase> &allCases()
             // The other page of the influence: the sources' pie.
             s->control = [](ui::ViewController *screen) -> QWidget * {
                 component::SegmentedBarView *pages = as<themes::HeadlineInfluenceScreen>(screen)->segmentView();
-                return pages && pages->arrButtons().size() > 1 ? pages->arrButtons().at(1) : nullptr;
+                return pages && pages->buttons().size() > 1 ? pages->buttons().at(1) : nullptr;
             };
         }
         pushed("HeadlineThemes", [](ScreenLifecycleTest &t) {

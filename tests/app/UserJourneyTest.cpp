@@ -165,8 +165,8 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     ASSERT_EQ(tabs()->selectedIndex(), 1);
     auto *watchList = waitForTop<watchlist::WatchListTabScreen>();
     ASSERT_NE(watchList, nullptr);
-    ASSERT_NE(watchList->portfolioVC(), nullptr);
-    EXPECT_TRUE(watchList->portfolioVC()->rows().isEmpty()) << "a new user follows nothing";
+    ASSERT_NE(watchList->portfolioScreen(), nullptr);
+    EXPECT_TRUE(watchList->portfolioScreen()->rows().isEmpty()) << "a new user follows nothing";
 
     // The search button, then 6 0 0 on the number pad.
     ui::BarButtonItem *searchItem = watchList->navigationItem()->rightBarButtonItem();
@@ -215,7 +215,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     tapBack();
     ASSERT_EQ(waitForTop<watchlist::WatchListTabScreen>(), watchList);
     ASSERT_TRUE(QTest::qWaitFor([&] { return search.isNull(); }, kAppWaitMs)) << "the search is deleted";
-    watchlist::StockListScreen *page = watchList->portfolioVC();
+    watchlist::StockListScreen *page = watchList->portfolioScreen();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const QStringList codes = rowCodes(page);
@@ -235,7 +235,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     stockdetail::StockScreen *stock = nullptr;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            stock = pager->currentStockDetailVC();
+            stock = pager->currentStockScreen();
             return stock && stock->chartContainerView() && !stock->chartContainerView()->intradayChartView()->drawing().priceLine.points.isEmpty();
         },
         kAppWaitMs))
@@ -245,7 +245,7 @@ TEST_F(UserJourneyTest, SearchFollowTwoBackThenTheFirstStocksDailyCandlesAndBack
     // Daily candles.
     quotecharts::ChartContainerView *chart = stock->chartContainerView();
     QWidget *daily = nullptr;
-    for (component::SegmentButton *button : chart->segmentView()->arrButtons()) {
+    for (component::SegmentButton *button : chart->segmentView()->buttons()) {
         if (button->getTitle() == QStringLiteral("日K"))
             daily = button;
     }

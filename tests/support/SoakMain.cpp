@@ -85,7 +85,7 @@ int main(int argc, char **argv)
     ui::NavigationController *watchList = session.selectTab(qmtest::AppSession::kWatchListTab);
     auto *back = watchList ? qobject_cast<watchlist::WatchListTabScreen *>(watchList->topViewController()) : nullptr;
     const bool listed = qmtest::AppSession::waitFor(
-        [&] { return back && back->portfolioVC() && back->portfolioVC()->rows().size() == followed; },
+        [&] { return back && back->portfolioScreen() && back->portfolioScreen()->rows().size() == followed; },
         qmtest::AppSession::kStartMs);
     if (!listed) {
         err << "soak: the watch list did not show the followed stocks\n";

@@ -126,7 +126,7 @@ reactive::Disposable BaseListScreen::loadPage(int page, const reactive::Signal<Q
         });
 }
 
-void BaseListScreen::reloadDatas()
+void BaseListScreen::reloadData()
 {
     if (visibleViewController() == this)
         loadDataSource();
@@ -172,7 +172,7 @@ void BaseListScreen::viewDidLoad()
                            hideLoadingView();
                        });
     center.addObserver(QString::fromLatin1(core::realtime::MarketDataStore::kNotificationWebSocketConnected), this,
-                       [this](const foundation::Notification &) { reloadDatas(); });
+                       [this](const foundation::Notification &) { reloadData(); });
 }
 
 void BaseListScreen::viewWillLayoutSubviews()

@@ -73,7 +73,7 @@ public:
     // The answer to a new market connection: loadDataSource() when this screen is the
     // app's visible screen. Screens that keep live requests open whether on view or not
     // send them again here instead.
-    virtual void reloadDatas();
+    virtual void reloadData();
 
     // The app's visible screen: the screen on view in the selected tab of the key
     // window's tab bar (or inside what is presented over that tab); none when the root

@@ -26,9 +26,9 @@
 namespace core::realtime {
 
 // Every line the client logs per message or connection event. Off by default (a stream of
-// quotes would write a line per message); QT_LOGGING_RULES="quillmere.realtime.socket=true"
+// quotes would write a line per message); QT_LOGGING_RULES="qm.realtime.socket=true"
 // switches them on.
-Q_LOGGING_CATEGORY(lcMarketSocket, "quillmere.realtime.socket", QtWarningMsg)
+Q_LOGGING_CATEGORY(lcMarketSocket, "qm.realtime.socket", QtWarningMsg)
 
 namespace {
 

@@ -86,7 +86,7 @@ void PushCentre::didReceiveRemoteNotification(const QVariantMap &userInfo)
 {
     const auto message = saveMessage(userInfo);
     if (message && !applicationIsActive())
-        showStockDetailVC(*message);
+        showStockScreen(*message);
 }
 
 void PushCentre::didFinishLaunchingWithOptions(const QVariantMap &launchOptions)
@@ -132,7 +132,7 @@ std::optional<core::models::AlertMessageRecord> PushCentre::saveMessage(const QV
     return message;
 }
 
-void PushCentre::showStockDetailVC(const core::models::AlertMessageRecord &message)
+void PushCentre::showStockScreen(const core::models::AlertMessageRecord &message)
 {
     AppDelegate *delegate = AppDelegate::shareAppDelegate();
     if (!delegate || !delegate->rootViewController())

@@ -39,7 +39,7 @@ public:
     void didFinishLaunchingWithOptions(const QVariantMap &launchOptions);
     // Replaces what is presented with the message's screen: the announcement list
     // for announcements, the stock's screen otherwise.
-    void showStockDetailVC(const core::models::AlertMessageRecord &message);
+    void showStockScreen(const core::models::AlertMessageRecord &message);
 
     // One list of the stored messages of that type, newest first.
     [[nodiscard]] reactive::Signal<QList<core::models::AlertMessageRecord>> getAllAlertMessagesByType(qint64 messageType);

@@ -26,7 +26,7 @@ using namespace database_sql;
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcSql, "quillmere.storage.sql")
+Q_LOGGING_CATEGORY(lcSql, "qm.storage.sql")
 
 constexpr char kDatabaseFileName[] = "edrUser.sqlite";
 constexpr int kBusyTimeoutMs = 5000;

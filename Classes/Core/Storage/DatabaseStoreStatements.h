@@ -2,7 +2,7 @@
 
 namespace core::storage {
 
-// The statements of SqlManager. Values are always bound to the "?" parameters,
+// The statements DatabaseStore runs. Values are always bound to the "?" parameters,
 // never written into the texts. The CREATE texts are kept exactly as the
 // tables have always been made, since SQLite stores them in the file.
 

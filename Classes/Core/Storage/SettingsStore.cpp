@@ -21,7 +21,7 @@ reactive::Subject<reactive::Unit> &logoutSubject()
     return subject;
 }
 
-Q_LOGGING_CATEGORY(lcSettings, "quillmere.storage.settings")
+Q_LOGGING_CATEGORY(lcSettings, "qm.storage.settings")
 
 constexpr char kKeyFormat[] = "QM_USER_DEFAULTS_%1";
 constexpr qint64 kInitialHeadlineDragCount = 2;

@@ -90,7 +90,7 @@ protected:
         _screen->setSCode(kStock);
         _screen->setSName(kName);
         show(_screen);
-        auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(_screen->tabSection()->dynamicMonitorVC());
+        auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(_screen->tabSection()->eventMonitorScreen());
         EXPECT_NE(monitor, nullptr);
         if (!monitor)
             return nullptr;
@@ -142,8 +142,8 @@ protected:
     }
     void tapItem(component::SegmentedBarView *bar, int index)
     {
-        bringIntoView(bar->arrButtons().at(index));
-        tap(bar->arrButtons().at(index));
+        bringIntoView(bar->buttons().at(index));
+        tap(bar->buttons().at(index));
     }
     // Row `row` a little below the screen's top, the media bar above it.
     void showRow(int row)
@@ -250,14 +250,14 @@ TEST_P(EventMonitorScreenTest, HeaderHoldsTheChartPieLegendsAndMediaBar)
     component::SegmentedBarView *capital = monitor->powerCapitalSegment();
     EXPECT_EQ(capital->getTextAtIndex(0), "影响力分布");
     EXPECT_EQ(capital->getTextAtIndex(1), "日内资金流向");
-    EXPECT_EQ(capital->arrButtons().at(0)->titleLabel()->textColor(), kBlue);
-    EXPECT_EQ(capital->arrButtons().at(1)->titleLabel()->textColor(), kGrey);
+    EXPECT_EQ(capital->buttons().at(0)->titleLabel()->textColor(), kBlue);
+    EXPECT_EQ(capital->buttons().at(1)->titleLabel()->textColor(), kGrey);
     component::SegmentedBarView *media = monitor->segmentView();
     const QStringList titles{"微博", "微信", "博客", "资讯", "BBS", "股吧"};
     for (int i = 0; i < titles.size(); ++i)
         EXPECT_EQ(media->getTextAtIndex(i), titles.at(i));
-    EXPECT_EQ(media->arrButtons().at(0)->titleLabel()->textColor(), kOrange);
-    EXPECT_EQ(media->arrButtons().at(1)->titleLabel()->textColor(), kWhite);
+    EXPECT_EQ(media->buttons().at(0)->titleLabel()->textColor(), kOrange);
+    EXPECT_EQ(media->buttons().at(1)->titleLabel()->textColor(), kWhite);
     showHeader();
     saveScreenshot(_window.get(), "monitor_pie");
     saveScreenshot(columns, QStringLiteral("monitor_capital_bars_") + GetParam());
@@ -341,8 +341,8 @@ TEST_P(EventMonitorScreenTest, CapitalFlowItemGrowsTheHeaderShowsTheRingAndHides
     EXPECT_DOUBLE_EQ(rowHeight(0), start + 100);
     EXPECT_FALSE(monitor->capitalFlowView()->isHidden());
     EXPECT_EQ(rows(), 1) << "no post rows under the ring";
-    EXPECT_EQ(monitor->powerCapitalSegment()->arrButtons().at(1)->titleLabel()->textColor(), kBlue);
-    EXPECT_EQ(monitor->powerCapitalSegment()->arrButtons().at(0)->titleLabel()->textColor(), kGrey);
+    EXPECT_EQ(monitor->powerCapitalSegment()->buttons().at(1)->titleLabel()->textColor(), kBlue);
+    EXPECT_EQ(monitor->powerCapitalSegment()->buttons().at(0)->titleLabel()->textColor(), kGrey);
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return monitor->capitalFlowView()->dataSource() && monitor->capitalFlowView()->junJia(); },
         kScreenWaitMs));
@@ -372,8 +372,8 @@ TEST_P(EventMonitorScreenTest, MediaBarFetchesOtherMediaAndShowsTheirRows)
     tapItem(media, 1);
     EXPECT_EQ(monitor->currentSourceType(), 11);
     EXPECT_EQ(media->selectedIndex(), 1);
-    EXPECT_EQ(media->arrButtons().at(1)->titleLabel()->textColor(), kOrange);
-    EXPECT_EQ(media->arrButtons().at(0)->titleLabel()->textColor(), kWhite);
+    EXPECT_EQ(media->buttons().at(1)->titleLabel()->textColor(), kOrange);
+    EXPECT_EQ(media->buttons().at(0)->titleLabel()->textColor(), kWhite);
     EXPECT_EQ(rows(), 2) << "header and the loading row";
     ASSERT_TRUE(QTest::qWaitFor([&] { return rows() == 1 + gateway::abnormal::kPostCount; }, kScreenWaitMs));
     const QList<alerts::MonitorPostRecord> posts = monitor->postsOf(1);

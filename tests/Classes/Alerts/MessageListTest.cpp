@@ -113,7 +113,7 @@ TEST_F(MessageListTest, PriceAndStrategyButtonsOpenAStandAloneStockScreen)
         auto *stock = qobject_cast<stockdetail::StockScreen *>(waitForTopOver(list));
         ASSERT_NE(stock, nullptr);
         EXPECT_EQ(stock->sCode(), QStringLiteral("SZ000001")) << "the market prefix is kept";
-        EXPECT_EQ(stock->myParentViewController(), nullptr);
+        EXPECT_EQ(stock->parentScreen(), nullptr);
     }
 }
 

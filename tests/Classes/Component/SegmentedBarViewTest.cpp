@@ -48,7 +48,7 @@ protected:
 
     QPoint centreOf(component::SegmentedBarView *bar, int index) const
     {
-        return bar->arrButtons().at(index)->geometry().center() + bar->geometry().topLeft();
+        return bar->buttons().at(index)->geometry().center() + bar->geometry().topLeft();
     }
 
     ui::View host;
@@ -57,17 +57,17 @@ protected:
 TEST_F(SegmentedBarViewTest, FiveItemsOnAPhoneWideBarAre71PointsFrom10To365)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 2);
-    ASSERT_EQ(bar->arrButtons().size(), 5);
-    EXPECT_DOUBLE_EQ(bar->fItemWidth(), 71);
+    ASSERT_EQ(bar->buttons().size(), 5);
+    EXPECT_DOUBLE_EQ(bar->itemWidth(), 71);
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(i);
-        component::SegmentButton *item = bar->arrButtons().at(i);
+        component::SegmentButton *item = bar->buttons().at(i);
         EXPECT_EQ(item->frame(), QRectF(10 + 71 * i, 0, 71, kBarHeight));
         EXPECT_EQ(item->tag(), i);
         EXPECT_EQ(item->segmentAlignment(), component::SegmentButton::AlignmentCenter);
         EXPECT_EQ(item->titleLabel()->font().pixelSize(), qRound(kBarHeight / 2));
     }
-    EXPECT_EQ(bar->arrButtons().last()->frame().right(), 365);
+    EXPECT_EQ(bar->buttons().last()->frame().right(), 365);
     // The underline starts with the first item but runs on to the bar's edge.
     EXPECT_EQ(bar->underLineView()->frame(), QRectF(10, kBarHeight - 1, 365, 1));
     EXPECT_EQ(bar->indicatorView()->frame(), QRectF(10 + 2 * 71, kBarHeight - 1, 71, 1));
@@ -78,11 +78,11 @@ TEST_F(SegmentedBarViewTest, FiveItemsOnAPhoneWideBarAre71PointsFrom10To365)
 TEST_F(SegmentedBarViewTest, ItemWidthsKeepTheirFractionWhenTheWidthDoesNotDivide)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStylePlain, 0, {"分时", "五日", "日K", "周K"});
-    EXPECT_DOUBLE_EQ(bar->fItemWidth(), 88.75);
-    EXPECT_DOUBLE_EQ(bar->arrButtons().at(3)->frame().x(), 10 + 3 * 88.75);
+    EXPECT_DOUBLE_EQ(bar->itemWidth(), 88.75);
+    EXPECT_DOUBLE_EQ(bar->buttons().at(3)->frame().x(), 10 + 3 * 88.75);
     // On screen the items still tile without gaps.
     for (int i = 0; i + 1 < 4; ++i)
-        EXPECT_EQ(bar->arrButtons().at(i)->geometry().right() + 1, bar->arrButtons().at(i + 1)->geometry().left());
+        EXPECT_EQ(bar->buttons().at(i)->geometry().right() + 1, bar->buttons().at(i + 1)->geometry().left());
 }
 
 TEST_F(SegmentedBarViewTest, PlainBarHasSeparatorsBetweenItemsAndNoIndicator)
@@ -201,10 +201,10 @@ TEST_F(SegmentedBarViewTest, PerItemAppearanceAndOutOfRangeIndexes)
     bar->setTextFont(ui::Font::boldSystemFontOfSize(12), 4);
     bar->setBackGroundColor(QColor(40, 40, 40), 0);
     EXPECT_EQ(bar->getTextAtIndex(1), "日K");
-    EXPECT_EQ(bar->arrButtons().at(0)->titleLabel()->textColor(), kBarGrey);
-    EXPECT_EQ(bar->arrButtons().at(2)->titleLabel()->textColor(), kBarBlue);
-    EXPECT_TRUE(bar->arrButtons().at(4)->titleLabel()->font().bold());
-    EXPECT_EQ(bar->arrButtons().at(0)->backgroundColor(), QColor(40, 40, 40));
+    EXPECT_EQ(bar->buttons().at(0)->titleLabel()->textColor(), kBarGrey);
+    EXPECT_EQ(bar->buttons().at(2)->titleLabel()->textColor(), kBarBlue);
+    EXPECT_TRUE(bar->buttons().at(4)->titleLabel()->font().bold());
+    EXPECT_EQ(bar->buttons().at(0)->backgroundColor(), QColor(40, 40, 40));
 
     // Indexes outside the items are ignored rather than taken as the last or first.
     bar->setText("x", 5);
@@ -292,13 +292,13 @@ TEST_F(SegmentedBarViewTest, ChangedTitleReCentresTheGroup)
     auto *bar = new component::SegmentedBarView(QRectF(0, 0, kBarWidth, kBarHeight), 0, {"短", "短"},
                                    QStringList{"back.png", ""}, &host);
     bar->layoutIfNeeded();
-    component::SegmentButton *item = bar->arrButtons().at(0);
+    component::SegmentButton *item = bar->buttons().at(0);
     const qreal before = item->titleLabel()->frame().x();
     bar->setText("很长的标题", 0);
     bar->layoutIfNeeded();
     const qreal tw = std::ceil(ui::Label::widthOfText("很长的标题", item->titleLabel()->font()));
     EXPECT_LT(item->titleLabel()->frame().x(), before);
-    EXPECT_DOUBLE_EQ(item->titleLabel()->frame().x(), (bar->fItemWidth() - 5 - tw - 12) / 2);
+    EXPECT_DOUBLE_EQ(item->titleLabel()->frame().x(), (bar->itemWidth() - 5 - tw - 12) / 2);
 }
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
 
 TEST_F(FlipCardDeckViewTest, CardsRestSqueezedAndShiftedBackToFront)
 {
-    const QList<headlines::FlipCardView *> &items = _views->arrSubViews();
+    const QList<headlines::FlipCardView *> &items = _views->cards();
     ASSERT_EQ(items.size(), 4);
     const qreal scales[] = {0.8, 0.85, 0.9, 0.95};
     const qreal shifts[] = {0, 10, 20, 30};
@@ -130,13 +130,13 @@ TEST_F(FlipCardDeckViewTest, DragTable)
     for (const Case &c : cases) {
         _notices.clear();
         headlines::FlipCardView *front = _views->frontItem();
-        headlines::FlipCardView *behind = _views->arrSubViews().at(2);
+        headlines::FlipCardView *behind = _views->cards().at(2);
         drag({150, 300}, c.to);
         EXPECT_EQ(_notices, (QStringList{QStringLiteral("PageViewsBeginTouch"), QStringLiteral("PageViewsEndTouch")}))
             << c.name;
         if (c.flips) {
             EXPECT_EQ(_views->frontItem(), behind) << c.name;
-            EXPECT_EQ(_views->arrSubViews().first(), front) << c.name;
+            EXPECT_EQ(_views->cards().first(), front) << c.name;
             EXPECT_TRUE(front->isHidden()) << c.name;
             EXPECT_NEAR(scaleOf(front->transform()), 0.8, 1e-9) << c.name;
             EXPECT_NEAR(shiftOf(front->transform()), 0, 1e-9) << c.name;
@@ -146,7 +146,7 @@ TEST_F(FlipCardDeckViewTest, DragTable)
         EXPECT_NEAR(scaleOf(_views->frontItem()->transform()), 0.95, 1e-9) << c.name;
         EXPECT_NEAR(shiftOf(_views->frontItem()->transform()), 30, 1e-9) << c.name;
         for (int i = 1; i < 4; ++i)
-            EXPECT_FALSE(_views->arrSubViews().at(i)->isHidden()) << c.name << i;
+            EXPECT_FALSE(_views->cards().at(i)->isHidden()) << c.name << i;
     }
 }
 
@@ -177,11 +177,11 @@ TEST_F(FlipCardDeckViewTest, AFlipInterruptedByANewDragChangesNothing)
 {
     ui::Animation::setInstant(false);
     headlines::FlipCardView *front = _views->frontItem();
-    const QList<headlines::FlipCardView *> order = _views->arrSubViews();
+    const QList<headlines::FlipCardView *> order = _views->cards();
     _views->nextPage();
     drag({150, 300}, {150, 280}); // takes the card before the flip has ended
     ui::Animation::finishAll();
-    EXPECT_EQ(_views->arrSubViews(), order);
+    EXPECT_EQ(_views->cards(), order);
     EXPECT_EQ(_views->frontItem(), front);
     EXPECT_FALSE(front->isHidden());
     EXPECT_NEAR(scaleOf(front->transform()), 0.95, 1e-9);
@@ -189,7 +189,7 @@ TEST_F(FlipCardDeckViewTest, AFlipInterruptedByANewDragChangesNothing)
     _views->nextPage();
     ui::Animation::finishAll(); // the flip ends, then the restacking
     ui::Animation::finishAll();
-    EXPECT_EQ(_views->arrSubViews().first(), front);
+    EXPECT_EQ(_views->cards().first(), front);
     EXPECT_EQ(_views->frontItem(), order.at(2));
 }
 

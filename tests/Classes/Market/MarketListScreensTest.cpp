@@ -80,13 +80,13 @@ protected:
 
     static void tapHeader(market::SortedListScreen *screen, int item)
     {
-        component::SegmentButton *button = screen->segmentView()->arrButtons().at(item);
+        component::SegmentButton *button = screen->segmentView()->buttons().at(item);
         qmtest::tapAt(button, button->rect().center());
     }
 
     static QString imageOf(market::SortedListScreen *screen, int item)
     {
-        const ui::Image image = screen->segmentView()->arrButtons().at(item)->imageView()->image();
+        const ui::Image image = screen->segmentView()->buttons().at(item)->imageView()->image();
         return image.isNull() ? QString() : image.name();
     }
 
@@ -160,7 +160,7 @@ TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)
     int pushes = 0;
     const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
-    component::SegmentButton *column = page->segmentView()->arrButtons().at(1);
+    component::SegmentButton *column = page->segmentView()->buttons().at(1);
     const QPoint centre = column->rect().center();
     QPointer<QWidget> target = column->childAt(centre) ? column->childAt(centre) : column;
     QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(column, centre));

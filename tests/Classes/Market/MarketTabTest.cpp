@@ -130,7 +130,7 @@ protected:
 
     static void tapSegment(market::MarketTabScreen *back, int index)
     {
-        component::SegmentButton *item = back->segmentView()->arrButtons().at(index);
+        component::SegmentButton *item = back->segmentView()->buttons().at(index);
         qmtest::tapAt(item, item->rect().center());
     }
 
@@ -172,7 +172,7 @@ TEST_F(MarketTabTest, ContainerStartsOnTheASharePageAndSwitchesAtOnce)
     market::MarketTabScreen *back = openTab();
     component::SegmentedBarView *bar = back->segmentView();
     EXPECT_EQ(bar->getTextAtIndex(0), "沪深");
-    const QList<component::SegmentButton *> items = bar->arrButtons();
+    const QList<component::SegmentButton *> items = bar->buttons();
     ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->titleLabel()->textColor(), kAccentBlue);
     for (int i = 1; i < 4; ++i)

@@ -109,7 +109,7 @@ protected:
 
     static void tapWeek(market::IpoCalendarScreen *screen, int index)
     {
-        component::SegmentButton *item = screen->segmentView()->arrButtons().at(index);
+        component::SegmentButton *item = screen->segmentView()->buttons().at(index);
         qmtest::tapAt(item, item->rect().center());
     }
 
@@ -140,7 +140,7 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
     market::IpoCalendarScreen *screen = open();
     EXPECT_EQ(screen->title(), "新股日历");
     EXPECT_EQ(screen->weeks().dateCurrentWeek, QDate(2026, 12, 14));
-    const QList<component::SegmentButton *> items = screen->segmentView()->arrButtons();
+    const QList<component::SegmentButton *> items = screen->segmentView()->buttons();
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[1]->titleLabel()->textColor(), kBlue);
     EXPECT_EQ(items[0]->titleLabel()->textColor(), QColor(Qt::white));

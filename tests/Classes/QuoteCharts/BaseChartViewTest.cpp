@@ -65,7 +65,7 @@ TEST(BaseChartViewCases, CandlesFillFallsOutlineRisesAndFollowTheMaximumOnly)
 {
     quotecharts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
     view.fKSize = 6;
-    view.fHeightPerPrice = 10;
+    view.heightPerPrice = 10;
     const QRectF rect(10, 20, 60, 100);
 
     const quotecharts::ChartCandle fall = view.kLineShape(rect, 12, baseCandle(11, 12, 8, 9, 0), 2);

@@ -49,7 +49,7 @@ protected:
 
     void tap(quotecharts::ChartContainerView &container, int item)
     {
-        component::SegmentButton *button = container.segmentView()->arrButtons().at(item);
+        component::SegmentButton *button = container.segmentView()->buttons().at(item);
         qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
     }
 
@@ -62,7 +62,7 @@ protected:
     static QString title(quotecharts::ChartContainerView &c, int i) { return c.segmentView()->getTextAtIndex(i); }
     static QColor colour(quotecharts::ChartContainerView &c, int i)
     {
-        return c.segmentView()->arrButtons().at(i)->titleLabel()->textColor();
+        return c.segmentView()->buttons().at(i)->titleLabel()->textColor();
     }
     // Which chart shows: "m" intraday, "5" five-day, "k" candlestick.
     static QString showing(quotecharts::ChartContainerView &c)
@@ -156,7 +156,7 @@ TEST_F(ChartContainerViewTest, OtherMarketsHaveFourItemsForTheirCandlePeriods)
 {
     auto c = make(core::baseui::MarketType::Global);
     EXPECT_EQ(c->periodTitles(), QStringList({"分时", "日K", "周K", "月K"}));
-    ASSERT_EQ(c->segmentView()->arrButtons().size(), 4);
+    ASSERT_EQ(c->segmentView()->buttons().size(), 4);
     c->refreshDataWithCode("HKHSI");
     for (const auto &[item, period] : {std::pair{1, 6}, std::pair{2, 7}, std::pair{3, 8}}) {
         tap(*c, item);

@@ -67,7 +67,7 @@ TEST_P(FiveDayChartViewGatewayTest, ThreeDaysStartInTheThirdSlotUnderTheirDates)
         days.append(fiveDayCandle(kDayClose + 86400 * d, 10, 10 + d * 0.1, 100));
     view.refreshDailyReply(dailyReply(31, days));
     EXPECT_EQ(dateTexts(view), QStringList({"", "", "02-27", "02-28", "03-01"}));
-    EXPECT_FLOAT_EQ(view.fLastClosePrice(), 10.1f) << "the close before the latest day";
+    EXPECT_FLOAT_EQ(view.lastClosePrice(), 10.1f) << "the close before the latest day";
 
     view.setDataSource(minutes(720));
     view.recompute();
@@ -82,9 +82,9 @@ TEST_P(FiveDayChartViewGatewayTest, DailyRepliesOfOtherIdsOrWithoutRowsAreIgnore
     view.refreshDailyReply(dailyReply(37, QJsonArray{fiveDayCandle(kDayClose, 10, 11, 100)}));
     view.refreshDailyReply(dailyReply(31, QJsonArray{}));
     EXPECT_EQ(dateTexts(view), QStringList(5, "--"));
-    EXPECT_FLOAT_EQ(view.fLastClosePrice(), 0);
+    EXPECT_FLOAT_EQ(view.lastClosePrice(), 0);
     view.refreshDailyReply(dailyReply(31, QJsonArray{fiveDayCandle(kDayClose, 10, 11, 100)}));
-    EXPECT_FLOAT_EQ(view.fLastClosePrice(), 11) << "a single day is its own reference";
+    EXPECT_FLOAT_EQ(view.lastClosePrice(), 11) << "a single day is its own reference";
 }
 
 TEST(FiveDayChartView, DrawsAtMostTwelveHundredRowsAsFiveSeparateDays)
@@ -250,7 +250,7 @@ TEST_P(FiveDayChartViewGatewayTest, AsksForTheDaysThenTheirMinutesFromTheFirstDa
     view.refreshDataWithCode("SH600000");
     const int rows = 5 * gateway::ChartHistory::kMinutesPerDay;
     ASSERT_TRUE(QTest::qWaitFor([&] { return view.dataSource().size() == rows; }, kChartWaitMs));
-    EXPECT_FLOAT_EQ(view.fLastClosePrice(), float(s.prevClose));
+    EXPECT_FLOAT_EQ(view.lastClosePrice(), float(s.prevClose));
     EXPECT_EQ(dateTexts(view), QStringList({"12-08", "12-09", "12-10", "12-11", "12-14"}));
     EXPECT_TRUE(gateway().wsFrames().contains(
         "/quote/kline?obj=SH600000&period=1min&begin_time=20261208-070008-008-8&qid=41"));
@@ -288,7 +288,7 @@ TEST_P(FiveDayChartViewGatewayTest, APushForTheChartThatHeldTheIdBeforeIsDropped
     ASSERT_TRUE(QTest::qWaitFor([&] { return !alone.dataSource().isEmpty(); }, kChartWaitMs));
     ASSERT_TRUE(roundTrip());
     EXPECT_TRUE(view.dataSource() == alone.dataSource()) << "the five days of its own stock";
-    EXPECT_FLOAT_EQ(view.fLastClosePrice(), alone.fLastClosePrice());
+    EXPECT_FLOAT_EQ(view.lastClosePrice(), alone.lastClosePrice());
     EXPECT_EQ(dateTexts(view), dateTexts(alone));
 }
 

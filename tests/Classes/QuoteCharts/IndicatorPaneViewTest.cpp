@@ -45,7 +45,7 @@ QList<QJsonArray> capitalRows(const QList<QPair<qint64, qint64>> &flows)
 TEST_F(IndicatorPaneViewTest, EachModePublishesItsScale)
 {
     pane.setDataSource({candle(1, 10, 11, 9, 10.5, 300), candle(2, 10, 11, 9, 10.5, 900)});
-    pane.setArrCapital(capitalRows({{500, 200}, {100, 400}}));
+    pane.setCapitalRows(capitalRows({{500, 200}, {100, 400}}));
     pane.setTechDataSource(indicatorRows({{0.4, 0.1, -0.2}, {0.3, 0.2, 0.1}}));
     const struct {
         const char *name;
@@ -92,7 +92,7 @@ TEST_F(IndicatorPaneViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRan
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        pane.setArrCapital(capitalRows(c.flows));
+        pane.setCapitalRows(capitalRows(c.flows));
         const quotecharts::IndicatorDrawing d = pane.computeDrawing();
         ASSERT_TRUE(d.axisLine.has_value());
         EXPECT_DOUBLE_EQ(d.axisLine->line.y1(), c.zeroY);
@@ -103,7 +103,7 @@ TEST_F(IndicatorPaneViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRan
         }
     }
     // Mixed rows: the inflow bar rises from the zero line, the outflow bar falls.
-    pane.setArrCapital(capitalRows({{400, 100}, {100, 200}}));
+    pane.setCapitalRows(capitalRows({{400, 100}, {100, 200}}));
     const quotecharts::IndicatorDrawing mixed = pane.computeDrawing();
     ASSERT_EQ(mixed.bars.size(), 2);
     EXPECT_EQ(mixed.bars[0].rect, QRectF(0.5, 0, 5, 45));
@@ -111,7 +111,7 @@ TEST_F(IndicatorPaneViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRan
     EXPECT_EQ(mixed.bars[1].rect, QRectF(6.5, 45, 5, 15));
     EXPECT_EQ(mixed.bars[1].color, QColor(0, 255, 255));
     // Equal in and out: a white line on the zero line.
-    pane.setArrCapital(capitalRows({{400, 100}, {100, 100}}));
+    pane.setCapitalRows(capitalRows({{400, 100}, {100, 100}}));
     const quotecharts::IndicatorDrawing equal = pane.computeDrawing();
     ASSERT_EQ(equal.segments.size(), 1);
     EXPECT_EQ(equal.segments[0].color, QColor(255, 255, 255));
@@ -203,7 +203,7 @@ TEST_F(IndicatorPaneViewTest, CapitalOutsideTheDailyChartShowsOnlyTheMessage)
 {
     pane.techLineType = quotecharts::IndicatorPaneView::Capital;
     pane.shouldDrawCapital = false;
-    pane.setArrCapital(capitalRows({{400, 100}}));
+    pane.setCapitalRows(capitalRows({{400, 100}}));
     const quotecharts::IndicatorDrawing d = pane.computeDrawing();
     EXPECT_EQ(d.message, "资金趋势指标仅适用于日K线");
     EXPECT_EQ(d.messageRect, QRectF(0, 20, 120, 20));
@@ -226,7 +226,7 @@ TEST_F(IndicatorPaneViewTest, GroupModeDrawsTheCapitalMapItIsGivenByDay)
     group.setGroupCapital(map);
 
     EXPECT_TRUE(group.computeDrawing().bars.isEmpty()) << "no rows: only the border";
-    group.setArrCapital({QJsonArray{1}});
+    group.setCapitalRows({QJsonArray{1}});
     const quotecharts::IndicatorDrawing d = group.computeDrawing();
     ASSERT_EQ(group.groupCapitalDatas().size(), 50);
     EXPECT_EQ(group.getGroupDataAtIndex(49), 300);
@@ -303,7 +303,7 @@ TEST_P(IndicatorPaneZoneTest, GroupModeEndsOnTodaysMarketDay)
     group.setKSize(2);
     group.techLineType = quotecharts::IndicatorPaneView::Capital;
     group.techCapitalType = 1;
-    group.setArrCapital({QJsonArray{1}});
+    group.setCapitalRows({QJsonArray{1}});
     (void)group.computeDrawing();
     EXPECT_EQ(group.getGroupDataAtIndex(49), 300);
     EXPECT_EQ(group.getGroupDataAtIndex(48), -100);

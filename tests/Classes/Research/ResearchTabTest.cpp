@@ -69,7 +69,7 @@ protected:
 
     static void tapPeriod(research::ResearchTabScreen *tab, int index)
     {
-        component::SegmentButton *item = tab->periodBar()->arrButtons().at(index);
+        component::SegmentButton *item = tab->periodBar()->buttons().at(index);
         qmtest::tapAt(item, item->rect().center());
     }
 
@@ -169,8 +169,8 @@ TEST_F(ResearchTabTest, AllTimeRankingDropsTheMonthAndShowsRanksAndCrowns)
     EXPECT_EQ(analystRequests(), QStringList{QStringLiteral("/analyst/analysts?page=1")});
     EXPECT_TRUE(tab->month().isNull());
     EXPECT_EQ(tab->periodBar()->selectedIndex(), 2);
-    EXPECT_EQ(tab->periodBar()->arrButtons().at(2)->titleLabel()->textColor(), research::kBlue);
-    EXPECT_EQ(tab->periodBar()->arrButtons().at(0)->titleLabel()->textColor(), research::kGrey);
+    EXPECT_EQ(tab->periodBar()->buttons().at(2)->titleLabel()->textColor(), research::kBlue);
+    EXPECT_EQ(tab->periodBar()->buttons().at(0)->titleLabel()->textColor(), research::kGrey);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->analysts().size() == gateway::AnalystRoutes::kPageSize; }, kWait));
     ASSERT_TRUE(QTest::qWaitFor([&] { return analystCell(tab, 0) && !analystCell(tab, 0)->rankLabel()->isHidden(); }, kWait));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_all_time"));

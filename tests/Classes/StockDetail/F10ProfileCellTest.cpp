@@ -46,7 +46,7 @@ TEST(F10ProfileCell, APlanShowsOneLinePerAmountWithItsDatesOnTheFirst)
 {
     stockdetail::F10ProfileCell cell;
     cell.configurefhkgCell(plans({plan("2015-12-31 00:00:00", {{"Mgfh", "1.5"}, {"Mgsg", "3"}})}));
-    const QList<ui::Label *> labels = cell.arrDividendNameLabels();
+    const QList<ui::Label *> labels = cell.dividendNameLabels();
     ui::Label *bonus = labelWithText(labels, "10送3");
     ui::Label *cash = labelWithText(labels, "10派1.5");
     ui::Label *period = labelWithText(labels, "2015末");
@@ -72,7 +72,7 @@ TEST(F10ProfileCell, OnlyTheLastFourPlansAndAPlanWithoutAmountsShowsDashes)
                                   plan("2015-03-31 00:00:00", {{"Mgzz", "5"}, {"Mgp", "2"}}),
                                   plan("2015-06-30 00:00:00", {{"Mgfh", "1"}}),
                                   plan("2015-12-31 00:00:00", {{"Mgfh", "2"}})}));
-    const QList<ui::Label *> labels = cell.arrDividendNameLabels();
+    const QList<ui::Label *> labels = cell.dividendNameLabels();
     EXPECT_FALSE(labelWithText(labels, "10派9"));
     EXPECT_FALSE(labelWithText(labels, "10派8"));
     ASSERT_TRUE(labelWithText(labels, "--"));
@@ -84,9 +84,9 @@ TEST(F10ProfileCell, OnlyTheLastFourPlansAndAPlanWithoutAmountsShowsDashes)
 
     // Configuring again makes the rows anew instead of adding to them.
     cell.configurefhkgCell(plans({plan("2015-12-31 00:00:00", {{"Mgfh", "2"}})}));
-    EXPECT_EQ(cell.arrDividendNameLabels().size(), 4);
+    EXPECT_EQ(cell.dividendNameLabels().size(), 4);
     cell.configurefhkgCell(std::nullopt);
-    EXPECT_TRUE(cell.arrDividendNameLabels().isEmpty());
+    EXPECT_TRUE(cell.dividendNameLabels().isEmpty());
     EXPECT_EQ(cell.fhkg(), 60);
 }
 
@@ -103,7 +103,7 @@ TEST(F10ProfileCell, AtMostFiveManagersWithTheirShareAndPayTexts)
     }
     stockdetail::F10ProfileCell cell;
     cell.configuregsggCell(QList<stockdetail::F10ManagerListRecord>{block});
-    const QList<ui::Label *> labels = cell.arrManagerModels();
+    const QList<ui::Label *> labels = cell.managerLabels();
     ASSERT_EQ(labels.size(), 5 * 4);
     EXPECT_EQ(labels[2]->text(), "2.35亿股");
     EXPECT_EQ(labels[6]->text(), "1234.50万股");
@@ -137,7 +137,7 @@ TEST(F10ProfileCell, MainBusinessRowsHangUnderTheScopeOfTheSamePass)
     cell.configureBusinessMixCell(QList<stockdetail::F10BusinessMixListRecord>{block});
     const double withoutScope = cell.zyyw();
     cell.configureCell(QList<stockdetail::F10CompanyProfileRecord>{profile});
-    const QList<ui::Label *> rows = cell.arrBusinessLineLabels();
+    const QList<ui::Label *> rows = cell.businessLineLabels();
     ASSERT_EQ(rows.size(), 4);
     EXPECT_EQ(rows[1]->text(), "12.34亿(56.7%)");
     EXPECT_EQ(rows[3]->text(), "--(0.0%)");

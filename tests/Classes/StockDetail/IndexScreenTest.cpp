@@ -123,7 +123,7 @@ TEST_F(IndexScreenTest, TheCandlesticksAskForTheCapitalFlowByTheOpenersNameAfter
         _window->layoutIfNeeded();
         qmtest::tapAt(_window.get(), widget->mapTo(_window.get(), widget->rect().center()));
     };
-    tapOn(charts->segmentView()->arrButtons().at(2)); // 日K
+    tapOn(charts->segmentView()->buttons().at(2)); // 日K
     ASSERT_FALSE(charts->candlestickChartView()->isHidden());
     ASSERT_TRUE(waitForFrame("/quote/kline?obj=SZ399005&period=1day&start=-1&count=-160&sub=0&qid=37&split=1"));
 
@@ -132,9 +132,9 @@ TEST_F(IndexScreenTest, TheCandlesticksAskForTheCapitalFlowByTheOpenersNameAfter
                                             "&cfdays=50&field=ZiJinLiuXiang&qid=43")));
 
     // Weekly and back to daily: still by name.
-    tapOn(charts->segmentView()->arrButtons().at(3));
+    tapOn(charts->segmentView()->buttons().at(3));
     gateway().clearLog();
-    tapOn(charts->segmentView()->arrButtons().at(2));
+    tapOn(charts->segmentView()->buttons().at(2));
     EXPECT_TRUE(waitForFrame(QStringLiteral("/blockstat?gql=block=股票\\\\rir自定义\\\\指数板块\\\\中小100"
                                             "&cfdays=50&field=ZiJinLiuXiang&qid=43")));
 }

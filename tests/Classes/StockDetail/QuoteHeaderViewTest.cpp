@@ -78,12 +78,12 @@ TEST(QuoteHeaderViewCases, ChangeLineByDirection)
 TEST(QuoteHeaderViewCases, AShareGrid)
 {
     stockdetail::QuoteHeaderView head(kHeadFrame);
-    EXPECT_EQ(head.arrItemTitles(),
+    EXPECT_EQ(head.itemTitles(),
               QStringList({"最高", "最低", "今开", "昨收", "换手率", "流通市值"}));
     QStringList shownTitles;
     for (ui::Label *title : head.titleLabels())
         shownTitles << title->text();
-    EXPECT_EQ(shownTitles, head.arrItemTitles());
+    EXPECT_EQ(shownTitles, head.itemTitles());
     EXPECT_EQ(head.highestPriceLabel()->text(), "--");
 
     head.configHeadView(quote(aShareQuote()));
@@ -105,7 +105,7 @@ TEST(QuoteHeaderViewCases, GlobalSetShowsOtherFieldsWithoutMore)
 {
     const auto owner = qmtest::marketHost(core::baseui::MarketType::Global);
     stockdetail::QuoteHeaderView head(kHeadFrame, owner.get());
-    EXPECT_EQ(head.arrItemTitles(), QStringList({"最高", "今开", "均价", "最低", "昨收", "振幅"}));
+    EXPECT_EQ(head.itemTitles(), QStringList({"最高", "今开", "均价", "最低", "昨收", "振幅"}));
     EXPECT_TRUE(head.moreButton()->isHidden());
 
     head.configHeadView(quote(aShareQuote()));
@@ -128,7 +128,7 @@ TEST(QuoteHeaderViewCases, OwnerOfMarketZeroAndNoOwnerShowMore)
     for (stockdetail::QuoteHeaderView *head : {&withOwner, &indexHead}) {
         EXPECT_EQ(head->marketType(), core::baseui::MarketType::AShare);
         EXPECT_FALSE(head->moreButton()->isHidden());
-        EXPECT_EQ(head->arrItemTitles().last(), "流通市值");
+        EXPECT_EQ(head->itemTitles().last(), "流通市值");
     }
 }
 

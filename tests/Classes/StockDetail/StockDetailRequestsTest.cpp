@@ -228,7 +228,7 @@ TEST_F(StockDetailRequestsTest, F10AddressIsLoggedWithoutItsToken)
 {
     const QString token = storedToken();
     ASSERT_FALSE(token.isEmpty());
-    const qmtest::LoggedMessages log("quillmere.stockdetail");
+    const qmtest::LoggedMessages log("qm.stockdetail");
     await(_vm.getStockF10SignalByCode("SZ000001", "f10/gsgk"));
     ASSERT_EQ(log.lines().size(), 1);
     const QString line = log.lines().constFirst();

@@ -28,7 +28,7 @@ using namespace qmtest;
 constexpr qreal kW = 375;
 const QStringList kCodes = {"SH600000", "SH600009", "SH600006", "SZ000001", "SZ000005"};
 
-QVariantList portifolioList(qsizetype n)
+QVariantList portfolioList(qsizetype n)
 {
     QVariantList list;
     for (qsizetype i = 0; i < n; ++i) {
@@ -44,7 +44,7 @@ stockdetail::StockPagerScreen *pagerOver(const QVariantList &list, qint64 curren
                                         core::baseui::StockModelType type = core::baseui::StockModelType::WatchedStocks)
 {
     auto *pager = new stockdetail::StockPagerScreen();
-    pager->setArrStockModels(list);
+    pager->setStockModels(list);
     pager->setCurrentIndex(current);
     pager->setStockModelType(type);
     return pager;
@@ -54,14 +54,14 @@ stockdetail::StockPagerScreen *pagerOver(const QVariantList &list, qint64 curren
 QList<qint64> pageIndexes(stockdetail::StockPagerScreen &pager)
 {
     QList<qint64> indexes;
-    for (stockdetail::StockScreen *page : pager.arrStockDetailVC())
+    for (stockdetail::StockScreen *page : pager.stockScreens())
         indexes.append(qRound64(page->view()->frame().x() / kW));
     return indexes;
 }
 
 stockdetail::StockScreen *pageAt(stockdetail::StockPagerScreen &pager, qint64 index)
 {
-    for (stockdetail::StockScreen *page : pager.arrStockDetailVC()) {
+    for (stockdetail::StockScreen *page : pager.stockScreens()) {
         if (qRound64(page->view()->frame().x() / kW) == index)
             return page;
     }
@@ -75,7 +75,7 @@ TEST_F(StockPagerTest, PagesArePlacedAroundTheOpenedStockForEveryListLength)
     for (qint64 n = 1; n <= 5; ++n) {
         for (qint64 k = 0; k < n; ++k) {
             SCOPED_TRACE(QStringLiteral("n=%1 k=%2").arg(n).arg(k).toStdString());
-            std::unique_ptr<stockdetail::StockPagerScreen> pager(pagerOver(portifolioList(n), k));
+            std::unique_ptr<stockdetail::StockPagerScreen> pager(pagerOver(portfolioList(n), k));
             pager->view();
             const qint64 first = n <= 3 || k < 2 ? 0 : (k == n - 1 ? n - 3 : k - 1);
             QList<qint64> want;
@@ -85,7 +85,7 @@ TEST_F(StockPagerTest, PagesArePlacedAroundTheOpenedStockForEveryListLength)
             EXPECT_EQ(stockdetail::StockPagerScreen::firstPageIndex(n, k), first);
             EXPECT_EQ(pager->scrollView()->contentSize().width(), n * kW);
             EXPECT_EQ(pager->scrollView()->contentOffset(), QPointF(k * kW, 0));
-            const QList<stockdetail::StockScreen *> pages = pager->arrStockDetailVC();
+            const QList<stockdetail::StockScreen *> pages = pager->stockScreens();
             for (int i = 0; i < pages.size(); ++i) {
                 stockdetail::StockScreen *page = pages.at(i);
                 EXPECT_EQ(page->view()->tag(), 123456 + i);
@@ -94,18 +94,18 @@ TEST_F(StockPagerTest, PagesArePlacedAroundTheOpenedStockForEveryListLength)
                 EXPECT_EQ(page->sCode(), current ? kCodes.at(k) : QString()) << "only the opened stock is loaded";
                 EXPECT_EQ(page->isRefreshPending(), current);
             }
-            EXPECT_EQ(pager->currentStockDetailVC(), pageAt(*pager, k));
+            EXPECT_EQ(pager->currentStockScreen(), pageAt(*pager, k));
             EXPECT_EQ(pager->titleView()->codeLabel()->text(), kCodes.at(k).mid(2));
         }
     }
     std::unique_ptr<stockdetail::StockPagerScreen> empty(pagerOver({}, 0));
     empty->view();
-    EXPECT_TRUE(empty->arrStockDetailVC().isEmpty());
+    EXPECT_TRUE(empty->stockScreens().isEmpty());
 }
 
 TEST_F(StockPagerTest, SwipesLoadTheNewPageClearTheOldAndMoveTheOneLeftBehind)
 {
-    auto *pager = pagerOver(portifolioList(5), 0);
+    auto *pager = pagerOver(portfolioList(5), 0);
     show(pager);
     ui::ScrollView *pages = pager->scrollView();
     stockdetail::StockScreen *first = pageAt(*pager, 0);
@@ -115,7 +115,7 @@ TEST_F(StockPagerTest, SwipesLoadTheNewPageClearTheOldAndMoveTheOneLeftBehind)
     pages->setContentOffset(QPointF(kW, 0));
     stockdetail::StockScreen *second = pageAt(*pager, 1);
     EXPECT_EQ(pager->iCurrentPage(), 1);
-    EXPECT_EQ(pager->currentStockDetailVC(), second);
+    EXPECT_EQ(pager->currentStockScreen(), second);
     EXPECT_EQ(second->sCode(), "SH600009");
     EXPECT_TRUE(second->isRefreshPending());
     EXPECT_FALSE(first->isQuoteBound()) << "the old page is cleared";
@@ -143,13 +143,13 @@ TEST_F(StockPagerTest, SwipesLoadTheNewPageClearTheOldAndMoveTheOneLeftBehind)
     EXPECT_EQ(pageIndexes(*pager), (QList<qint64>{3, 4, 2}));
     pages->setContentOffset(QPointF(2 * kW, 0));
     EXPECT_EQ(pageIndexes(*pager), (QList<qint64>{3, 1, 2})) << "the page two ahead goes behind";
-    EXPECT_EQ(pager->currentStockDetailVC()->sCode(), "SH600006");
+    EXPECT_EQ(pager->currentStockScreen()->sCode(), "SH600006");
     EXPECT_FALSE(pageAt(*pager, 3)->isQuoteBound());
 }
 
 TEST_F(StockPagerTest, ADragJustPastHalfThatSnapsBackLoadsTheNeighbourThenTheStartAgain)
 {
-    auto *pager = pagerOver(portifolioList(3), 0);
+    auto *pager = pagerOver(portfolioList(3), 0);
     show(pager);
     ui::ScrollView *pages = pager->scrollView();
     stockdetail::StockScreen *first = pageAt(*pager, 0);
@@ -159,13 +159,13 @@ TEST_F(StockPagerTest, ADragJustPastHalfThatSnapsBackLoadsTheNeighbourThenTheSta
     QTest::mousePress(pages, Qt::LeftButton, {}, QPoint(300, 300));
     QTest::mouseMove(pages, QPoint(200, 300));
     QTest::mouseMove(pages, QPoint(100, 300)); // 200 points: past half a page
-    EXPECT_EQ(pager->currentStockDetailVC(), second);
+    EXPECT_EQ(pager->currentStockScreen(), second);
     EXPECT_EQ(second->sCode(), "SH600009");
     EXPECT_FALSE(first->isQuoteBound());
     QTest::mouseMove(pages, QPoint(250, 300));
     QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(250, 300));
     EXPECT_EQ(pages->contentOffset(), QPointF(0, 0));
-    EXPECT_EQ(pager->currentStockDetailVC(), first) << "loaded again";
+    EXPECT_EQ(pager->currentStockScreen(), first) << "loaded again";
     EXPECT_TRUE(first->isRefreshPending());
     EXPECT_FALSE(second->isRefreshPending());
     EXPECT_EQ(pager->titleView()->titleLabel()->text(), "--") << "until the page's next quote";
@@ -196,14 +196,14 @@ TEST_F(StockPagerTest, CodeLineByElementKind)
         std::unique_ptr<stockdetail::StockPagerScreen> pager(pagerOver({QVariant::fromValue(record)}, 0, c.type));
         pager->view();
         EXPECT_EQ(pager->titleView()->codeLabel()->text(), c.wantCode);
-        EXPECT_EQ(pager->currentStockDetailVC()->sName(), c.wantName);
+        EXPECT_EQ(pager->currentStockScreen()->sName(), c.wantName);
         EXPECT_EQ(pager->scrollView()->contentSize().width(), kW) << "one page: nothing to swipe";
     }
 }
 
 TEST_F(StockPagerTest, NoSwipeWhileTheCurrentPagesCrosshairShows)
 {
-    auto *pager = pagerOver(portifolioList(3), 0);
+    auto *pager = pagerOver(portfolioList(3), 0);
     show(pager);
     stockdetail::StockScreen *first = pageAt(*pager, 0);
     quotecharts::IntradayChartView *intraday = first->chartContainerView()->intradayChartView();
@@ -218,7 +218,7 @@ TEST_F(StockPagerTest, NoSwipeWhileTheCurrentPagesCrosshairShows)
     QTest::mouseMove(pages, QPoint(50, 300));
     QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(50, 300));
     EXPECT_EQ(pages->contentOffset(), QPointF(0, 0));
-    EXPECT_EQ(pager->currentStockDetailVC(), first);
+    EXPECT_EQ(pager->currentStockScreen(), first);
 
     intraday->touchTracker()->send(ui::Touch::Phase::Ended, QPointF());
     EXPECT_TRUE(pager->canScroll());
@@ -227,7 +227,7 @@ TEST_F(StockPagerTest, NoSwipeWhileTheCurrentPagesCrosshairShows)
 
 TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
 {
-    auto *pager = pagerOver(portifolioList(3), 0);
+    auto *pager = pagerOver(portfolioList(3), 0);
     show(pager);
     const QString name = fullRecord("SH600000").value("ZhongWenJianCheng").toString();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pager->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
@@ -242,7 +242,7 @@ TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
     EXPECT_EQ(pager->marginDetailView()->sCode, "SH600000");
 
     // The title's second line follows the current page's table.
-    pager->currentStockDetailVC()->tableView()->setContentOffset(QPointF(0, 200));
+    pager->currentStockScreen()->tableView()->setContentOffset(QPointF(0, 200));
     EXPECT_EQ(pager->titleView()->titleScrollView()->contentOffset(), QPointF(0, 22));
 
     pager->scrollView()->setContentOffset(QPointF(2 * kW, 0));
@@ -257,21 +257,21 @@ TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
 TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
 {
     // The global block list opens the pager with market type 1.
-    auto *pager = pagerOver(portifolioList(3), 0);
+    auto *pager = pagerOver(portfolioList(3), 0);
     pager->setMarketType(core::baseui::MarketType::Global);
     show(pager);
-    const QList<stockdetail::StockScreen *> pages = pager->arrStockDetailVC();
+    const QList<stockdetail::StockScreen *> pages = pager->stockScreens();
     ASSERT_EQ(pages.size(), 3);
     for (stockdetail::StockScreen *page : pages) {
         SCOPED_TRACE(page->view()->tag());
         EXPECT_EQ(page->marketType(), core::baseui::MarketType::Global);
         EXPECT_EQ(page->headView()->marketType(), core::baseui::MarketType::Global);
-        EXPECT_EQ(page->headView()->arrItemTitles(),
+        EXPECT_EQ(page->headView()->itemTitles(),
                   (QStringList{"最高", "今开", "均价", "最低", "昨收", "振幅"}));
         EXPECT_TRUE(page->headView()->moreButton()->isHidden());
         component::SegmentedBarView *periods = page->chartContainerView()->segmentView();
         QStringList titles;
-        for (int i = 0; i < periods->arrButtons().size(); ++i)
+        for (int i = 0; i < periods->buttons().size(); ++i)
             titles.append(periods->getTextAtIndex(i));
         EXPECT_EQ(titles, (QStringList{"分时", "日K", "周K", "月K"}));
         EXPECT_EQ(page->chartContainerView()->intradayChartView()->fiveRangeView(), nullptr) << "no order book";
@@ -280,8 +280,8 @@ TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
     // The current page asks for pushed minutes only, and its second item is the daily candlesticks.
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=1&qid=27"));
     EXPECT_EQ(pager->rightTitleImageButton(), nullptr) << "no 自选 button";
-    quotecharts::ChartContainerView *charts = pager->currentStockDetailVC()->chartContainerView();
-    component::SegmentButton *daily = charts->segmentView()->arrButtons().at(1);
+    quotecharts::ChartContainerView *charts = pager->currentStockScreen()->chartContainerView();
+    component::SegmentButton *daily = charts->segmentView()->buttons().at(1);
     qmtest::tapAt(_window.get(), daily->mapTo(_window.get(), daily->rect().center()));
     EXPECT_FALSE(charts->candlestickChartView()->isHidden());
     EXPECT_EQ(charts->currentKlineType(), 6);
@@ -292,10 +292,10 @@ TEST_F(StockPagerTest, ShownAgainTheCurrentPageAsksAgain)
 {
     auto *root = new ui::ViewController();
     ui::NavigationController *nav = show(root);
-    auto *pager = pagerOver(portifolioList(3), 1);
+    auto *pager = pagerOver(portfolioList(3), 1);
     nav->pushViewController(pager, false);
     ASSERT_TRUE(waitForQuoteRequest("SH600009"));
-    stockdetail::StockScreen *current = pager->currentStockDetailVC();
+    stockdetail::StockScreen *current = pager->currentStockScreen();
 
     gateway().clearLog();
     nav->pushViewController(new ui::ViewController(), false);

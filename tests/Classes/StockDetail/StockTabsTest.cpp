@@ -100,7 +100,7 @@ protected:
 
     static component::SegmentButton *item(stockdetail::StockScreen *screen, int index)
     {
-        return screen->tabSection()->segmentView()->arrButtons().at(index);
+        return screen->tabSection()->segmentView()->buttons().at(index);
     }
 
     // Taps tab `index` the way a finger does.
@@ -346,9 +346,9 @@ TEST_F(StockTabsTest, TheFirstTabHoldsTheMonitorsHeaderRow)
     stockdetail::StockScreen *screen = open();
     stockdetail::StockTabSection *section = screen->tabSection();
     ASSERT_TRUE(section->hasMonitor()) << "made when the table first asked for tab 0's rows";
-    stockdetail::BaseEventMonitorScreen *monitor = section->dynamicMonitorVC();
+    stockdetail::BaseEventMonitorScreen *monitor = section->eventMonitorScreen();
     EXPECT_EQ(monitor->eCode(), kStock);
-    EXPECT_EQ(monitor->myParentViewController(), screen);
+    EXPECT_EQ(monitor->parentScreen(), screen);
     EXPECT_EQ(rows(screen), 1);
     EXPECT_EQ(rowHeight(screen, 0), monitor->heightForHeadView());
     // The row is as tall as the monitor's header (none yet), so the table never shows its

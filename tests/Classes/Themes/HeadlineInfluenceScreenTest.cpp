@@ -140,7 +140,7 @@ protected:
     static QStringList barTitles(component::SegmentedBarView *bar)
     {
         QStringList out;
-        for (component::SegmentButton *button : bar->arrButtons())
+        for (component::SegmentButton *button : bar->buttons())
             out.append(button->titleLabel()->text());
         return out;
     }
@@ -230,7 +230,7 @@ TEST_F(HeadlineInfluenceScreenTest, PageBarSwitchesBetweenColumnsAndPie)
     EXPECT_EQ(screen->influenceLabel()->text(), "今日影响力数值0.00000000%");
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->legendRows().size() == 6; }, kWaitMs));
     component::SegmentedBarView *bar = screen->segmentView();
-    const auto buttons = bar->arrButtons();
+    const auto buttons = bar->buttons();
     EXPECT_TRUE(screen->pieChartBackView()->isHidden());
     EXPECT_EQ(buttons.at(0)->titleLabel()->textColor(), kBlue);
 

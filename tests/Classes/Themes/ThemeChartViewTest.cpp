@@ -105,15 +105,15 @@ TEST(ThemeChartLayoutCases, InfluenceAxisHasHeadroomAndTwoDecimalSteps)
     EXPECT_EQ(layout.powerScaleTexts(), (QStringList{"--%", "--%", "--%", "--%"}));
     EXPECT_FALSE(layout.setPowerSeries({point(0.02)})) << "one point is no series";
     ASSERT_TRUE(layout.setPowerSeries({point(0.0123), point(0.0234), point(0.015)}));
-    EXPECT_FLOAT_EQ(layout.fMaxPower(), 0.03F);
-    EXPECT_FLOAT_EQ(layout.fMinPower(), 0.01F);
+    EXPECT_FLOAT_EQ(layout.maxPower(), 0.03F);
+    EXPECT_FLOAT_EQ(layout.minPower(), 0.01F);
     EXPECT_EQ(layout.powerScaleTexts(), (QStringList{"3.00%", "2.33%", "1.67%", "1.00%"}));
     const QPolygonF line = layout.powerLine();
     ASSERT_EQ(line.size(), 3);
     EXPECT_NEAR(line.at(0).y(), 30 + 140 - (0.0123 - 0.01) * 140 / 0.02, 1e-3);
     EXPECT_EQ(line.at(2).x(), 62);
     EXPECT_FALSE(layout.setPowerSeries({}));
-    EXPECT_EQ(layout.arrDataSource().size(), 3) << "a short series leaves the drawn one";
+    EXPECT_EQ(layout.influences().size(), 3) << "a short series leaves the drawn one";
 }
 
 TEST(ThemeChartLayoutCases, TheDayWalkCarriesWeekendsAndStartsFromAnEarlierRow)
@@ -171,8 +171,8 @@ TEST(ThemeChartLayoutCases, IndexAxisSkipsTheFirstRowsOnlyWhenThereAreEnough)
         const QJsonArray rows = weekdayRows(kFriday, c.rows);
         layout.takeIndexReply(replyElement(rows));
         layout.computeIndex(dayMap(layout, rows), 50);
-        EXPECT_FLOAT_EQ(layout.fMinValue(), c.min);
-        EXPECT_FLOAT_EQ(layout.fMaxValue(), c.max);
+        EXPECT_FLOAT_EQ(layout.minValue(), c.min);
+        EXPECT_FLOAT_EQ(layout.maxValue(), c.max);
         const float top = c.max;
         EXPECT_EQ(layout.indexScaleTexts().first(), QString::number(int(std::trunc(top))));
         EXPECT_EQ(layout.indexScaleTexts().last(), QString::number(int(std::trunc(c.min))));

@@ -55,13 +55,13 @@ protected:
     static QString imageOf(themes::FollowedThemesScreen *list, int item)
     {
         component::SegmentedBarView *bar = header(list);
-        return bar ? bar->arrButtons().at(item)->imageView()->image().name() : QStringLiteral("?");
+        return bar ? bar->buttons().at(item)->imageView()->image().name() : QStringLiteral("?");
     }
     static void tapHeader(themes::FollowedThemesScreen *list, int item)
     {
         component::SegmentedBarView *bar = header(list);
         ASSERT_NE(bar, nullptr);
-        component::SegmentButton *button = bar->arrButtons().at(item);
+        component::SegmentButton *button = bar->buttons().at(item);
         QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     }
     static void tapBarButton(ui::BarButtonItem *item)
@@ -414,7 +414,7 @@ TEST_F(ThemeListTest, AnEmptyListShowsTheHeaderAndTheAddButtonWhichOpensTheSearc
     EXPECT_EQ(header(list)->frame(), QRectF(0, 0, 375, 30));
     EXPECT_EQ(header(list)->backgroundColor(), QColor(40, 40, 40));
     QStringList titles;
-    for (component::SegmentButton *item : header(list)->arrButtons())
+    for (component::SegmentButton *item : header(list)->buttons())
         titles.append(item->getTitle());
     EXPECT_EQ(titles, (QStringList{"编辑", "全网影响力", "涨幅", "龙头股"}));
     EXPECT_EQ(list->loadingView(), nullptr);

@@ -171,7 +171,7 @@ TEST_F(ThemeSearchTest, NoMatchOrAnEmptyFieldShowsTheWholeList)
         } else {
             type(search, typed);
         }
-        EXPECT_TRUE(search->arrSearchResult().isEmpty());
+        EXPECT_TRUE(search->searchResults().isEmpty());
         EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), gateway::SearchRoutes::kThemeCount);
     }
 }

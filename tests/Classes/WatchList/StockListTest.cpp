@@ -356,7 +356,7 @@ TEST_F(StockListTest, TheTabHostsTheStockPageAndAReconnectionReloadsIt)
     core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     auto *back = new watchlist::WatchListTabScreen();
     _nav = showInTabBar(back);
-    watchlist::StockListScreen *page = back->portfolioVC();
+    watchlist::StockListScreen *page = back->portfolioScreen();
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == 2; },
                                 qmtest::kWatchListWaitMs));

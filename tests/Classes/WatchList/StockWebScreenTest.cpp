@@ -19,7 +19,7 @@ constexpr int kLoadTimeoutMs = 30000;
 constexpr int kScriptTimeoutMs = 10000;
 const QString kLoginToken = QStringLiteral("tok-webpage");
 
-class CountingWebVC : public watchlist::StockWebScreen {
+class CountingWebScreen : public watchlist::StockWebScreen {
 public:
     int ended = 0;
 
@@ -47,9 +47,9 @@ protected:
         AppTest::TearDown();
     }
 
-    CountingWebVC *open(const QString &code)
+    CountingWebScreen *open(const QString &code)
     {
-        auto *page = new CountingWebVC();
+        auto *page = new CountingWebScreen();
         page->setStockCode(code);
         page->setTitle(QStringLiteral("青禾电气"));
         _window = std::make_unique<ui::Window>();
@@ -59,7 +59,7 @@ protected:
         return page;
     }
 
-    static QString text(CountingWebVC *page, const char *id)
+    static QString text(CountingWebScreen *page, const char *id)
     {
         std::optional<QVariant> result;
         page->webView()->evaluateJavaScript(
@@ -76,7 +76,7 @@ protected:
 TEST_F(StockWebScreenTest, LoggedInThePageOfTheCodeGetsTheTokenCookie)
 {
     core::storage::SettingsStore::setLoginToken(kLoginToken);
-    CountingWebVC *page = open(QStringLiteral("SH600000"));
+    CountingWebScreen *page = open(QStringLiteral("SH600000"));
     EXPECT_EQ(page->stockCode(), "SH600000");
     EXPECT_TRUE(watchlist::StockWebScreen::pageAddress("SH600000").endsWith("/site/stockDetails?stockId=SH600000"));
     EXPECT_EQ(text(page, "stock"), "SH600000");
@@ -90,7 +90,7 @@ TEST_F(StockWebScreenTest, LoggedInThePageOfTheCodeGetsTheTokenCookie)
 
 TEST_F(StockWebScreenTest, LoggedOutThePageGetsNoCookie)
 {
-    CountingWebVC *page = open(QStringLiteral("SZ000001"));
+    CountingWebScreen *page = open(QStringLiteral("SZ000001"));
     EXPECT_EQ(text(page, "stock"), "SZ000001");
     EXPECT_EQ(text(page, "cookie"), QString());
 }

@@ -73,7 +73,7 @@ protected:
         const int rows = loggedIn ? 2 : 0;
         EXPECT_TRUE(QTest::qWaitFor(
             [&] {
-                watchlist::StockListScreen *page = back->portfolioVC();
+                watchlist::StockListScreen *page = back->portfolioScreen();
                 if (rows == 0)
                     return page->addButton() && !page->addButton()->isHidden();
                 return page->sortCount() > 0 && page->tableView()->numberOfRowsInSection(0) == rows;
@@ -120,8 +120,8 @@ TEST_F(WatchListTabTest, TheToggleShowsTheStockHalfSelectedInTheAppsColours)
     EXPECT_EQ(stocks->titleColor(), QColor(36, 36, 36));
     EXPECT_EQ(themes->backgroundColor(), QColor(36, 36, 36));
     EXPECT_EQ(themes->titleColor(), QColor(Qt::white));
-    EXPECT_EQ(back->currentViewController(), back->portfolioVC());
-    EXPECT_EQ(back->portfolioVC()->view()->frame(), back->view()->bounds());
+    EXPECT_EQ(back->currentViewController(), back->portfolioScreen());
+    EXPECT_EQ(back->portfolioScreen()->view()->frame(), back->view()->bounds());
 }
 
 TEST_F(WatchListTabTest, ATapOnTheShownHalfDoesNothing)
@@ -130,7 +130,7 @@ TEST_F(WatchListTabTest, ATapOnTheShownHalfDoesNothing)
     gateway().clearLog();
     tap(back->segmentButton(watchlist::WatchListTabScreen::kStockTag));
     EXPECT_TRUE(back->isFinished());
-    EXPECT_EQ(back->currentViewController(), back->portfolioVC());
+    EXPECT_EQ(back->currentViewController(), back->portfolioScreen());
     ASSERT_TRUE(qmtest::settleHttp()); // a reload's list would have been answered
     EXPECT_TRUE(framesBeforeMarker().isEmpty()) << "no reload, no cancel";
 }
@@ -145,7 +145,7 @@ TEST_F(WatchListTabTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsTheTap)
     tap(themes);
     EXPECT_FALSE(back->isFinished());
     EXPECT_EQ(back->preSegmentButton(), themes) << "the selected button changes at the tap";
-    EXPECT_EQ(back->currentViewController(), back->portfolioVC()) << "the page changes at the end";
+    EXPECT_EQ(back->currentViewController(), back->portfolioScreen()) << "the page changes at the end";
     EXPECT_EQ(themes->backgroundColor(), QColor(90, 150, 255));
     EXPECT_EQ(stocks->backgroundColor(), QColor(36, 36, 36));
 
@@ -160,14 +160,14 @@ TEST_F(WatchListTabTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsTheTap)
     ui::Animation::setHoldsTransitions(false);
     EXPECT_TRUE(back->isFinished());
     EXPECT_EQ(back->currentViewController(), _themePage.data());
-    EXPECT_TRUE(back->portfolioVC()->view()->isHidden());
+    EXPECT_TRUE(back->portfolioScreen()->view()->isHidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().wsFrames().size() >= 2; }, qmtest::kWatchListWaitMs));
     EXPECT_EQ(gateway().wsFrames().mid(0, 2), (QStringList{"/cancel?qid=0", "/cancel?qid=24"}))
         << "the stock page leaves and ends its requests";
     qmtest::saveScreenshot(_window.get(), "watchlist_container_themes");
 
     tap(stocks);
-    EXPECT_EQ(back->currentViewController(), back->portfolioVC());
+    EXPECT_EQ(back->currentViewController(), back->portfolioScreen());
     back->rightButtonClick(nullptr);
     EXPECT_EQ(topName(), "stockSearch");
     EXPECT_TRUE(ui::hidesBottomBarWhenPushed(_nav->topViewController()));

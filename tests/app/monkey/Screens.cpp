@@ -77,7 +77,7 @@ bool monitorShows(ui::ViewController *screen)
     if (!stock || !stock->tabSection() || !stock->tabSection()->hasMonitor()
         || stock->tabSection()->selectedIndex() != stockdetail::StockTabSection::Monitor)
         return false;
-    auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->dynamicMonitorVC());
+    auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->eventMonitorScreen());
     return monitor && monitor->hasList(0) && stock->tableView()->numberOfRowsInSection(0) > 1;
 }
 

@@ -20,7 +20,7 @@ TEST_F(MarketDataSocketTest, ActivationFetchesTokenStoresItAndOpensTheSocket)
     QStringList log;
     capturedLog = &log;
     const QtMessageHandler previous = qInstallMessageHandler(captureLog);
-    QLoggingCategory::setFilterRules(QStringLiteral("quillmere.realtime.socket=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("qm.realtime.socket=true"));
     const auto restore = qScopeGuard([previous] {
         QLoggingCategory::setFilterRules(QString());
         qInstallMessageHandler(previous);

@@ -168,7 +168,7 @@ TEST_F(MarketDataSocketTest, ItsLogLinesAreOffUntilTheirCategoryIsSwitchedOn)
     lines = &captured;
     const QtMessageHandler previous = qInstallMessageHandler(
         [](QtMsgType, const QMessageLogContext &context, const QString &message) {
-            if (lines && QLatin1String(context.category) == QLatin1String("quillmere.realtime.socket"))
+            if (lines && QLatin1String(context.category) == QLatin1String("qm.realtime.socket"))
                 lines->append(message);
         });
     const auto restore = qScopeGuard([previous] {
@@ -185,13 +185,13 @@ TEST_F(MarketDataSocketTest, ItsLogLinesAreOffUntilTheirCategoryIsSwitchedOn)
     EXPECT_TRUE(captured.isEmpty()) << captured.join(u'|').toStdString();
 
     // Switched on, as QT_LOGGING_RULES would: the requests and each message are logged.
-    QLoggingCategory::setFilterRules(QStringLiteral("quillmere.realtime.socket=true"));
+    QLoggingCategory::setFilterRules(QStringLiteral("qm.realtime.socket=true"));
     ASSERT_TRUE(sendAndWait(QStringLiteral("/probe?qid=3")));
     EXPECT_TRUE(captured.contains(QStringLiteral("senddata:/probe?qid=3"))) << captured.join(u'|').toStdString();
     EXPECT_TRUE(captured.contains(QStringLiteral("qid 3"))) << captured.join(u'|').toStdString();
 
     // And off again.
-    QLoggingCategory::setFilterRules(QStringLiteral("quillmere.realtime.socket=false"));
+    QLoggingCategory::setFilterRules(QStringLiteral("qm.realtime.socket=false"));
     captured.clear();
     ASSERT_TRUE(sendAndWait(QStringLiteral("/probe?qid=3")));
     EXPECT_TRUE(captured.isEmpty()) << captured.join(u'|').toStdString();
