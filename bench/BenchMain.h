@@ -9,10 +9,12 @@
 
 namespace qmbench {
 
-inline int runWidgetBenchmarks(int argc, char **argv)
+// `Application` is QApplication or a subclass of it (one that times its own events, say).
+template <class Application = QApplication>
+int runWidgetBenchmarks(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    Application app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
@@ -24,4 +26,4 @@ inline int runWidgetBenchmarks(int argc, char **argv)
 } // namespace qmbench
 
 #define QM_WIDGET_BENCHMARK_MAIN() \
-    int main(int argc, char **argv) { return qmbench::runWidgetBenchmarks(argc, argv); }
+    int main(int argc, char **argv) { return qmbench::runWidgetBenchmarks<>(argc, argv); }

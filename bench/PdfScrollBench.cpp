@@ -26,6 +26,7 @@
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "bench/BenchMain.h"
 #include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/Gateway.h"
 
@@ -251,12 +252,5 @@ BENCHMARK(FiftyPageReport)->UseManualTime()->Iterations(1)->Repetitions(3)->Unit
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimedApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return qmbench::runWidgetBenchmarks<TimedApplication>(argc, argv);
 }

@@ -108,6 +108,19 @@ protected:
         return _count;
     }
 
+    // Pushes the influence screen of the made-up themes `first` and `second` (by their
+    // place among the concepts) on `nav`, as a headline's related themes open it.
+    QPointer<themes::HeadlineInfluenceScreen> pushInfluenceOfThemes(ui::NavigationController *nav, int first, int second)
+    {
+        QPointer<themes::HeadlineInfluenceScreen> influence = new themes::HeadlineInfluenceScreen();
+        influence->newsId = QStringLiteral("t00n0");
+        influence->powerType = core::baseui::HeadlinePowerType::RelatedThemes;
+        influence->dataSource = QJsonArray{gateway::InfluenceRoutes::quotedTheme(first),
+                                           gateway::InfluenceRoutes::quotedTheme(second)};
+        nav->pushViewController(influence, false);
+        return influence;
+    }
+
     QList<const gateway::Sector *> _concepts;
     reactive::Disposable _pushes;
     int _count = 0;
@@ -126,11 +139,7 @@ TEST_F(RequestOwnersScreenTest, TheInfluenceScreenLeavesTheThemePageItsQuotes)
     // The influence screen of two other themes asks 25 as it loads, before the page
     // disappears: the page no longer owns the id and leaves it alone.
     const QStringList influenceCodes{_concepts.at(2)->code, _concepts.at(3)->code};
-    QPointer<themes::HeadlineInfluenceScreen> influence = new themes::HeadlineInfluenceScreen();
-    influence->newsId = QStringLiteral("t00n0");
-    influence->powerType = core::baseui::HeadlinePowerType::RelatedThemes;
-    influence->dataSource = QJsonArray{gateway::InfluenceRoutes::quotedTheme(2), gateway::InfluenceRoutes::quotedTheme(3)};
-    nav->pushViewController(influence, false);
+    QPointer<themes::HeadlineInfluenceScreen> influence = pushInfluenceOfThemes(nav, 2, 3);
     const QString influenceQuotes = QStringLiteral("obj=%1,%2,").arg(influenceCodes.at(0), influenceCodes.at(1));
     EXPECT_TRUE(stands(25, influenceQuotes)) << gateway().wsFrames().join('\n').toStdString();
     countPushes(client().callBackPortfolioThemeAmong(core::realtime::MarketDataStore::anyOwner), influenceCodes);
@@ -159,11 +168,7 @@ TEST_F(RequestOwnersScreenTest, ThePageQuotesStillOnTheirWayAreNotTakenByTheInfl
     // The influence screen takes 25 as it loads; the gateway pushes the page's standing quotes
     // before it reads the new request, so they reach the client after the id changed owner.
     const QStringList influenceCodes{_concepts.at(2)->code, _concepts.at(3)->code};
-    QPointer<themes::HeadlineInfluenceScreen> influence = new themes::HeadlineInfluenceScreen();
-    influence->newsId = QStringLiteral("t00n0");
-    influence->powerType = core::baseui::HeadlinePowerType::RelatedThemes;
-    influence->dataSource = QJsonArray{gateway::InfluenceRoutes::quotedTheme(2), gateway::InfluenceRoutes::quotedTheme(3)};
-    nav->pushViewController(influence, false);
+    QPointer<themes::HeadlineInfluenceScreen> influence = pushInfluenceOfThemes(nav, 2, 3);
     ASSERT_EQ(client().ownerOf(core::realtime::MarketRequestId::HeadLineThemes), influence.data());
     gateway().tick();
     // The codes the influence screen holds quotes of each time an answer of id 25 has been

@@ -69,7 +69,6 @@ QString Walk::pressControl()
     const QString screen = _onShow.screenName();
     QList<QString> keys;
     QList<int> weights;
-    int total = 0;
     for (QWidget *control : controls) {
         QString title;
         if (auto *button = qobject_cast<ui::Button *>(control))
@@ -82,14 +81,8 @@ QString Walk::pressControl()
         const int weight = std::max(1, 16 >> std::min(4, _tries.value(key)));
         keys.append(key);
         weights.append(weight);
-        total += weight;
     }
-    int chosen = randomInt(0, total - 1);
-    qsizetype index = 0;
-    while (chosen >= weights.at(index)) {
-        chosen -= weights.at(index);
-        ++index;
-    }
+    const qsizetype index = pickIndex(weights);
     QWidget *control = controls.at(index);
     ++_tries[keys.at(index)];
     press(*_onShow.reachablePoint(control));
@@ -200,18 +193,11 @@ QString Walk::deepLink()
         return QStringLiteral("deep link: no stack");
     // The screens not opened yet first.
     QList<int> weights;
-    int total = 0;
     for (const DeepLink &link : deepLinks()) {
         const int weight = _reachedCases.contains(QString::fromLatin1(link.name)) ? 1 : 8;
         weights.append(weight);
-        total += weight;
     }
-    int chosen = randomInt(0, total - 1);
-    qsizetype index = 0;
-    while (chosen >= weights.at(index)) {
-        chosen -= weights.at(index);
-        ++index;
-    }
+    const qsizetype index = pickIndex(weights);
     const DeepLink &link = deepLinks().at(index);
     ++_deepLinksOpened[QString::fromLatin1(link.name)];
     ui::ViewController *screen = link.make(gateway());

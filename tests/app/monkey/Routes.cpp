@@ -200,18 +200,11 @@ QString Walk::followRoute()
     }
     // The screens not reached yet first.
     QList<int> weights;
-    int total = 0;
     for (const Route &route : std::as_const(all)) {
         const int weight = _reachedCases.contains(QString::fromLatin1(route.target)) ? 1 : 8;
         weights.append(weight);
-        total += weight;
     }
-    int chosen = randomInt(0, total - 1);
-    qsizetype index = 0;
-    while (chosen >= weights.at(index)) {
-        chosen -= weights.at(index);
-        ++index;
-    }
+    const qsizetype index = pickIndex(weights);
     const Route &route = all.at(index);
     const QString name = QStringLiteral("route to %1").arg(QString::fromLatin1(route.target));
     ++_routesTaken[QString::fromLatin1(route.target)];

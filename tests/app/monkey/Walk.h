@@ -105,6 +105,20 @@ private:
 
     int randomInt(int low, int high) { return std::uniform_int_distribution<int>(low, high)(_random); }
     QPointF randomPoint();
+    // A seeded index into `weights`, each index as likely as its weight (weights at least 1).
+    qsizetype pickIndex(const QList<int> &weights)
+    {
+        int total = 0;
+        for (int weight : weights)
+            total += weight;
+        int chosen = randomInt(0, total - 1);
+        qsizetype index = 0;
+        while (chosen >= weights.at(index)) {
+            chosen -= weights.at(index);
+            ++index;
+        }
+        return index;
+    }
     template <class T, size_t N>
     T pick(const std::array<Weighted<T>, N> &table)
     {
