@@ -64,7 +64,7 @@ reactive::Signal<core::models::InfluenceMap> HeadlineInfluenceViewModel::getThem
 void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)
 {
     constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::HeadLineThemes;
-    _themeCodes = codesOf(codes);
+    *_themeCodes = codesOf(codes);
     core::realtime::MarketDataStore::shareManager().sendRequest(
         id,
         QStringLiteral("/stkdata?obj=%1&field=ZhongWenJianCheng,ZhangFu,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
@@ -75,16 +75,12 @@ void HeadlineInfluenceViewModel::getRealThemeInfoWithCodes(const QString &codes)
 reactive::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewModel::getRealThemeSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::realtime::MarketDataStore::shareManager()
-        .callBackPortfolioTheme(_owner)
+    return core::realtime::ReplyCode::keepQuotesAmong(
+               core::realtime::MarketDataStore::shareManager().callBackPortfolioTheme(_owner), _themeCodes)
         .map([this, alive](const core::realtime::MarketReplyRecord &message) {
-            return alive.lock() ? core::realtime::ReplyCode::quotesAmong(message, _themeCodes) : message;
-        })
-        .filter([](const std::optional<core::realtime::MarketReplyRecord> &message) { return message.has_value(); })
-        .map([this, alive](const std::optional<core::realtime::MarketReplyRecord> &message) {
             if (!alive.lock())
                 return QuoteMap();
-            takeQuotes(message->data().RepDataStkData);
+            takeQuotes(message.data().RepDataStkData);
             return _codeToModelMap;
         });
 }
@@ -92,7 +88,7 @@ reactive::Signal<HeadlineInfluenceViewModel::QuoteMap> HeadlineInfluenceViewMode
 void HeadlineInfluenceViewModel::getRealStockInfoWithCodes(const QString &codes)
 {
     constexpr core::realtime::MarketRequestId id = core::realtime::MarketRequestId::HeadLineStocks;
-    _stockCodes = codesOf(codes);
+    *_stockCodes = codesOf(codes);
     const QString text = QStringLiteral("/stkdata?obj=%1&orderby=ZhangFu&desc=true&field=ZhongWenJianCheng,ZhangFu,"
                                         "ShiFouTingPai,ZhangDie,ZuiXinJia&&sub=1&mode=2&qid=%2")
                              .arg(codes, QString::number(core::realtime::qidValue(id)));
@@ -102,14 +98,10 @@ void HeadlineInfluenceViewModel::getRealStockInfoWithCodes(const QString &codes)
 reactive::Signal<QList<core::realtime::StockQuoteRecord>> HeadlineInfluenceViewModel::getRealStockInfoSignal()
 {
     const std::weak_ptr<bool> alive = _alive;
-    return core::realtime::MarketDataStore::shareManager()
-        .callBackPortfolio(_owner)
+    return core::realtime::ReplyCode::keepQuotesAmong(
+               core::realtime::MarketDataStore::shareManager().callBackPortfolio(_owner), _stockCodes)
         .map([this, alive](const core::realtime::MarketReplyRecord &message) {
-            return alive.lock() ? core::realtime::ReplyCode::quotesAmong(message, _stockCodes) : message;
-        })
-        .filter([](const std::optional<core::realtime::MarketReplyRecord> &message) { return message.has_value(); })
-        .map([this, alive](const std::optional<core::realtime::MarketReplyRecord> &message) {
-            const QList<core::realtime::StockQuoteRecord> &records = message->data().RepDataStkData;
+            const QList<core::realtime::StockQuoteRecord> &records = message.data().RepDataStkData;
             if (alive.lock())
                 takeQuotes(records);
             return records;

@@ -73,8 +73,8 @@ private:
     QPointer<QObject> _owner;
     QuoteMap _codeToModelMap;
     // The codes requests 25 and 0 last asked quotes of.
-    QStringList _themeCodes;
-    QStringList _stockCodes;
+    std::shared_ptr<QStringList> _themeCodes = std::make_shared<QStringList>();
+    std::shared_ptr<QStringList> _stockCodes = std::make_shared<QStringList>();
     core::models::InfluenceMap _codeToPowerMap;
     // Replies that arrive after the view model went away find this gone.
     std::shared_ptr<bool> _alive = std::make_shared<bool>(true);

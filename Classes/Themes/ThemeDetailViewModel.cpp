@@ -150,14 +150,7 @@ void ThemeDetailViewModel::getDetailInfoByCodes(const QStringList &codes, int ma
 
 reactive::Signal<core::realtime::MarketReplyRecord> ThemeDetailViewModel::getDetailInfoSignal(QObject *owner) const
 {
-    const std::shared_ptr<const QStringList> asked = _detailCodes;
-    return manager()
-        .callBackBlockStockDetail(owner)
-        .map([asked](const core::realtime::MarketReplyRecord &message) {
-            return core::realtime::ReplyCode::quotesAmong(message, *asked);
-        })
-        .filter([](const std::optional<core::realtime::MarketReplyRecord> &message) { return message.has_value(); })
-        .map([](const std::optional<core::realtime::MarketReplyRecord> &message) { return *message; });
+    return core::realtime::ReplyCode::keepQuotesAmong(manager().callBackBlockStockDetail(owner), _detailCodes);
 }
 
 void ThemeDetailViewModel::getKlineDataWithCode(const QString &eCode, QObject *owner) const

@@ -250,6 +250,10 @@ public:
     // The next request for `path` (any method) gets this reply, once: in one write, or
     // trickled `trickleBytes` at a time, one piece each `trickleIntervalMs` (0: each as
     // soon as the one before has left) with no Content-Length, the connection closed after it.
+    // kWholeReply sends the body in one write with its length; kWholeReplyWithoutLength, a
+    // piece larger than any body, in one write with none.
+    static constexpr int kWholeReply = 0;
+    static constexpr int kWholeReplyWithoutLength = 1 << 30;
     void setNextReply(const QString &path, int status, const QByteArray &contentType,
                       const QByteArray &body, int trickleBytes = 0, int trickleIntervalMs = 0);
     // The next WebSocket request for the market path `path` is answered with this

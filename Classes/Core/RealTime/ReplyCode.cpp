@@ -78,4 +78,13 @@ std::optional<MarketReplyRecord> ReplyCode::quotesAmong(const MarketReplyRecord 
     return filtered;
 }
 
+reactive::Signal<MarketReplyRecord> ReplyCode::keepQuotesAmong(reactive::Signal<MarketReplyRecord> replies,
+                                                              std::shared_ptr<const QStringList> asked)
+{
+    return std::move(replies)
+        .map([asked = std::move(asked)](const MarketReplyRecord &message) { return quotesAmong(message, *asked); })
+        .filter([](const std::optional<MarketReplyRecord> &message) { return message.has_value(); })
+        .map([](const std::optional<MarketReplyRecord> &message) { return *message; });
+}
+
 } // namespace core::realtime

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "Classes/Core/RealTime/MarketReplyRecord.h"
+#include "Platform/Reactive/Signal.h"
 
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 namespace core::realtime {
@@ -46,6 +48,10 @@ public:
     // (the list of another request on the same id); a reply without records passes.
     [[nodiscard]] static std::optional<MarketReplyRecord> quotesAmong(const MarketReplyRecord &message,
                                                                       const QStringList &asked);
+    // `replies` through quotesAmong() against the codes `asked` holds when each reply comes
+    // (its owner replaces them with each request), the replies it drops left out.
+    [[nodiscard]] static reactive::Signal<MarketReplyRecord> keepQuotesAmong(reactive::Signal<MarketReplyRecord> replies,
+                                                                             std::shared_ptr<const QStringList> asked);
 };
 
 } // namespace core::realtime

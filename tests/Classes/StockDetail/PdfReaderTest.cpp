@@ -170,21 +170,18 @@ TEST_F(PdfReaderTest, ADocumentPastItsByteBoundEndsInTheFailureStateHoweverItsBy
     const qint64 bound = stockdetail::DocumentReaderScreen::kMaxDownloadBytes;
     const QByteArray pastTheBound = pdfOfSize(bound + 1);
     ASSERT_EQ(pastTheBound.size(), bound + 1);
-    constexpr int kOneWrite = 0;
     constexpr int kTrickleBytes = 1024 * 1024;
     constexpr int kTrickleMs = 2;
-    // One piece larger than the document: all in one write, with no length declared.
-    constexpr int kOneUndeclaredWrite = 1 << 30;
     const struct {
         const char *name;
         QByteArray body;
         int trickleBytes;
         bool shown;
     } kCases[] = {
-        {"a byte past the bound, in one write", pastTheBound, kOneWrite, false},
-        {"a byte past the bound, in one write with no declared length", pastTheBound, kOneUndeclaredWrite, false},
+        {"a byte past the bound, in one write", pastTheBound, gateway::Gateway::kWholeReply, false},
+        {"a byte past the bound, in one write with no declared length", pastTheBound, gateway::Gateway::kWholeReplyWithoutLength, false},
         {"a byte past the bound, trickled", pastTheBound, kTrickleBytes, false},
-        {"at the bound, in one write", pdfOfSize(bound), kOneWrite, true},
+        {"at the bound, in one write", pdfOfSize(bound), gateway::Gateway::kWholeReply, true},
     };
     int n = 0;
     for (const auto &c : kCases) {

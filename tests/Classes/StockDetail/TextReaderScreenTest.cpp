@@ -145,7 +145,6 @@ QByteArray heavyTextFile(qint64 size)
 TEST_F(TextReaderScreenTest, ADownloadPastItsByteOrTimeBoundLeavesTitleSourceAndTime)
 {
     const QByteArray heavy = heavyTextFile(stockdetail::TextReaderScreen::kMaxFileBytes + 1);
-    constexpr int kOneWrite = 0;
     constexpr int kTrickleBytes = 512 * 1024;
     constexpr int kTrickleMs = 2;
     stockdetail::TextReaderScreen::setDownloadTimeBound(std::chrono::milliseconds(500));
@@ -158,7 +157,7 @@ TEST_F(TextReaderScreenTest, ADownloadPastItsByteOrTimeBoundLeavesTitleSourceAnd
         const char *name;
         int trickleBytes; // the heavy file's pace; -1: the endless body
     } kCases[] = {
-        {"past the byte bound, in one write", kOneWrite},
+        {"past the byte bound, in one write", gateway::Gateway::kWholeReply},
         {"past the byte bound, trickled", kTrickleBytes},
         {"endless and slow, past the time bound", -1},
     };

@@ -267,21 +267,18 @@ TEST_F(GatewayPictures, APicturePastItsByteBoundKeepsThePlaceholderHoweverItsByt
     const qint64 bound = ui::ImageView::kMaxPictureBytes;
     const QByteArray picture = pngOf(QSize(4, 3));
     const auto padded = [&](qint64 size) { return picture + QByteArray(size - picture.size(), '\0'); };
-    constexpr int kOneWrite = 0;
     constexpr int kTrickleBytes = 128 * 1024;
     constexpr int kTrickleMs = 2;
-    // One piece larger than the picture: all in one write, with no length declared.
-    constexpr int kOneUndeclaredWrite = 1 << 30;
     const struct {
         const char *name;
         qint64 size;
         int trickleBytes;
         bool shown;
     } kCases[] = {
-        {"a byte past the bound, in one write", bound + 1, kOneWrite, false},
-        {"a byte past the bound, in one write with no declared length", bound + 1, kOneUndeclaredWrite, false},
+        {"a byte past the bound, in one write", bound + 1, gateway::Gateway::kWholeReply, false},
+        {"a byte past the bound, in one write with no declared length", bound + 1, gateway::Gateway::kWholeReplyWithoutLength, false},
         {"a byte past the bound, trickled", bound + 1, kTrickleBytes, false},
-        {"at the bound, in one write", bound, kOneWrite, true},
+        {"at the bound, in one write", bound, gateway::Gateway::kWholeReply, true},
         {"at the bound, trickled", bound, kTrickleBytes, true},
     };
     int n = 0;

@@ -95,8 +95,6 @@ TEST_F(RequestDeliveryTest, RepliesPastTheBoundFailAndErrorsKeepACutBody)
     const qint64 bound = core::network::RequestQueue::kMaxReplyBytes;
     constexpr int kTrickleBytes = 256 * 1024;
     constexpr int kTrickleMs = 2;
-    // One piece larger than any reply: the whole reply in one write, with no length declared.
-    constexpr int kOneUndeclaredWrite = 1 << 30;
     // Trickling the longest reply must not meet the time-out on a loaded machine.
     queue().setTimeout(std::chrono::seconds(30));
     struct Case {
@@ -119,7 +117,7 @@ TEST_F(RequestDeliveryTest, RepliesPastTheBoundFailAndErrorsKeepACutBody)
     const qsizetype errorKeeps = core::network::RequestQueue::kMaxErrorBodyBytes;
     const Case cases[] = {
         {"a reply a byte past the bound, in one write", 200, tooLong, 0, tooLarge, 0},
-        {"a reply a byte past the bound, in one write with no declared length", 200, tooLong, kOneUndeclaredWrite,
+        {"a reply a byte past the bound, in one write with no declared length", 200, tooLong, gateway::Gateway::kWholeReplyWithoutLength,
          tooLarge, 0},
         {"a reply a byte past the bound, trickled", 200, tooLong, kTrickleBytes, tooLarge, 0},
         {"an error page past the bound, in one write", 500, tooLong, 0, tooLarge, 0},
