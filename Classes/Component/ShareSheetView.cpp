@@ -149,7 +149,8 @@ void ShareSheetView::build()
     _headerImage = new ui::ImageView(this);
     _headerImage->setImage(ui::Image::named(QStringLiteral("shareXHB")));
     _rulesButton = new ui::Button(this);
-    _rulesButton->setImage(ui::Image::named(QStringLiteral("shareWH")));
+    // Dark on the white sheet (the white one serves dark bars).
+    _rulesButton->setImage(ui::Image::named(QStringLiteral("shareWHDark")));
     _disposables += _rulesButton->clicks().subscribe(reactive::guard(this, [this](const reactive::Unit &) {
         showRules();
     }));

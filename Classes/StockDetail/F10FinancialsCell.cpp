@@ -7,6 +7,9 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace stockdetail {
 
 namespace {
@@ -165,6 +168,16 @@ void F10FinancialsCell::build()
         {QString::fromUtf16(xjllbOutlets().title), captions(xjllbOutlets()), &F10FinancialsCell::zjllbClick},
     };
     const qreal w = ui::Screen::width();
+    // The captions take two fifths of the width, or what the longest one needs ("现金及现金等价物
+    // 净增加额"); the two value columns share the rest, which holds their numbers with room.
+    const QFont captionFont = ui::Font::systemFontOfSize(f10::style::kSmallFontSize);
+    qreal captionWidth = w * 0.4 - f10::style::kMargin;
+    for (const Statement &statement : statements) {
+        for (const auto &row : statement.rows)
+            captionWidth = std::max(captionWidth, std::ceil(ui::Label::widthOfText(row.first, captionFont)));
+    }
+    const qreal valuesLeft = f10::style::kMargin + captionWidth;
+    const qreal valueWidth = (w - valuesLeft) / 2;
     qreal top = 0;
     int section = 0;
     for (const Statement &statement : statements) {
@@ -193,10 +206,10 @@ void F10FinancialsCell::build()
             const bool dateRow = caption == QLatin1String("报告期");
             const qreal height = dateRow ? f10::style::kFinanceDateRow : f10::style::kFinanceRow;
             auto *name = new ui::Label(this);
-            name->setFont(ui::Font::systemFontOfSize(f10::style::kSmallFontSize));
+            name->setFont(captionFont);
             name->setTextColor(f10::style::kGrey160);
             name->setText(caption);
-            name->setFrame(f10::style::kMargin, top, w * 0.4 - f10::style::kMargin, height);
+            name->setFrame(f10::style::kMargin, top, captionWidth, height);
             ui::Label **column1 = &(this->*outlets.first);
             ui::Label **column2 = &(this->*outlets.second);
             int column = 0;
@@ -205,8 +218,9 @@ void F10FinancialsCell::build()
                 value->setFont(ui::Font::systemFontOfSize(f10::style::kSmallFontSize));
                 value->setTextColor(dateRow ? f10::style::kGrey160 : f10::kWhite);
                 value->setTextAlignment(Qt::AlignRight);
+                value->setAdjustsFontSizeToFitWidth(true); // a long sum shrinks, never loses digits
                 value->setText(QStringLiteral("--"));
-                value->setFrame(w * (0.4 + 0.3 * column), top, w * 0.3 - f10::style::kMargin, height);
+                value->setFrame(valuesLeft + valueWidth * column, top, valueWidth - f10::style::kMargin, height);
                 *slot = value;
                 ++column;
             }

@@ -50,7 +50,8 @@ public:
         : _bar(bar)
         , _owner(owner)
     {
-        setClipsToBounds(true);
+        // It does not clip: the bar is a point taller than the slot, and its underline and
+        // marker lie on its last row.
         bar->setParent(this);
         bar->show();
     }

@@ -85,6 +85,8 @@ void InfluenceColumnsView::buildSubviews()
     }
     for (int i = 0; i < kCapitalLabels; ++i) {
         ui::Label *label = createLabelWithFont(core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
+        // A sum of many digits ("-33.24亿") shrinks to the axis' width rather than lose any.
+        label->setAdjustsFontSizeToFitWidth(true);
         label->setTag(kCapitalLabelTag + i);
         label->setFrame(0, _capitalRect.y() + i * _capitalRect.height() / 2 - 10, kChartLeft, kAxisLabelHeight);
         _capitalAxis.append(label);

@@ -56,7 +56,9 @@ LetterKeyboardView::LetterKeyboardView()
     _shiftButton->installEventFilter(this); // touch-down goes to shiftPressed
     _deleteButton = addFunctionKey(QStringLiteral("⌫"));
     _altButton = addFunctionKey(QStringLiteral("123"));
-    _earthButton = addFunctionKey(QStringLiteral("🌐"));
+    // A picture: no installed font has a globe.
+    _earthButton = addFunctionKey(QString());
+    _earthButton->setImage(ui::Image::named(QStringLiteral("keyboardGlobe")));
     _spaceButton = addFunctionKey(QStringLiteral("空格"));
     _returnButton = addFunctionKey(QStringLiteral("搜索"));
 

@@ -37,6 +37,7 @@ void Button::setTitle(const QString &title, State state)
     if (auto it = _titles.constFind(state); it != _titles.constEnd() && *it == title)
         return;
     _titles.insert(state, title);
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
@@ -59,6 +60,7 @@ QColor Button::titleColor(State state) const
 void Button::setImage(const Image &image, State state)
 {
     _images.insert(state, image);
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
@@ -81,30 +83,35 @@ Image Button::backgroundImage(State state) const
 void Button::setTitleFont(const QFont &font)
 {
     _titleFont = font;
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
 void Button::setContentEdgeInsets(const QMarginsF &insets)
 {
     _contentInsets = insets;
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
 void Button::setImageEdgeInsets(const QMarginsF &insets)
 {
     _imageInsets = insets;
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
 void Button::setTitleEdgeInsets(const QMarginsF &insets)
 {
     _titleInsets = insets;
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
 void Button::setContentHorizontalAlignment(Qt::Alignment alignment)
 {
     _horizontalAlignment = alignment & Qt::AlignHorizontal_Mask;
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
@@ -119,6 +126,7 @@ Button::SelectedLookHook &selectedLookHook()
 void Button::setSelected(bool selected)
 {
     _selected = selected;
+    setNeedsInkUpdate();
     setNeedsDisplay();
     if (const auto &hook = selectedLookHook())
         hook(*this, selected);
@@ -219,6 +227,22 @@ Button::Layout Button::layoutContent(const QRectF &bounds) const
     return layout;
 }
 
+QMarginsF Button::inkOverhang() const
+{
+    // The insets may put the image or the title partly outside the button; they show whole.
+    const QRectF bounds = QRectF(rect());
+    const Layout layout = layoutContent(bounds);
+    QRectF drawn;
+    if (!layout.image.isEmpty())
+        drawn = layout.image;
+    if (!layout.title.isEmpty() && !currentTitle().isEmpty())
+        drawn |= layout.title;
+    if (drawn.isEmpty())
+        return {};
+    return {qMax<qreal>(0, bounds.left() - drawn.left()), qMax<qreal>(0, bounds.top() - drawn.top()),
+            qMax<qreal>(0, drawn.right() - bounds.right()), qMax<qreal>(0, drawn.bottom() - bounds.bottom())};
+}
+
 void Button::paint(QPainter &painter)
 {
     const QRectF bounds = QRectF(rect());
@@ -271,8 +295,10 @@ void Button::mouseReleaseEvent(QMouseEvent *event)
 
 void Button::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange) {
+        setNeedsInkUpdate();
         setNeedsDisplay();
+    }
     View::changeEvent(event);
 }
 
@@ -281,6 +307,7 @@ void Button::setHighlighted(bool highlighted)
     if (_highlighted == highlighted)
         return;
     _highlighted = highlighted;
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 

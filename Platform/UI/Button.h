@@ -73,6 +73,7 @@ public:
 
 protected:
     void paint(QPainter &painter) override;
+    [[nodiscard]] QMarginsF inkOverhang() const override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -9,6 +9,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -266,8 +267,9 @@ void drawLine(QPainter &painter, const QRectF &lineRect, const Line &line, Qt::A
 }
 
 // Where a block's glyphs reach when painted in `area` (its own coordinates): the lines
-// centred vertically, each glyph up to a line height past its advances.
-QRect inkOf(const TextBlock &block, const QRect &area, Qt::Alignment alignment)
+// centred vertically, each glyph up to a line height past its advances; no further than
+// `reach` past the area, where the painting is cut.
+QRect inkOf(const TextBlock &block, const QRect &area, Qt::Alignment alignment, const QMargins &reach = {})
 {
     const qreal overhang = block.lineHeight;
     qreal y = (area.height() - block.height()) / 2;
@@ -281,7 +283,14 @@ QRect inkOf(const TextBlock &block, const QRect &area, Qt::Alignment alignment)
         ink |= QRectF(left - overhang, y - overhang, line.width + 2 * overhang, block.lineHeight + 2 * overhang);
         y += block.lineSpacing;
     }
-    return ink.toAlignedRect() & area;
+    return ink.toAlignedRect() & area.marginsAdded(reach);
+}
+
+// How far one line of `lineHeight` reaches past a frame `height` high, centred on it.
+QMarginsF lineOverhang(qreal lineHeight, qreal height)
+{
+    const qreal excess = (lineHeight - height) / 2;
+    return excess > 0 ? QMarginsF(0, excess, 0, excess) : QMarginsF();
 }
 
 } // namespace
@@ -340,9 +349,12 @@ void Label::setText(const QString &text)
     // Only the pixels the old and the new text can reach are painted again: a read-out
     // whose number changes repaints its glyphs, not the whole width of its label.
     const std::optional<QRect> before = _textRanges.isEmpty() ? inkRect() : std::nullopt;
+    const bool wasEmpty = _text.isEmpty();
     _text = text;
     _textRanges.clear();
     dropLayouts();
+    if (wasEmpty != _text.isEmpty() || _numberOfLines != 1)
+        setNeedsInkUpdate();
     const std::optional<QRect> after = before ? inkRect() : std::nullopt;
     if (before && after)
         setNeedsDisplayInRect(before->united(*after));
@@ -356,7 +368,19 @@ std::optional<QRect> Label::inkRect() const
     if (!isVisible() || (_alignment & Qt::AlignJustify))
         return std::nullopt;
     const TextBlock &block = layoutFor(width(), linesThatFit(height())).block;
-    return inkOf(block, rect(), _alignment);
+    return inkOf(block, rect(), _alignment, QMargins(0, inkOutsets().top(), 0, inkOutsets().bottom()));
+}
+
+QMarginsF Label::inkOverhang() const
+{
+    // A line taller than the label is drawn whole, centred on it, as on the phone; a text
+    // of more lines than fit is cut at the frame.
+    if (_text.isEmpty())
+        return {};
+    if (_numberOfLines == 1)
+        return lineOverhang(_lineHeight > 0 ? _lineHeight : QFontMetricsF(_font).height(), height());
+    const TextBlock &block = layoutFor(width(), linesThatFit(height())).block;
+    return block.lines.size() == 1 ? lineOverhang(block.lineHeight, height()) : QMarginsF();
 }
 
 void Label::setText(const QString &text, const QList<TextRange> &ranges)
@@ -364,6 +388,7 @@ void Label::setText(const QString &text, const QList<TextRange> &ranges)
     _text = text;
     _textRanges = ranges;
     dropLayouts();
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
@@ -374,6 +399,7 @@ void Label::setFont(const QFont &font)
         return;
     _font = font;
     dropLayouts();
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
@@ -399,6 +425,7 @@ void Label::setNumberOfLines(int lines)
         return;
     _numberOfLines = qMax(0, lines);
     dropLayouts();
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
@@ -406,6 +433,7 @@ void Label::setLineHeight(qreal height)
 {
     _lineHeight = qMax<qreal>(0, height);
     dropLayouts();
+    setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
@@ -491,7 +519,8 @@ void Label::paint(QPainter &painter)
         return;
     painter.setFont(block.font);
     painter.setPen(_textColor);
-    painter.setClipRect(area);
+    // Cut across at the frame; a line taller than the frame shows whole.
+    painter.setClipRect(area.adjusted(0, -inkOutsets().top(), 0, inkOutsets().bottom()));
     // The part of the window being painted: a repaint of a strip beside the text (a
     // line moving across the label) draws no glyphs that would all be clipped away.
     const QPaintEngine *engine = painter.paintEngine();
@@ -546,9 +575,9 @@ const DrawnLabel::Layout &DrawnLabel::layout() const
 {
     if (!_layout) {
         _layout = std::make_unique<Layout>();
-        const std::optional<qreal> fitScale =
-            _adjustsFontSizeToFitWidth ? std::optional(_minimumScaleFactor) : std::nullopt;
-        _layout->block = layoutText(_text, _font, _rect.width(), 1, Label::LineBreakMode::TruncateTail, 0, fitScale);
+        _layout->block = _adjustsFontSizeToFitWidth
+            ? layoutText(_text, _font, _rect.width(), 1, Label::LineBreakMode::TruncateTail, 0, _minimumScaleFactor)
+            : layoutText(_text, _font, _rect.width(), 1, Label::LineBreakMode::TruncateTail);
     }
     return *_layout;
 }
@@ -558,15 +587,42 @@ std::optional<QRect> DrawnLabel::inkRect() const
     // A holder not on screen paints nothing now; its next paint draws the label whole.
     if (!_holder->isVisible())
         return std::nullopt;
-    return inkOf(layout().block, QRect(QPoint(), _rect.size()), _alignment).translated(_rect.topLeft());
+    const QMarginsF over = overhang();
+    const QMargins reach(0, qCeil(over.top()), 0, qCeil(over.bottom()));
+    return inkOf(layout().block, QRect(QPoint(), _rect.size()), _alignment, reach).translated(_rect.topLeft());
+}
+
+QMarginsF DrawnLabel::overhang() const
+{
+    if (_text.isEmpty() || _rect.isEmpty())
+        return {};
+    if (_fontHeight < 0)
+        _fontHeight = QFontMetricsF(_font).height();
+    return lineOverhang(_fontHeight, _rect.height());
+}
+
+QMarginsF DrawnLabel::reachPast(const QSize &bounds) const
+{
+    const QMarginsF over = overhang();
+    if (over.isNull())
+        return {};
+    const QRectF ink = QRectF(_rect).marginsAdded(over);
+    return {qMax<qreal>(0, -ink.left()), qMax<qreal>(0, -ink.top()), qMax<qreal>(0, ink.right() - bounds.width()),
+            qMax<qreal>(0, ink.bottom() - bounds.height())};
 }
 
 template<typename Change>
 void DrawnLabel::changing(Change &&change)
 {
     const std::optional<QRect> before = inkRect();
+    const bool wasEmpty = _text.isEmpty();
+    const QFont font = _font;
     change();
     _layout.reset();
+    if (font != _font)
+        _fontHeight = -1;
+    if (wasEmpty != _text.isEmpty() || font != _font)
+        _holder->setNeedsInkUpdate();
     const std::optional<QRect> after = before ? inkRect() : std::nullopt;
     _holder->setNeedsDisplayInRect(before && after ? QRectF(before->united(*after)) : QRectF(_rect));
 }
@@ -637,7 +693,9 @@ void DrawnLabel::setFrame(const QRectF &frame)
     if (rect.width() != _rect.width())
         _layout.reset();
     _rect = rect;
-    _holder->setNeedsDisplayInRect(QRectF(before.united(_rect)));
+    _holder->setNeedsInkUpdate();
+    const QMarginsF over = overhang();
+    _holder->setNeedsDisplayInRect(QRectF(before.united(_rect)).marginsAdded(over));
 }
 
 void DrawnLabel::draw(QPainter &painter) const
@@ -659,7 +717,9 @@ void DrawnLabel::draw(QPainter &painter) const
     painter.setFont(block.font);
     painter.setPen(_textColor);
     const QRectF area(QPointF(), QSizeF(_rect.size()));
-    painter.setClipRect(area, Qt::IntersectClip);
+    // Cut across at the frame; a line taller than the frame shows whole.
+    const QMarginsF over = overhang();
+    painter.setClipRect(area.adjusted(0, -over.top(), 0, over.bottom()), Qt::IntersectClip);
     const qreal y = (area.height() - block.height()) / 2;
     drawLine(painter, QRectF(0, y, area.width(), block.lineHeight), block.lines.constFirst(), _alignment);
     painter.restore();

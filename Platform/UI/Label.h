@@ -68,15 +68,18 @@ public:
     // Height of the text wrapped at word boundaries within `width` (0 lines = no limit).
     [[nodiscard]] static qreal heightOfText(const QString &text, const QFont &font, qreal width,
                                             int numberOfLines = 0);
+protected:
+    void paint(QPainter &painter) override;
+    [[nodiscard]] QMarginsF inkOverhang() const override;
+
+private:
+    // Tests read what is painted through this class of the test support code.
+    friend class ViewInspector;
     // The lines as painted at the label's size (a truncated last line with its mark).
     [[nodiscard]] QStringList displayedLines() const;
     // The font they are painted in: the label's own, or a smaller size of it that fits.
     [[nodiscard]] QFont displayedFont() const;
 
-protected:
-    void paint(QPainter &painter) override;
-
-private:
     struct Layout;
     // maxLines < 0: the label's numberOfLines.
     [[nodiscard]] const Layout &layoutFor(qreal width, int maxLines = -1) const;
@@ -132,20 +135,27 @@ public:
     [[nodiscard]] qreal minimumScaleFactor() const { return _minimumScaleFactor; }
     void setMinimumScaleFactor(qreal factor);
 
+    // Draws the text in the holder's painter; nothing when the part being painted misses it.
+    void draw(QPainter &painter) const;
+
+private:
+    // Tests read what is painted through this class of the test support code.
+    friend class ViewInspector;
     // What draw() paints: the text, or its part before the truncation mark and the mark;
     // and the font it is painted in.
     [[nodiscard]] QString displayedText() const;
     [[nodiscard]] QFont displayedFont() const;
 
-    // Draws the text in the holder's painter; nothing when the part being painted misses it.
-    void draw(QPainter &painter) const;
-
-private:
     struct Layout;
     [[nodiscard]] const Layout &layout() const;
     // Where the text's glyphs can reach, in the holder's coordinates; none while the
     // holder is not shown.
     [[nodiscard]] std::optional<QRect> inkRect() const;
+    // How far the text reaches past the frame: a font taller than it draws whole.
+    [[nodiscard]] QMarginsF overhang() const;
+    // How far it reaches past a holder of `bounds`.
+    [[nodiscard]] QMarginsF reachPast(const QSize &bounds) const;
+    friend class View;
     // The holder paints again what `change` alters.
     template<typename Change> void changing(Change &&change);
 
@@ -159,6 +169,7 @@ private:
     bool _adjustsFontSizeToFitWidth = false;
     qreal _minimumScaleFactor = Label::kDefaultMinimumScaleFactor;
     mutable std::unique_ptr<Layout> _layout;
+    mutable qreal _fontHeight = -1; // of _font, measured on first use
 };
 
 } // namespace ui

@@ -50,7 +50,9 @@ ProgressHUD *ProgressHUD::showHUDAddedTo(QWidget *view)
     if (!view)
         return nullptr;
     auto *hud = new ProgressHUD(view);
-    hud->setFrame(0, 0, view->width(), view->height());
+    const auto *asView = qobject_cast<const View *>(view);
+    const QSize size = asView ? asView->size() : view->size();
+    hud->setFrame(0, 0, size.width(), size.height());
     hud->QWidget::show();
     hud->raise();
     hud->_spin->start();
@@ -139,8 +141,12 @@ void ProgressHUD::paint(QPainter &painter)
 bool ProgressHUD::eventFilter(QObject *watched, QEvent *event)
 {
     // The indicator covers its view whatever size the view takes.
-    if (watched == parentWidget() && event->type() == QEvent::Resize)
-        setFrame(0, 0, parentWidget()->width(), parentWidget()->height());
+    if (watched == parentWidget() && event->type() == QEvent::Resize) {
+        // A view's bounds, not its widget, which what it draws past them widens.
+        const auto *view = qobject_cast<const View *>(parentWidget());
+        const QSize size = view ? view->size() : parentWidget()->size();
+        setFrame(0, 0, size.width(), size.height());
+    }
     return View::eventFilter(watched, event);
 }
 

@@ -28,6 +28,7 @@ ScrollView::ScrollView(QWidget *parent)
     : View(parent)
 {
     TouchDispatcher::install();
+    setClipsToBounds(true); // the content shows only inside, as on the phone
 }
 
 ScrollView::~ScrollView()

@@ -35,7 +35,11 @@ QPointer<TouchDispatcher> &theInstance()
 QPointF pointIn(const GestureRecognizer *gesture, const QPointF &global)
 {
     const View *view = gesture->view();
-    return view ? view->mapFromGlobal(global) : QPointF();
+    if (!view)
+        return {};
+    // In the view's bounds, which start where its ink outsets end.
+    const QMargins outsets = view->inkOutsets();
+    return view->mapFromGlobal(global) - QPointF(outsets.left(), outsets.top());
 }
 
 // An enabled button between the touched widget and `top` keeps the tap for itself.

@@ -1,13 +1,16 @@
 #include "Platform/UI/View.h"
 
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Label.h"
 #include "Platform/UI/PixelRect.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/TransformEffect.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QChildEvent>
+#include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,6 +28,19 @@ namespace {
 // Points of cached layer kept past each side of a view: what a view draws across its
 // edges ends in the margin, so the view's own edge pixels blend as on the window.
 constexpr int kLayerMargin = 2;
+
+QMargins largerOf(const QMargins &a, const QMargins &b)
+{
+    return {qMax(a.left(), b.left()), qMax(a.top(), b.top()), qMax(a.right(), b.right()),
+            qMax(a.bottom(), b.bottom())};
+}
+
+// Whole pixels that hold a reach of `points` on each side.
+QMargins wholePixels(const QMarginsF &points)
+{
+    return {qMax(0, qCeil(points.left())), qMax(0, qCeil(points.top())), qMax(0, qCeil(points.right())),
+            qMax(0, qCeil(points.bottom()))};
+}
 
 } // namespace
 
@@ -60,9 +76,19 @@ View::~View() = default;
 
 QRectF View::frame() const
 {
-    if (geometry() != _appliedGeometry)
-        return QRectF(geometry()).translated(superviewOrigin()); // moved by plain QWidget calls
+    if (geometry() != _appliedGeometry) { // moved by plain QWidget calls
+        const View *parent = superview();
+        const QPoint shift = parent ? parent->inkOrigin() : QPoint();
+        return QRectF(geometry().marginsRemoved(_inkOutsets).translated(-shift)).translated(superviewOrigin());
+    }
     return _frame;
+}
+
+QSize View::size() const
+{
+    if (geometry() != _appliedGeometry)
+        return QWidget::size().shrunkBy(_inkOutsets);
+    return _boundsGeometry.size();
 }
 
 void View::setFrame(const QRectF &frame)
@@ -172,8 +198,68 @@ void View::setBorderColor(const QColor &color)
 
 void View::setClipsToBounds(bool clips)
 {
+    if (_clipsToBounds == clips)
+        return;
     _clipsToBounds = clips;
+    updateChildrenInk();
+    updateInkOutsets();
     updateMask();
+}
+
+QMargins View::ownInk() const
+{
+    QMargins ink = wholePixels(inkOverhang());
+    for (const DrawnLabel *label : _drawnLabels)
+        ink = largerOf(ink, wholePixels(label->reachPast(size())));
+    return ink;
+}
+
+void View::setNeedsInkUpdate()
+{
+    const QMargins own = ownInk();
+    if (own == _ownInk)
+        return;
+    _ownInk = own;
+    updateInkOutsets();
+}
+
+QMargins View::spillOf(const View *child) const
+{
+    // In this view's bounds coordinates, whatever the outsets of either are now.
+    const QRect extent = child->_boundsGeometry.marginsAdded(child->_inkOutsets);
+    const QSize bounds = size();
+    return {qMax(0, -extent.left()), qMax(0, -extent.top()), qMax(0, extent.x() + extent.width() - bounds.width()),
+            qMax(0, extent.y() + extent.height() - bounds.height())};
+}
+
+void View::childExtentChanged(const View *child)
+{
+    // The common case costs one comparison: nothing reaches out, and nothing did.
+    if (_clipsToBounds || isWindow() || (_childrenInk.isNull() && (child->isHidden() || spillOf(child).isNull())))
+        return;
+    updateChildrenInk();
+    updateInkOutsets();
+}
+
+void View::updateChildrenInk()
+{
+    QMargins ink;
+    if (!_clipsToBounds) {
+        for (QWidget *widget : subviews()) {
+            if (auto *child = qobject_cast<View *>(widget); child && !child->isHidden())
+                ink = largerOf(ink, spillOf(child));
+        }
+    }
+    _childrenInk = ink;
+}
+
+void View::updateInkOutsets()
+{
+    const QMargins outsets = inkOutsetsNow();
+    if (outsets == _inkOutsets)
+        return;
+    _inkOutsets = outsets;
+    placeWidget();
 }
 
 void View::setUserInteractionEnabled(bool enabled)
@@ -291,18 +377,18 @@ void View::paint(QPainter &) {}
 void View::setNeedsDisplay()
 {
     if (_layerCached)
-        _layerDirty = QRegion(rect());
+        _layerDirty = QRegion(rect().marginsAdded(_inkOutsets));
     update();
 }
 
 void View::setNeedsDisplayInRect(const QRectF &rect)
 {
-    const QRect area = rect.toAlignedRect() & this->rect();
+    const QRect area = rect.toAlignedRect() & this->rect().marginsAdded(_inkOutsets);
     if (area.isEmpty())
         return;
     if (_layerCached)
         _layerDirty += area;
-    update(area);
+    update(area.translated(inkOrigin()));
 }
 
 void View::setAntialiased(bool antialiased)
@@ -362,8 +448,11 @@ void View::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     if (alpha < 1)
         painter.setOpacity(alpha);
+    // paint() draws in bounds coordinates; the widget starts at the ink outsets' corner.
+    if (!_inkOutsets.isNull())
+        painter.translate(inkOrigin());
     if (_layerCached) {
-        drawLayer(painter, event->region());
+        drawLayer(painter, event->region().translated(-inkOrigin()));
         return;
     }
     paintContent(painter);
@@ -406,23 +495,25 @@ void View::drawLayer(QPainter &painter, const QRegion &region)
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (pixels.isEmpty())
         return;
+    // The layer reaches as far past the bounds as the view draws, and a little more.
+    const QMargins margin = largerOf(QMargins(kLayerMargin, kLayerMargin, kLayerMargin, kLayerMargin), _inkOutsets);
     // A view that covers itself with an opaque square background keeps an opaque layer:
     // what it draws then blends as it would straight onto the window, pixel for pixel.
     const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0;
     const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-    const QSize layerPixels = pixels + QSize(2 * kLayerMargin, 2 * kLayerMargin) * ratio;
+    const QSize layerPixels = pixels + QSize(margin.left() + margin.right(), margin.top() + margin.bottom()) * ratio;
     if (_layer.size() != layerPixels || _layer.devicePixelRatio() != ratio || _layer.format() != format) {
         _layer = QImage(layerPixels, format);
         _layer.setDevicePixelRatio(ratio);
-        _layerDirty = QRegion(rect());
+        _layerDirty = QRegion(rect().marginsAdded(_inkOutsets));
     }
     if (!_layerDirty.isEmpty()) {
         QPainter layer(&_layer);
-        layer.translate(kLayerMargin, kLayerMargin);
+        layer.translate(margin.left(), margin.top());
         // A layer drawn whole is drawn without a clip: a clip changes how the rasterizer
         // rounds the coverage of edges, and the layer must show what painting straight
         // onto the window would, pixel for pixel.
-        const QRect whole = rect();
+        const QRect whole = rect().marginsAdded(_inkOutsets);
         const bool partial = !QRegion(whole).subtracted(_layerDirty).isEmpty();
         if (partial)
             layer.setClipRegion(_layerDirty);
@@ -430,7 +521,7 @@ void View::drawLayer(QPainter &painter, const QRegion &region)
         if (partial)
             layer.fillRect(_layerDirty.boundingRect(), Qt::transparent);
         else
-            layer.fillRect(whole.adjusted(-kLayerMargin, -kLayerMargin, kLayerMargin, kLayerMargin), Qt::transparent);
+            layer.fillRect(rect().marginsAdded(margin), Qt::transparent);
         layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
         paintContent(layer);
         _layerDirty = QRegion();
@@ -439,7 +530,7 @@ void View::drawLayer(QPainter &painter, const QRegion &region)
     // would blend span by span (handed to Qt's thread pool for tall strips).
     for (const QRect &area : region) {
         painter.setClipRect(area);
-        const QPointF source = QPointF(area.topLeft() + QPoint(kLayerMargin, kLayerMargin)) * ratio;
+        const QPointF source = QPointF(area.topLeft() + QPoint(margin.left(), margin.top())) * ratio;
         painter.drawImage(QRectF(area), _layer, QRectF(source, QSizeF(area.size()) * ratio));
     }
 }
@@ -461,7 +552,7 @@ bool View::event(QEvent *event)
         _frame = frame(); // keep the frame across the move, in the new parent's coordinates
         break;
     case QEvent::ParentChange:
-        applyFrame();
+        applyFrame(true); // placed for the new parent's outsets, which it tells
         applyAlpha(effectiveAlpha()); // the new ancestors' alpha: what shows through, what is opaque
         break;
     case QEvent::ChildAdded:
@@ -472,10 +563,47 @@ bool View::event(QEvent *event)
         if (event->type() == QEvent::ChildPolished && effectiveAlpha() < 1)
             fadeForeignWidgets();
         break;
+    case QEvent::ChildRemoved:
+        if (!_childrenInk.isNull()) {
+            updateChildrenInk();
+            updateInkOutsets();
+        }
+        break;
+    case QEvent::ShowToParent:
+    case QEvent::HideToParent:
+        if (View *parent = superview())
+            parent->childExtentChanged(this);
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+        if (!_inkOutsets.isNull())
+            return mouseInBounds(static_cast<QMouseEvent *>(event));
+        break;
     default:
         break;
     }
     return QWidget::event(event);
+}
+
+bool View::mouseInBounds(QMouseEvent *event)
+{
+    const QPointF point = event->position() - QPointF(inkOrigin());
+    // Touches keep to the frame: a press on what the view draws past it goes to the view's
+    // parent, as one beside the view would.
+    const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+    if (press && !QRectF(rect()).contains(point)) {
+        event->ignore();
+        return false;
+    }
+    QMouseEvent moved(event->type(), point, event->scenePosition(), event->globalPosition(), event->button(),
+                      event->buttons(), event->modifiers(), event->pointingDevice());
+    moved.setTimestamp(event->timestamp());
+    moved.setAccepted(event->isAccepted());
+    const bool handled = QWidget::event(&moved);
+    event->setAccepted(moved.isAccepted());
+    return handled;
 }
 
 QPointF View::superviewOrigin() const
@@ -484,12 +612,60 @@ QPointF View::superviewOrigin() const
     return parent ? parent->boundsOrigin() : QPointF();
 }
 
-void View::applyFrame()
+void View::applyFrame(bool recomputeInk)
 {
     const QRectF shown = _presentationFrame.value_or(_frame).translated(-superviewOrigin());
-    _appliedGeometry = pixelRect(shown);
+    const QRect bounds = pixelRect(shown);
+    const bool resized = bounds.size() != _boundsGeometry.size();
+    _boundsGeometry = bounds;
+    if (resized || recomputeInk) {
+        // What the view and its children draw past the bounds depends on their size.
+        _ownInk = ownInk();
+        updateChildrenInk();
+        _inkOutsets = inkOutsetsNow();
+    }
+    const QSize widgetBefore = QWidget::size();
+    placeWidget();
+    if (resized && QWidget::size() == widgetBefore) {
+        // New bounds in an unchanged widget (what the view draws past them makes up the
+        // difference): what follows the view's size hears of it all the same.
+        QResizeEvent event(widgetBefore, widgetBefore);
+        QCoreApplication::sendEvent(this, &event);
+    }
+}
+
+QMargins View::inkOutsetsNow() const
+{
+    // A window is as large as it is, and a view that clips shows nothing past its bounds.
+    return isWindow() || _clipsToBounds ? QMargins() : largerOf(_ownInk, _childrenInk);
+}
+
+void View::placeWidget()
+{
+    View *parent = superview();
+    const QPoint shift = parent ? parent->inkOrigin() : QPoint();
+    _appliedGeometry = _boundsGeometry.marginsAdded(_inkOutsets).translated(shift);
     if (geometry() != _appliedGeometry)
         setGeometry(_appliedGeometry);
+    if (_placedOutsets != _inkOutsets) {
+        const QPoint moved = inkOrigin() - QPoint(_placedOutsets.left(), _placedOutsets.top());
+        _placedOutsets = _inkOutsets;
+        if (!moved.isNull()) {
+            for (QWidget *child : subviews()) {
+                auto *view = qobject_cast<View *>(child);
+                if (view && view->geometry() == view->_appliedGeometry)
+                    view->placeWidget();
+                else
+                    child->move(child->pos() + moved);
+            }
+        }
+        _layer = QImage(); // made again with the new margins on the next paint
+        updateMask();
+        updateOpaquePainting();
+        update();
+    }
+    if (parent)
+        parent->childExtentChanged(this);
 }
 
 void View::setPresentationFrame(const QRectF &frame)
@@ -567,7 +743,7 @@ void View::updateOpaquePainting()
     // Its square background covers the view whole, at full alpha: what lies below is hidden.
     // A transform draws the view elsewhere, and a fade lets the ground show through.
     const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0
-        && !graphicsEffect() && effectiveAlpha() >= 1;
+        && !graphicsEffect() && effectiveAlpha() >= 1 && _inkOutsets.isNull();
     if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
@@ -576,7 +752,7 @@ void View::updateMask()
 {
     if (_clipsToBounds && _cornerRadius > 0 && !size().isEmpty()) {
         QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), _cornerRadius, _cornerRadius);
+        path.addRoundedRect(QRectF(rect().translated(inkOrigin())), _cornerRadius, _cornerRadius);
         setMask(QRegion(path.toFillPolygon().toPolygon()));
     } else if (!mask().isEmpty()) {
         clearMask();
@@ -599,7 +775,11 @@ QRectF View::convertRect(const QRectF &rect, const QWidget *view) const
 {
     if (!view)
         return rect;
-    const QPointF offset = QPointF(mapTo(window(), QPoint(0, 0))) - QPointF(view->mapTo(view->window(), QPoint(0, 0)));
+    const auto corner = [](const QWidget *widget) {
+        const auto *asView = qobject_cast<const View *>(widget);
+        return QPointF(widget->mapTo(widget->window(), asView ? asView->inkOrigin() : QPoint()));
+    };
+    const QPointF offset = corner(this) - corner(view);
     return rect.translated(offset);
 }
 

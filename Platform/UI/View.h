@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QList>
 #include <QPointer>
+#include <QMargins>
 #include <QRectF>
 #include <QRegion>
 #include <QTransform>
@@ -13,6 +14,7 @@
 
 #include <optional>
 
+class QMouseEvent;
 class QPainter;
 
 namespace ui {
@@ -29,7 +31,15 @@ class ViewController;
 // on screen they are rounded to whole pixels, never below one pixel. Inside a
 // ScrollView a frame is in content coordinates.
 //
-// Unlike the phone platform, a child is always clipped to its parent's rectangle.
+// As on the phone platform, a view draws past its frame unless it or an ancestor clips
+// to its bounds (setClipsToBounds; scroll views, tables and grids clip): what a view's
+// own drawing reaches past its bounds (inkOverhang()) and what its children reach past
+// them, when it does not clip, widen its widget by "ink outsets" on each side. frame(),
+// bounds(), rect(), width(), height(), size(), layout and touches keep to the frame; the
+// painter of paint() has its origin at the bounds' corner, and mouse events come in
+// bounds coordinates. Code that maps a view's widget coordinates (QWidget::mapTo and
+// the like) maps the widget's corner, which lies inkOutsets() up and left of the
+// bounds' corner.
 //
 // Alpha is applied while painting: each view paints with the product of its own alpha
 // and its ancestors', so a fade costs no offscreen pass. Overlapping children of a
@@ -45,6 +55,14 @@ public:
     void setFrame(const QRectF &frame);
     void setFrame(qreal x, qreal y, qreal width, qreal height) { setFrame(QRectF(x, y, width, height)); }
     [[nodiscard]] QRectF bounds() const { return {QPointF(), frame().size()}; }
+    // The bounds as placed on screen, in whole pixels; these hide QWidget's, which
+    // measure the widget with its ink outsets (a QWidget pointer still reaches those).
+    [[nodiscard]] QRect rect() const { return {QPoint(), size()}; }
+    [[nodiscard]] QSize size() const;
+    [[nodiscard]] int width() const { return size().width(); }
+    [[nodiscard]] int height() const { return size().height(); }
+    // How far the widget reaches past the bounds on each side, in pixels.
+    [[nodiscard]] QMargins inkOutsets() const { return _inkOutsets; }
     [[nodiscard]] QPointF center() const { return frame().center(); }
     void setCenter(const QPointF &center);
 
@@ -78,9 +96,6 @@ public:
     void setTag(int tag) { _tag = tag; }
     // This view or the first descendant (depth first) with the tag.
     [[nodiscard]] View *viewWithTag(int tag);
-
-    // The labels this view draws in its own paint, in the order they were made.
-    [[nodiscard]] const QList<const DrawnLabel *> &drawnLabels() const { return _drawnLabels; }
 
     // Makes `view` a child, shown unless it was hidden on purpose, on top of the others.
     void addSubview(QWidget *view);
@@ -137,6 +152,11 @@ protected:
     virtual void paint(QPainter &painter);
     // Where the children's coordinate space starts: a scroll view's content offset.
     [[nodiscard]] virtual QPointF boundsOrigin() const { return {}; }
+    // How far the view's own drawing reaches past its bounds on each side, in points; none
+    // by default. A subclass whose drawing can reach out calls setNeedsInkUpdate() when
+    // what this returns may have changed; a resize asks again by itself.
+    [[nodiscard]] virtual QMarginsF inkOverhang() const { return {}; }
+    void setNeedsInkUpdate();
 
     // The product of this view's alpha (as shown, mid-animation) and its ancestors'.
     [[nodiscard]] qreal effectiveAlpha() const;
@@ -149,9 +169,14 @@ private:
     friend class Animation;
     friend class ScrollView;
     friend class ViewController;
+    // Tests read what a view draws (its drawn labels) through this class of the test
+    // support code; the product has no use for it.
+    friend class ViewInspector;
 
     [[nodiscard]] QPointF superviewOrigin() const;
-    void applyFrame();
+    // Places the widget for the frame shown; the ink outsets are measured again after a
+    // resize, or when `recomputeInk` asks.
+    void applyFrame(bool recomputeInk = false);
     void setPresentationFrame(const QRectF &frame);
     void clearPresentationFrame();
     void setPresentationAlpha(qreal alpha);
@@ -169,9 +194,30 @@ private:
     void updateOpaquePainting();
     void updateMask();
     void runLayout();
+    // Sets the widget's geometry from the bounds' place and the ink outsets; moves the
+    // children when the outsets' top-left corner moved, and tells the superview.
+    void placeWidget();
+    // The widget's top-left corner's offset from the bounds' corner, as the children's
+    // geometry and painting are placed.
+    [[nodiscard]] QPoint inkOrigin() const { return {_inkOutsets.left(), _inkOutsets.top()}; }
+    // How far `child`'s widget reaches past this view's bounds.
+    [[nodiscard]] QMargins spillOf(const View *child) const;
+    void childExtentChanged(const View *child);
+    void updateChildrenInk();
+    void updateInkOutsets();
+    [[nodiscard]] QMargins inkOutsetsNow() const;
+    // What the view's own drawing reaches past its bounds: its inkOverhang() and its drawn labels'.
+    [[nodiscard]] QMargins ownInk() const;
+    // Hands a mouse event on in bounds coordinates; a press past the bounds goes to the parent.
+    bool mouseInBounds(QMouseEvent *event);
 
     QRectF _frame;
     QRect _appliedGeometry;
+    QRect _boundsGeometry; // the frame in whole pixels, in the superview's bounds coordinates
+    QMargins _inkOutsets;
+    QMargins _ownInk;
+    QMargins _childrenInk;
+    QMargins _placedOutsets; // the outsets as the widget was last placed
     std::optional<QRectF> _presentationFrame;
     int _frameGeneration = 0;
     QColor _backgroundColor;

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "tests/support/ViewInspector.h"
 
 #include <QRect>
 #include <QRegularExpression>
@@ -66,13 +67,13 @@ inline QStringList elidedNumbers(QWidget *root)
     widgets.prepend(root);
     for (QWidget *widget : std::as_const(widgets)) {
         if (auto *label = qobject_cast<ui::Label *>(widget)) {
-            const QString drawn = label->displayedLines().join(QString());
+            const QString drawn = ui::ViewInspector::displayedLines(*label).join(QString());
             if (isNumberText(label->text()) && drawn.contains(mark) && onScreen(label, label->rect()))
                 out.append(describe(label->text(), drawn, label->parentWidget()));
         }
         if (auto *holder = qobject_cast<ui::View *>(widget)) {
-            for (const ui::DrawnLabel *drawnLabel : holder->drawnLabels()) {
-                const QString drawn = drawnLabel->displayedText();
+            for (const ui::DrawnLabel *drawnLabel : ui::ViewInspector::drawnLabels(*holder)) {
+                const QString drawn = ui::ViewInspector::displayedText(*drawnLabel);
                 if (isNumberText(drawnLabel->text()) && drawn.contains(mark)
                     && onScreen(holder, drawnLabel->frame().toAlignedRect()))
                     out.append(describe(drawnLabel->text(), drawn, holder));

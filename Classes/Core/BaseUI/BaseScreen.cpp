@@ -158,9 +158,10 @@ ui::BarButtonItem *BaseScreen::createBarItemWithTitle(const QString &title, cons
     ui::Button *button = createButton(isLeft, int(title.size()));
     button->setTitle(title);
     button->setTitleColor(color);
-    // The insets place a long title partly outside the 50-point button, and a view here
-    // cannot draw past its frame: widen the button until its title fits (the centred title
-    // moves half the added width, hence twice the overflow; views have whole-point sizes).
+    // The insets place a long title partly outside the 50-point button, where a title gives
+    // way to the content's width: widen the button until its title lies inside it (the
+    // centred title moves half the added width, hence twice the overflow; views have
+    // whole-point sizes). An image shows whole wherever its insets put it.
     const QRectF drawn = button->titleRect();
     const qreal overflow = isLeft ? -drawn.left() : drawn.right() - button->frame().width();
     if (overflow > 0)

@@ -1,5 +1,6 @@
 // The Hong Kong, US and global pages against the gateway: what they send and when,
 // their rows, tiles and "more" buttons, and the screens they open.
+#include "tests/support/ViewInspector.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Market/GlobalMarketScreen.h"
 #include "Classes/Market/HongKongMarketScreen.h"
@@ -73,7 +74,7 @@ protected:
     {
         QStringList texts;
         for (ui::Label *label : {cell->nameLabel(), cell->priceLabel(), cell->priceRateLabel()})
-            texts.append(label->displayedLines().join(QString()));
+            texts.append(ui::ViewInspector::displayedLines(*label).join(QString()));
         return texts;
     }
 

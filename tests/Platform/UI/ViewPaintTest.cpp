@@ -1,5 +1,6 @@
 // How views paint: only the dirty part, with the alpha of their ancestors, from a
 // cached layer under an overlay; and animation completions that die with their owner.
+#include "tests/support/ViewInspector.h"
 #include "tests/support/RealAnimations.h"
 
 #include "Platform/UI/Animation.h"
@@ -190,7 +191,7 @@ TEST_P(LabelPixels, ALabelDrawsItsTextWhereDrawTextWould)
         painter.setClipRect(QRect(QPoint(), area.size()));
         const qreal lineHeight = QFontMetricsF(label->font()).height();
         const QRectF line(0, (area.height() - lineHeight) / 2, area.width(), lineHeight);
-        painter.drawText(line, int(c.alignment) | Qt::AlignVCenter | Qt::TextSingleLine, label->displayedLines().first());
+        painter.drawText(line, int(c.alignment) | Qt::AlignVCenter | Qt::TextSingleLine, ui::ViewInspector::displayedLines(*label).first());
     }
     for (int paint = 0; paint < 2; ++paint) { // shaped at the first paint, kept for the second
         const QImage shot = window.grab().toImage().copy(area).convertToFormat(expected.format());
@@ -284,7 +285,7 @@ TEST(ButtonTitle, PaintsItsTitleWholeOrElidedAfterEveryChange)
         return image;
     };
     const auto shot = [&] {
-        return window.grab().toImage().copy(button->geometry()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        return window.grab().toImage().copy(button->frame().toRect()).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     };
     QFont larger = button->titleFont();
     larger.setPixelSize(20);
@@ -476,24 +477,24 @@ TEST(LabelFit, AWideNumberShrinksToItsWidthAndIsCutOnlyPastTheFloor)
         drawn.setMinimumScaleFactor(c.minimumScale);
         drawn.setText(number);
 
-        const QString shown = label->displayedLines().value(0);
-        const int size = label->displayedFont().pixelSize();
+        const QString shown = ui::ViewInspector::displayedLines(*label).value(0);
+        const int size = ui::ViewInspector::displayedFont(*label).pixelSize();
         EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << shown.toStdString();
         EXPECT_EQ(size < 18, c.shrinks) << size;
         EXPECT_GE(size, int(std::ceil(18 * c.minimumScale)));
-        EXPECT_TRUE(label->displayedFont().bold());
+        EXPECT_TRUE(ui::ViewInspector::displayedFont(*label).bold());
         if (!c.cut) {
             EXPECT_EQ(shown, number);
-            EXPECT_LE(ui::Label::widthOfText(shown, label->displayedFont()), c.width);
+            EXPECT_LE(ui::Label::widthOfText(shown, ui::ViewInspector::displayedFont(*label)), c.width);
         }
         if (c.shrinks && !c.cut) {
-            QFont larger = label->displayedFont();
+            QFont larger = ui::ViewInspector::displayedFont(*label);
             larger.setPixelSize(size + 1);
             EXPECT_GT(ui::Label::widthOfText(number, larger), c.width) << "the largest size that fits";
         }
-        EXPECT_EQ(drawn.displayedText(), shown);
-        EXPECT_EQ(drawn.displayedFont(), label->displayedFont());
-        EXPECT_EQ(holder.drawnLabels(), (QList<const ui::DrawnLabel *>{&drawn}));
+        EXPECT_EQ(ui::ViewInspector::displayedText(drawn), shown);
+        EXPECT_EQ(ui::ViewInspector::displayedFont(drawn), ui::ViewInspector::displayedFont(*label));
+        EXPECT_EQ(ui::ViewInspector::drawnLabels(holder), (QList<const ui::DrawnLabel *>{&drawn}));
     }
 }
 
@@ -520,7 +521,7 @@ TEST(LabelFit, AShrunkLabelPaintsAtItsFittedSize)
     for (const char *text : {"20109.1234", "7.12"}) {
         SCOPED_TRACE(text);
         label->setText(QString::fromLatin1(text));
-        const QFont font = label->displayedFont();
+        const QFont font = ui::ViewInspector::displayedFont(*label);
         EXPECT_EQ(font.pixelSize() < 18, QByteArray(text).size() > 4);
         const QRect area = label->geometry();
         QImage expected(area.size(), QImage::Format_ARGB32_Premultiplied);
