@@ -4,6 +4,7 @@
 // tapped on its first row or a control, popped, deleted, and its deletions run.
 // A crash, a sanitizer report or a Qt warning about a deleted object fails it.
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/FrameCuts.h"
 #include "tests/support/ShownTexts.h"
 
 #include "Classes/Account/FeedbackScreen.h"
@@ -11,6 +12,7 @@
 #include "Classes/Account/AccountTabScreen.h"
 #include "Classes/Account/SavedHeadlinesScreen.h"
 #include "Classes/Account/PositionScreen.h"
+#include "Classes/Account/RedEnvelopeView.h"
 #include "Classes/Alerts/MessageSettingsScreen.h"
 #include "Classes/Alerts/AlertSettingsScreen.h"
 #include "Classes/Alerts/EventMonitorScreen.h"
@@ -62,6 +64,8 @@
 #include "Classes/StockDetail/StockPagerScreen.h"
 #include "Classes/StockDetail/StockTabSection.h"
 #include "Classes/StockDetail/StockScreen.h"
+#include "Classes/StockDetail/F10FinancialsCell.h"
+#include "Classes/StockDetail/F10Tab.h"
 #include "Classes/StockDetail/TextReaderScreen.h"
 #include "Classes/Themes/HeadlineInfluenceScreen.h"
 #include "Classes/Themes/ThemeScreen.h"
@@ -221,6 +225,18 @@ QStringList numbersDrawnCut()
     return cut;
 }
 
+// What frames cut in every window on show that the phone shows whole, and characters
+// without glyphs.
+QStringList framesCut()
+{
+    QStringList cut;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            cut.append(qmtest::framesCutWhatThePhoneShows(window));
+    }
+    return cut;
+}
+
 // The button of a segment bar with this title.
 QWidget *segmentTitled(component::SegmentedBarView *bar, const QString &title)
 {
@@ -376,6 +392,8 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     ASSERT_TRUE(screen) << "a push took the screen away";
     const QStringList cut = numbersDrawnCut();
     EXPECT_TRUE(cut.isEmpty()) << "numbers drawn cut on the screen: " << cut.join("; ").toStdString();
+    const QStringList framed = framesCut();
+    EXPECT_TRUE(framed.isEmpty()) << "cut by frames on the screen:\n  " << framed.join("\n  ").toStdString();
     QWidget *target = c.control ? c.control(screen) : firstRow(screen);
     ASSERT_NE(target, nullptr) << "nothing to tap";
     ASSERT_TRUE(target->isVisible());
@@ -387,6 +405,9 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     const QStringList cutAfterTap = numbersDrawnCut();
     EXPECT_TRUE(cutAfterTap.isEmpty()) << "numbers drawn cut on what the tap opened: "
                                        << cutAfterTap.join("; ").toStdString();
+    const QStringList framedAfterTap = framesCut();
+    EXPECT_TRUE(framedAfterTap.isEmpty()) << "cut by frames on what the tap opened:\n  "
+                                          << framedAfterTap.join("\n  ").toStdString();
 
     close(stack, c.place);
     flushEvents();
@@ -489,6 +510,53 @@ const QList<ScreenCase> &allCases()
             };
         }
         {
+            // The F10 tab's financial statements; the tap brings the cash-flow captions into view.
+            ScreenCase *s = pushed("StockF10Financials", [](ScreenLifecycleTest &) {
+                return factory().makeStockDetail(kStockName, kStock);
+            });
+
+            const auto caption = [](ui::ViewController *screen) -> QWidget * {
+                for (auto *cell : screen->view()->findChildren<stockdetail::F10FinancialsCell *>()) {
+                    for (auto *label : cell->findChildren<ui::Label *>()) {
+                        if (cell->isVisible() && label->text().startsWith(QStringLiteral("现金及现金等价物")))
+                            return label;
+                    }
+                }
+                return nullptr;
+            };
+            s->ready = [caption](ui::ViewController *screen) {
+                // Once the screen shows, the F10 tab's statements page; they lie below the chart,
+                // and the table makes their row once it is in view.
+                if (!minuteChartDrawn(as<stockdetail::StockScreen>(screen)->chartContainerView()))
+                    return false;
+                stockdetail::StockTabSection *tabs = as<stockdetail::StockScreen>(screen)->tabSection();
+                if (tabs->selectedIndex() != 4) {
+                    tabs->selectTab(4);
+                    tabs->f10Tab().upDataTableView(2);
+                }
+                ui::TableView *table = as<stockdetail::StockScreen>(screen)->tableView();
+                table->setContentOffset(table->maximumContentOffset());
+                return caption(screen) != nullptr;
+            };
+            s->control = caption;
+        }
+        {
+            // The red envelope's popup over a screen; the tap gives it up.
+            ScreenCase *s = pushed("RedEnvelope", [](ScreenLifecycleTest &) { return new ui::ViewController(); });
+            s->drive = [](ScreenLifecycleTest &, ui::ViewController *screen) {
+                auto *popup = new account::RedEnvelopeView();
+                screen->view()->addSubview(popup);
+                popup->setFrame(screen->view()->bounds());
+            };
+            s->ready = [](ui::ViewController *screen) {
+                const auto popups = screen->view()->findChildren<account::RedEnvelopeView *>();
+                return !popups.isEmpty() && popups.first()->isVisible();
+            };
+            s->control = [](ui::ViewController *screen) -> QWidget * {
+                return screen->view()->findChildren<account::RedEnvelopeView *>().first()->abandonButton();
+            };
+        }
+        {
             ScreenCase *s = pushed("EventMonitor", [](ScreenLifecycleTest &) {
                 return factory().makeStockDetail(kStockName, kStock);
             });
@@ -540,6 +608,22 @@ const QList<ScreenCase> &allCases()
                 for (const char *digit : {"6", "0", "0"})
                     t.tap(pad->digitKey(QString::fromLatin1(digit)));
             };
+        {
+            // The letter keyboard, from the number pad's "ABC".
+            ScreenCase *s = pushed("StockSearchLetters", [](ScreenLifecycleTest &) { return factory().makeStockSearch(); });
+            s->drive = [](ScreenLifecycleTest &t, ui::ViewController *screen) {
+                watchlist::NumberPadView *pad = as<watchlist::StockSearchScreen>(screen)->numberPadView();
+                ASSERT_NE(pad, nullptr);
+                t.tap(pad->keyWithTag(watchlist::NumberPadView::kLettersTag));
+            };
+            s->ready = [](ui::ViewController *screen) {
+                watchlist::LetterKeyboardView *letters = as<watchlist::StockSearchScreen>(screen)->abcKeyBoard();
+                return letters && letters->isVisible();
+            };
+            s->control = [](ui::ViewController *screen) -> QWidget * {
+                return as<watchlist::StockSearchScreen>(screen)->abcKeyBoard()->shiftButton();
+            };
+        }
         pushed("ThemeSearch", [](ScreenLifecycleTest &) { return factory().makeThemeSearch(); });
         pushed("ThemeList", [](ScreenLifecycleTest &) { return factory().makeThemePage(); });
         {
