@@ -116,13 +116,13 @@ TEST_F(FrameCutScreens, TheBarButtonsImagesShowWholeWhereTheirInsetsPutThem)
             << "nothing of the picture shows past the button's frame";
         EXPECT_TRUE(cutsOf(window, QStringLiteral("button image")).isEmpty())
             << cutsOf(window, QStringLiteral("button image")).join("\n").toStdString();
-        // A tap on the picture's part outside the frame is not the button's.
+        // The frame takes the button's taps; the picture's part outside it does not.
         int taps = 0;
         const reactive::Disposable counting = button->clicks().subscribe([&](const reactive::Unit &) { ++taps; });
-        tapAt(QPointF(outside.center().x(), frame.center().y()));
-        flushEvents();
-        EXPECT_EQ(taps, 0);
         tapAt(frame.center());
+        flushEvents();
+        EXPECT_EQ(taps, 1);
+        tapAt(QPointF(outside.center().x(), frame.center().y()));
         flushEvents();
         EXPECT_EQ(taps, 1);
         counting.dispose();
