@@ -191,7 +191,8 @@ TEST(QuoteHeaderViewCases, GridPlacedAt375By667)
 {
     stockdetail::QuoteHeaderView head(kHeadFrame);
     // 0.48 x 375 = 180 wide on the right; columns of 160 / 3 points; rows 13 points.
-    const QRectF grid = head.highestPriceLabel()->parentWidget()->geometry();
+    // The grid's frame: its widget also holds what its labels draw past it.
+    const QRectF grid = qobject_cast<ui::View *>(head.highestPriceLabel()->parentWidget())->frame();
     EXPECT_EQ(grid, QRectF(195, 11, 180, 71));
     EXPECT_EQ(head.curPrice()->frame(), QRectF(0, 15, 195, 38));
     EXPECT_EQ(head.priceChange()->frame(), QRectF(0, 63, 195, 15));
