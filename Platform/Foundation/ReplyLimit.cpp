@@ -25,6 +25,7 @@ public:
     }
 
     [[nodiscard]] bool exceeded() const { return _exceeded; }
+    [[nodiscard]] bool pastTime() const { return _pastTime; }
 
     // Reads what the reply holds, as far as one byte past the bound.
     void readMore()
@@ -58,6 +59,12 @@ public:
         return _exceeded ? QByteArray() : std::exchange(_body, QByteArray());
     }
 
+    void stopForTime()
+    {
+        _pastTime = !_exceeded;
+        stop();
+    }
+
     void stop()
     {
         if (_exceeded)
@@ -80,6 +87,7 @@ private:
     qint64 _maxBytes;
     QByteArray _body;
     bool _exceeded = false;
+    bool _pastTime = false;
 };
 
 Limit *limitOf(const QNetworkReply *reply)
@@ -102,7 +110,7 @@ void ReplyLimit::apply(QNetworkReply *reply, qint64 maxBytes, std::chrono::milli
     if (maxTime > std::chrono::milliseconds::zero()) {
         auto *timer = new QTimer(limit);
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, limit, &Limit::stop);
+        QObject::connect(timer, &QTimer::timeout, limit, &Limit::stopForTime);
         QObject::connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
         timer->start(maxTime);
     }
@@ -112,6 +120,12 @@ bool ReplyLimit::exceeded(const QNetworkReply *reply)
 {
     const Limit *limit = limitOf(reply);
     return limit && limit->exceeded();
+}
+
+bool ReplyLimit::pastTimeBound(const QNetworkReply *reply)
+{
+    const Limit *limit = limitOf(reply);
+    return limit && limit->pastTime();
 }
 
 QByteArray ReplyLimit::takeBody(QNetworkReply *reply)

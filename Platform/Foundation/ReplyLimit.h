@@ -36,6 +36,9 @@ public:
                       std::chrono::milliseconds maxTime = std::chrono::milliseconds::zero());
     // Whether `reply` passed its bound (bytes or time).
     [[nodiscard]] static bool exceeded(const QNetworkReply *reply);
+    // Whether it was the time bound that `reply` passed first (false when it passed its bytes
+    // first, or none).
+    [[nodiscard]] static bool pastTimeBound(const QNetworkReply *reply);
     // The body read so far (all of it once the reply has finished), handed over: the
     // limit keeps nothing. Empty past the bound.
     [[nodiscard]] static QByteArray takeBody(QNetworkReply *reply);

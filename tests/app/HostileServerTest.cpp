@@ -184,7 +184,7 @@ protected:
         const QString &address, std::chrono::milliseconds checkTime = stockdetail::PdfCheckRun::kDeadline)
     {
         auto *reader = new stockdetail::DocumentReaderScreen();
-        reader->setTimeBounds(stockdetail::DocumentReaderScreen::kMaxDownloadTime, checkTime);
+        foundation::TestHooks::setTimeBound(foundation::TestHooks::kPdfCheckTime, checkTime);
         reader->loadRequestWithUrl(address);
         reader->setTitle(QStringLiteral("公告"));
         show(reader);

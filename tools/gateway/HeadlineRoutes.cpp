@@ -171,8 +171,13 @@ QJsonObject HeadlineRoutes::listPage(int page) const
     QJsonArray payload;
     if (_badDay)
         payload.append(QJsonObject{{QStringLiteral("_id"), QStringLiteral("notADay")}});
-    for (int d = (page - 1) * kDaysPerPage; page >= 1 && d < page * kDaysPerPage && d < _days.size(); ++d)
-        payload.append(_days.at(d));
+    const QString base = _gateway.baseUrl();
+    for (int d = (page - 1) * kDaysPerPage; page >= 1 && d < page * kDaysPerPage && d < _days.size(); ++d) {
+        QJsonArray day;
+        for (const QJsonValue value : _days.at(d))
+            day.append(HeadlineArticles::served(value.toObject(), base));
+        payload.append(day);
+    }
     const int total = _totalNum >= 0 ? _totalNum : headlineCount();
     return QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")},
                        {QStringLiteral("payload"), payload},
@@ -200,7 +205,7 @@ void HeadlineRoutes::install()
         const QJsonObject found = self->headline(request.path.mid(kOnePrefix.size()));
         if (found.isEmpty())
             return Reply::error(404, QStringLiteral("notFound"));
-        return Reply::envelope(found);
+        return Reply::envelope(HeadlineArticles::served(found, self->_gateway.baseUrl()));
     }));
     const auto collect = [self](QChar sign) {
         return [self, sign](const Request &request) {

@@ -31,7 +31,8 @@ public:
 
     explicit HeadlineRoutes(Gateway &gateway);
 
-    // Every day, day 0 (the market day) first; each a list of headline objects.
+    // Every day, day 0 (the market day) first; each a list of headline objects as kept,
+    // before HeadlineArticles::served().
     [[nodiscard]] const QList<QJsonArray> &days() const { return _days; }
     [[nodiscard]] int headlineCount() const;
     // The headline of that id (empty when unknown).

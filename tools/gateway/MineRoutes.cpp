@@ -1,6 +1,7 @@
 #include "tools/gateway/MineRoutes.h"
 
 #include "tools/gateway/Gateway.h"
+#include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
 #include "tools/gateway/HttpStatus.h"
 
@@ -43,14 +44,14 @@ void installMineRoutes(Gateway &gateway)
             for (const QJsonArray &day : headlines.days()) {
                 for (const QJsonValue value : day) {
                     if (list.size() < kSeededCount)
-                        list.append(value);
+                        list.append(HeadlineArticles::served(value.toObject(), g->baseUrl()));
                 }
             }
         } else {
             for (const QString &id : savedIds(log)) {
                 const QJsonObject found = headlines.headline(id);
                 if (!found.isEmpty())
-                    list.append(found);
+                    list.append(HeadlineArticles::served(found, g->baseUrl()));
             }
         }
         Reply reply;
