@@ -34,7 +34,8 @@ const QString kShownDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
 std::chrono::milliseconds idleTimeBound()
 {
-    return foundation::TestHooks::timeBound(foundation::TestHooks::kTextFileIdleTime, std::chrono::milliseconds(st::kTextDownloadTimeoutMs));
+    return foundation::TestHooks::timeBound(foundation::TestHooks::kTextFileIdleTime,
+                                            std::chrono::milliseconds(st::kTextDownloadTimeoutMs));
 }
 
 std::chrono::milliseconds downloadTimeBound()

@@ -149,13 +149,17 @@ TEST_F(TextReaderScreenTest, ADownloadPastItsByteOrTimeBoundLeavesTitleSourceAnd
     const QByteArray heavy = heavyTextFile(stockdetail::TextReaderScreen::kMaxFileBytes + 1);
     constexpr int kTrickleBytes = 512 * 1024;
     constexpr int kTrickleMs = 2;
+    constexpr int kSlowChunkBytes = 1000;
+    constexpr int kSlowChunkMs = 20;
+    // All that the slow body sends while this test waits stays far below the byte bound.
+    static_assert(qint64(kLoadTimeoutMs) / kSlowChunkMs * kSlowChunkBytes < stockdetail::TextReaderScreen::kMaxFileBytes / 4);
     gateway::HostileBody endlessAndSlow;
     endlessAndSlow.contentType = "application/octet-stream";
-    endlessAndSlow.chunkBytes = 1000;
-    endlessAndSlow.chunkIntervalMs = 20;
+    endlessAndSlow.chunkBytes = kSlowChunkBytes;
+    endlessAndSlow.chunkIntervalMs = kSlowChunkMs;
     gateway().setHostileBody(QStringLiteral("/txt/news/endless/"), endlessAndSlow);
-    static_assert(kLoadTimeoutMs / 20 * 1000 < stockdetail::TextReaderScreen::kMaxFileBytes / 4);
-    const QString pastBytes = QStringLiteral("text file given up: over %1 bytes").arg(stockdetail::TextReaderScreen::kMaxFileBytes);
+    const QString pastBytes =
+        QStringLiteral("text file given up: over %1 bytes").arg(stockdetail::TextReaderScreen::kMaxFileBytes);
     const struct {
         const char *name;
         int trickleBytes; // the heavy file's pace; -1: the endless body

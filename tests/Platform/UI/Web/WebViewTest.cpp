@@ -263,7 +263,8 @@ TEST_F(WebViewTest, pageWithoutABackgroundDrawsOnWhiteAfterTheViewsOwnColour)
     EXPECT_EQ(before.ground, darkBlue);
     EXPECT_EQ(before.inkPixels, 0);
 
-    view.setHtml(QStringLiteral("<p style='font-size:30px;margin-right:40px'>青禾 MM</p><div style='height:5000px'></div><p>end</p>"));
+    view.setHtml(QStringLiteral("<p style='font-size:30px;margin-right:40px'>青禾 MM</p>"
+                                "<div style='height:5000px'></div><p>end</p>"));
     const QRect rightEdge(view.width() - 16, 0, 16, view.height());
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
