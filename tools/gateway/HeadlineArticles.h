@@ -11,9 +11,9 @@ class Gateway;
 // The article side of the made-up headlines, applied to each record as it is built:
 //   - "content" names the headline's stocks and their six-digit codes (twice each), and
 //     carries a picture whose address holds the first code; a headline without stocks
-//     gets a body naming none. Records are kept with the picture's address relative;
-//     served() makes it absolute on the gateway's image host, as the app loads the body
-//     with no base address;
+//     gets a body naming none. The picture's address is absolute on the gateway's image
+//     host once the gateway listens (served()), as the app loads the body with no base
+//     address;
 //   - "author" on every record; every sixth record (index 4 of a day, 10, ...) has no
 //     "smallImgKey";
 //   - the record markupHeadlineId() holds "<", "&" and both quotes in its title, source

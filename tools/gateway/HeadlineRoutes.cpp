@@ -147,6 +147,14 @@ void HeadlineRoutes::dateFrom(const QDate &marketDay)
     }
 }
 
+void HeadlineRoutes::addressPictures(const QString &baseUrl)
+{
+    for (QJsonArray &day : _days) {
+        for (int i = 0; i < int(day.size()); ++i)
+            day[i] = HeadlineArticles::served(day.at(i).toObject(), baseUrl);
+    }
+}
+
 QJsonObject HeadlineRoutes::headline(const QString &id) const
 {
     for (const QJsonArray &day : _days) {
@@ -171,13 +179,8 @@ QJsonObject HeadlineRoutes::listPage(int page) const
     QJsonArray payload;
     if (_badDay)
         payload.append(QJsonObject{{QStringLiteral("_id"), QStringLiteral("notADay")}});
-    const QString base = _gateway.baseUrl();
-    for (int d = (page - 1) * kDaysPerPage; page >= 1 && d < page * kDaysPerPage && d < _days.size(); ++d) {
-        QJsonArray day;
-        for (const QJsonValue value : _days.at(d))
-            day.append(HeadlineArticles::served(value.toObject(), base));
-        payload.append(day);
-    }
+    for (int d = (page - 1) * kDaysPerPage; page >= 1 && d < page * kDaysPerPage && d < _days.size(); ++d)
+        payload.append(_days.at(d));
     const int total = _totalNum >= 0 ? _totalNum : headlineCount();
     return QJsonObject{{QStringLiteral("message"), QStringLiteral("ok")},
                        {QStringLiteral("payload"), payload},
@@ -205,7 +208,7 @@ void HeadlineRoutes::install()
         const QJsonObject found = self->headline(request.path.mid(kOnePrefix.size()));
         if (found.isEmpty())
             return Reply::error(404, QStringLiteral("notFound"));
-        return Reply::envelope(HeadlineArticles::served(found, self->_gateway.baseUrl()));
+        return Reply::envelope(found);
     }));
     const auto collect = [self](QChar sign) {
         return [self, sign](const Request &request) {

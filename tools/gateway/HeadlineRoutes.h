@@ -31,12 +31,14 @@ public:
 
     explicit HeadlineRoutes(Gateway &gateway);
 
-    // Every day, day 0 (the market day) first; each a list of headline objects as kept,
-    // before HeadlineArticles::served().
+    // Every day, day 0 (the market day) first; each a list of headline objects.
     [[nodiscard]] const QList<QJsonArray> &days() const { return _days; }
     [[nodiscard]] int headlineCount() const;
     // The headline of that id (empty when unknown).
     [[nodiscard]] QJsonObject headline(const QString &id) const;
+    // Puts the pictures of the bodies on the image host of the gateway at `baseUrl`
+    // (HeadlineArticles::served); the gateway calls it once it listens.
+    void addressPictures(const QString &baseUrl);
     // The influence record of an id, or an empty object when it has none.
     [[nodiscard]] QJsonObject effectOf(const QString &id) const;
     // The "nid"s posted so far: "+id" added, "-id" removed.

@@ -1,7 +1,6 @@
 #include "tools/gateway/MineRoutes.h"
 
 #include "tools/gateway/Gateway.h"
-#include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
 #include "tools/gateway/HttpStatus.h"
 
@@ -44,14 +43,14 @@ void installMineRoutes(Gateway &gateway)
             for (const QJsonArray &day : headlines.days()) {
                 for (const QJsonValue value : day) {
                     if (list.size() < kSeededCount)
-                        list.append(HeadlineArticles::served(value.toObject(), g->baseUrl()));
+                        list.append(value);
                 }
             }
         } else {
             for (const QString &id : savedIds(log)) {
                 const QJsonObject found = headlines.headline(id);
                 if (!found.isEmpty())
-                    list.append(HeadlineArticles::served(found, g->baseUrl()));
+                    list.append(found);
             }
         }
         Reply reply;

@@ -1,7 +1,6 @@
 #include "tools/gateway/ThemeDetailRoutes.h"
 
 #include "tools/gateway/Gateway.h"
-#include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
 #include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/MarketCalendar.h"
@@ -82,7 +81,7 @@ ThemeDetailRoutes::ThemeDetailRoutes(Gateway &gateway)
                 }
                 const qsizetype first = all.isEmpty() ? 0 : qsizetype(hashOf(theme, 0) % quint32(all.size()));
                 for (qsizetype i = 0; i < std::min<qsizetype>(kDrivenCount, all.size()); ++i)
-                    payload.append(HeadlineArticles::served(all.at((first + i) % all.size()), _gateway.baseUrl()));
+                    payload.append(all.at((first + i) % all.size()));
             }
         }
         return Reply::envelope(payload);

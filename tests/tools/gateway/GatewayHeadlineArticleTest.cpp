@@ -22,7 +22,7 @@ protected:
         QList<QJsonObject> all;
         for (const QJsonArray &day : gateway().headlines().days()) {
             for (const QJsonValue &value : day)
-                all.append(gateway::HeadlineArticles::served(value.toObject(), gateway().baseUrl()));
+                all.append(value.toObject());
         }
         return all;
     }
