@@ -92,10 +92,10 @@ TEST_F(PdfPagesViewTest, TheFirstDocumentsAnswerWaitingInTheQueueIsDroppedForThe
          [&](PdfPagesView &pdf) {
              const QSet<QString> before = stockdetail_test::threadIds();
              pdf.setDocument(QByteArray("%PDF-1.4 not a document"), checkOf(firstSize, 1, 5));
-             // Its worker's thread ends once it has answered.
+             // Its worker's thread ends once it has answered (it may have ended already: the
+             // thread is there from when the view makes the worker until then).
              const QSet<QString> started = stockdetail_test::threadIds() - before;
-             return !started.isEmpty()
-                 && spinUntil([&] { return !stockdetail_test::threadIds().intersects(started); });
+             return spinUntil([&] { return !stockdetail_test::threadIds().intersects(started); });
          }},
     };
     for (const Case &c : cases) {
