@@ -131,8 +131,9 @@ TEST_F(RequestDeliveryTest, RepliesPastTheBoundFailAndErrorsKeepACutBody)
         ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
         ASSERT_EQ(recorder.errors.size(), 1);
         EXPECT_EQ(recorder.errors.first().code, c.wantCode);
-        if (c.wantCode == tooLarge)
+        if (c.wantCode == tooLarge) {
             EXPECT_EQ(recorder.errors.first().message, QStringLiteral("The server's reply is too large."));
+        }
         EXPECT_EQ(recorder.errors.first().userInfo.value("body").toString().size(), c.wantBodySize);
     }
     tooLong.clear();
