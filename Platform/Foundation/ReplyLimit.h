@@ -16,8 +16,9 @@ namespace foundation {
 //
 // - The body is read as it arrives, on each readyRead, into the limit's own buffer,
 //   and counted there; the owner takes it with takeBody() instead of reading the reply.
-// - The reply's read buffer is kReadBufferBytes: when the app has not taken the bytes,
-//   Qt's network thread stops reading the socket and the sender waits.
+// - The reply's read buffer is kReadBufferBytes, for every verb and after each redirect:
+//   when the app has not taken the bytes, Qt's network thread stops reading the socket and
+//   the sender waits, however long the main thread is busy.
 // - A reply whose declared length or whose bytes pass `maxBytes`, or that is still
 //   running `maxTime` after the call (zero: no time bound beyond the request's own), is
 //   marked at once, its bytes dropped and the reply aborted: it counts as past its bound
