@@ -10,9 +10,9 @@ namespace qmtest {
 
 // A plain HTTP server on a thread of its own, so that it keeps sending while the test's main
 // thread is busy (the gateway runs on the main thread and would stall with it). A request for
-// kBodyPath gets 200 and `bodyBytes` bytes of 'x' with no declared length, sent as fast as the
-// client takes them, the connection closed after; a request for kRedirectPath gets a 307 to
-// kBodyPath on the same connection first. Any method, any request body.
+// kRedirectPath gets a 307 to kBodyPath on the same connection; any other (kBodyPath) gets 200
+// and `bodyBytes` bytes of 'x' with no declared length, sent as fast as the client takes them,
+// the connection closed after. Any method, any request body.
 class FloodServer {
 public:
     static constexpr char kBodyPath[] = "/flood";
