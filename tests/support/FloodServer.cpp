@@ -4,8 +4,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
-#include <memory>
-
 namespace qmtest {
 
 namespace {
@@ -14,7 +12,8 @@ constexpr qint64 kChunkBytes = 1024 * 1024;
 // What is kept waiting in the socket's own buffer: enough that the system never runs dry.
 constexpr qint64 kPendingBytes = 8 * kChunkBytes;
 constexpr char kHead[] = "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n";
-constexpr char kRedirectHead[] = "HTTP/1.1 307 Temporary Redirect\r\nLocation: /flood\r\nContent-Length: 0\r\n\r\n";
+const QByteArray kRedirectHead = QByteArrayLiteral("HTTP/1.1 307 Temporary Redirect\r\nLocation: ")
+    + FloodServer::kBodyPath + QByteArrayLiteral("\r\nContent-Length: 0\r\n\r\n");
 
 // One connection: reads requests until one asks for the body, then sends it.
 class Connection : public QObject {
