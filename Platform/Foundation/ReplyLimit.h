@@ -23,7 +23,8 @@ namespace foundation {
 //   running `maxTime` after the call (zero: no time bound beyond the request's own), is
 //   marked at once, its bytes dropped and the reply aborted: it counts as past its bound
 //   even when it had already finished. What is held for one reply never passes its bound
-//   by more than one read.
+//   by more than one read: at most the read buffer, save the last read once the server has
+//   closed, which Qt makes whole of what the system still holds for the socket.
 //
 // apply() comes right after the request is made, before its owner connects to it; the
 // owner asks exceeded() first when the reply finishes. Main thread only.
