@@ -296,8 +296,7 @@ FiveDayDrawing FiveDayChartView::computeDrawing() const
         mean.points.append(QPointF(x, std::trunc(A / 2 - (m - reference) * d.heightPerPrice)));
         if (d.maxVolume > 0) {
             const qreal top = std::trunc(bottom - double(core::baseui::getLongLongAtIndex(row, 5)) * barFactor);
-            const qreal barX = pixelCentre(x);
-            d.volumeBars.append(ChartSegment{QLineF(barX, bottom, barX, top),
+            d.volumeBars.append(ChartSegment{QLineF(x, bottom, x, top),
                                              close >= open ? quotecharts::style::kRise : quotecharts::style::kVolumeFall,
                                              quotecharts::style::kLineWidth, 0});
         }
@@ -388,7 +387,7 @@ QList<ChartSegment> FiveDayChartView::volumeShapes(const QRectF &rect, qint64 mx
     const qreal bottom = rect.y() + rect.height();
     for (int i = 0; i < datas.size(); ++i) {
         const Row &row = datas.at(i);
-        const qreal x = pixelCentre(rect.x() + i * pitch);
+        const qreal x = rect.x() + i * pitch;
         const qreal top = bottom - double(core::baseui::getLongLongAtIndex(row, 5)) * rect.height() / double(mx);
         const bool rising = core::baseui::getDoubleAtIndex(row, 4) >= core::baseui::getDoubleAtIndex(row, 1);
         bars.append(ChartSegment{QLineF(x, bottom, x, top),

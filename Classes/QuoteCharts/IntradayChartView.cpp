@@ -358,7 +358,9 @@ IntradayDrawing IntradayChartView::computeDrawing() const
                 if (core::baseui::getLongLongAtIndex(before, 2) != 0)
                     reference = core::baseui::getDoubleAtIndex(before, 1);
             }
-            const qreal bx = pixelCentre(vx + 1 + k * q);
+            // Not on pixel middles: a pitch a hair over a point would leave an empty pixel
+            // column every eighty bars or so.
+            const qreal bx = vx + 1 + k * q;
             const qreal bottom = vy + vh + 1;
             const qreal top = std::trunc(bottom - double(core::baseui::getLongLongAtIndex(row, 2)) * vh / double(d.maxVolume));
             const QColor color =

@@ -182,6 +182,7 @@ TEST(CrispLines, MarginMiddleLineIsOnePixelAtTheGridsFullGrey)
         ASSERT_EQ(d.axis.lines.size(), 1);
         EXPECT_EQ(d.axis.lines[0].width, 1) << "the width of the stroke in hand, as the outline's";
         const QImage image = shot(page);
+        saveScreenshot(&page, withRows ? "margin-page-rising" : "margin-page-empty");
 
         const QLineF middle = d.axis.lines[0].line;
         const int y = int(std::floor(middle.y1()));

@@ -196,18 +196,13 @@ TEST(FiveDayChartView, ARecordsRowsAreAppendedAndASingleRowOfTheLastTimeReplaces
 TEST(FiveDayChartView, VolumeBarsSpanTheRectangleInTwelveHundredthsOfItsWidth)
 {
     const QRectF rect(50, 100, 241, 50);
-    QList<QJsonArray> rows{fiveDayCandle(kOpening, 10, 10.5, 1000), fiveDayCandle(kOpening + 60, 10, 9.5, 500),
-                           fiveDayCandle(kOpening + 120, 10, 10, 0)};
-    for (int i = 3; i < 6; ++i)
-        rows.append(fiveDayCandle(kOpening + 60 * i, 10, 10, 100));
+    const QList<QJsonArray> rows{fiveDayCandle(kOpening, 10, 10.5, 1000), fiveDayCandle(kOpening + 60, 10, 9.5, 500),
+                                fiveDayCandle(kOpening + 120, 10, 10, 0)};
     const QList<quotecharts::ChartSegment> bars = View::volumeShapes(rect, 1000, rows);
-    ASSERT_EQ(bars.size(), 6);
-    // Each bar down the middle of the pixel its minute falls in: five minutes to a pixel.
-    EXPECT_EQ(bars[0].line, QLineF(50.5, 150, 50.5, 100));
+    ASSERT_EQ(bars.size(), 3);
+    EXPECT_EQ(bars[0].line, QLineF(50, 150, 50, 100));
     EXPECT_EQ(bars[0].color, quotecharts::style::kRise);
-    EXPECT_EQ(bars[1].line.x1(), 50.5) << "at 50.2";
-    EXPECT_EQ(bars[4].line.x1(), 50.5) << "at 50.8";
-    EXPECT_EQ(bars[5].line.x1(), 51.5) << "at 51";
+    EXPECT_NEAR(bars[1].line.x1(), 50 + 240.0 / 1200, 1e-9);
     EXPECT_DOUBLE_EQ(bars[1].line.y2(), 125);
     EXPECT_EQ(bars[1].color, quotecharts::style::kCandleFall);
     EXPECT_DOUBLE_EQ(bars[2].line.y2(), 150) << "no volume: no height";

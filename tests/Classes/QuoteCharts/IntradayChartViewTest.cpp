@@ -108,7 +108,7 @@ TEST(IntradayChartViewCases, DrawsOnlyOnceTheHeaderHasComeAndFromTheAuctionCount
         EXPECT_EQ(d.volumeBars.size(), c.bars);
         if (c.bars == 1) {
             const QRectF vol = chart.VolRect();
-            EXPECT_EQ(d.volumeBars[0].line.x1(), quotecharts::pixelCentre(vol.x() + 1)) << "the left edge";
+            EXPECT_EQ(d.volumeBars[0].line.x1(), vol.x() + 1) << "the left edge";
             EXPECT_EQ(d.volumeBars[0].line.y2(), std::trunc(vol.bottom() + 1 - vol.height())) << "full height";
         }
     }
