@@ -359,7 +359,7 @@ TEST_F(CandlestickChartViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatching
     EXPECT_NEAR(c[0].body.height(), y(11) - y(11.5), 1e-3);
     EXPECT_NEAR(c[0].upperWick.y1(), y(12), 1e-3);
     EXPECT_NEAR(c[0].lowerWick.y2(), y(11), 1e-3);
-    EXPECT_DOUBLE_EQ(c[0].upperWick.x1(), 13);
+    EXPECT_DOUBLE_EQ(c[0].upperWick.x1(), 13.5) << "down the middle of the pixel after the slot's middle";
     EXPECT_FALSE(c[1].filled);
     EXPECT_EQ(c[1].color, QColor(255, 0, 0));
     EXPECT_NEAR(c[1].body.y(), y(11), 1e-3);
@@ -388,7 +388,7 @@ TEST_F(CandlestickChartViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatching
     EXPECT_EQ(a[0].color, QColor(160, 160, 160));
     EXPECT_EQ(a[3].color, QColor(0, 160, 0));
     EXPECT_NEAR(a[0].points.at(1).y(), y(11), 1e-3);
-    EXPECT_DOUBLE_EQ(a[0].points.at(1).x(), 19);
+    EXPECT_DOUBLE_EQ(a[0].points.at(1).x(), 19.5) << "through the wick";
     EXPECT_NEAR(a[3].points.at(0).y(), y(13), 1e-3) << "averages outside the window are drawn outside";
 }
 
