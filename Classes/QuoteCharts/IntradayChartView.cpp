@@ -184,7 +184,8 @@ void IntradayChartView::bindSubscribers()
         })));
     _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe(
         reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
-            if (!core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), _sCode))
+            if (message.data().RepDataStkData.isEmpty()
+                || !core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), _sCode))
                 return;
             _fiveRangeData = message.data().RepDataStkData;
             refreshFiveRangeView(_fiveRangeData);
