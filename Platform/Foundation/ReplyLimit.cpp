@@ -65,6 +65,24 @@ public:
         stop();
     }
 
+    // Qt's network thread takes the reply's read buffer size only once it holds the
+    // request: a size set before is dropped, and that thread then reads the socket as fast
+    // as the bytes come, whatever the app has taken. A request without a body is handed
+    // over as it is made; one with a body (POST, PUT, any verb given one) and each redirected
+    // request are handed over from a call Qt queues on this thread. A call queued after
+    // that one sets the size again before the request is sent, so it holds from the first
+    // byte read, however long this thread stays busy after.
+    void holdReadBufferSoon()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [reply = _reply] {
+                if (reply && !reply->isFinished())
+                    reply->setReadBufferSize(ReplyLimit::kReadBufferBytes);
+            },
+            Qt::QueuedConnection);
+    }
+
     void stop()
     {
         if (_exceeded)
@@ -102,6 +120,8 @@ void ReplyLimit::apply(QNetworkReply *reply, qint64 maxBytes, std::chrono::milli
     auto *limit = new Limit(reply, maxBytes);
     reply->setProperty(kLimitProperty, QVariant::fromValue<QObject *>(limit));
     reply->setReadBufferSize(kReadBufferBytes);
+    limit->holdReadBufferSoon();
+    QObject::connect(reply, &QNetworkReply::redirected, limit, &Limit::holdReadBufferSoon);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, limit, &Limit::checkDeclaredLength);
     QObject::connect(reply, &QNetworkReply::readyRead, limit, &Limit::readMore);
     // Connected before the owner's: what is left is read, and the bound checked, before the
