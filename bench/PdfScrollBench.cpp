@@ -27,6 +27,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "bench/BenchMain.h"
+#include "tests/support/PdfViewAccess.h"
 #include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/Gateway.h"
 
@@ -172,7 +173,7 @@ void scrollDocument(benchmark::State &state, const std::function<QString(gateway
         runUntil([] { return false; }, 200);
 
         stockdetail::PdfPagesView *view = reader->pdfView();
-        const int tilesBefore = view->tilesRendered();
+        const int tilesBefore = qmtest::PdfPagesViewAccess::tilesRendered(*view);
         const qreal screen = view->frame().height();
         const qreal end = view->contentSize().height() - screen;
         QElapsedTimer clock;
@@ -217,7 +218,7 @@ void scrollDocument(benchmark::State &state, const std::function<QString(gateway
         state.counters["open_max_event_cpu_ms"] = double(openEventCpu) / 1e6;
         state.counters["late_frames"] = lateFrames;
         state.counters["frames"] = frame;
-        state.counters["tiles"] = view->tilesRendered() - tilesBefore;
+        state.counters["tiles"] = qmtest::PdfPagesViewAccess::tilesRendered(*view) - tilesBefore;
         state.counters["settle_ms"] = double(settled);
         window.setRootViewController(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

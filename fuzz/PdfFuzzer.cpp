@@ -7,6 +7,7 @@
 #include "Classes/StockDetail/PdfCheck.h"
 #include "Classes/StockDetail/PdfPagesView.h"
 #include "Platform/Foundation/TestHooks.h"
+#include "tests/support/PdfViewAccess.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -77,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         static_cast<void>(gView->grab());
         waitForWorker();
         gView->setContentOffset(QPointF());
-        if (gView->cachedPixels() > stockdetail::PdfPagesView::kMaxCachedPixels)
+        if (qmtest::PdfPagesViewAccess::cachedPixels(*gView) > stockdetail::PdfPagesView::kMaxCachedPixels)
             std::abort();
     }
     qmfuzz::drainEvents();

@@ -55,20 +55,20 @@ QList<core::models::InfluenceRecord> HeadlineStore::powerRecordsOf(const QJsonOb
     return records;
 }
 
-reactive::Signal<core::models::InfluenceMap *> HeadlineStore::getNewsPower(const QJsonArray &days)
+reactive::Signal<HeadlineStore::SharedPowerMap> HeadlineStore::getNewsPower(const QJsonArray &days)
 {
     return requestPower(ridsOf(days));
 }
 
-reactive::Signal<core::models::InfluenceMap *> HeadlineStore::getNewsPower(const QList<HeadlineRecord> &items)
+reactive::Signal<HeadlineStore::SharedPowerMap> HeadlineStore::getNewsPower(const QList<HeadlineRecord> &items)
 {
     return requestPower(ridsOf(items));
 }
 
-reactive::Signal<core::models::InfluenceMap *> HeadlineStore::requestPower(const QString &rids)
+reactive::Signal<HeadlineStore::SharedPowerMap> HeadlineStore::requestPower(const QString &rids)
 {
     const QVariantMap param{{QStringLiteral("rids"), rids}};
-    const reactive::ReplaySubject<core::models::InfluenceMap *> merged;
+    const reactive::ReplaySubject<SharedPowerMap> merged;
     const std::weak_ptr<core::models::InfluenceMap> weakMap = _powerMap;
     // Merged once, when the reply comes, whoever subscribes and however often: a late
     // subscriber must not put the server's values over what the cards ticked since.
@@ -84,7 +84,7 @@ reactive::Signal<core::models::InfluenceMap *> HeadlineStore::requestPower(const
                 }
                 for (const core::models::InfluenceRecord &record : powerRecordsOf(reply))
                     map->insert(record.rid, record);
-                merged.sendNext(map.get());
+                merged.sendNext(SharedPowerMap(map));
             },
             [merged](const reactive::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
     return merged.signal();

@@ -38,12 +38,16 @@ public:
     [[nodiscard]] reactive::Signal<QJsonObject> getNewsListWithPage(int page, bool shouldArchive) const;
     // GET of one headline by id, the reply unchanged.
     [[nodiscard]] reactive::Signal<QJsonObject> getNewsInfoById(const QString &newsId) const;
+    // The map a reply was merged into, held: the signal replays it to late subscribers,
+    // who must still read it when its store has gone since.
+    using SharedPowerMap = std::shared_ptr<const core::models::InfluenceMap>;
+
     // Asks the influence of every headline in `days` (a list reply's day arrays) or in
     // `items`, merges the reply into `powerMap` (a later record of the same rid wins)
     // and sends the map itself. An error leaves the map as it was. When the store has gone
     // by the time the reply lands, the signal ends without a value.
-    [[nodiscard]] reactive::Signal<core::models::InfluenceMap *> getNewsPower(const QJsonArray &days);
-    [[nodiscard]] reactive::Signal<core::models::InfluenceMap *> getNewsPower(const QList<HeadlineRecord> &items);
+    [[nodiscard]] reactive::Signal<SharedPowerMap> getNewsPower(const QJsonArray &days);
+    [[nodiscard]] reactive::Signal<SharedPowerMap> getNewsPower(const QList<HeadlineRecord> &items);
 
     // Every id followed by ",", in order: the days' headline objects, or the records.
     [[nodiscard]] static QString ridsOf(const QJsonArray &days);
@@ -52,9 +56,10 @@ public:
     [[nodiscard]] static QList<core::models::InfluenceRecord> powerRecordsOf(const QJsonObject &reply);
 
 private:
-    [[nodiscard]] reactive::Signal<core::models::InfluenceMap *> requestPower(const QString &rids);
+    [[nodiscard]] reactive::Signal<SharedPowerMap> requestPower(const QString &rids);
 
-    // Shared so that a reply still on its way holds only a weak reference to it.
+    // Shared so that a reply still on its way holds only a weak reference to it, and a
+    // merged reply's subscribers a strong one.
     std::shared_ptr<core::models::InfluenceMap> _powerMap = std::make_shared<core::models::InfluenceMap>();
 };
 

@@ -212,7 +212,7 @@ void HeadlinesTabScreen::handleReply(const HeadlineFeed::Load &load, const QJson
     // of the carousel is the one above, so no card is configured (and no picture
     // fetched) twice for one page reply.
     _disposables.add(viewModel.getNewsPower(reply.value(QStringLiteral("payload")).toArray())
-                         .subscribe(reactive::guard(this, [this](core::models::InfluenceMap *) {
+                         .subscribe(reactive::guard(this, [this](const HeadlineStore::SharedPowerMap &) {
                              refreshVisibleInfluence();
                          })));
 }
@@ -417,7 +417,7 @@ void HeadlinesTabScreen::updateHeadlinesPower()
     qsizetype from = 0;
     do {
         const QList<HeadlineRecord> part = all.mid(from, kPowerIdsPerRequest);
-        _powerRefresh.add(viewModel.getNewsPower(part).subscribe([](core::models::InfluenceMap *) {}));
+        _powerRefresh.add(viewModel.getNewsPower(part).subscribe([](const auto &) {}));
         from += kPowerIdsPerRequest;
     } while (from < all.size());
 }

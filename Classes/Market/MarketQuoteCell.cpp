@@ -87,7 +87,7 @@ void MarketQuoteCell::prepareForReuse()
         label->setText(QStringLiteral("--"));
     _priceLabel->setTextColor(cell_text::kGrey);
     _priceRateLabel->setTextColor(cell_text::kGrey);
-    setIconImageName(QString());
+    // The icon stays: each list that shows icons sets one, empty or not, on every row.
 }
 
 void MarketQuoteCell::resizeEvent(QResizeEvent *event)

@@ -56,18 +56,19 @@ ChartCandle BaseChartView::kLineShape(const QRectF &rect, float maxPrice, const 
     const float close = float(bar.close);
     const qreal x = rect.x() + index * fKSize;
     const auto y = [&](float v) { return rect.y() + qreal(maxPrice - v) * heightPerPrice; };
-    const qreal cx = x + fKSize * 0.5;
+    // The wick is a one-point line down the chart: on a pixel's middle, as the body's sides.
+    const qreal cx = pixelCentre(x + fKSize * 0.5);
 
     ChartCandle candle;
     if (open > close) {
         candle.color = quotecharts::style::kCandleFall;
         candle.filled = true;
-        candle.body = QRectF(x + 0.5, y(open), fKSize - 1, y(close) - y(open));
+        candle.body = barOutline(x, fKSize, y(open), y(close) - y(open));
         candle.upperWick = QLineF(cx, y(high), cx, y(open));
         candle.lowerWick = QLineF(cx, y(close), cx, y(low));
     } else {
         candle.color = quotecharts::style::kRise;
-        candle.body = QRectF(x + 0.5, y(close), fKSize - 1, y(open) - y(close));
+        candle.body = barOutline(x, fKSize, y(close), y(open) - y(close));
         candle.upperWick = QLineF(cx, y(high), cx, y(close));
         candle.lowerWick = QLineF(cx, y(open), cx, y(low));
     }
@@ -78,13 +79,14 @@ ChartAxis BaseChartView::axis(const QRectF &rect, int count, qreal dashLength, c
                               qreal outlineWidth)
 {
     ChartAxis a;
-    a.outline = ChartFrame{QRectF(std::floor(rect.x()) - 0.5, std::floor(rect.y()) + 0.5, rect.width(),
+    a.outline = ChartFrame{QRectF(std::floor(rect.x()) - 0.5, pixelCentre(rect.y()), rect.width(),
                                   std::floor(rect.height())),
                            outlineColor, outlineWidth};
+    // The grid lines change only the colour and the dash: they keep the outline's width.
     for (int i = 1; i < count; ++i) {
-        const qreal y = std::floor(rect.y() + rect.height() * i / count) + 0.5;
+        const qreal y = pixelCentre(rect.y() + rect.height() * i / count);
         a.lines.append(ChartSegment{QLineF(rect.x(), y, rect.x() + rect.width(), y), quotecharts::style::kBorder,
-                                    quotecharts::style::kBorderWidth, dashLength});
+                                    outlineWidth, dashLength});
     }
     return a;
 }

@@ -62,11 +62,13 @@ public:
     [[nodiscard]] int windowStart() const;
 
     // One candle of `row` at window index `index`; the vertical position follows
-    // maxPrice and heightPerPrice only.
+    // maxPrice and heightPerPrice only. Its wick and the sides of its body lie on the
+    // middles of pixels (pixelCentre).
     [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const Row &row, int index) const;
     [[nodiscard]] ChartCandle kLineShape(const QRectF &rect, float maxPrice, const PriceBar &bar, int index) const;
     // The outline and count − 1 dashed lines across `rect` (none for count ≤ 1). The outline
-    // takes the caller's current stroke (its colour and width); the dashed lines are grey.
+    // takes the caller's current stroke (its colour and width); the dashed lines are grey,
+    // in the same width.
     [[nodiscard]] static ChartAxis axis(const QRectF &rect, int count, qreal dashLength, const QColor &outlineColor,
                                         qreal outlineWidth);
     [[nodiscard]] static ChartFrame outerBorder(const QRectF &rect);

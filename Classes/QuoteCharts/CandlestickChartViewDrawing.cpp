@@ -30,11 +30,11 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
     CandlestickDrawing d;
     const QRectF r = clientRect;
     d.border = outerBorder(r);
-    d.grid.outline = ChartFrame{QRectF(std::floor(r.x()) - 0.5, std::floor(r.y()) + 0.5, r.width(),
+    d.grid.outline = ChartFrame{QRectF(std::floor(r.x()) - 0.5, pixelCentre(r.y()), r.width(),
                                        std::floor(r.height()) - 1),
                                 st::kBorder, st::kBorderWidth};
     for (int i = 1; i < kl::kPriceRows; ++i) {
-        const qreal y = std::floor(r.y() + r.height() * i / kl::kPriceRows) + 0.5;
+        const qreal y = pixelCentre(r.y() + r.height() * i / kl::kPriceRows);
         d.grid.lines.append(ChartSegment{QLineF(r.x(), y, r.right(), y), st::kBorder, st::kBorderWidth, st::kDash});
     }
     _iKLineCanShowCount = fKSize > 0 ? int(r.width() / fKSize) : 0;
@@ -69,7 +69,8 @@ CandlestickDrawing CandlestickChartView::computeDrawing()
         if (!averages)
             continue;
         const CandlestickSeries::Averages &values = _series.averages().at(row);
-        const qreal x = r.x() + i * fKSize + fKSize / 2;
+        // Through the candle's wick.
+        const qreal x = pixelCentre(r.x() + i * fKSize + fKSize / 2);
         for (int k = 0; k < 4; ++k)
             points[k].append(QPointF(x, r.y() + (top - values[k]) * perPrice));
     }

@@ -110,6 +110,20 @@ bool reachesClip(const QPainter &painter, qreal left, qreal right)
     return right + 2 >= clip.left() && left - 2 <= clip.right();
 }
 
+qreal pixelCentre(qreal coordinate)
+{
+    // Positions meant to be whole can come out a hair under from float arithmetic (bar
+    // pitches, scales); they still take the pixel after the edge, as their neighbours do.
+    constexpr qreal kTolerance = 1e-4;
+    return std::floor(coordinate + kTolerance) + 0.5;
+}
+
+QRectF barOutline(qreal x, qreal pitch, qreal y, qreal height)
+{
+    const qreal left = pixelCentre(x + 0.5);
+    return QRectF(left, y, pixelCentre(x + pitch - 0.5) - left, height);
+}
+
 bool isFinite(const QPointF &point)
 {
     return std::isfinite(point.x()) && std::isfinite(point.y());
@@ -124,19 +138,19 @@ QList<ChartSegment> minuteGrid(const QRectF &price, const QRectF &volume, int ro
     {
         const qreal x = price.x(), y = price.y(), w = price.width(), h = price.height();
         for (int i = 1; i <= rows; ++i) {
-            const qreal gy = std::floor(y + h * i / rows) + 0.5;
+            const qreal gy = pixelCentre(y + h * i / rows);
             grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, i % 2 == 1 ? kDash : 0});
         }
         for (int j = 1; j < columns; ++j) {
-            const qreal gx = std::floor(x + w * j / columns) + 0.5;
+            const qreal gx = pixelCentre(x + w * j / columns);
             grid.append(ChartSegment{QLineF(gx, y, gx, y + h + 1), kBorder, kBorderWidth, kDash});
         }
     }
     const qreal x = volume.x(), y = volume.y(), w = volume.width(), h = volume.height();
-    const qreal gy = std::floor(y + h / 2) + 1.5;
+    const qreal gy = pixelCentre(y + h / 2) + 1;
     grid.append(ChartSegment{QLineF(x, gy, x + w, gy), kBorder, kBorderWidth, kDash});
     for (int j = 1; j < columns; ++j) {
-        const qreal gx = std::floor(x + w * j / columns) + 0.5;
+        const qreal gx = pixelCentre(x + w * j / columns);
         grid.append(ChartSegment{QLineF(gx, y, gx, y + h), kBorder, kBorderWidth, kDash});
     }
     return grid;

@@ -28,6 +28,15 @@ QJsonArray values(const QJsonObject &row)
     return row.value(QStringLiteral("JieGuo")).toArray();
 }
 
+// The dashed line across the pane at y, on a pixel's middle; one on the pane's bottom edge
+// takes the pixel above it, inside the pane.
+ChartSegment axisLineAt(const QRectF &pane, qreal y)
+{
+    const qreal middle = std::min(pixelCentre(y), pixelCentre(pane.bottom() - 1));
+    return ChartSegment{QLineF(pane.x(), middle, pane.right(), middle), quotecharts::style::kBorder,
+                        quotecharts::style::kLineWidth, quotecharts::style::kDash};
+}
+
 } // namespace
 
 IndicatorPaneView::IndicatorPaneView(const QRectF &frame, QWidget *parent)
@@ -168,17 +177,17 @@ void IndicatorPaneView::drawCapitalBars(IndicatorDrawing &d, int start)
     // side stay inside; with no flow at all it sits in the middle.
     const double ratio = range > 0 ? double(maxIn) / double(range) : 0.5;
     const qreal y0 = r.y() + ratio * r.height();
-    d.axisLine = ChartSegment{QLineF(r.x(), y0, r.right(), y0), quotecharts::style::kBorder, quotecharts::style::kLineWidth,
-                              quotecharts::style::kDash};
+    d.axisLine = axisLineAt(r, y0);
     for (int i = 0; i < shown.size(); ++i) {
         const qint64 v = shown.at(i);
-        const qreal x = r.x() + i * _kSize + 0.5;
+        const qreal x = r.x() + i * _kSize;
         if (v == 0) {
-            d.segments.append(ChartSegment{QLineF(x, y0, x + _kSize - 1, y0), quotecharts::style::kWhite, kZeroLineWidth});
+            d.segments.append(
+                ChartSegment{QLineF(x + 0.5, y0, x + _kSize - 0.5, y0), quotecharts::style::kWhite, kZeroLineWidth});
             continue;
         }
         const qreal h = -double(v) * _heightPerCapital;
-        d.bars.append(ChartBar{QRectF(x, y0, _kSize - 1, h).normalized(),
+        d.bars.append(ChartBar{barOutline(x, _kSize, y0, h).normalized(),
                                v > 0 ? quotecharts::style::kRise : quotecharts::style::kCandleFall, true});
     }
 }
@@ -194,8 +203,7 @@ void IndicatorPaneView::drawVolumeBars(IndicatorDrawing &d, int start)
     d.scale = IndicatorScale{double(maxVolume), std::nullopt, 0, 0};
     _heightPerVolume = maxVolume > 0 ? float(r.height() / double(maxVolume)) : 0;
     const qreal mid = r.y() + r.height() / 2;
-    d.axisLine = ChartSegment{QLineF(r.x(), mid, r.right(), mid), quotecharts::style::kBorder, quotecharts::style::kLineWidth,
-                              quotecharts::style::kDash};
+    d.axisLine = axisLineAt(r, mid);
     if (maxVolume <= 0)
         return;
     for (qsizetype row = start; row < _bars.size(); ++row) {
@@ -204,8 +212,8 @@ void IndicatorPaneView::drawVolumeBars(IndicatorDrawing &d, int start)
         const double lastClose = row < 2 ? -1 : _bars.at(row - 1).close;
         const bool falling = lastClose > 0 ? bar.close < lastClose : bar.close < bar.open;
         const qreal h = double(bar.volume) * _heightPerVolume;
-        const qreal x = r.x() + qreal(row - start) * _kSize + 0.5;
-        d.bars.append(ChartBar{QRectF(x, r.bottom() - h, _kSize - 1, h),
+        const qreal x = r.x() + qreal(row - start) * _kSize;
+        d.bars.append(ChartBar{barOutline(x, _kSize, r.bottom() - h, h),
                                falling ? quotecharts::style::kCandleFall : quotecharts::style::kRise, falling});
     }
 }
@@ -245,8 +253,7 @@ void IndicatorPaneView::drawTech(IndicatorDrawing &d, int start)
     if (techLineType == BOLL)
         heightPerPrice = float(per);
     const qreal middle = r.y() + r.height() / 2;
-    d.axisLine = ChartSegment{QLineF(r.x(), middle, r.right(), middle), quotecharts::style::kBorder,
-                              quotecharts::style::kLineWidth, quotecharts::style::kDash};
+    d.axisLine = axisLineAt(r, middle);
 
     const auto yOf = [&](double v) -> qreal {
         if (techLineType != RSI && range <= 0)
@@ -264,7 +271,9 @@ void IndicatorPaneView::drawTech(IndicatorDrawing &d, int start)
     for (int row = start; row < _techDataSource.size(); ++row) {
         const int i = row - start;
         const QJsonArray v = values(_techDataSource.at(row));
-        const qreal x = r.x() + i * _kSize + _kSize / 2;
+        // The bar's middle column: the MACD bar is a one-point line down it, and the lines
+        // pass through it.
+        const qreal x = pixelCentre(r.x() + i * _kSize + _kSize / 2);
         for (int k = 0; k < 3; ++k)
             lines[k].append(QPointF(x, yOf(core::baseui::getDoubleAtIndex(v, k))));
         if (techLineType == MACD) {

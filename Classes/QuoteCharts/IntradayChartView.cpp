@@ -184,7 +184,8 @@ void IntradayChartView::bindSubscribers()
         })));
     _fiveRangeDispose.set(_viewModel.getFiveRangeSignal().subscribe(
         reactive::guard(this, [this](const core::realtime::MarketReplyRecord &message) {
-            if (!core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), _sCode))
+            if (message.data().RepDataStkData.isEmpty()
+                || !core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), _sCode))
                 return;
             _fiveRangeData = message.data().RepDataStkData;
             refreshFiveRangeView(_fiveRangeData);
@@ -297,7 +298,7 @@ IntradayDrawing IntradayChartView::computeDrawing() const
     d.borders = {outerBorder(_MinuteRect), outerBorder(_VolRect)};
     if (!_RightDataRect.isEmpty()) {
         const QRectF &r = _RightDataRect;
-        d.panelOutline = ChartFrame{QRectF(std::floor(r.x()) - 0.5, std::floor(r.y()) + 0.5, r.width(),
+        d.panelOutline = ChartFrame{QRectF(std::floor(r.x()) - 0.5, pixelCentre(r.y()), r.width(),
                                            std::floor(r.height()) - 1),
                                     kBorder, kBorderWidth};
     }
@@ -358,6 +359,8 @@ IntradayDrawing IntradayChartView::computeDrawing() const
                 if (core::baseui::getLongLongAtIndex(before, 2) != 0)
                     reference = core::baseui::getDoubleAtIndex(before, 1);
             }
+            // Not on pixel middles: a pitch a hair over a point would leave an empty pixel
+            // column every eighty bars or so.
             const qreal bx = vx + 1 + k * q;
             const qreal bottom = vy + vh + 1;
             const qreal top = std::trunc(bottom - double(core::baseui::getLongLongAtIndex(row, 2)) * vh / double(d.maxVolume));

@@ -25,9 +25,12 @@ void OrderBookRowView::paint(QPainter &painter)
     painter.fillRect(rect(), style::kBackground);
     if (!shouldShowBorderLine)
         return;
+    // Each border fills the row's first or last pixel row on screen: the frame's height is
+    // a fraction of the book's, and a line half a point above it would fall across two.
+    const qreal bottom = rect().height() - 0.5;
     painter.setPen(QPen(style::kWhite, 1));
     painter.drawLine(QLineF(0, 0.5, width(), 0.5));
-    painter.drawLine(QLineF(0, height() - 0.5, width(), height() - 0.5));
+    painter.drawLine(QLineF(0, bottom, width(), bottom));
 }
 
 void OrderBookRowView::setTitle(const QString &title)

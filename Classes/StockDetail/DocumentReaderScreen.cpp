@@ -6,6 +6,7 @@
 #include "Classes/StockDetail/StockDetailStyle.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Foundation/ReplyLimit.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
@@ -85,6 +86,8 @@ void DocumentReaderScreen::loadRequestWithUrl(const QString &url)
 {
     _url = url;
     _keywordCount.reset();
+    _downloadTime = foundation::TestHooks::timeBound(foundation::TestHooks::kDocumentTime, kMaxDownloadTime);
+    _checkTime = foundation::TestHooks::timeBound(foundation::TestHooks::kPdfCheckTime, PdfCheckRun::kDeadline);
     dropReply();
     QNetworkRequest request(addressOfUrl(url));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);

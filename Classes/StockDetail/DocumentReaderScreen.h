@@ -60,13 +60,6 @@ public:
     // time bound is given up, however slowly its bytes arrive.
     static constexpr qint64 kMaxDownloadBytes = 32LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds kMaxDownloadTime{60000};
-    // The time bounds of a PDF: its whole download and the check program's reading. Set
-    // before loadRequestWithUrl (tests shorten them).
-    void setTimeBounds(std::chrono::milliseconds download, std::chrono::milliseconds check)
-    {
-        _downloadTime = download;
-        _checkTime = check;
-    }
 
     // The share sheet and its backing, once the share button was first tapped.
     [[nodiscard]] component::ShareSheetView *shareView() const { return _shareView; }
@@ -113,6 +106,8 @@ private:
     QString _url;
     std::optional<int> _keywordCount;
     qreal _lastSheetDuration = 0;
+    // The time bounds of the load in progress: its whole download and the check program's
+    // reading of a PDF (read as the load starts).
     std::chrono::milliseconds _downloadTime = kMaxDownloadTime;
     std::chrono::milliseconds _checkTime = PdfCheckRun::kDeadline;
     QNetworkAccessManager *_network = nullptr;

@@ -160,10 +160,10 @@ EventMonitorRequests::CapitalMap EventMonitorRequests::capitalMapOfRows(const QJ
 
 bool EventMonitorRequests::isTableFor(const QJsonValue &jsonTbl, const QString &eCode)
 {
-    // An answer still on its way when this model took the id is another screen's: its rows
-    // are dropped. A table without rows passes, as the nothing it is.
-    return !rowsOfTable(jsonTbl)
-        || core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofJsonTbl(jsonTbl), eCode);
+    // An answer still on its way when this model took the id is another screen's: a table
+    // that names another code is dropped. A table without rows names none and passes, as
+    // the nothing it is.
+    return core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofJsonTbl(jsonTbl), eCode);
 }
 
 reactive::Signal<std::optional<EventMonitorRequests::CapitalMap>> EventMonitorRequests::getStockCapitalSignal(const QString &eCode) const

@@ -99,16 +99,6 @@ QList<ui::View *> PdfPagesView::pageViews() const
     return views;
 }
 
-QList<QPair<int, int>> PdfPagesView::tilesWaiting() const
-{
-    QList<QPair<int, int>> tiles;
-    if (_worker) {
-        for (const PdfTile &tile : _worker->waiting())
-            tiles.append({tile.page, tile.index});
-    }
-    return tiles;
-}
-
 qreal PdfPagesView::pageScale(int page) const
 {
     const QSizeF points = _pageSizes.value(page);

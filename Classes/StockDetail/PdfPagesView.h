@@ -9,13 +9,16 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
-#include <QPair>
 #include <QPointer>
 #include <QRectF>
 
 #include <memory>
 #include <optional>
 #include <utility>
+
+namespace qmtest {
+struct PdfPagesViewAccess;
+}
 
 namespace stockdetail {
 
@@ -64,15 +67,10 @@ public:
     // The views of the pages, top first.
     [[nodiscard]] QList<ui::View *> pageViews() const;
 
-    // Tiles drawn and shown since the document was set, and the pixels of those kept now.
-    [[nodiscard]] int tilesRendered() const { return _tilesRendered; }
-    [[nodiscard]] qint64 cachedPixels() const { return _tiles.totalCost(); }
-    // The tiles waiting for the worker, as (page, tile number down the page), first to draw first.
-    [[nodiscard]] QList<QPair<int, int>> tilesWaiting() const;
-
 signals:
     // The worker has read the document: shown (true), or what it read is not the document the
-    // check read (false: refusal() is Unreadable and nothing is shown any more).
+    // check read (false: refusal() is Unreadable and nothing is shown any more). Once for each
+    // document set, and only for the document shown now.
     void loaded(bool shown);
 
 protected:
@@ -81,6 +79,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // The tests, the scrolling benchmark and the fuzzer count the tiles drawn, kept and waiting
+    // through it (tests/support/PdfViewAccess.h).
+    friend struct ::qmtest::PdfPagesViewAccess;
+
     struct TileKey {
         int page = 0;
         int tile = 0;
@@ -116,7 +118,7 @@ private:
     QList<QSizeF> _pageSizes; // points, from the check
     QList<QPointer<ui::View>> _pages;
     QCache<TileKey, QImage> _tiles;
-    int _tilesRendered = 0;
+    int _tilesRendered = 0; // since the document was set
     QList<QList<QRectF>> _matches; // in page points, page by page
     int _matchCount = 0;
     qreal _layoutWidth = -1;

@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPointer>
@@ -14,11 +16,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace stockdetail {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPdfTiles, "qm.stockdetail.pdftiles")
 
 std::atomic<int> gPending{0};
 
@@ -37,24 +42,42 @@ struct Job {
     Pending pending;
 };
 
-// The workers' threads that have not ended (main thread only).
-QList<QPointer<QThread>> &liveThreads()
+// A worker's thread that has not ended, and what it shares with its worker (main thread only).
+struct LiveThread {
+    QPointer<QThread> thread;
+    std::weak_ptr<PdfTileWorker::Shared> shared;
+};
+
+QList<LiveThread> &liveThreads()
 {
-    static QList<QPointer<QThread>> threads;
+    static QList<LiveThread> threads;
     return threads;
 }
 
-// A thread ends within the tile it draws; the application waits for that rather than leave one
-// inside the PDF library while the program's statics go.
-void waitForThreads()
+// Tells every thread to end after the tile it draws, waits for them until `deadline` and lets
+// go of those that ended. A thread inside the PDF library past the deadline is left to end with
+// the process: quitting never hangs on a hostile page.
+void stopThreads(QDeadlineTimer deadline);
+
+// Stops the threads when the application is about to quit: the views (and so their workers)
+// may outlive the event loop, and a thread waiting for its view's next request ends only when
+// told. Once per application object.
+void stopThreadsWhenQuitting()
 {
-    for (const QPointer<QThread> &thread : std::as_const(liveThreads())) {
-        if (thread) {
-            thread->wait();
-            delete thread.data();
-        }
-    }
-    liveThreads().clear();
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || watched == application)
+        return;
+    watched = application;
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application,
+                     [] { stopThreads(QDeadlineTimer(PdfTileWorker::kQuitWaitMs)); });
+}
+
+// When the application goes (also without an event loop that quit): the last chance to stop a
+// thread before the program's statics go.
+void stopThreadsAtExit()
+{
+    stopThreads(QDeadlineTimer(PdfTileWorker::kQuitWaitMs));
 }
 
 bool sameSizes(const PdfDocumentBackend &document, const QList<QSizeF> &sizes)
@@ -71,7 +94,7 @@ bool sameSizes(const PdfDocumentBackend &document, const QList<QSizeF> &sizes)
 
 } // namespace
 
-struct PdfTileWorker::Shared {
+struct PdfTileWorker::Shared : std::enable_shared_from_this<PdfTileWorker::Shared> {
     QByteArray data;
     QList<QSizeF> pageSizes;
     Loaded loaded;
@@ -80,20 +103,44 @@ struct PdfTileWorker::Shared {
     mutable QMutex mutex;
     QWaitCondition wake;
     QObject *receiver = nullptr; // null once the worker is destroyed: nothing is posted then
+    bool stopped = false;        // the application quits: the thread ends, nothing more is asked
     QList<Job> queue;
     std::optional<PdfTile> drawing;
     QList<PdfTile> onTheirWay;
     Pending loading;
 
-    // Posts `call` to the receiver while there is one; false when it is gone.
+    // Whether the thread still works for a receiver (with the mutex held).
+    [[nodiscard]] bool working() const { return receiver && !stopped; }
+
+    // With the mutex held and while working(): posts `call` to the receiver. It runs only if the
+    // worker is still there when the receiver takes it: the receiver may have replaced the
+    // worker (another document) while the call waited in its queue.
     template <typename Call>
-    bool post(Call &&call)
+    void postLocked(Call &&call)
+    {
+        QMetaObject::invokeMethod(
+            receiver,
+            [self = shared_from_this(), call = std::forward<Call>(call)]() mutable {
+                if (self->workerAlive())
+                    call();
+            },
+            Qt::QueuedConnection);
+    }
+
+    // On the main thread: whether the worker that asked is still there.
+    [[nodiscard]] bool workerAlive() const
     {
         QMutexLocker lock(&mutex);
-        if (!receiver)
-            return false;
-        QMetaObject::invokeMethod(receiver, std::forward<Call>(call), Qt::QueuedConnection);
-        return true;
+        return receiver != nullptr;
+    }
+
+    // Ends the thread after the tile it draws; what waits is dropped.
+    void stop()
+    {
+        QMutexLocker lock(&mutex);
+        stopped = true;
+        queue.clear();
+        wake.wakeAll();
     }
 
     void run();
@@ -111,16 +158,17 @@ void PdfTileWorker::Shared::run()
     {
         QMutexLocker lock(&mutex);
         loadDone = std::move(loading);
+        if (working())
+            postLocked([loaded = loaded, ok, loadDone] { loaded(ok); });
     }
-    post([loaded = loaded, ok, loadDone] { loaded(ok); });
     loadDone.reset();
     while (ok) {
         Job job;
         {
             QMutexLocker lock(&mutex);
-            while (receiver && queue.isEmpty())
+            while (working() && queue.isEmpty())
                 wake.wait(&mutex);
-            if (!receiver)
+            if (!working())
                 break;
             job = queue.takeFirst();
             drawing = job.tile;
@@ -128,19 +176,40 @@ void PdfTileWorker::Shared::run()
         QImage image = document->render(job.tile.page, job.tile.pageSize, job.tile.clip);
         QMutexLocker lock(&mutex);
         drawing.reset();
-        if (!receiver)
+        if (!working())
             break;
         onTheirWay.append(job.tile);
-        QMetaObject::invokeMethod(
-            receiver,
-            [drawn = drawn, tile = job.tile, image = std::move(image), pending = std::move(job.pending)] {
-                drawn(tile, image);
-            },
-            Qt::QueuedConnection);
+        postLocked([drawn = drawn, tile = job.tile, image = std::move(image), pending = std::move(job.pending)] {
+            drawn(tile, image);
+        });
     }
     if (document)
         document->close();
 }
+
+namespace {
+
+void stopThreads(QDeadlineTimer deadline)
+{
+    for (const LiveThread &live : std::as_const(liveThreads())) {
+        if (const std::shared_ptr<PdfTileWorker::Shared> shared = live.shared.lock())
+            shared->stop();
+    }
+    QList<LiveThread> running;
+    for (const LiveThread &live : std::as_const(liveThreads())) {
+        if (!live.thread)
+            continue;
+        if (live.thread->wait(deadline))
+            delete live.thread.data();
+        else
+            running.append(live);
+    }
+    liveThreads() = running;
+    if (!running.isEmpty())
+        qCWarning(lcPdfTiles) << running.size() << "tile thread(s) still drawing when quitting: left to end with the process";
+}
+
+} // namespace
 
 PdfTileWorker::PdfTileWorker(QObject *receiver, const QByteArray &data, const QList<QSizeF> &pageSizes, Loaded loaded,
                              Drawn drawn)
@@ -160,13 +229,14 @@ PdfTileWorker::PdfTileWorker(QObject *receiver, const QByteArray &data, const QL
     QThread *thread = QThread::create([shared = _shared] { shared->run(); });
     thread->setObjectName(QStringLiteral("pdf tiles"));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    static const bool waitedForAtExit = [] {
-        qAddPostRoutine(waitForThreads);
+    static const bool stoppedAtExit = [] {
+        qAddPostRoutine(stopThreadsAtExit);
         return true;
     }();
-    Q_UNUSED(waitedForAtExit);
-    liveThreads().removeAll(QPointer<QThread>());
-    liveThreads().append(thread);
+    Q_UNUSED(stoppedAtExit);
+    stopThreadsWhenQuitting();
+    liveThreads().removeIf([](const LiveThread &live) { return live.thread.isNull(); });
+    liveThreads().append(LiveThread{thread, _shared});
     thread->start();
 }
 
@@ -183,6 +253,9 @@ void PdfTileWorker::request(const QList<PdfTile> &tiles)
 {
     QList<Job> kept;
     QMutexLocker lock(&_shared->mutex);
+    // Quitting: the thread draws nothing more.
+    if (_shared->stopped)
+        return;
     for (const PdfTile &tile : tiles) {
         const auto same = [&tile](const PdfTile &other) { return other.sameAs(tile); };
         if ((_shared->drawing && _shared->drawing->sameAs(tile))

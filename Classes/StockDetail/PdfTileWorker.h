@@ -12,6 +12,10 @@
 
 class QObject;
 
+namespace qmtest {
+struct PdfPagesViewAccess;
+}
+
 namespace stockdetail {
 
 // One tile of a page for the worker to draw: the rows and columns `clip` of page `page` drawn
@@ -36,14 +40,20 @@ struct PdfTile {
 // comes to the main thread as an event of `receiver`, so it goes with the receiver.
 //
 // Destroying the worker (on the main thread) never waits: nothing reaches the receiver any more,
-// what waits is dropped, and the thread ends by itself once the tile it draws is done, closing
-// its document. Threads still ending when the application goes are waited for then.
+// not even a result already on its way, what waits is dropped, and the thread ends by itself once
+// the tile it draws is done, closing its document. When the application is about to quit (and
+// again when it goes), every worker's thread is told to end after the tile it draws, and is waited
+// for up to kQuitWaitMs: a view still alive then keeps what it shows and gets nothing more.
 class PdfTileWorker {
 public:
     // On the main thread: whether the document read here is the one the check read (its pages
     // and their sizes), and each drawn tile.
     using Loaded = std::function<void(bool ok)>;
     using Drawn = std::function<void(const PdfTile &tile, const QImage &image)>;
+
+    // How long quitting waits for the threads, all together. A thread still drawing then is left
+    // to end with the process.
+    static constexpr int kQuitWaitMs = 2000;
 
     PdfTileWorker(QObject *receiver, const QByteArray &data, const QList<QSizeF> &pageSizes, Loaded loaded, Drawn drawn);
     ~PdfTileWorker();
@@ -55,8 +65,6 @@ public:
     void request(const QList<PdfTile> &tiles);
     // Called by the receiver with each tile it took (it is no longer on its way).
     void delivered(const PdfTile &tile);
-    // The tiles waiting to be drawn.
-    [[nodiscard]] QList<PdfTile> waiting() const;
 
     // Documents being read and tiles asked for and not yet handed to their view (or dropped),
     // in the whole app.
@@ -68,6 +76,11 @@ public:
     struct Shared;
 
 private:
+    // Tests read what waits through it (tests/support/PdfViewAccess.h).
+    friend struct ::qmtest::PdfPagesViewAccess;
+    // The tiles waiting to be drawn.
+    [[nodiscard]] QList<PdfTile> waiting() const;
+
     std::shared_ptr<Shared> _shared;
 };
 

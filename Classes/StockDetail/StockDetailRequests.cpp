@@ -157,9 +157,10 @@ reactive::Signal<core::realtime::MarketReplyRecord> StockDetailRequests::getStoc
 std::optional<core::realtime::StockQuoteRecord> StockDetailRequests::quoteOf(const core::realtime::MarketReplyRecord &message,
                                                                     const QString &code)
 {
-    if (!core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), code))
+    const QList<core::realtime::StockQuoteRecord> &records = message.data().RepDataStkData;
+    if (records.isEmpty() || !core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofQuotes(message), code))
         return std::nullopt;
-    return message.data().RepDataStkData.first();
+    return records.first();
 }
 
 } // namespace stockdetail

@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/NetworkAccess.h"
 #include "Platform/Foundation/ReplyLimit.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/View.h"
@@ -20,8 +21,6 @@
 #include <QNetworkRequest>
 #include <QThreadPool>
 
-#include <atomic>
-
 namespace stockdetail {
 
 namespace {
@@ -33,16 +32,15 @@ namespace st = stockdetail::style;
 const QString kNewsDateFormat = QStringLiteral("yyyyMMddHHmmss");
 const QString kShownDateFormat = QStringLiteral("yyyy-MM-dd HH:mm");
 
-std::atomic<int> &downloadTimeout()
+std::chrono::milliseconds idleTimeBound()
 {
-    static std::atomic<int> timeout{st::kTextDownloadTimeoutMs};
-    return timeout;
+    return foundation::TestHooks::timeBound(foundation::TestHooks::kTextFileIdleTime,
+                                            std::chrono::milliseconds(st::kTextDownloadTimeoutMs));
 }
 
-std::chrono::milliseconds &downloadTimeBound()
+std::chrono::milliseconds downloadTimeBound()
 {
-    static std::chrono::milliseconds bound = TextReaderScreen::kMaxFileTime;
-    return bound;
+    return foundation::TestHooks::timeBound(foundation::TestHooks::kTextFileTime, TextReaderScreen::kMaxFileTime);
 }
 
 // Runs on a pool thread: inflate and decode a fetched file. Nothing when a step fails.
@@ -69,21 +67,6 @@ TextReaderScreen::TextReaderScreen(QObject *parent)
 TextReaderScreen::~TextReaderScreen()
 {
     _disposables.dispose();
-}
-
-void TextReaderScreen::setDownloadTimeoutMs(int ms)
-{
-    downloadTimeout() = ms;
-}
-
-int TextReaderScreen::downloadTimeoutMs()
-{
-    return downloadTimeout();
-}
-
-void TextReaderScreen::setDownloadTimeBound(std::chrono::milliseconds bound)
-{
-    downloadTimeBound() = bound;
 }
 
 void TextReaderScreen::viewDidLoad()
@@ -128,14 +111,19 @@ void TextReaderScreen::startDownload()
     }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(downloadTimeoutMs());
+    request.setTransferTimeout(int(idleTimeBound().count()));
+    const std::chrono::milliseconds timeBound = downloadTimeBound();
     QNetworkReply *reply = foundation::NetworkAccess::manager()->get(request);
-    foundation::ReplyLimit::apply(reply, kMaxFileBytes, downloadTimeBound());
+    foundation::ReplyLimit::apply(reply, kMaxFileBytes, timeBound);
     // The reply is its own context, so that it is deleted even when this reader has gone.
-    const auto read = reactive::guard(this, [reply, deliver] {
+    const auto read = reactive::guard(this, [reply, deliver, timeBound] {
+        if (foundation::ReplyLimit::pastTimeBound(reply)) {
+            qCWarning(lcTxt) << "text file given up: still running after" << timeBound.count() << "ms";
+            deliver(std::nullopt);
+            return;
+        }
         if (foundation::ReplyLimit::exceeded(reply)) {
-            qCWarning(lcTxt) << "text file given up: over" << kMaxFileBytes << "bytes or"
-                             << downloadTimeBound().count() << "ms";
+            qCWarning(lcTxt) << "text file given up: over" << kMaxFileBytes << "bytes";
             deliver(std::nullopt);
             return;
         }

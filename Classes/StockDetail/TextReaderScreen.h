@@ -49,12 +49,6 @@ public:
     static constexpr qint64 kMaxFileBytes = 8LL * 1024 * 1024;
     static constexpr std::chrono::milliseconds kMaxFileTime{30000};
 
-    // The download's time-out without a byte; 10 s unless a test shortens it.
-    static void setDownloadTimeoutMs(int ms);
-    [[nodiscard]] static int downloadTimeoutMs();
-    // The download's whole time; kMaxFileTime unless a test shortens it.
-    static void setDownloadTimeBound(std::chrono::milliseconds bound);
-
 protected:
     void viewDidLoad() override;
     void viewWillLayoutSubviews() override;

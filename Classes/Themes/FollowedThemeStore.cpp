@@ -166,15 +166,16 @@ reactive::Signal<QJsonObject> FollowedThemeStore::settopThemeWithCode(const QStr
                                                             {{QStringLiteral("associatedKey"), eCode}});
 }
 
-std::optional<reactive::Signal<core::models::InfluenceMap *>> FollowedThemeStore::getThemesPower()
+std::optional<reactive::Signal<FollowedThemeStore::SharedPowerMap>> FollowedThemeStore::getThemesPower()
 {
     if (_mutPowerCodesString.isEmpty())
         return std::nullopt;
     const QVariantMap param{{QStringLiteral("rids"), _mutPowerCodesString}};
-    const reactive::ReplaySubject<core::models::InfluenceMap *> merged;
+    const reactive::ReplaySubject<SharedPowerMap> merged;
     const std::weak_ptr<bool> alive = _alive;
     // Merged once, when the reply comes, whoever subscribes: the map in place at that
-    // moment takes the records (after clearData the new empty one).
+    // moment takes the records (after clearData the new empty one), and a subscriber
+    // holds the map it was sent, whatever has taken its place since.
     core::network::HttpClient::shareRequest()
         .getWithMethod(QString::fromLatin1(kPowerMethod), param, int(core::network::HttpClient::RequestTypeInfluence))
         .startDetached(
@@ -187,7 +188,7 @@ std::optional<reactive::Signal<core::models::InfluenceMap *>> FollowedThemeStore
                     if (record && !record->rid.isEmpty())
                         _powerMap->insert(record->rid, *record);
                 }
-                merged.sendNext(_powerMap.get());
+                merged.sendNext(SharedPowerMap(_powerMap));
             },
             [merged](const reactive::Error &error) { merged.sendError(error); }, [merged] { merged.sendCompleted(); });
     return merged.signal();
@@ -199,7 +200,7 @@ void FollowedThemeStore::updateThemesPower()
     if (!power)
         return;
     power->startDetached("the timer's refresh has no screen to end it; the request answers once",
-                         [](core::models::InfluenceMap *) { qDebug() << "update themes power success!"; },
+                         [](const SharedPowerMap &) { qDebug() << "update themes power success!"; },
                          [](const reactive::Error &) {});
 }
 

@@ -67,10 +67,13 @@ public:
     // time logged out ({"message":"ok"} even without a row). The list here is unchanged.
     [[nodiscard]] reactive::Signal<QJsonObject> settopThemeWithCode(const QString &eCode, int index = 0) const;
 
+    // The map a reply was merged into, held: a late subscriber still reads it after
+    // clearData() or setPowerMap() has put a new map in its place.
+    using SharedPowerMap = std::shared_ptr<const core::models::InfluenceMap>;
     // GET "effects" on the influence API with the influence ids; the records are merged
     // into the influence map by rid and the whole map is delivered. None while the
     // list of ids is empty.
-    [[nodiscard]] std::optional<reactive::Signal<core::models::InfluenceMap *>> getThemesPower();
+    [[nodiscard]] std::optional<reactive::Signal<SharedPowerMap>> getThemesPower();
     // What the 600 s timer runs.
     void updateThemesPower();
     [[nodiscard]] int powerTimerInterval() const;

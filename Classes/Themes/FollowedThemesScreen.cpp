@@ -153,7 +153,7 @@ void FollowedThemesScreen::subscribeLive()
         })));
     if (const auto power = store().getThemesPower()) {
         _power.set(power->subscribe(
-            reactive::guard(this, [this](core::models::InfluenceMap *) {
+            reactive::guard(this, [this](const FollowedThemeStore::SharedPowerMap &) {
                 redraw();
             }),
             [](const reactive::Error &) {}));

@@ -220,14 +220,14 @@ QJsonArray ThemeDetailViewModel::takeCapitalData(const QJsonObject &data)
 reactive::Signal<QJsonArray> ThemeDetailViewModel::getCapitalSignal(QObject *owner, const QString &eCode)
 {
     // Id 43 is also the quote charts' capital flow, and an answer still on its way when this
-    // screen took the id comes here: rows of another block or stock are dropped. A reply
-    // without statistics passes, as the empty value it is.
+    // screen took the id comes here: rows that name another block or stock are dropped.
+    // Statistics that name no block (as servers send them) and a reply without statistics
+    // pass.
     return manager()
         .callBackCapitalData(owner)
         .filter([eCode](const QJsonObject &data) {
-            const QJsonValue stats = data.value(QStringLiteral("RepDataTongJiApp"));
-            return stats.toArray().isEmpty()
-                || core::realtime::ReplyCode::isFor(core::realtime::ReplyCode::ofBlockStats(stats), eCode);
+            return core::realtime::ReplyCode::isFor(
+                core::realtime::ReplyCode::ofBlockStats(data.value(QStringLiteral("RepDataTongJiApp"))), eCode);
         })
         .map([this](const QJsonObject &data) { return takeCapitalData(data); });
 }

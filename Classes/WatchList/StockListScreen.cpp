@@ -69,7 +69,7 @@ void StockListScreen::viewDidLoad()
     const qreal side = ui::Screen::width() / 3;
     _addButton = new component::DashedBorderButton(ui::Image::named(QStringLiteral("addPortifolio.png")),
                                            QStringLiteral("添加自选股"), view());
-    _addButton->setFrame((view()->bounds().width() - side) / 2, (view()->bounds().height() - side) / 2, side, side);
+    _addButton->setFrame(0, 0, side, side); // centred in the view by viewWillLayoutSubviews
     _addButton->setHidden(true);
     _disposables.add(_addButton->buttonActionSignal().subscribe(reactive::guard(this, [this](ui::GestureRecognizer *) {
         push(core::baseui::ScreenFactory::shared().makeStockSearch());
@@ -105,7 +105,14 @@ void StockListScreen::viewWillLayoutSubviews()
 {
     core::baseui::BaseListScreen::viewWillLayoutSubviews();
     // The page fills the container's area; the container's bar sits above it.
-    tableView()->setFrame(view()->bounds());
+    const QRectF bounds = view()->bounds();
+    tableView()->setFrame(bounds);
+    // The view's size is known only now, and changes with the container's bars.
+    if (_addButton) {
+        QRectF button = _addButton->frame();
+        button.moveCenter(bounds.center());
+        _addButton->setFrame(button);
+    }
 }
 
 void StockListScreen::viewWillAppear(bool animated)

@@ -25,6 +25,7 @@ public:
     }
 
     [[nodiscard]] bool exceeded() const { return _exceeded; }
+    [[nodiscard]] bool pastTime() const { return _pastTime; }
 
     // Reads what the reply holds, as far as one byte past the bound.
     void readMore()
@@ -58,6 +59,30 @@ public:
         return _exceeded ? QByteArray() : std::exchange(_body, QByteArray());
     }
 
+    void stopForTime()
+    {
+        _pastTime = !_exceeded;
+        stop();
+    }
+
+    // Qt's network thread takes the reply's read buffer size only once it holds the
+    // request: a size set before is dropped, and that thread then reads the socket as fast
+    // as the bytes come, whatever the app has taken. A request without a body is handed
+    // over as it is made; one with a body (POST, PUT, any verb given one) and each redirected
+    // request are handed over from a call Qt queues on this thread. A call queued after
+    // that one sets the size again before the request is sent, so it holds from the first
+    // byte read, however long this thread stays busy after.
+    void holdReadBufferSoon()
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [reply = _reply] {
+                if (reply && !reply->isFinished())
+                    reply->setReadBufferSize(ReplyLimit::kReadBufferBytes);
+            },
+            Qt::QueuedConnection);
+    }
+
     void stop()
     {
         if (_exceeded)
@@ -80,6 +105,7 @@ private:
     qint64 _maxBytes;
     QByteArray _body;
     bool _exceeded = false;
+    bool _pastTime = false;
 };
 
 Limit *limitOf(const QNetworkReply *reply)
@@ -94,6 +120,8 @@ void ReplyLimit::apply(QNetworkReply *reply, qint64 maxBytes, std::chrono::milli
     auto *limit = new Limit(reply, maxBytes);
     reply->setProperty(kLimitProperty, QVariant::fromValue<QObject *>(limit));
     reply->setReadBufferSize(kReadBufferBytes);
+    limit->holdReadBufferSoon();
+    QObject::connect(reply, &QNetworkReply::redirected, limit, &Limit::holdReadBufferSoon);
     QObject::connect(reply, &QNetworkReply::metaDataChanged, limit, &Limit::checkDeclaredLength);
     QObject::connect(reply, &QNetworkReply::readyRead, limit, &Limit::readMore);
     // Connected before the owner's: what is left is read, and the bound checked, before the
@@ -102,7 +130,7 @@ void ReplyLimit::apply(QNetworkReply *reply, qint64 maxBytes, std::chrono::milli
     if (maxTime > std::chrono::milliseconds::zero()) {
         auto *timer = new QTimer(limit);
         timer->setSingleShot(true);
-        QObject::connect(timer, &QTimer::timeout, limit, &Limit::stop);
+        QObject::connect(timer, &QTimer::timeout, limit, &Limit::stopForTime);
         QObject::connect(reply, &QNetworkReply::finished, timer, &QTimer::stop);
         timer->start(maxTime);
     }
@@ -112,6 +140,12 @@ bool ReplyLimit::exceeded(const QNetworkReply *reply)
 {
     const Limit *limit = limitOf(reply);
     return limit && limit->exceeded();
+}
+
+bool ReplyLimit::pastTimeBound(const QNetworkReply *reply)
+{
+    const Limit *limit = limitOf(reply);
+    return limit && limit->pastTime();
 }
 
 QByteArray ReplyLimit::takeBody(QNetworkReply *reply)

@@ -19,6 +19,17 @@ std::vector<Registered> &registered()
     return counts;
 }
 
+struct TimeBound {
+    const char *name;
+    std::chrono::milliseconds bound;
+};
+
+std::vector<TimeBound> &timeBounds()
+{
+    static std::vector<TimeBound> bounds;
+    return bounds;
+}
+
 std::atomic<bool> gBackgroundOnCaller{false};
 bool gWebEngineAllowed = true;
 
@@ -88,6 +99,28 @@ void TestHooks::setWebEngineAllowed(bool allowed)
 bool TestHooks::webEngineAllowed()
 {
     return gWebEngineAllowed;
+}
+
+void TestHooks::setTimeBound(const char *name, std::chrono::milliseconds bound)
+{
+    std::vector<TimeBound> &bounds = timeBounds();
+    std::erase_if(bounds, [name](const TimeBound &known) { return std::strcmp(known.name, name) == 0; });
+    if (bound > std::chrono::milliseconds::zero())
+        bounds.push_back({name, bound});
+}
+
+std::chrono::milliseconds TestHooks::timeBound(const char *name, std::chrono::milliseconds own)
+{
+    for (const TimeBound &known : timeBounds()) {
+        if (std::strcmp(known.name, name) == 0)
+            return known.bound;
+    }
+    return own;
+}
+
+void TestHooks::clearTimeBounds()
+{
+    timeBounds().clear();
 }
 
 } // namespace foundation

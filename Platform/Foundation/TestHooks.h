@@ -7,6 +7,9 @@
 // this one (Platform/Foundation is below them all), and a test reaches every seam through
 // this header alone. Main thread only, except backgroundOnCaller().
 //
+// The time bounds of the readers of outside bytes are here too: tests shorten or lengthen them,
+// never the app.
+//
 // Not here: the seams other tests share with the walk (the manual animation clock, the
 // market client's timings, the archive's pending writes, the request queue's counts), which
 // belong to the classes they time or count.
@@ -15,6 +18,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <chrono>
 #include <functional>
 
 namespace foundation {
@@ -65,6 +69,26 @@ public:
     // missing, and none of the engine's processes starts.
     static void setWebEngineAllowed(bool allowed);
     [[nodiscard]] static bool webEngineAllowed();
+
+    // ---- Time bounds -----------------------------------------------------------------
+    // The time bounds of readers of outside bytes that a test must reach within its own
+    // time, or that a slow (sanitized) build must not reach before the bound under test. A
+    // reader asks timeBound() with its own bound each time it starts; a bound set here
+    // under its name replaces it. The names:
+    //   kTextFileIdleTime  stockdetail::TextReaderScreen: the news text file's time without a byte
+    //   kTextFileTime      stockdetail::TextReaderScreen: the news text file's whole download
+    //   kDocumentTime      stockdetail::DocumentReaderScreen: a PDF's whole download
+    //   kPdfCheckTime      stockdetail::DocumentReaderScreen: the check program's reading of a PDF
+    static constexpr const char *kTextFileIdleTime = "text file idle";
+    static constexpr const char *kTextFileTime = "text file";
+    static constexpr const char *kDocumentTime = "document";
+    static constexpr const char *kPdfCheckTime = "PDF check";
+
+    // A bound of zero or less gives the reader its own bound back.
+    static void setTimeBound(const char *name, std::chrono::milliseconds bound);
+    [[nodiscard]] static std::chrono::milliseconds timeBound(const char *name, std::chrono::milliseconds own);
+    // Every reader's own bound back.
+    static void clearTimeBounds();
 };
 
 } // namespace foundation

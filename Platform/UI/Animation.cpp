@@ -199,7 +199,7 @@ void Animation::animate(QObject *context, qreal duration, const std::function<vo
             case Track::Kind::Offset:
                 if (auto *scroll = static_cast<ScrollView *>(track.view.data());
                     scroll->_offsetGeneration == track.generation)
-                    scroll->applyOffset(lerp(track.fromOffset, track.toOffset, t));
+                    scroll->applyOffset(lerp(track.fromOffset, track.toOffset, t), false);
                 break;
             }
         }
@@ -223,8 +223,10 @@ void Animation::animate(QObject *context, qreal duration, const std::function<vo
                 break;
             case Track::Kind::Offset:
                 if (auto *scroll = static_cast<ScrollView *>(track.view.data());
-                    scroll->_offsetGeneration == track.generation)
-                    scroll->applyOffset(track.toOffset);
+                    scroll->_offsetGeneration == track.generation) {
+                    scroll->_modelOffset.reset();
+                    scroll->applyOffset(track.toOffset, false);
+                }
                 break;
             }
         }

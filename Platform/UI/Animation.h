@@ -19,10 +19,11 @@ class ViewController;
 // `duration` seconds. The new values are what frame() and alpha() read at once; only
 // what is drawn lags behind. `completion` runs when the animation ends.
 //
-// A ScrollView::setContentOffset (not animated by itself) made inside `changes` scrolls
-// the content there over the same time instead: contentOffset() and didScroll follow
-// each step, as when the view scrolls by itself. A later offset set on that view, inside
-// another block or not, takes over from the running one.
+// A ScrollView::setContentOffset (not animated by itself) made inside `changes` is the
+// same: contentOffset() reads the new offset at once and didScroll tells of it once, while
+// the content is drawn on its way there (presentationContentOffset()). A later offset set
+// on that view, inside another block or not, or a drag, takes over from where the content
+// is drawn.
 //
 // In instant mode everything happens synchronously: `changes`, then `completion`,
 // before animate() returns. Instant mode is on by default on the offscreen platform,

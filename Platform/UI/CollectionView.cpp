@@ -266,7 +266,7 @@ void CollectionView::layoutVisible()
         return;
     _layingOutCells = true;
     QPointer<CollectionView> self(this);
-    const QRectF visible(contentOffset(), bounds().size());
+    const QRectF visible(presentationContentOffset(), bounds().size());
     const QList<IndexPath> wanted = _layout.itemsIn(visible);
     const QSet<IndexPath> wantedSet(wanted.cbegin(), wanted.cend());
     for (const IndexPath &path : _visibleCells.keys()) {

@@ -50,13 +50,22 @@ void ScrollView::setContentOffset(const QPointF &offset, bool animated)
     stopMotion();
     ++_offsetGeneration;
     if (!animated && Animation::isRecording()) {
+        // Read at once, drawn on the way (the animation moves what is drawn from where it stands).
         Animation::recordOffset(this, _offset, offset);
+        const QPointF before = contentOffset();
+        _modelOffset = offset;
+        if (offset != before)
+            _didScroll.sendNext(offset);
         return;
     }
+    const QPointF told = contentOffset();
+    _modelOffset.reset();
     if (animated && !Animation::instant() && offset != _offset)
         moveTo(offset, style::kScrollAnimationDuration, false);
-    else
+    else if (offset != _offset)
         applyOffset(offset);
+    else if (offset != told)
+        _didScroll.sendNext(offset); // drawn here already, but another offset was told
 }
 
 void ScrollView::setContentInset(const QMarginsF &inset)
@@ -150,6 +159,7 @@ void ScrollView::beginDrag(const QPointF &globalPos, qint64 timestamp)
 {
     stopMotion();
     ++_offsetGeneration;
+    _modelOffset.reset(); // the finger takes the content where it is drawn
     _dragging = true;
     _dragStartGlobal = globalPos;
     _dragStartOffset = _offset;
@@ -204,7 +214,7 @@ bool ScrollView::stopMotion()
     return true;
 }
 
-void ScrollView::applyOffset(const QPointF &offset)
+void ScrollView::applyOffset(const QPointF &offset, bool notify)
 {
     if (offset == _offset)
         return;
@@ -223,7 +233,7 @@ void ScrollView::applyOffset(const QPointF &offset)
     }
     QPointer<ScrollView> self(this);
     contentOffsetDidChange();
-    if (self)
+    if (self && notify)
         _didScroll.sendNext(offset);
 }
 

@@ -7,6 +7,8 @@
 #include <QMarginsF>
 #include <QPointer>
 
+#include <optional>
+
 class QVariantAnimation;
 
 namespace ui {
@@ -38,7 +40,16 @@ public:
         return _contentSize;
     }
     void setContentSize(const QSizeF &size);
+    // The offset last set: inside an animation block (ui::Animation) the new one at once,
+    // while the content is still drawn on its way there.
     [[nodiscard]] QPointF contentOffset() const
+    {
+        settlePendingChanges();
+        return _modelOffset.value_or(_offset);
+    }
+    // Where the content is drawn now: contentOffset(), except while an animation block
+    // moves the content to it.
+    [[nodiscard]] QPointF presentationContentOffset() const
     {
         settlePendingChanges();
         return _offset;
@@ -98,13 +109,16 @@ private:
     void endDrag();
     // Stops a deceleration or scrolling animation where it is; true if one was running.
     bool stopMotion();
-    void applyOffset(const QPointF &offset);
+    // Moves the drawn content; `notify` tells didScroll (not while an animation block
+    // draws the way to an offset already told).
+    void applyOffset(const QPointF &offset, bool notify = true);
     void moveTo(const QPointF &target, qreal duration, bool decelerating);
     [[nodiscard]] QPointF restingOffset(const QPointF &velocity) const;
     [[nodiscard]] QPointF clampDuringDrag(const QPointF &offset) const;
 
     QSizeF _contentSize{0, 0};
-    QPointF _offset;
+    QPointF _offset; // drawn
+    std::optional<QPointF> _modelOffset; // set while an animation block draws the way to it
     int _offsetGeneration = 0; // ends an offset animation of ui::Animation that a later change overtakes
     QMarginsF _inset;
     bool _paging = false;

@@ -543,7 +543,7 @@ void TableView::reconfigureRows(const QSet<IndexPath> &rows)
     if (!_dataSource)
         return;
     // Rows off screen, or scrolled out by this pass, are asked when they come into view.
-    const QRectF visible(contentOffset(), bounds().size());
+    const QRectF visible(presentationContentOffset(), bounds().size());
     QList<IndexPath> shown;
     for (const IndexPath &path : _geometry.rowsBetween(visible.top(), visible.bottom())) {
         if (rows.contains(path) && _visibleCells.contains(path))
@@ -638,7 +638,7 @@ void TableView::layoutVisible()
     _layingOutCells = true;
     QPointer<TableView> self(this);
     const qreal width = bounds().width();
-    const QRectF visible(contentOffset(), bounds().size());
+    const QRectF visible(presentationContentOffset(), bounds().size());
 
     const QList<IndexPath> wanted = _geometry.rowsBetween(visible.top(), visible.bottom());
     const QSet<IndexPath> wantedSet(wanted.cbegin(), wanted.cend());
@@ -666,7 +666,7 @@ void TableView::layoutVisible()
         if (!self)
             return;
     }
-    _sectionViews.place(this, _geometry, visible, contentOffset().y() + contentInset().top(),
+    _sectionViews.place(this, _geometry, visible, visible.top() + contentInset().top(),
                         _style == Style::Plain);
     _layingOutCells = false;
 }

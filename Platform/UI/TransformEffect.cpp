@@ -1,5 +1,6 @@
 #include "Platform/UI/TransformEffect.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 
 namespace ui {
@@ -42,7 +43,32 @@ void TransformEffect::draw(QPainter *painter)
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setTransform(aboutCentre(_transform, source), true);
     painter->drawPixmap(offset, pixmap);
+    const QRect drawn = painter->deviceTransform().mapRect(source).toAlignedRect();
     painter->restore();
+    askWholeAfterPart(painter, drawn);
+}
+
+void TransformEffect::askWholeAfterPart(QPainter *painter, const QRect &drawn)
+{
+    if (_answer) {
+        _answer = false; // the whole view drawn again as asked (or as much as its ancestors show)
+        return;
+    }
+    // A view inside that repaints alone marks only its own rectangle dirty, untransformed,
+    // and this view is drawn clipped to it: where that view shows, transformed, would keep
+    // what it showed before. The whole view is drawn again then, once.
+    const QRegion clip = painter->paintEngine() ? painter->paintEngine()->systemClip() : QRegion();
+    if (_wholeAsked || clip.isEmpty() || (QRegion(drawn) - clip).isEmpty())
+        return;
+    _wholeAsked = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _wholeAsked = false;
+            _answer = true;
+            update();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace ui

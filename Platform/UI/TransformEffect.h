@@ -23,7 +23,12 @@ protected:
     void draw(QPainter *painter) override;
 
 private:
+    // Draws the view again whole after a paint that reached only part of it.
+    void askWholeAfterPart(QPainter *painter, const QRect &drawn);
+
     QTransform _transform;
+    bool _wholeAsked = false; // a whole repaint is on its way
+    bool _answer = false; // the next paint is that repaint
 };
 
 } // namespace ui

@@ -42,6 +42,17 @@ QMargins wholePixels(const QMarginsF &points)
             qMax(0, qCeil(points.bottom()))};
 }
 
+// Whether an ancestor draws `widget` through its transform: then `widget` is drawn
+// elsewhere than its rectangle, and hides nothing there.
+bool insideTransform(const QWidget *widget)
+{
+    for (const QWidget *w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (qobject_cast<const TransformEffect *>(w->graphicsEffect()))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 QRect pixelRect(const QRectF &r)
@@ -160,18 +171,26 @@ void View::clearPresentationTransform()
 void View::applyTransform(const QTransform &transform)
 {
     auto *effect = qobject_cast<TransformEffect *>(graphicsEffect());
+    const bool had = effect;
     if (transform.isIdentity()) {
         if (effect)
             setGraphicsEffect(nullptr);
-        updateOpaquePainting();
-        return;
+    } else {
+        if (!effect) {
+            effect = new TransformEffect(this);
+            setGraphicsEffect(effect);
+        }
+        effect->setTransform(transform);
     }
-    if (!effect) {
-        effect = new TransformEffect(this);
-        setGraphicsEffect(effect);
-    }
-    effect->setTransform(transform);
     updateOpaquePainting();
+    if (had == !transform.isIdentity())
+        return;
+    // Views drawn through a transform cover nothing where they stand untransformed: else
+    // the ground under them is left unpainted, and one that repaints alone is drawn there,
+    // unscaled.
+    const QList<View *> views = findChildren<View *>();
+    for (View *view : views)
+        view->updateOpaquePainting();
 }
 
 void View::setCornerRadius(qreal radius)
@@ -741,9 +760,10 @@ void View::updateMouseTransparency()
 void View::updateOpaquePainting()
 {
     // Its square background covers the view whole, at full alpha: what lies below is hidden.
-    // A transform draws the view elsewhere, and a fade lets the ground show through.
+    // A transform (its own or an ancestor's) draws the view elsewhere, and a fade lets the
+    // ground show through.
     const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0
-        && !graphicsEffect() && effectiveAlpha() >= 1 && _inkOutsets.isNull();
+        && !graphicsEffect() && effectiveAlpha() >= 1 && _inkOutsets.isNull() && !insideTransform(this);
     if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }

@@ -23,6 +23,7 @@
 #include "Platform/UI/Web/WebView.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/PdfViewAccess.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AccountRoutes.h"
@@ -184,7 +185,7 @@ protected:
         const QString &address, std::chrono::milliseconds checkTime = stockdetail::PdfCheckRun::kDeadline)
     {
         auto *reader = new stockdetail::DocumentReaderScreen();
-        reader->setTimeBounds(stockdetail::DocumentReaderScreen::kMaxDownloadTime, checkTime);
+        foundation::TestHooks::setTimeBound(foundation::TestHooks::kPdfCheckTime, checkTime);
         reader->loadRequestWithUrl(address);
         reader->setTitle(QStringLiteral("公告"));
         show(reader);
@@ -241,8 +242,8 @@ protected:
             outcome.state = QStringLiteral("%1; page %2 px tall, %3 tiles drawn, %4 MB of tiles kept")
                                 .arg(readerState(reader))
                                 .arg(qRound(pdf->contentSize().height()))
-                                .arg(pdf->tilesRendered())
-                                .arg(pdf->cachedPixels() * 4 / (1024 * 1024));
+                                .arg(qmtest::PdfPagesViewAccess::tilesRendered(*pdf))
+                                .arg(qmtest::PdfPagesViewAccess::cachedPixels(*pdf) * 4 / (1024 * 1024));
             closeReader();
         }
         outcome.worksAfter = readerWorks();

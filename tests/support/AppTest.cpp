@@ -1,6 +1,7 @@
 #include "tests/support/AppTest.h"
 
 #include "Platform/Foundation/KeyedArchive.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "Platform/Foundation/UserDefaults.h"
 
 #include <QCoreApplication>
@@ -38,6 +39,7 @@ void AppTest::TearDown()
     foundation::UserDefaults::standard().synchronize();
     foundation::KeyedArchive::waitForPendingWrites();
     restoreVariables();
+    foundation::TestHooks::clearTimeBounds();
     _home.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/NavigationStackScreen.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
@@ -10,8 +11,11 @@
 #include "tools/gateway/Security.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QFile>
 #include <QPointer>
+#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -22,6 +26,32 @@ namespace stockdetail_test {
 constexpr int kLoadTimeoutMs = 30000;
 constexpr int kScriptTimeoutMs = 10000;
 const QString kCode = QStringLiteral("SH600000");
+
+// The ids of this process's threads, from the system's list (empty where there is none): a
+// test sees a thread end without running the event loop.
+inline QSet<QString> threadIds()
+{
+    const QStringList ids = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    return QSet<QString>(ids.cbegin(), ids.cend());
+}
+
+// The PDF view's tile threads running now (their workers name them).
+inline int pdfTileThreads()
+{
+    int count = 0;
+    for (const QString &id : threadIds()) {
+        QFile name(QStringLiteral("/proc/self/task/%1/comm").arg(id));
+        if (name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "pdf tiles")
+            ++count;
+    }
+    return count;
+}
+
+// Whether every PDF view's worker has answered all it was asked, and the answers were taken.
+inline bool pdfWorkDone()
+{
+    return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0;
+}
 
 // A phone window on show with a navigation controller around the screen under test,
 // against the fixture's gateway.

@@ -11,9 +11,10 @@
 
 namespace qmtest {
 
-// The texts a person sees in `area` (a rectangle of `root`): those of the shown labels
-// and the current titles of the shown buttons whose frame meets it, without the spaces
-// around them. Empty texts are left out; a label scrolled out of the area does not count.
+// The texts a person sees in `area` (a rectangle of `root`): those of the shown labels,
+// of the labels that shown views draw themselves, and the current titles of the shown
+// buttons, whose frame meets it, without the spaces around them. Empty texts are left
+// out; a label scrolled out of the area does not count.
 inline QStringList shownTexts(QWidget *root, const QRect &area)
 {
     QStringList out;
@@ -23,6 +24,19 @@ inline QStringList shownTexts(QWidget *root, const QRect &area)
     for (ui::Label *label : root->findChildren<ui::Label *>()) {
         if (!label->text().trimmed().isEmpty() && meets(label))
             out.append(label->text().trimmed());
+    }
+    QList<ui::View *> holders = root->findChildren<ui::View *>();
+    if (auto *self = qobject_cast<ui::View *>(root))
+        holders.prepend(self);
+    for (ui::View *holder : std::as_const(holders)) {
+        if (!holder->isVisible())
+            continue;
+        for (const ui::DrawnLabel *drawn : holder->drawnLabels()) {
+            const QRect frame = drawn->frame().toAlignedRect();
+            if (!drawn->text().trimmed().isEmpty() && !frame.isEmpty()
+                && QRect(holder->mapTo(root, frame.topLeft()), frame.size()).intersects(area))
+                out.append(drawn->text().trimmed());
+        }
     }
     for (ui::Button *button : root->findChildren<ui::Button *>()) {
         if (!button->currentTitle().trimmed().isEmpty() && meets(button))
@@ -35,6 +49,24 @@ inline QStringList shownTexts(QWidget *root, const QRect &area)
 inline QStringList shownTexts(QWidget *root)
 {
     return shownTexts(root, root->rect());
+}
+
+// Whether `root` shows its data as a picture of it would: `wanted` among the texts a person
+// sees, and none of them still "--", the placeholder of a value not come or not drawn yet
+// ("-- --" and "--%" too). Reads only what is laid out on screen, so it waits for the
+// screen's own layout pass rather than forcing one.
+inline bool showsData(QWidget *root, const QStringList &wanted)
+{
+    const QStringList texts = shownTexts(root);
+    for (const QString &text : texts) {
+        if (text.startsWith(QStringLiteral("--")))
+            return false;
+    }
+    for (const QString &text : wanted) {
+        if (!texts.contains(text))
+            return false;
+    }
+    return !texts.isEmpty();
 }
 
 // Whether `text` is a number as the screens write one: words of digits with a sign, a

@@ -44,7 +44,8 @@ QString periodOf(const WsRequest &request)
 }
 
 // {"RepDataZhiBiaoShuChu": [{"Obj": code, "ShuJu": [{"JieGuo": [...]}, ...]}]}: the output
-// names its security, as every output of the gateway does.
+// names its security, as every output of the gateway does, unless `code` is empty (the
+// gateway's codeless outputs).
 QJsonObject indicatorData(const QString &code, const QList<QList<double>> &rows)
 {
     QJsonArray shuJu;
@@ -54,9 +55,10 @@ QJsonObject indicatorData(const QString &code, const QList<QList<double>> &rows)
             values.append(rounded(v));
         shuJu.append(QJsonObject{{QStringLiteral("JieGuo"), values}});
     }
-    return QJsonObject{{QStringLiteral("Id"), kIndicatorKind},
-                       {QStringLiteral("RepDataZhiBiaoShuChu"),
-                        QJsonArray{QJsonObject{{QStringLiteral("Obj"), code}, {QStringLiteral("ShuJu"), shuJu}}}}};
+    QJsonObject output{{QStringLiteral("ShuJu"), shuJu}};
+    if (!code.isEmpty())
+        output.insert(QStringLiteral("Obj"), code);
+    return QJsonObject{{QStringLiteral("Id"), kIndicatorKind}, {QStringLiteral("RepDataZhiBiaoShuChu"), QJsonArray{output}}};
 }
 
 std::optional<QJsonObject> indicatorCalc(const Gateway &gateway, const WsRequest &request)
@@ -83,7 +85,7 @@ std::optional<QJsonObject> indicatorCalc(const Gateway &gateway, const WsRequest
         rows = CandleSeries::boll(bars);
     else
         return std::nullopt;
-    return indicatorData(s->code, rows.mid(std::max<qsizetype>(0, rows.size() - count)));
+    return indicatorData(gateway.codelessOutputs() ? QString() : s->code, rows.mid(std::max<qsizetype>(0, rows.size() - count)));
 }
 
 // Daily big-order inflow and outflow in yuan, timed as the daily bars; the trading

@@ -125,7 +125,11 @@ Gateway::~Gateway()
 
 bool Gateway::listen(quint16 port)
 {
-    return _server->listen(QHostAddress::LocalHost, port);
+    if (!_server->listen(QHostAddress::LocalHost, port))
+        return false;
+    // The bodies' pictures are addressed on this port, known only now.
+    _headlines->addressPictures(baseUrl());
+    return true;
 }
 
 quint16 Gateway::port() const

@@ -267,6 +267,11 @@ public:
     // subscription stays.
     void setErrorQid(const QString &qid) { _errorQid = qid; }
     QString errorQid() const { return _errorQid; }
+    // Indicator outputs ("RepDataZhiBiaoShuChu", moving averages included) and block
+    // statistics ("RepDataTongJiApp") without the "Obj" that names their security, as the
+    // market servers send them; false names it again (the default).
+    void setCodelessOutputs(bool codeless) { _codelessOutputs = codeless; }
+    [[nodiscard]] bool codelessOutputs() const { return _codelessOutputs; }
     QString failingF10Path() const { return _failingF10Path; }
 
 signals:
@@ -371,6 +376,7 @@ private:
     QTcpSocket *_acceptStall = nullptr;  // fills the backlog while accepting is stalled
     QHash<QString, HostileBody> _hostileBodies;
     bool _endlessMarketMessage = false;
+    bool _codelessOutputs = false;
     qint64 _hostileBytesSent = 0;
 };
 

@@ -7,10 +7,12 @@ namespace gateway {
 namespace {
 
 const QString kWeChatPagePrefix = QStringLiteral("/wx/top-infos/");
+// Served by the image host's route, which answers every address under it.
+const QString kPicturePath = QStringLiteral("/img/");
 
 } // namespace
 
-QString HeadlineArticles::body(const QString &id, const QJsonArray &stocks)
+QString HeadlineArticles::body(const QString &id, const QJsonArray &stocks, const QString &pictureBase)
 {
     if (stocks.isEmpty())
         return QStringLiteral("<p>头条正文 %1：今日市场平稳。</p>").arg(id);
@@ -26,9 +28,19 @@ QString HeadlineArticles::body(const QString &id, const QJsonArray &stocks)
     const QString firstCode = first.value(QStringLiteral("eCode")).toString().mid(2);
     const QString lastName = stocks.last().toObject().value(QStringLiteral("name")).toString();
     return QStringLiteral("<p>头条正文 %1：%2市场关注。</p>"
-                          "<p><img src=\"chart-%3.png\" alt=\"%4\"/></p>"
+                          "<p><img src=\"%6chart-%3.png\" alt=\"%4\"/></p>"
                           "<p>分析认为%4与%5的走势值得留意，代码%3。</p>")
-        .arg(id, names, firstCode, firstName, lastName);
+        .arg(id, names, firstCode, firstName, lastName, pictureBase);
+}
+
+QJsonObject HeadlineArticles::served(QJsonObject headline, const QString &baseUrl)
+{
+    const QJsonArray stocks = headline.value(QStringLiteral("stocks")).toArray();
+    if (!stocks.isEmpty()) {
+        const QString id = headline.value(QStringLiteral("_id")).toString();
+        headline.insert(QStringLiteral("content"), body(id, stocks, baseUrl + kPicturePath));
+    }
+    return headline;
 }
 
 void HeadlineArticles::complete(QJsonObject &headline, int index)

@@ -147,6 +147,14 @@ void HeadlineRoutes::dateFrom(const QDate &marketDay)
     }
 }
 
+void HeadlineRoutes::addressPictures(const QString &baseUrl)
+{
+    for (QJsonArray &day : _days) {
+        for (int i = 0; i < int(day.size()); ++i)
+            day[i] = HeadlineArticles::served(day.at(i).toObject(), baseUrl);
+    }
+}
+
 QJsonObject HeadlineRoutes::headline(const QString &id) const
 {
     for (const QJsonArray &day : _days) {

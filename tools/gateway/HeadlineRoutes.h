@@ -36,6 +36,9 @@ public:
     [[nodiscard]] int headlineCount() const;
     // The headline of that id (empty when unknown).
     [[nodiscard]] QJsonObject headline(const QString &id) const;
+    // Puts the pictures of the bodies on the image host of the gateway at `baseUrl`
+    // (HeadlineArticles::served); the gateway calls it once it listens.
+    void addressPictures(const QString &baseUrl);
     // The influence record of an id, or an empty object when it has none.
     [[nodiscard]] QJsonObject effectOf(const QString &id) const;
     // The "nid"s posted so far: "+id" added, "-id" removed.

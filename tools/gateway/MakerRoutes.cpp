@@ -3,6 +3,7 @@
 #include "tools/gateway/AlertRoutes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/HttpStatus.h"
+#include "tools/gateway/MonitorRoutes.h"
 #include "tools/gateway/Rng.h"
 
 namespace gateway {
@@ -31,6 +32,19 @@ QJsonObject makerUserProfile(quint32 seed)
 }
 
 namespace {
+
+// A post's page: its title and its text.
+Reply postPage(const Gateway &gateway, const QString &postId)
+{
+    const std::optional<monitor::PostText> post = monitor::postText(gateway, postId);
+    if (!post)
+        return Reply::error(kNotFound, QStringLiteral("notFound"));
+    const QString title = post->title.toHtmlEscaped();
+    const QString page = QStringLiteral(
+        "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title></head>"
+        "<body><h1 id=\"title\">%1</h1><p id=\"text\">%2</p></body></html>\n").arg(title, post->text.toHtmlEscaped());
+    return Reply::html(page.toUtf8());
+}
 
 Reply cookiePage(const Request &request)
 {
@@ -70,7 +84,10 @@ void installMakerRoutes(Gateway &gateway)
         profile.insert(QStringLiteral("alarmDisabled"), g->alerts().alarmDisabled());
         return Reply::envelope(profile);
     });
-    gateway.route("GET", QStringLiteral("/m/page"), cookiePage);
+    gateway.route("GET", QStringLiteral("/m/page"), [g](const Request &request) {
+        const QString postId = request.queryValue(QStringLiteral("post"));
+        return postId.isEmpty() ? cookiePage(request) : postPage(*g, postId);
+    });
     gateway.route("GET", QStringLiteral("/m/"), helpPage);
 }
 

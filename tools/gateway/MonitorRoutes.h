@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace gateway {
 
 class Gateway;
@@ -18,6 +20,16 @@ namespace monitor {
 
 // A known stock whose replies never carry "payload".
 const QString &noPayloadCode();
+
+// What the page of a post shows ("/m/page?post=<id>", MakerRoutes.h): the title and the
+// text of the post `postId` names, "<code>-<n>" for the news posts above (n from 1) and
+// "<code>-<sourceType>-<i>" for those of AbnormalPosts.h (i from 0, the text its summary).
+// Nothing for an id that names no post.
+struct PostText {
+    QString title;
+    QString text;
+};
+[[nodiscard]] std::optional<PostText> postText(const Gateway &gateway, const QString &postId);
 
 } // namespace monitor
 } // namespace gateway

@@ -154,7 +154,10 @@ QJsonObject ThemeDetailRoutes::blockStat(const WsRequest &request) const
         for (qsizetype back = days.size() - 1; back >= 0; --back)
             rows.append(QJsonObject{{QStringLiteral("ShiJian"), beijingSeconds(days.at(back), QTime(15, 0))},
                                     {QStringLiteral("ZiJinJingE"), capitalOf(sector->name, int(back))}});
-        output.append(QJsonObject{{QStringLiteral("Obj"), sector->code}, {QStringLiteral("ZiJinLiuXiang"), rows}});
+        QJsonObject stats{{QStringLiteral("ZiJinLiuXiang"), rows}};
+        if (!_gateway.codelessOutputs())
+            stats.insert(QStringLiteral("Obj"), sector->code);
+        output.append(stats);
     }
     return QJsonObject{{QStringLiteral("Id"), kBlockStatKind}, {QStringLiteral("RepDataTongJiApp"), output}};
 }

@@ -26,7 +26,8 @@ struct WsRequest;
 //                       /blockstat?gql=block=<index folder><name>&cfdays=N&field=ZiJinLiuXiang
 //                       "RepDataTongJiApp"[0]."ZiJinLiuXiang": N daily rows {"ShiJian","ZiJinJingE"}
 //                       of the trading days up to the market day (15:00 Beijing), oldest first, for
-//                       the name of any sector, index or stock; an unknown name gets an empty
+//                       the name of any sector, index or stock, and its "Obj" (the block's code)
+//                       unless the gateway's outputs are codeless; an unknown name gets an empty
 //                       "RepDataTongJiApp"
 class ThemeDetailRoutes {
 public:

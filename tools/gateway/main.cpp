@@ -114,6 +114,11 @@ int main(int argc, char **argv)
                                                           "stream starts with its signature). Repeatable."),
                                            QStringLiteral("PREFIX=SHAPE[:TYPE]"));
     parser.addOption(hostileOption);
+    const QCommandLineOption codelessOption(QStringLiteral("codeless-outputs"),
+                                            QStringLiteral("Indicator outputs (moving averages included) and block "
+                                                           "statistics carry no \"Obj\", as the market servers send "
+                                                           "them."));
+    parser.addOption(codelessOption);
     parser.process(app);
 
     QTextStream err(stderr);
@@ -163,6 +168,7 @@ int main(int argc, char **argv)
     gateway.setStockCount(stocks);
     gateway.setClock(clocks.value(clockName));
     gateway.setTickInterval(tickMs);
+    gateway.setCodelessOutputs(parser.isSet(codelessOption));
     // A person trying the app finds a watch list after logging in.
     gateway.favorStocks().setSeed(followed > 0 ? gateway.market().stockCodes(followed)
                                                : gateway::FavorStocks::defaultSeed());

@@ -3,6 +3,8 @@
 #include <QJsonArray>
 #include <QSet>
 
+#include <algorithm>
+
 namespace core::realtime {
 
 namespace {
@@ -61,10 +63,13 @@ std::optional<MarketReplyRecord> ReplyCode::quotesAmong(const MarketReplyRecord 
     if (records.isEmpty())
         return message;
     const QSet<QString> askedSet(asked.cbegin(), asked.cend());
+    // isFor() of one of `asked`, without a walk through them per record.
+    const bool askedAny = std::any_of(asked.cbegin(), asked.cend(), [](const QString &code) { return !code.isEmpty(); });
     QList<StockQuoteRecord> kept;
     kept.reserve(records.size());
     for (const StockQuoteRecord &record : records) {
-        if (askedSet.contains(record.Obj()))
+        const QString code = record.Obj();
+        if (code.isEmpty() ? askedAny : askedSet.contains(code))
             kept.append(record);
     }
     if (kept.isEmpty())

@@ -91,8 +91,18 @@ WebView::WebView(QWidget *parent, Store store)
                 _loadTimer->stop();
             _loadFinishes.sendNext(ok);
         };
+        events.firstPaint = [this] {
+            if (_cover)
+                _cover->hide();
+        };
         _backend.reset(module->create(this, store == Store::Private, std::move(events)));
         _backend->widget()->setGeometry(rect());
+        // The engine's widget shows the page's white as soon as it is made; the view's own
+        // colour stays in front of it until a page has painted.
+        _cover = new QWidget(this);
+        _cover->setGeometry(rect());
+        _cover->setAutoFillBackground(true);
+        _cover->raise();
     }
     setBackgroundColor(_backgroundColor);
 }
@@ -211,6 +221,8 @@ void WebView::setBackgroundColor(const QColor &color)
     palette.setColor(QPalette::Window, color);
     setPalette(palette);
     setAutoFillBackground(color.isValid() && color.alpha() > 0);
+    if (_cover)
+        _cover->setPalette(palette);
 }
 
 void WebView::resizeEvent(QResizeEvent *event)
@@ -218,6 +230,8 @@ void WebView::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (_backend)
         _backend->widget()->setGeometry(rect());
+    if (_cover)
+        _cover->setGeometry(rect());
 }
 
 } // namespace ui

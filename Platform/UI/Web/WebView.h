@@ -82,7 +82,10 @@ public:
     // the view goes first.
     void evaluateJavaScript(const QString &script, std::function<void(const QVariant &)> callback = {});
 
-    // Shown where the page draws nothing, and before the first page paints.
+    // The view's own colour, shown before the first page paints (and while the browser
+    // engine cannot be loaded). The view is opaque: a page that sets no background of its
+    // own draws on white over its whole height, as on a phone; the colour never shows
+    // through a page. Pages show no scroll bar.
     [[nodiscard]] QColor backgroundColor() const { return _backgroundColor; }
     void setBackgroundColor(const QColor &color);
 
@@ -100,6 +103,8 @@ private:
     bool _javaScriptEnabled = true;
     bool _requestStarted = false;
     QPointer<QTimer> _loadTimer;
+    // In the view's colour over the engine's widget until the first page paints.
+    QPointer<QWidget> _cover;
     std::unique_ptr<WebViewBackend> _backend;
     reactive::Subject<> _loadStarts;
     reactive::Subject<bool> _loadFinishes;

@@ -19,6 +19,8 @@ public:
     struct Events {
         std::function<void()> loadStarted;
         std::function<void(bool ok)> loadFinished;
+        // Once, when the first page has painted (at the latest when its load ends).
+        std::function<void()> firstPaint;
     };
 
     virtual ~WebViewBackend() = default;
@@ -38,6 +40,7 @@ public:
 
     // `callback` may be empty. The backend never calls it after it is deleted.
     virtual void runJavaScript(const QString &script, std::function<void(const QVariant &)> callback) = 0;
+    // The view's own colour, shown where no page has painted; a page draws on white.
     virtual void setBackgroundColor(const QColor &color) = 0;
     // The page's own scripts; scripts run through runJavaScript are not affected.
     virtual void setJavaScriptEnabled(bool enabled) = 0;

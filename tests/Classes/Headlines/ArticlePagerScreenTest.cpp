@@ -270,8 +270,19 @@ TEST_F(ArticlePagerScreenTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndR
         EXPECT_GE(words.count(word), 1) << word.toStdString();
     const auto src = evaluate(second, QStringLiteral("document.querySelectorAll('img')[1].getAttribute('src')"));
     ASSERT_TRUE(src.has_value());
-    EXPECT_EQ(src->toString(), QStringLiteral("chart-%1.png").arg(withStocks.stocks.first().eCode.mid(2)))
+    EXPECT_EQ(src->toString(), gateway().baseUrl() + QStringLiteral("/img/chart-%1.png").arg(withStocks.stocks.first().eCode.mid(2)))
         << "a code inside a picture address stays unmarked";
+    // The page has no base address: the body's picture comes whole from its absolute address.
+    ASSERT_TRUE(qmtest::waitFor(
+        [&] {
+            const auto width = evaluate(second, QStringLiteral(
+                "(function (i) { return i.complete ? i.naturalWidth : -1; })(document.querySelectorAll('img')[1])"));
+            return width.has_value() && width->toInt() >= 0;
+        },
+        kLoadTimeoutMs));
+    const auto width = evaluate(second, QStringLiteral("document.querySelectorAll('img')[1].naturalWidth"));
+    ASSERT_TRUE(width.has_value());
+    EXPECT_GT(width->toInt(), 0) << "the picture is broken";
 
     pager->scrollView()->setContentOffset(QPointF(ui::Screen::width(), 0));
     _window->layoutIfNeeded();

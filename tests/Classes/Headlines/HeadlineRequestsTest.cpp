@@ -132,9 +132,9 @@ TEST_F(HeadlineRequestsTest, AReplyMergesIntoTheOneMapLaterDuplicatesWinAndRecor
     gateway().setNextReply(kPowerPath, 200, "application/json",
                            R"({"message":"ok","payload":[{"rid":"a","effect":0.1},{"rid":"b","effect":0.3},)"
                            R"({"rid":"a","effect":0.2},{"effect":0.9}]})");
-    const QList<core::models::InfluenceMap *> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
+    const QList<headlines::HeadlineStore::SharedPowerMap> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
     ASSERT_EQ(maps.size(), 1);
-    EXPECT_EQ(maps.first(), &model().powerMap());
+    EXPECT_EQ(maps.first().get(), &model().powerMap());
     EXPECT_EQ(model().powerMap().size(), 2);
     EXPECT_DOUBLE_EQ(model().powerMap().value(QStringLiteral("a")).effect, 0.2);
     EXPECT_FALSE(model().powerMap().value(QStringLiteral("a")).first) << "a fresh value is not yet shown";
@@ -148,7 +148,7 @@ TEST_F(HeadlineRequestsTest, AWronglyTypedRecordIsLeftOutAndTheOthersAreMerged)
     gateway().setNextReply(kPowerPath, 200, "application/json",
                            R"({"message":"ok","payload":[{"rid":"a","effect":0.1},{"rid":"b","effect":{"x":1}},)"
                            R"({"rid":["c"],"effect":0.2},{"rid":"d","effect":"0.4"},"e",7]})");
-    const QList<core::models::InfluenceMap *> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
+    const QList<headlines::HeadlineStore::SharedPowerMap> maps = collect(model().getNewsPower(QList{record("a"), record("b")}), 1);
     ASSERT_EQ(maps.size(), 1);
     EXPECT_EQ(model().powerMap().keys().size(), 2);
     EXPECT_DOUBLE_EQ(model().powerMap().value(QStringLiteral("a")).effect, 0.1);
@@ -163,11 +163,11 @@ TEST_F(HeadlineRequestsTest, AWronglyTypedRecordIsLeftOutAndTheOthersAreMerged)
 TEST_F(HeadlineRequestsTest, AReplyThatLandsAfterItsStoreHasGoneIsDropped)
 {
     auto store = std::make_unique<headlines::HeadlineStore>();
-    const reactive::Signal<core::models::InfluenceMap *> power = store->getNewsPower(QList{record("t00n0")});
+    const reactive::Signal<headlines::HeadlineStore::SharedPowerMap> power = store->getNewsPower(QList{record("t00n0")});
     store.reset();
     int values = 0;
     bool ended = false;
-    reactive::Disposable d = power.subscribe([&](core::models::InfluenceMap *) { ++values; },
+    reactive::Disposable d = power.subscribe([&](const headlines::HeadlineStore::SharedPowerMap &) { ++values; },
                                              [&](const reactive::Error &) { ended = true; }, [&] { ended = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return values > 0 || ended; }, kWaitMs));
     d.dispose();
@@ -176,10 +176,30 @@ TEST_F(HeadlineRequestsTest, AReplyThatLandsAfterItsStoreHasGoneIsDropped)
     EXPECT_TRUE(model().powerMap().isEmpty()) << "nor does it land in the shared store's";
 }
 
+TEST_F(HeadlineRequestsTest, ALateSubscriberAfterItsStoreHasGoneReadsTheMergedMap)
+{
+    auto store = std::make_unique<headlines::HeadlineStore>();
+    gateway().setNextReply(kPowerPath, 200, "application/json",
+                           R"({"message":"ok","payload":[{"rid":"a","effect":0.25},{"rid":"b","effect":0.5}]})");
+    const reactive::Signal<headlines::HeadlineStore::SharedPowerMap> power = store->getNewsPower(QList{record("a"), record("b")});
+    // Nothing of the first value is kept: only the signal's replay may hold the map.
+    ASSERT_EQ(collect(power, 1).value(0).get(), &store->powerMap());
+    store.reset();
+
+    // The replayed map outlives the store it was merged into.
+    const QList<headlines::HeadlineStore::SharedPowerMap> late = collect(power, 1);
+    ASSERT_EQ(late.size(), 1);
+    ASSERT_NE(late.first(), nullptr);
+    EXPECT_EQ(late.first()->size(), 2);
+    EXPECT_DOUBLE_EQ(late.first()->value(QStringLiteral("a")).effect, 0.25);
+    EXPECT_DOUBLE_EQ(late.first()->value(QStringLiteral("b")).effect, 0.5);
+    EXPECT_TRUE(model().powerMap().isEmpty()) << "the shared store's map is another";
+}
+
 TEST_F(HeadlineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeepsTheMap)
 {
     const QJsonArray page = collect(model().getNewsListWithPage(1, false), 1).first().value(QStringLiteral("payload")).toArray();
-    const QList<core::models::InfluenceMap *> maps = collect(model().getNewsPower(page), 1);
+    const QList<headlines::HeadlineStore::SharedPowerMap> maps = collect(model().getNewsPower(page), 1);
     ASSERT_EQ(maps.size(), 1);
     const int asked = int(headlines::HeadlineStore::ridsOf(page).count(QLatin1Char(',')));
     EXPECT_GT(model().powerMap().size(), 0);
@@ -195,7 +215,7 @@ TEST_F(HeadlineRequestsTest, TheGatewayLeavesSomeIdsWithoutAValueAndAnErrorKeeps
 
 TEST_F(HeadlineRequestsTest, TheMergeHappensOnceHoweverManySubscribe)
 {
-    const reactive::Signal<core::models::InfluenceMap *> signal = model().getNewsPower(QList{record("t00n0")});
+    const reactive::Signal<headlines::HeadlineStore::SharedPowerMap> signal = model().getNewsPower(QList{record("t00n0")});
     ASSERT_EQ(collect(signal, 1).size(), 1);
     model().powerMap()[QStringLiteral("t00n0")].effect = 0.75; // a card ticked it since
     ASSERT_EQ(collect(signal, 1).size(), 1);                   // a late subscriber

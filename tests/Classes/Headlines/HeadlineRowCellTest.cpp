@@ -40,7 +40,7 @@ protected:
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !days.isEmpty(); }, kWaitMs));
         bool powered = false;
-        reactive::Disposable power = model().getNewsPower(days).subscribe([&](core::models::InfluenceMap *) { powered = true; });
+        reactive::Disposable power = model().getNewsPower(days).subscribe([&](const headlines::HeadlineStore::SharedPowerMap &) { powered = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return powered; }, kWaitMs));
         for (const QJsonValue &day : days)
             _headlines += headlines::HeadlineRecord::mapHeadLines(day.toArray());

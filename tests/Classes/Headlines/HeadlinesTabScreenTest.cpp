@@ -19,6 +19,7 @@
 #include "Platform/UI/Style.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TabBarController.h"
+#include "Platform/UI/TransformEffect.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppServicesScope.h"
@@ -29,6 +30,8 @@
 #include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <optional>
@@ -149,6 +152,46 @@ protected:
         carousel->setContentOffset(QPointF(day * carousel->width(), 0));
         _tab->scrollViewDidEndDecelerating();
     }
+    // The carousel's pixels in `image` (of the window) that lie outside the two shown days'
+    // pages as drawn (shrunk about their centres) and the views over it, and are not the
+    // carousel's black; a few of them and their count.
+    std::string strayBesideThePages(const QImage &image) const
+    {
+        const ui::ScrollView *carousel = _tab->collectionView();
+        const QPoint origin = carousel->mapTo(_window.get(), QPoint(0, 0));
+        QRegion gap = carousel->visibleRegion().translated(origin);
+        for (int day : {0, 1}) {
+            const headlines::DayPageCell *cell = page(day);
+            const QRectF local(QPointF(0, 0), QSizeF(cell->size()));
+            const QRectF drawn = ui::TransformEffect::aboutCentre(cell->transform(), local).mapRect(local);
+            gap -= drawn.translated(cell->mapTo(_window.get(), QPoint(0, 0))).toAlignedRect().adjusted(-2, -2, 2, 2);
+        }
+        // The views over the carousel (the hint bar, the page number) cover their part of it.
+        const QWidget *host = carousel->parentWidget();
+        const QObjectList &siblings = host->children();
+        for (qsizetype i = siblings.indexOf(const_cast<ui::ScrollView *>(carousel)) + 1; i < siblings.size(); ++i) {
+            const auto *over = qobject_cast<const QWidget *>(siblings.at(i));
+            if (over && over->isVisible())
+                gap -= over->geometry().translated(host->mapTo(_window.get(), QPoint(0, 0)));
+        }
+        const qreal dpr = image.devicePixelRatio();
+        QStringList stray;
+        int count = 0;
+        for (const QRect &rect : gap) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QColor c = image.pixelColor((QPointF(x, y) * dpr).toPoint());
+                    if (c.rgb() == QColor(Qt::black).rgb())
+                        continue;
+                    if (++count <= 5)
+                        stray.append(QStringLiteral("(%1,%2) %3").arg(x).arg(y).arg(c.name()));
+                }
+            }
+        }
+        if (count > 5)
+            stray.append(QStringLiteral("%1 in all").arg(count));
+        return stray.join(QStringLiteral(", ")).toStdString();
+    }
     int guidanceCount() const { return int(_shell->view()->findChildren<component::GuidanceView *>().size()); }
 
     std::unique_ptr<ui::Window> _window;
@@ -251,6 +294,13 @@ TEST_F(HeadlinesTabScreenTest, ScreenshotOfTheCarouselBetweenTwoDaysWithTheirPic
     ASSERT_TRUE(QTest::qWaitFor(picturesShown, kWaitMs));
     _window->repaint();
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_carousel_pictures"));
+
+    // The pictures came while the pages stood shrunk, each card repainting alone: beside the
+    // pages as drawn only the carousel's black shows, in a drawing of the window and on the
+    // screen (no part of a page drawn unscaled, no pixel left unpainted).
+    EXPECT_EQ(strayBesideThePages(_window->grab().toImage()), "");
+    const QImage onScreen = QGuiApplication::primaryScreen()->grabWindow(_window->winId()).toImage();
+    EXPECT_EQ(strayBesideThePages(onScreen), "") << "on the screen";
 }
 
 TEST_F(HeadlinesTabScreenTest, TheFirstStartShowsTheGuidanceOnceAndRemembersIt)

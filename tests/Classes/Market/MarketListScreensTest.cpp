@@ -10,14 +10,17 @@
 #include "Classes/Market/MarketQuoteCell.h"
 #include "Classes/Market/SectorListRequests.h"
 #include "Classes/Market/SectorListScreen.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/ShownTexts.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/MarketBlocks.h"
 
 #include <QJsonArray>
+#include <QScopeGuard>
 #include <QUrlQuery>
 
 namespace {
@@ -439,6 +442,10 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
         names.append(row.ZhongWenJianCheng());
     EXPECT_TRUE(names.contains("恒指甲"));
     EXPECT_TRUE(names.contains(gateway::MarketBlocks::findWorld("HK00012")->name));
+    // The picture once the rows show their names and quotes, laid out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::showsData(_window->rootViewController()->view(), names); },
+                                qmtest::kMarketWaitMs))
+        << qmtest::shownTexts(_window->rootViewController()->view()).join(' ').toStdString();
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_full_list");
 
     const int named = int(names.indexOf("恒指甲"));
@@ -491,24 +498,40 @@ namespace {
 
 TEST_F(MarketListScreensTest, AMemoryWarningDropsTheRowsUntilTheNextPushAfterTheRebinding)
 {
+    // The rebinding waits on the UI layer's clock: stepped here, never waited out.
+    const bool wasManual = ui::Animation::manualClock();
+    ui::Animation::setManualClock(true);
+    const auto restore = qScopeGuard([wasManual] { ui::Animation::setManualClock(wasManual); });
     auto *page = new market::GainersScreen();
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
     page->didReceiveMemoryWarning();
     EXPECT_TRUE(page->rows().isEmpty());
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
+
     // A push before the rebinding reaches nothing; the request itself still runs.
     int pushes = 0;
     const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
-    gateway().tick();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pushes == 1; }, qmtest::kMarketWaitMs));
-    EXPECT_TRUE(page->rows().isEmpty());
-    counting.dispose();
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    const auto pushDelivered = [&] {
+        const int before = pushes;
         gateway().tick();
-        return page->rows().size() == 200;
-    }, 3000));
+        return QTest::qWaitFor([&] { return pushes == before + 1; }, qmtest::kMarketWaitMs);
+    };
+    ASSERT_TRUE(pushDelivered());
+    EXPECT_TRUE(page->rows().isEmpty());
+    ui::Animation::advanceClock(core::baseui::BaseScreen::kMemoryWarningRebindDelayMs / 1000.0 - 0.01);
+    ASSERT_TRUE(pushDelivered());
+    EXPECT_TRUE(page->rows().isEmpty()) << "not yet rebound";
+
+    // Rebound, the rows come back with the next push, not before.
+    ui::Animation::advanceClock(0.02);
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    EXPECT_TRUE(page->rows().isEmpty());
+    ASSERT_TRUE(pushDelivered());
+    EXPECT_EQ(page->rows().size(), 200);
+    EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 200);
+    counting.dispose();
 }
 
 } // namespace

@@ -23,8 +23,11 @@
 #include "tests/support/AppServicesScope.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
 #include "tools/gateway/WorldLists.h"
+#include "tests/support/ShownTexts.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -126,6 +129,21 @@ protected:
                 && page->fiveMinDataSource().size() == 5 && page->conceptDataSource().size() == 6
                 && page->industryDataSource().size() == 6;
         }, qmtest::kMarketWaitMs);
+    }
+
+    // Whether `root` shows quote rows as a person sees them: laid out on screen, priced,
+    // and nothing on it still "--".
+    static bool showsPricedRows(ui::View *root)
+    {
+        if (!qmtest::showsData(root, {}))
+            return false;
+        const QList<ui::TableViewCell *> cells = root->findChildren<ui::TableViewCell *>();
+        return std::any_of(cells.begin(), cells.end(), [root](ui::TableViewCell *cell) {
+            if (!cell->isVisibleTo(root))
+                return false;
+            const QStringList texts = qmtest::shownTexts(root, QRect(cell->mapTo(root, QPoint(0, 0)), cell->size()));
+            return std::any_of(texts.begin(), texts.end(), qmtest::isNumberText);
+        });
     }
 
     static void tapSegment(market::MarketTabScreen *back, int index)
@@ -524,9 +542,14 @@ TEST_F(MarketTabTest, EveryPageOfTheTabAndTheIpoScreenOnScreen)
     ASSERT_TRUE(waitForLists(aSharePage(back)));
     const char *shots[] = {"market_tab_ashare_pages", "market_tab_hk", "market_tab_us_page", "market_tab_global"};
     for (int index : {1, 2, 3, 0}) {
+        SCOPED_TRACE(shots[index]);
         tapSegment(back, index);
         EXPECT_EQ(back->selectedIndex(), index);
         EXPECT_TRUE(back->viewControllers().at(index)->view()->isVisibleTo(back->view()));
+        // The picture once the page shows its rows priced and laid out.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return showsPricedRows(_window->rootViewController()->view()); },
+                                    qmtest::kMarketWaitMs))
+            << qmtest::shownTexts(_window->rootViewController()->view()).join(' ').toStdString();
         qmtest::saveScreenshot(_window->rootViewController()->view(), shots[index]);
     }
     aSharePage(back)->stockCalendarButton()->sendActionsForTap();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QJsonArray baseCandle(double open, double high, double low, double close, qint64 volume)
@@ -72,15 +74,38 @@ TEST(BaseChartViewCases, CandlesFillFallsOutlineRisesAndFollowTheMaximumOnly)
     EXPECT_TRUE(fall.filled);
     EXPECT_EQ(fall.color, quotecharts::style::kCandleFall);
     EXPECT_EQ(fall.body, QRectF(22.5, 30, 5, 20));
-    EXPECT_EQ(fall.upperWick, QLineF(25, 20, 25, 30));
-    EXPECT_EQ(fall.lowerWick, QLineF(25, 50, 25, 60));
+    EXPECT_EQ(fall.upperWick, QLineF(25.5, 20, 25.5, 30)) << "on the middle of the pixel after the slot's middle";
+    EXPECT_EQ(fall.lowerWick, QLineF(25.5, 50, 25.5, 60));
 
     const quotecharts::ChartCandle flat = view.kLineShape(rect, 12, baseCandle(10, 11, 9, 10, 0), 0);
     EXPECT_FALSE(flat.filled);
     EXPECT_EQ(flat.color, quotecharts::style::kRise);
     EXPECT_EQ(flat.body, QRectF(10.5, 40, 5, 0));
-    EXPECT_EQ(flat.upperWick, QLineF(13, 30, 13, 40));
-    EXPECT_EQ(flat.lowerWick, QLineF(13, 40, 13, 50));
+    EXPECT_EQ(flat.upperWick, QLineF(13.5, 30, 13.5, 40));
+    EXPECT_EQ(flat.lowerWick, QLineF(13.5, 40, 13.5, 50));
+}
+
+TEST(BaseChartViewCases, WicksAndBodySidesStayOnPixelMiddlesAtEveryPitch)
+{
+    const auto onMiddle = [](qreal x) { return x - std::floor(x) == 0.5; };
+    for (const float pitch : {2.0f, 6.0f, 6.5f, 9.5f}) {
+        quotecharts::BaseChartView view(QRectF(0, 0, 100, 100), nullptr, nullptr);
+        view.fKSize = pitch;
+        view.heightPerPrice = 10;
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE(testing::Message() << "pitch " << pitch << ", bar " << i);
+            const quotecharts::ChartCandle candle = view.kLineShape(QRectF(10, 20, 60, 100), 12, baseCandle(11, 12, 8, 9, 0), i);
+            const qreal slot = 10 + i * qreal(pitch);
+            EXPECT_TRUE(onMiddle(candle.upperWick.x1()) && candle.upperWick.x2() == candle.upperWick.x1());
+            EXPECT_EQ(candle.lowerWick.x1(), candle.upperWick.x1());
+            EXPECT_TRUE(onMiddle(candle.body.left()));
+            EXPECT_TRUE(onMiddle(candle.body.right()));
+            // Never more than half a point from where the slot puts them.
+            EXPECT_LE(std::abs(candle.upperWick.x1() - (slot + pitch / 2)), 0.5);
+            EXPECT_LE(std::abs(candle.body.left() - (slot + 0.5)), 0.5);
+            EXPECT_LE(std::abs(candle.body.right() - (slot + pitch - 0.5)), 0.5);
+        }
+    }
 }
 
 TEST(BaseChartViewCases, DashedGridOfCountTwoHasOneMiddleLineAndCountOneNone)
@@ -94,6 +119,8 @@ TEST(BaseChartViewCases, DashedGridOfCountTwoHasOneMiddleLineAndCountOneNone)
     EXPECT_EQ(two.lines[0].line, QLineF(40.5, 71.5, 140.5, 71.5));
     EXPECT_EQ(two.lines[0].dash, 2);
     EXPECT_EQ(two.lines[0].color, quotecharts::style::kBorder);
+    EXPECT_EQ(two.lines[0].width, 1) << "the outline's width";
+    EXPECT_EQ(quotecharts::BaseChartView::axis(rect, 2, 2, quotecharts::style::kOrange, 2).lines[0].width, 2);
 
     EXPECT_TRUE(quotecharts::BaseChartView::axis(rect, 1, 2, quotecharts::style::kOrange, 1).lines.isEmpty());
     EXPECT_TRUE(quotecharts::BaseChartView::axis(rect, 0, 2, quotecharts::style::kOrange, 1).lines.isEmpty());

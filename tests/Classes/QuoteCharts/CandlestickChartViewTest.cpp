@@ -304,6 +304,64 @@ TEST_F(CandlestickChartViewTest, AnIndicatorAnswerForTheChartThatHeldTheIdBefore
     EXPECT_TRUE(covered.techLineView()->techDataSource().isEmpty()) << "the answer went to the id's owner";
 }
 
+TEST_F(CandlestickChartViewTest, AveragesAndIndicatorsThatNameNoCodeAreDrawn)
+{
+    // Market servers send indicator outputs without the code they were asked for.
+    gateway().setCodelessOutputs(true);
+    auto vc = marketHost();
+    quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+    chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::MACD);
+    chart.refreshDataWithCode("SH600000", 6);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return chart.dataSource().size() == 160 && chart.maDataSource().size() == 160
+            && chart.techLineView()->techDataSource().size() == 160;
+    }, kChartWaitMs)) << "bars " << chart.dataSource().size() << ", averages " << chart.maDataSource().size()
+                      << ", MACD rows " << chart.techLineView()->techDataSource().size();
+    EXPECT_FALSE(chart.drawing().averages.isEmpty()) << "the MA lines are drawn";
+    EXPECT_NE(chart.maLabelView()->ma5Label()->text(), "MA5:--");
+    EXPECT_EQ(chart.techLineView()->techLineType, quotecharts::IndicatorPaneView::MACD);
+    saveScreenshot(&chart, "kline-daily-codeless-ma-macd");
+}
+
+TEST_F(CandlestickChartViewTest, AveragesAndIndicatorsNamingAnotherCodeAreDropped)
+{
+    gateway().setCodelessOutputs(true);
+    const QList<QList<double>> rows = {{1, 2, 3, 4, 5, 6}, {2, 3, 4, 5, 6, 7}};
+    core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
+    {
+        SCOPED_TRACE("moving averages");
+        auto vc = marketHost();
+        quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+        int answers = 0;
+        const reactive::Disposable watch = client.callBackMaValueAmong(core::realtime::MarketDataStore::anyOwner)
+                                               .subscribe([&](const QJsonValue &) { ++answers; });
+        // The chart's own averages, named for another security.
+        gateway().setNextMarketData("/indicator/calc", indicatorData(rows, "SZ000001"));
+        chart.refreshDataWithCode("SH600000", 6);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160 && answers == 1; }, kChartWaitMs));
+        ASSERT_TRUE(roundTrip());
+        EXPECT_TRUE(chart.maDataSource().isEmpty());
+        EXPECT_TRUE(chart.drawing().averages.isEmpty());
+    }
+    {
+        SCOPED_TRACE("an indicator");
+        auto vc = marketHost();
+        quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
+        chart.refreshDataWithCode("SH600000", 6);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160; }, kChartWaitMs));
+        int answers = 0;
+        const reactive::Disposable watch = client.callBackTechIndicatorAmong(core::realtime::MarketDataStore::anyOwner)
+                                               .subscribe([&](const QJsonObject &) { ++answers; });
+        gateway().setNextMarketData("/indicator/calc", indicatorData(rows, "SZ000001"));
+        chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::MACD);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 1; }, kChartWaitMs));
+        ASSERT_TRUE(roundTrip());
+        EXPECT_TRUE(chart.techLineView()->techDataSource().isEmpty());
+        EXPECT_EQ(chart.techLineView()->techLineType, quotecharts::IndicatorPaneView::Volume)
+            << "the pane turns to an indicator with its answer";
+    }
+}
+
 TEST_F(CandlestickChartViewTest, ThePriceAreaShowsTheNewestBarsThatFit)
 {
     auto vc = marketHost();
@@ -359,7 +417,7 @@ TEST_F(CandlestickChartViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatching
     EXPECT_NEAR(c[0].body.height(), y(11) - y(11.5), 1e-3);
     EXPECT_NEAR(c[0].upperWick.y1(), y(12), 1e-3);
     EXPECT_NEAR(c[0].lowerWick.y2(), y(11), 1e-3);
-    EXPECT_DOUBLE_EQ(c[0].upperWick.x1(), 13);
+    EXPECT_DOUBLE_EQ(c[0].upperWick.x1(), 13.5) << "down the middle of the pixel after the slot's middle";
     EXPECT_FALSE(c[1].filled);
     EXPECT_EQ(c[1].color, QColor(255, 0, 0));
     EXPECT_NEAR(c[1].body.y(), y(11), 1e-3);
@@ -388,7 +446,7 @@ TEST_F(CandlestickChartViewTest, CandlesAreBodiesAndWicksAndAveragesNeedMatching
     EXPECT_EQ(a[0].color, QColor(160, 160, 160));
     EXPECT_EQ(a[3].color, QColor(0, 160, 0));
     EXPECT_NEAR(a[0].points.at(1).y(), y(11), 1e-3);
-    EXPECT_DOUBLE_EQ(a[0].points.at(1).x(), 19);
+    EXPECT_DOUBLE_EQ(a[0].points.at(1).x(), 19.5) << "through the wick";
     EXPECT_NEAR(a[3].points.at(0).y(), y(13), 1e-3) << "averages outside the window are drawn outside";
 }
 

@@ -80,15 +80,17 @@ TEST_F(IndicatorPaneViewTest, EachModePublishesItsScale)
 TEST_F(IndicatorPaneViewTest, CapitalZeroLineDividesThePaneAsInflowDividesTheRange)
 {
     pane.techLineType = quotecharts::IndicatorPaneView::Capital;
+    // The zero line is drawn along the middle of the pixel row below its place, or of the
+    // pane's last row.
     const struct {
         const char *name;
         QList<QPair<qint64, qint64>> flows;
         double zeroY;
     } cases[] = {
-        {"mixed: 300 in, 100 out", {{400, 100}, {100, 200}}, 45},
-        {"all inflow: zero line at the bottom", {{200, 0}, {100, 0}}, 60},
-        {"all outflow: zero line at the top", {{0, 200}, {0, 100}}, 0},
-        {"no flow at all: the middle", {{100, 100}}, 30},
+        {"mixed: 300 in, 100 out", {{400, 100}, {100, 200}}, 45.5},
+        {"all inflow: zero line at the bottom, inside", {{200, 0}, {100, 0}}, 59.5},
+        {"all outflow: zero line at the top", {{0, 200}, {0, 100}}, 0.5},
+        {"no flow at all: the middle", {{100, 100}}, 30.5},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +135,7 @@ TEST_F(IndicatorPaneViewTest, VolumeBarsCompareWithThePreviousCloseFromTheThirdB
     EXPECT_TRUE(d.bars[2].filled);
     expectRect(d.bars[0].rect, QRectF(0.5, 45, 5, 15));
     expectRect(d.bars[2].rect, QRectF(12.5, 0, 5, 60));
-    EXPECT_DOUBLE_EQ(d.axisLine->line.y1(), 30);
+    EXPECT_DOUBLE_EQ(d.axisLine->line.y1(), 30.5);
 
     pane.setDataSource({candle(1, 10, 10, 10, 10, 0)});
     EXPECT_TRUE(pane.computeDrawing().bars.isEmpty()) << "no volume, no bars";
@@ -144,14 +146,16 @@ TEST_F(IndicatorPaneViewTest, MacdLinesCentreOnTheMiddleValueAndBarsOnTheMiddleH
     pane.techLineType = quotecharts::IndicatorPaneView::MACD;
     pane.setTechDataSource(indicatorRows({{0.4, 0.1, 0.2}, {-0.2, 0.0, -0.1}}));
     const quotecharts::IndicatorDrawing d = pane.computeDrawing();
-    // 60 points over 0.6: 100 points per unit, 0.1 at y 30.
+    // 60 points over 0.6: 100 points per unit, 0.1 at y 30. Bars and points on the middle
+    // of each slot's middle pixel column.
     ASSERT_EQ(d.lines.size(), 2);
-    expectPoints(d.lines[0].points, {QPointF(3, 0), QPointF(9, 60)});
-    expectPoints(d.lines[1].points, {QPointF(3, 30), QPointF(9, 40)});
+    expectPoints(d.lines[0].points, {QPointF(3.5, 0), QPointF(9.5, 60)});
+    expectPoints(d.lines[1].points, {QPointF(3.5, 30), QPointF(9.5, 40)});
     ASSERT_EQ(d.segments.size(), 2);
-    expectPoints(QPolygonF({d.segments[0].line.p1(), d.segments[0].line.p2()}), {QPointF(3, 30), QPointF(3, 10)});
+    expectPoints(QPolygonF({d.segments[0].line.p1(), d.segments[0].line.p2()}), {QPointF(3.5, 30), QPointF(3.5, 10)});
     EXPECT_EQ(d.segments[0].color, QColor(255, 0, 0));
-    expectPoints(QPolygonF({d.segments[1].line.p1(), d.segments[1].line.p2()}), {QPointF(9, 30), QPointF(9, 40)});
+    EXPECT_EQ(d.segments[0].width, 1);
+    expectPoints(QPolygonF({d.segments[1].line.p1(), d.segments[1].line.p2()}), {QPointF(9.5, 30), QPointF(9.5, 40)});
     EXPECT_EQ(d.segments[1].color, QColor(0, 255, 255));
 }
 
@@ -161,12 +165,12 @@ TEST_F(IndicatorPaneViewTest, RsiKdjAndBollLines)
     pane.techLineType = quotecharts::IndicatorPaneView::RSI;
     quotecharts::IndicatorDrawing d = pane.computeDrawing();
     ASSERT_EQ(d.lines.size(), 3);
-    expectPoints(d.lines[0].points, {QPointF(3, 0), QPointF(9, 45)});
+    expectPoints(d.lines[0].points, {QPointF(3.5, 0), QPointF(9.5, 45)});
     EXPECT_EQ(d.lines[2].color, QColor(208, 60, 180));
 
     pane.techLineType = quotecharts::IndicatorPaneView::KDJ;
     d = pane.computeDrawing();
-    expectPoints(d.lines[1].points, {QPointF(3, 30), QPointF(9, 15)});
+    expectPoints(d.lines[1].points, {QPointF(3.5, 30), QPointF(9.5, 15)});
 
     // BOLL above 10000 keeps its own minimum, and candles are drawn on its scale.
     pane.techLineType = quotecharts::IndicatorPaneView::BOLL;

@@ -14,6 +14,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TextRange.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
+#include "tests/support/ShownTexts.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AnalystRoutes.h"
 
@@ -123,6 +124,10 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
                                  .arg(hotList->codeText())));
     EXPECT_EQ(hotList->tableView()->frame().top(), research::LegacyHotStockScreen::kTableTop);
     ASSERT_TRUE(QTest::qWaitFor([&] { return hotList->quotes().size() == hotList->hotStocks().size(); }, kFirstVersionWait));
+    // The picture once the rows show their quotes, laid out.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::showsData(_window.get(), {hotList->hotStocks().first().sName}); },
+                                kFirstVersionWait))
+        << qmtest::shownTexts(_window.get()).join(' ').toStdString();
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_hot"));
 
     const research::HotStockRecord hot = hotList->hotStocks().at(1);

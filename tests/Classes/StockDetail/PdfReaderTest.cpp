@@ -6,6 +6,7 @@
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/StockDetail/PdfPagesView.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -191,14 +192,15 @@ TEST_F(PdfReaderTest, ADocumentPastItsByteBoundEndsInTheFailureStateHoweverItsBy
         auto *screen = new stockdetail::DocumentReaderScreen();
         // The check program's reading of so heavy a file is not what is tested: on a loaded
         // machine it may take longer than its bound.
-        screen->setTimeBounds(stockdetail::DocumentReaderScreen::kMaxDownloadTime, std::chrono::minutes(1));
+        foundation::TestHooks::setTimeBound(foundation::TestHooks::kPdfCheckTime, std::chrono::minutes(1));
         screen->loadRequestWithUrl(gateway().baseUrl() + path);
         show(screen);
         const QPointer<stockdetail::DocumentReaderScreen> reader(screen);
         ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->loadingView() == nullptr; }, kLoadTimeoutMs));
         EXPECT_EQ(reader->pdfView() != nullptr, c.shown);
-        if (c.shown)
+        if (c.shown) {
             EXPECT_EQ(reader->pdfView()->pageCount(), 1);
+        }
         window().setRootViewController(nullptr);
         flushDeletes();
     }

@@ -1,6 +1,7 @@
 // The PDF view's tiles in the document reader, on the gateway's page of 1 x 14,400 points: a tile
 // shows a placeholder until the view's worker has drawn it, only the place the view stops at is
-// drawn, what has left the view is not drawn, and the reader can go while a tile is being drawn.
+// drawn, what has left the view is not drawn, and the reader can go, or the app quit, while a tile
+// is being drawn.
 #include "Classes/StockDetail/DocumentReaderScreen.h"
 
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
@@ -8,6 +9,7 @@
 #include "Classes/StockDetail/StockDetailStyle.h"
 #include "Platform/Foundation/TestHooks.h"
 #include "tests/support/LoggedMessages.h"
+#include "tests/support/PdfViewAccess.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -15,6 +17,7 @@
 #include <QDeadlineTimer>
 #include <QImage>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -106,7 +109,7 @@ TEST_F(PdfTilesTest, OnlyThePlaceTheViewStopsAtIsDrawn)
     PdfPagesView *pdf = openTallPage();
     ASSERT_NE(pdf, nullptr);
     ASSERT_TRUE(waitUntilDrawn(pdf));
-    const int drawnBefore = pdf->tilesRendered();
+    const int drawnBefore = qmtest::PdfPagesViewAccess::tilesRendered(*pdf);
 
     // A fling: twenty places, each painted, within one pass of the event loop.
     const qreal screen = pdf->frame().height();
@@ -117,7 +120,7 @@ TEST_F(PdfTilesTest, OnlyThePlaceTheViewStopsAtIsDrawn)
     ASSERT_TRUE(waitUntilDrawn(pdf));
     // A tile is taller than the screen: the place is one tile or two.
     ASSERT_GT(tileRows(pdf), screen);
-    const int drawn = pdf->tilesRendered() - drawnBefore;
+    const int drawn = qmtest::PdfPagesViewAccess::tilesRendered(*pdf) - drawnBefore;
     EXPECT_GE(drawn, 1);
     EXPECT_LE(drawn, 2);
 }
@@ -136,13 +139,13 @@ TEST_F(PdfTilesTest, TilesOfAPlaceLeftAreDroppedBeforeTheWorkerTakesThem)
     // Then far from there, before the worker takes the other one up.
     pdf->setContentOffset(QPointF(0, 300 * rows + screen));
     QCoreApplication::sendPostedEvents(pdf, QEvent::MetaCall);
-    const QList<QPair<int, int>> waiting = pdf->tilesWaiting();
+    const QList<QPair<int, int>> waiting = qmtest::PdfPagesViewAccess::tilesWaiting(*pdf);
     for (const QPair<int, int> &tile : waiting)
         EXPECT_EQ(tile.second, 300) << "tile " << tile.second << " of the place left still waits";
 
     ASSERT_TRUE(waitUntilDrawn(pdf));
     EXPECT_TRUE(QTest::qWaitFor([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, kLoadTimeoutMs));
-    EXPECT_TRUE(pdf->tilesWaiting().isEmpty());
+    EXPECT_TRUE(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).isEmpty());
 }
 
 TEST_F(PdfTilesTest, TheReaderPoppedWhileATileIsDrawnGoesCleanly)
@@ -156,14 +159,14 @@ TEST_F(PdfTilesTest, TheReaderPoppedWhileATileIsDrawnGoesCleanly)
 
         pdf->setContentOffset(QPointF(0, 2'000'000));
         QCoreApplication::sendPostedEvents(pdf, QEvent::MetaCall);
-        const qsizetype asked = pdf->tilesWaiting().size();
+        const qsizetype asked = qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size();
         ASSERT_GT(asked + foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles), 0);
         // Until the worker has taken a tile up; the event loop does not run, so the tile cannot
         // have reached the view.
         const QDeadlineTimer deadline(kLoadTimeoutMs);
-        while (asked > 0 && pdf->tilesWaiting().size() == asked && !deadline.hasExpired())
+        while (asked > 0 && qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size() == asked && !deadline.hasExpired())
             QThread::yieldCurrentThread();
-        ASSERT_LT(pdf->tilesWaiting().size(), qMax<qsizetype>(asked, 1));
+        ASSERT_LT(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size(), qMax<qsizetype>(asked, 1));
 
         window().setRootViewController(nullptr);
         flushDeletes();
@@ -178,6 +181,32 @@ TEST_F(PdfTilesTest, TheReaderPoppedWhileATileIsDrawnGoesCleanly)
     ASSERT_NE(next, nullptr);
     EXPECT_TRUE(waitUntilDrawn(next));
     EXPECT_FALSE(warnings.text().contains(QLatin1String("QThread"))) << warnings.text().toStdString();
+}
+
+TEST_F(PdfTilesTest, QuittingWhileTheReaderDrawsEndsTheTileThread)
+{
+    PdfPagesView *pdf = openTallPage();
+    ASSERT_NE(pdf, nullptr);
+    ASSERT_TRUE(waitUntilDrawn(pdf));
+    const QPointer<PdfPagesView> view = pdf;
+    ASSERT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 1; }, kLoadTimeoutMs));
+
+    // Far down the page, until the worker has taken a tile up.
+    pdf->setContentOffset(QPointF(0, 2'000'000));
+    QCoreApplication::sendPostedEvents(pdf, QEvent::MetaCall);
+    const qsizetype asked = qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size();
+    ASSERT_GT(asked, 0);
+    const QDeadlineTimer deadline(kLoadTimeoutMs);
+    while (qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size() == asked && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    ASSERT_LT(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size(), asked);
+
+    // The app quits with the reader open: its event loop ends, and exec() returns.
+    QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_FALSE(view.isNull()) << "the reader is still open";
+    EXPECT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 0; }, kLoadTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor(stockdetail_test::pdfWorkDone, kLoadTimeoutMs)) << "nothing is left counted as on its way";
 }
 
 } // namespace

@@ -254,6 +254,18 @@ TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
     EXPECT_EQ(pager->marginDetailView()->sCode, "SH600000") << "the hidden icon opens nothing";
 }
 
+TEST_F(StockPagerTest, AScrollOfThePagePastItsHeaderAndBackMovesThePagersTitleLineOnceEachWayInItsTime)
+{
+    auto *pager = pagerOver(portfolioList(3), 0);
+    show(pager);
+    const QString name = fullRecord("SH600000").value("ZhongWenJianCheng").toString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pager->titleView()->titleLabel()->text() == name; }, kScreenWaitMs));
+    ManualAnimationClock clock;
+    ui::TableView *table = pager->currentStockScreen()->tableView();
+    expectTitleLineFollowsTheCrossingOnce(clock, table, pager->titleView(), 40, 300, stockdetail::StockTitleView::kRowHeight);
+    expectTitleLineFollowsTheCrossingOnce(clock, table, pager->titleView(), 300, 40, 0);
+}
+
 TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
 {
     // The global block list opens the pager with market type 1.

@@ -217,6 +217,15 @@ TEST_F(StockScreenTest, TheTitlesSecondLineShowsThePriceOncePastTheHeader)
     EXPECT_EQ(rows->contentOffset(), QPointF(0, 0)) << "at the header's height the code shows again";
 }
 
+TEST_F(StockScreenTest, AScrollPastTheHeaderAndBackMovesTheTitlesLineOnceEachWayInItsTime)
+{
+    stockdetail::StockScreen *screen = openShowingQuote(kStock);
+    ManualAnimationClock clock;
+    const stockdetail::StockTitleView *title = screen->titleView();
+    expectTitleLineFollowsTheCrossingOnce(clock, screen->tableView(), title, 40, 300, stockdetail::StockTitleView::kRowHeight);
+    expectTitleLineFollowsTheCrossingOnce(clock, screen->tableView(), title, 300, 40, 0);
+}
+
 TEST_F(StockScreenTest, MorePanelLiesOverTheStackWithTheLatestQuote)
 {
     stockdetail::StockScreen *screen = openShowingQuote(kStock);

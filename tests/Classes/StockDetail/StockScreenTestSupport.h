@@ -2,13 +2,16 @@
 
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/StockDetail/StockTitleView.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/Classes/StockDetail/StockDetailTestSupport.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/AppTest.h"
 #include "tools/gateway/MarketData.h"
 
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -101,5 +105,40 @@ protected:
         return security ? gateway().market().fullRecord(*security) : QJsonObject{};
     }
 };
+
+// Streams a finger's scroll of a stock screen's `table` from `from` to `to` over the header's
+// height, one frame of 20 ms at a time on the manual `clock`, and checks the title's second
+// line as drawn: its animation starts once, at the crossing, and the line stands at `shown`
+// (0: the code, the row height: the price line) from the title's animation time after the
+// crossing on, while the scroll still goes on; then the title reads `shown`.
+inline void expectTitleLineFollowsTheCrossingOnce(ManualAnimationClock &clock, ui::TableView *table,
+                                                  const stockdetail::StockTitleView *title, qreal from, qreal to,
+                                                  qreal shown)
+{
+    constexpr qreal kFrame = 0.02;
+    constexpr int kFrames = 50;
+    const qreal header = qreal(float(93) / 667.0f * 667.0f);
+    // Where the rows are drawn: the price line's row lies one row down the content.
+    const auto drawn = [title] { return stockdetail::StockTitleView::kRowHeight - title->latestLabel()->y(); };
+    const int before = ui::Animation::runningCount();
+    int most = 0;
+    int crossedAt = -1;
+    QStringList late;
+    for (int frame = 0; frame <= kFrames; ++frame) {
+        const qreal y = from + (to - from) * frame / kFrames;
+        table->setContentOffset(QPointF(0, y));
+        if (crossedAt < 0 && (to > from ? y > header : y <= header))
+            crossedAt = frame;
+        most = std::max(most, ui::Animation::runningCount() - before);
+        clock.step(kFrame);
+        if (crossedAt >= 0 && (frame + 1 - crossedAt) * kFrame >= stockdetail::StockTitleView::kOffsetDuration - 1e-9
+            && drawn() != shown)
+            late.append(QStringLiteral("%1 s: %2").arg((frame + 1 - crossedAt) * kFrame).arg(drawn()));
+    }
+    ASSERT_GE(crossedAt, 0) << "the scroll crossed the header";
+    EXPECT_EQ(most, 1) << "one animation for the crossing, not one for each scroll event";
+    EXPECT_TRUE(late.isEmpty()) << "drawn elsewhere after the crossing: " << late.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(title->titleScrollView()->contentOffset(), QPointF(0, shown));
+}
 
 } // namespace qmtest

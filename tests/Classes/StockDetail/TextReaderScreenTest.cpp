@@ -3,7 +3,9 @@
 
 #include "Classes/Core/BaseUI/NetworkLoadingView.h"
 #include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Foundation/TestHooks.h"
 #include "Platform/UI/NavigationItem.h"
+#include "tests/support/LoggedMessages.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -26,8 +28,6 @@ class TextReaderScreenTest : public stockdetail_test::ReaderTest {
 protected:
     void TearDown() override
     {
-        stockdetail::TextReaderScreen::setDownloadTimeoutMs(10000);
-        stockdetail::TextReaderScreen::setDownloadTimeBound(stockdetail::TextReaderScreen::kMaxFileTime);
         gateway().clearHostileBodies();
         ReaderTest::TearDown();
     }
@@ -93,7 +93,7 @@ TEST_F(TextReaderScreenTest, PageShowsTheTitleAsTextAndTheArticle)
 
 TEST_F(TextReaderScreenTest, UnreadableFilesLeaveTitleSourceAndTime)
 {
-    stockdetail::TextReaderScreen::setDownloadTimeoutMs(300);
+    foundation::TestHooks::setTimeBound(foundation::TestHooks::kTextFileIdleTime, std::chrono::milliseconds(300));
     struct Case {
         const char *name;
         QString address;
@@ -141,29 +141,41 @@ QByteArray heavyTextFile(qint64 size)
 // The download is bounded however its bytes come: a file past the byte bound sent whole
 // in one write (all in before Qt first reports progress) or trickled (passing the bound
 // while it runs), and a body that never ends, slowly, past the time bound. Each ends as
-// an unreadable file does: title, source and time alone.
+// an unreadable file does: title, source and time alone, and by its own bound alone: the
+// heavy file's time bound is far past this test's wait, and the slow body sends in that
+// wait a fraction of the byte bound.
 TEST_F(TextReaderScreenTest, ADownloadPastItsByteOrTimeBoundLeavesTitleSourceAndTime)
 {
     const QByteArray heavy = heavyTextFile(stockdetail::TextReaderScreen::kMaxFileBytes + 1);
     constexpr int kTrickleBytes = 512 * 1024;
     constexpr int kTrickleMs = 2;
-    stockdetail::TextReaderScreen::setDownloadTimeBound(std::chrono::milliseconds(500));
+    constexpr int kSlowChunkBytes = 1000;
+    constexpr int kSlowChunkMs = 20;
+    // All that the slow body sends while this test waits stays far below the byte bound.
+    static_assert(qint64(kLoadTimeoutMs) / kSlowChunkMs * kSlowChunkBytes < stockdetail::TextReaderScreen::kMaxFileBytes / 4);
     gateway::HostileBody endlessAndSlow;
     endlessAndSlow.contentType = "application/octet-stream";
-    endlessAndSlow.chunkBytes = 1000;
-    endlessAndSlow.chunkIntervalMs = 20;
+    endlessAndSlow.chunkBytes = kSlowChunkBytes;
+    endlessAndSlow.chunkIntervalMs = kSlowChunkMs;
     gateway().setHostileBody(QStringLiteral("/txt/news/endless/"), endlessAndSlow);
+    const QString pastBytes =
+        QStringLiteral("text file given up: over %1 bytes").arg(stockdetail::TextReaderScreen::kMaxFileBytes);
     const struct {
         const char *name;
         int trickleBytes; // the heavy file's pace; -1: the endless body
+        std::chrono::milliseconds timeBound;
+        QString given;
     } kCases[] = {
-        {"past the byte bound, in one write", gateway::Gateway::kWholeReply},
-        {"past the byte bound, trickled", kTrickleBytes},
-        {"endless and slow, past the time bound", -1},
+        {"past the byte bound, in one write", gateway::Gateway::kWholeReply, std::chrono::minutes(10), pastBytes},
+        {"past the byte bound, trickled", kTrickleBytes, std::chrono::minutes(10), pastBytes},
+        {"endless and slow, past the time bound", -1, std::chrono::milliseconds(500),
+         QStringLiteral("text file given up: still running after 500 ms")},
     };
     int n = 0;
     for (const auto &c : kCases) {
         SCOPED_TRACE(c.name);
+        foundation::TestHooks::setTimeBound(foundation::TestHooks::kTextFileTime, c.timeBound);
+        const qmtest::LoggedMessages log("qm.stockdetail.txtreader");
         QString path = QStringLiteral("/txt/news/endless/%1.gz").arg(++n);
         if (c.trickleBytes >= 0) {
             path = QStringLiteral("/txt/news/%1/heavy%2.gz").arg(kCode).arg(n);
@@ -174,6 +186,7 @@ TEST_F(TextReaderScreenTest, ADownloadPastItsByteOrTimeBoundLeavesTitleSourceAnd
         ASSERT_TRUE(QTest::qWaitFor([&] { return reader && !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
         EXPECT_FALSE(reader->articleText().has_value());
         EXPECT_TRUE(reader->pageHtml().endsWith(QStringLiteral("></span>")));
+        EXPECT_TRUE(log.lines().contains(c.given)) << log.text().toStdString();
         ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->loadingView() == nullptr; }, kLoadTimeoutMs));
         window().setRootViewController(nullptr);
         flushDeletes();

@@ -25,6 +25,7 @@
 #include "Resources/Resources.h"
 #include "tests/Classes/Themes/InfluenceTestPaths.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/Settle.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
@@ -260,10 +261,10 @@ TEST_F(HeadlineInfluenceScreenTest, WebInfluenceWithoutDataLeavesTheChartsEmpty)
     gateway().setNextReply(kEffectsPath, 500, "application/json", R"({"message":"serverError"})");
     themes::HeadlineInfluenceScreen *screen = open(core::baseui::HeadlinePowerType::WebWideInfluence);
     ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().requests().size() >= 2; }, kWaitMs));
-    // Nothing may come of the replies: waits a while to be sure.
-    EXPECT_FALSE(QTest::qWaitFor([&] {
-        return !screen->legendRows().isEmpty() || !screen->powerColumnarView()->dataSource().isEmpty();
-    }, 500));
+    // Both replies have been read and handled: nothing came of them.
+    ASSERT_TRUE(qmtest::settleHttp());
+    EXPECT_TRUE(screen->legendRows().isEmpty());
+    EXPECT_TRUE(screen->powerColumnarView()->dataSource().isEmpty());
     EXPECT_TRUE(screen->pieChartView()->slices().isEmpty());
     EXPECT_EQ(screen->powerColumnarView()->powerAxisLabels().first()->text(), "--");
 }
@@ -412,24 +413,30 @@ TEST_F(HeadlineInfluenceScreenTest, FollowButtonByStateLoginAndReply)
         const QStringList logBefore = gateway().search().themeFollowLog();
         gateway().clearLog();
 
-        gateway().setPathDelay(kFollowPath, c.reply == Reply::Ok ? 300 : 0);
+        // The follow call is held at the gateway until the test lets its reply go.
+        gateway().setHttpHold([](const gateway::Request &r) { return r.path == kFollowPath; });
         tap(themeCell(screen, 0)->addButton());
         const bool nowFollowed = c.changes ? !c.followed : c.followed;
         if (c.loggedIn) {
-            ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(kFollowPath).isEmpty(); }, kWaitMs));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().heldHttp().size() == 1; }, kWaitMs));
+            ASSERT_TRUE(qmtest::runQueuedCalls());
+            // Only the server's "ok" changes the row: until it comes nothing has.
+            EXPECT_EQ(themeCell(screen, 0)->addImageName(), c.followed ? "search_del.png" : "search_add.png");
+            EXPECT_EQ(map->contains(iCode), c.followed);
+            gateway().releaseHttp(0);
+            // The reply has been read and handled: a change it makes has been made.
+            ASSERT_TRUE(qmtest::settleHttp());
+            ASSERT_EQ(asked(kFollowPath).size(), 1);
             if (c.reply == Reply::Ok) {
                 EXPECT_EQ(gateway().search().themeFollowLog().mid(logBefore.size()),
                           QStringList{(c.followed ? "-" : "+") + eCode});
             }
-            // Only the server's "ok" changes the row: until it comes nothing has.
-            EXPECT_EQ(themeCell(screen, 0)->addImageName(), c.followed ? "search_del.png" : "search_add.png");
-            EXPECT_EQ(map->contains(iCode), c.followed);
-            // Waits for the change; where none may come, for a while to be sure.
-            (void)QTest::qWaitFor([&] { return map->contains(iCode) != c.followed; }, c.changes ? kWaitMs : 500);
         } else {
+            ASSERT_TRUE(qmtest::settleHttp());
             EXPECT_TRUE(asked(kFollowPath).isEmpty());
             EXPECT_EQ(core::storage::DatabaseStore::shareManager().getPortfolioThemesArray().size(), nowFollowed ? 1 : 0);
         }
+        gateway().setHttpHold({});
         EXPECT_EQ(map->contains(iCode), nowFollowed);
         EXPECT_EQ(themes::FollowedThemeStore::shared().getFollowedCodeMap(), map);
         ASSERT_TRUE(QTest::qWaitFor([&] {

@@ -467,6 +467,42 @@ TEST_P(ThemeDetailScreenTest, TwoThemeScreensEachShowTheirOwnThemeAndClosingTheT
     EXPECT_TRUE(below->viewModel()->mapCapitalData().contains(kFriday.addDays(3).toString("yyyy-MM-dd")));
 }
 
+TEST_P(ThemeDetailScreenTest, CapitalFlowThatNamesNoBlockIsDrawn)
+{
+    // Market servers send block statistics without the block's code.
+    gateway().setCodelessOutputs(true);
+    themes::ThemeScreen *screen = open();
+    EXPECT_TRUE(loaded(screen)) << "capital rows kept: " << screen->capitalDataSource().size();
+    ASSERT_NO_FATAL_FAILURE(expectShowsTheme(gateway(), screen, kCode, kName, 0));
+    EXPECT_NE(screen->powerLineView()->capitalScaleTexts().first(), "--%");
+    _window->layoutIfNeeded();
+    qmtest::saveScreenshot(_window.get(), "theme_detail_codeless_capital");
+}
+
+TEST_P(ThemeDetailScreenTest, CapitalFlowNamingAnotherBlockIsDropped)
+{
+    // The theme's own rows, named for another block.
+    const QJsonObject ownRows = gateway().answerMarket(
+        "/blockstat?gql=block=" + kFolder + kName + "&cfdays=50&field=ZiJinLiuXiang&qid=43").value_or(QJsonObject());
+    QJsonObject stats = ownRows.value("RepDataTongJiApp").toArray().at(0).toObject();
+    ASSERT_EQ(stats.value("ZiJinLiuXiang").toArray().size(), 50);
+    stats.insert("Obj", QStringLiteral("B$993003"));
+    QJsonObject named = ownRows;
+    named.insert("RepDataTongJiApp", QJsonArray{stats});
+    gateway().setNextMarketData("/blockstat", named);
+    int answers = 0;
+    const reactive::Disposable watch = core::realtime::MarketDataStore::shareManager()
+                                           .callBackCapitalDataAmong(core::realtime::MarketDataStore::anyOwner)
+                                           .subscribe([&](const QJsonObject &) { ++answers; });
+    themes::ThemeScreen *screen = open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 1 && screen->tableView()->numberOfRowsInSection(0) == 6; },
+                                kWaitMs));
+    ASSERT_TRUE(roundTrip());
+    EXPECT_TRUE(screen->capitalDataSource().isEmpty());
+    EXPECT_TRUE(screen->viewModel()->mapCapitalData().isEmpty());
+    EXPECT_EQ(screen->powerLineView()->techLineView()->getGroupDataAtIndex(49), 0);
+}
+
 TEST_P(ThemeDetailScreenTest, CapitalOfTheThemeBelowStillOnItsWayIsNotShownByTheOneAbove)
 {
     const QString otherCode = QStringLiteral("B$993003");

@@ -19,6 +19,7 @@
 #include "Platform/UI/TableView.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/Classes/Themes/ThemeScreenTest.h"
+#include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/MarketBlocks.h"
 
@@ -379,27 +380,30 @@ TEST_F(ThemeListTest, AppearingAsksTheListQuotesAndInfluenceAndLeavingEndsThem)
 TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
 {
     saveLocally({kFirst, kSecond});
-    gateway().setPathDelay(QString::fromLatin1(gateway::FavorThemes::kEffectsPath), 500);
+    // The influence calls are held at the gateway until the test lets their replies go.
+    const QString effects = QString::fromLatin1(gateway::FavorThemes::kEffectsPath);
+    gateway().setHttpHold([effects](const gateway::Request &r) { return r.path.startsWith(effects); });
     int replies = 0;
     const reactive::Disposable counter =
         core::realtime::MarketDataStore::shareManager().callBackPortfolioThemeAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++replies; });
     themes::FollowedThemesScreen *list = openList();
     list->loadDataSource();
     list->loadDataSource();
-    // Each load's request is answered once at once; the influence replies come later.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return replies == 3; }, qmtest::kThemeWaitMs));
-    QTest::qWait(0);
-    ASSERT_FALSE(influenceArrived({kFirst})) << "the influence replies must still be on their way";
+    // Each load's request is answered once at once; its influence call waits at the gateway.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return replies == 3 && gateway().heldHttp().size() == 3; }, qmtest::kThemeWaitMs));
+    ASSERT_FALSE(influenceArrived({kFirst}));
 
     int redraws = list->redrawCount();
-    settle(QStringLiteral("effects"), int(core::network::HttpClient::RequestTypeInfluence));
+    gateway().setHttpHold({}); // answers the three, in the order they came
+    ASSERT_TRUE(qmtest::settleHttp());
     ASSERT_TRUE(influenceArrived({kFirst, kSecond}));
     EXPECT_EQ(list->redrawCount(), redraws + 1) << "three influence replies, one subscription";
 
     redraws = list->redrawCount();
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return replies == 4; }, qmtest::kThemeWaitMs));
-    settle();
+    // Every push the tick sent has been delivered by the end of a round trip behind it.
+    ASSERT_TRUE(roundTrip());
     EXPECT_EQ(replies, 4);
     EXPECT_EQ(list->redrawCount(), redraws + 1) << "one push, one redraw";
     counter.dispose();

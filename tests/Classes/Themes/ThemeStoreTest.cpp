@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 using qmtest::kWaitMs;
@@ -239,7 +241,7 @@ TEST_F(ThemeStoreTest, InfluenceRefreshMergesByRidAndIsNotSentForAnEmptyList)
     ASSERT_TRUE(power.has_value());
     const auto map = one(*power);
     ASSERT_TRUE(map.has_value());
-    EXPECT_EQ(*map, store().powerMap());
+    EXPECT_EQ(map->get(), store().powerMap());
     EXPECT_EQ((*map)->size(), 3);
     EXPECT_DOUBLE_EQ((*map)->value("B$1.index").effect, 0.5);
     EXPECT_DOUBLE_EQ((*map)->value("B$993001.index").effect, gateway::FavorThemes::effectOf("B$993001.index"));
@@ -250,9 +252,38 @@ TEST_F(ThemeStoreTest, InfluenceRefreshMergesByRidAndIsNotSentForAnEmptyList)
     gateway().setNextReply(kEffectsPath, 200, "application/json", R"({"payload":[{"effect":0.7},3]})");
     power = store().getThemesPower();
     ASSERT_TRUE(power.has_value());
-    EXPECT_EQ(one(*power).value_or(nullptr), store().powerMap());
+    EXPECT_EQ(one(*power).value_or(nullptr).get(), store().powerMap());
     EXPECT_EQ(store().powerMap()->size(), 3);
     EXPECT_FALSE(store().powerMap()->contains(QString()));
+}
+
+TEST_F(ThemeStoreTest, ALateSubscriberAfterTheMapWasReplacedReadsTheMergedMap)
+{
+    logIn();
+    gateway().favorThemes().setSeed({"B$993001", "B$993002"});
+    ASSERT_TRUE(one(store().loadDataSource()).has_value());
+    const auto power = store().getThemesPower();
+    ASSERT_TRUE(power.has_value());
+    // Nothing of the first value is kept: only the signal's replay may hold the map.
+    ASSERT_EQ(one(*power).value_or(nullptr).get(), store().powerMap());
+
+    const struct {
+        const char *name;
+        std::function<void()> replace;
+    } replacements[] = {
+        {"cleared", [] { store().clearData(); }},
+        {"set anew", [] { store().setPowerMap({}); }},
+    };
+    for (const auto &r : replacements) {
+        SCOPED_TRACE(r.name);
+        r.replace();
+        const auto late = one(*power);
+        ASSERT_TRUE(late.has_value());
+        ASSERT_NE(*late, nullptr);
+        EXPECT_NE(late->get(), store().powerMap());
+        EXPECT_EQ((*late)->size(), 2);
+        EXPECT_DOUBLE_EQ((*late)->value("B$993002.index").effect, gateway::FavorThemes::effectOf("B$993002.index"));
+    }
 }
 
 TEST_F(ThemeStoreTest, AfterClearDataTheNextTickAsksForTheOldIds)

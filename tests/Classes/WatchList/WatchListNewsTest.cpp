@@ -7,6 +7,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/ShownTexts.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
 
@@ -58,6 +59,10 @@ TEST_F(WatchListNewsTest, OnlyTheFirstGroupIsShownAndOneSubscriptionDrawsEachRep
                 || page->news().first().context.contains("SH600000"));
     EXPECT_EQ(first->backgroundColor(), QColor(32, 39, 65));
     EXPECT_EQ(table->rectForRowAtIndexPath(ui::IndexPath::forRow(0, 0)).height(), 85);
+    // The picture once the rows are laid out on screen.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::showsData(_window.get(), {page->news().first().title}); },
+                                qmtest::kWatchListWaitMs))
+        << qmtest::shownTexts(_window.get()).join(' ').toStdString();
     qmtest::saveScreenshot(_window.get(), "watchlist_news");
 
     // Leaving ends the news it asked (0 and 24 are the watch list's); coming back asks

@@ -9,6 +9,7 @@
 #include "Platform/Reactive/Subject.h"
 #include "Platform/UI/BottomBar.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
@@ -17,6 +18,7 @@
 #include "tools/gateway/FavorStocks.h"
 
 #include <QDateTime>
+#include <QLineF>
 
 namespace {
 
@@ -122,6 +124,30 @@ TEST_F(WatchListTabTest, TheToggleShowsTheStockHalfSelectedInTheAppsColours)
     EXPECT_EQ(themes->titleColor(), QColor(Qt::white));
     EXPECT_EQ(back->currentViewController(), back->portfolioScreen());
     EXPECT_EQ(back->portfolioScreen()->view()->frame(), back->view()->bounds());
+}
+
+TEST_F(WatchListTabTest, TheEmptyListsAddButtonSitsInTheMiddleOfThePageAndStaysThereWhenThePageChangesSize)
+{
+    watchlist::WatchListTabScreen *back = openContainer(/*loggedIn=*/false);
+    watchlist::StockListScreen *page = back->portfolioScreen();
+    const component::DashedBorderButton *add = page->addButton();
+    ASSERT_TRUE(add && !add->isHidden());
+    // How far the button's centre lies from the page's, in the window (half a point at
+    // most: the button stands on whole pixels).
+    const auto offCentre = [this, add, page] {
+        const auto centre = [this](const QWidget *widget) {
+            return QRectF(widget->mapTo(_window.get(), QPoint(0, 0)), QSizeF(widget->size())).center();
+        };
+        return QLineF(centre(add), centre(page->view())).length();
+    };
+    _window->layoutIfNeeded();
+    ASSERT_LT(page->view()->height(), ui::Screen::height()) << "the bars above and below take their part";
+    EXPECT_LE(offCentre(), 0.5);
+
+    _window->resize(_window->width(), _window->height() - 100);
+    _window->layoutIfNeeded();
+    ASSERT_EQ(page->view()->height(), back->view()->height());
+    EXPECT_LE(offCentre(), 0.5) << "centred again at the new size";
 }
 
 TEST_F(WatchListTabTest, ATapOnTheShownHalfDoesNothing)

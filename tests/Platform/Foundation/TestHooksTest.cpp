@@ -51,4 +51,23 @@ TEST(TestHooks, AKindRegisteredAgainIsCountedByItsLastCounter)
     EXPECT_EQ(kinds, QStringList({QStringLiteral("3 again tiles"), QStringLiteral("1 again other")}));
 }
 
+// A reader's own time bound holds until a test sets one under its name, and again once it
+// is cleared or set to zero.
+TEST(TestHooks, ATimeBoundSetUnderANameReplacesTheReadersOwnUntilCleared)
+{
+    using std::chrono::milliseconds;
+    const milliseconds own(30000);
+    EXPECT_EQ(TestHooks::timeBound(TestHooks::kTextFileTime, own), own);
+    TestHooks::setTimeBound(TestHooks::kTextFileTime, milliseconds(500));
+    TestHooks::setTimeBound(TestHooks::kPdfCheckTime, milliseconds(60000));
+    EXPECT_EQ(TestHooks::timeBound(TestHooks::kTextFileTime, own), milliseconds(500));
+    EXPECT_EQ(TestHooks::timeBound(TestHooks::kTextFileIdleTime, own), own) << "another name";
+    TestHooks::setTimeBound(TestHooks::kTextFileTime, milliseconds(700));
+    EXPECT_EQ(TestHooks::timeBound(TestHooks::kTextFileTime, own), milliseconds(700));
+    TestHooks::setTimeBound(TestHooks::kTextFileTime, milliseconds::zero());
+    EXPECT_EQ(TestHooks::timeBound(TestHooks::kTextFileTime, own), own);
+    TestHooks::clearTimeBounds();
+    EXPECT_EQ(TestHooks::timeBound(TestHooks::kPdfCheckTime, own), own);
+}
+
 } // namespace

@@ -173,19 +173,23 @@ TEST_F(TitleControl, ATapOnEitherLineReachesTheControl)
     EXPECT_EQ(tapCount, 2);
 }
 
-TEST_F(TitleControl, AnOffsetSetInsideAnAnimationScrollsOverItsDuration)
+TEST_F(TitleControl, AnOffsetSetInsideAnAnimationIsReadAtOnceAndDrawnOverItsDuration)
 {
     qmtest::ManualAnimationClock clock;
     ui::Animation::animate(&control, 0.6, [&] { rows->setContentOffset(QPointF(0, 22)); });
-    EXPECT_EQ(rows->contentOffset(), QPointF(0, 0)) << "nothing jumps";
-    clock.step(0.1);
-    clock.step(0.1);
-    ASSERT_GE(offsets.size(), 2);
-    EXPECT_GT(offsets.first(), 0);
-    EXPECT_LT(offsets.last(), 22) << "the second row comes in step by step";
-    clock.step(0.4);
+    EXPECT_EQ(rows->contentOffset(), QPointF(0, 22)) << "the new offset is read at once";
+    EXPECT_EQ(offsets, QList<qreal>{22}) << "and told once";
+    EXPECT_EQ(rows->presentationContentOffset(), QPointF(0, 0)) << "nothing jumps on the screen";
+    clock.step(0.2);
+    const qreal drawn = rows->presentationContentOffset().y();
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, 22) << "the second row comes in step by step";
+    EXPECT_EQ(rows->subviews().at(1)->y(), qRound(22 - drawn)) << "the rows drawn where the content stands";
     EXPECT_EQ(rows->contentOffset(), QPointF(0, 22));
-    EXPECT_EQ(offsets.last(), 22);
+    clock.step(0.4);
+    EXPECT_EQ(rows->presentationContentOffset(), QPointF(0, 22));
+    EXPECT_EQ(rows->subviews().at(1)->y(), 0);
+    EXPECT_EQ(offsets, QList<qreal>{22}) << "the steps tell nothing";
     EXPECT_EQ(ui::Animation::runningCount(), 0);
 }
 
@@ -196,10 +200,28 @@ TEST_F(TitleControl, ALaterOffsetTakesOverFromTheRunningAnimation)
     clock.step(0.1);
     ASSERT_FALSE(offsets.isEmpty());
     bool ended = false;
+    const qreal drawn = rows->presentationContentOffset().y();
+    ASSERT_GT(drawn, 0);
     ui::Animation::animate(&control, 0.6, [&] { rows->setContentOffset(QPointF(0, 0)); }, [&] { ended = true; });
+    EXPECT_EQ(rows->contentOffset(), QPointF(0, 0));
+    EXPECT_EQ(rows->presentationContentOffset(), QPointF(0, drawn)) << "it goes back from where it is drawn";
     ui::Animation::finishAll();
     EXPECT_TRUE(ended);
     EXPECT_EQ(rows->contentOffset(), QPointF(0, 0)) << "the first animation's end does not win";
+    EXPECT_EQ(rows->presentationContentOffset(), QPointF(0, 0));
+}
+
+TEST_F(TitleControl, AnOffsetSetOutsideAnAnimationStopsTheDrawingWhereItIs)
+{
+    qmtest::ManualAnimationClock clock;
+    ui::Animation::animate(&control, 0.6, [&] { rows->setContentOffset(QPointF(0, 22)); });
+    clock.step(0.2);
+    rows->setContentOffset(QPointF(0, 5));
+    EXPECT_EQ(rows->contentOffset(), QPointF(0, 5));
+    EXPECT_EQ(rows->presentationContentOffset(), QPointF(0, 5));
+    EXPECT_EQ(offsets.last(), 5);
+    clock.step(0.6);
+    EXPECT_EQ(rows->presentationContentOffset(), QPointF(0, 5)) << "the animation's end does not win";
 }
 
 TEST_F(TitleControl, InInstantModeTheOffsetIsSetAtOnce)

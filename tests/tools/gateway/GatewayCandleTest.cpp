@@ -152,4 +152,35 @@ TEST_F(GatewayCandleTest, CapitalFlowIsDailyAndPushesTheTradingDay)
     EXPECT_EQ(pushed.at(0)[0].toInteger(), rows.at(159)[0].toInteger());
 }
 
+TEST_F(GatewayCandleTest, CodelessOutputsCarryTheSameRowsWithoutTheirCode)
+{
+    const QString folder = QStringLiteral("股票\\\\rir自定义\\\\指数板块\\\\");
+    const struct {
+        const char *what;
+        QString text;
+        QString qid;
+        QString list;
+    } cases[] = {
+        {"moving averages",
+         "/indicator/calc?obj=SH600000&start=-160&period=1day&name=MA&parameter=P1=5,P2=10,P3=20,P4=30,P5=60,P6=120"
+         "&sub=0&qid=40&split=1",
+         "40", "RepDataZhiBiaoShuChu"},
+        {"MACD", "/indicator/calc?obj=SH600000&type=ind&name=MACD&period=1day&start=-160&split=1&qid=47", "47",
+         "RepDataZhiBiaoShuChu"},
+        {"block statistics", "/blockstat?gql=block=" + folder + "光伏&cfdays=50&field=ZiJinLiuXiang&qid=43", "43",
+         "RepDataTongJiApp"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        gateway().setCodelessOutputs(false);
+        const QJsonObject named = ask(c.text, c.qid)["Data"][c.list].toArray().at(0).toObject();
+        ASSERT_FALSE(named.value("Obj").toString().isEmpty()) << "by default each output names its security";
+        gateway().setCodelessOutputs(true);
+        QJsonObject codeless = ask(c.text, c.qid)["Data"][c.list].toArray().at(0).toObject();
+        EXPECT_FALSE(codeless.contains("Obj"));
+        codeless.insert("Obj", named.value("Obj"));
+        EXPECT_EQ(codeless, named) << "only the code is left out";
+    }
+}
+
 } // namespace

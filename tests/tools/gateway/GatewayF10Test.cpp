@@ -1,4 +1,4 @@
-// The gateway's company data (F10) and the maker's abnormal-move posts.
+// The gateway's company data (F10) and the maker's abnormal-move posts and their pages.
 #include "tests/support/AppTest.h"
 #include "tests/tools/gateway/HttpProbe.h"
 #include "tools/gateway/F10Routes.h"
@@ -223,6 +223,53 @@ TEST_F(GatewayF10Test, AbnormalNewsOfAKnownStockAndNoPayloadForOtherTypes)
                 EXPECT_FALSE(post[key].toString().isEmpty()) << key;
             EXPECT_EQ(post["date"].toString().size(), 14);
         }
+    }
+}
+
+// A post's link, on the maker's news list or on a medium's, opens a page that shows the
+// post: its title and its text (the summary the medium's list gave).
+TEST_F(GatewayF10Test, EveryPostsLinkOpensAPageWithItsTitleAndText)
+{
+    struct Case {
+        const char *name;
+        QString sourceType;
+        const char *link;
+        const char *text; // the list's field that the page's text repeats; none for news
+    };
+    const Case cases[] = {
+        {"news", "0", "context", nullptr},
+        {"microblog", "4", "url", "summary"},
+        {"forum", "2", "url", "summary"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const HttpResult list =
+            _http.get(QUrl(gateway().baseUrl() + "/main/stocks/" + kStock + "/abnormal?sourceType=" + c.sourceType));
+        const QJsonArray posts = QJsonDocument::fromJson(list.body).object()["payload"].toArray();
+        ASSERT_FALSE(posts.isEmpty());
+        for (const QJsonValue &post : posts) {
+            // Asked on the gateway's own address: one post's link names another host of it.
+            const QUrl link(post[c.link].toString());
+            SCOPED_TRACE(link.toString().toStdString());
+            const HttpResult page = _http.get(QUrl(gateway().baseUrl() + link.path() + "?" + link.query()));
+            ASSERT_EQ(page.status, 200);
+            EXPECT_TRUE(page.contentType.startsWith("text/html"));
+            const QString html = QString::fromUtf8(page.body);
+            const QString title = post["title"].toString();
+            ASSERT_FALSE(title.isEmpty());
+            EXPECT_TRUE(html.contains("<h1 id=\"title\">" + title.toHtmlEscaped() + "</h1>")) << html.toStdString();
+            const QRegularExpression text(QStringLiteral("<p id=\"text\">([^<]+)</p>"));
+            const QRegularExpressionMatch found = text.match(html);
+            ASSERT_TRUE(found.hasMatch()) << html.toStdString();
+            if (c.text)
+                EXPECT_EQ(found.captured(1), post[c.text].toString().toHtmlEscaped());
+            else
+                EXPECT_TRUE(found.captured(1).contains(title.left(4))) << "the news text names the stock";
+        }
+    }
+    for (const char *unknown : {"XX999999-1", "SH600003-3", "SH600003-7-0", "SH600003-4-8", "SH600003"}) {
+        SCOPED_TRACE(unknown);
+        EXPECT_EQ(_http.get(QUrl(gateway().baseUrl() + "/m/page?post=" + unknown)).status, 404);
     }
 }
 

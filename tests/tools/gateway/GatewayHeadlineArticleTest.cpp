@@ -6,13 +6,17 @@
 #include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
+#include <QImage>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace {
 
 class GatewayHeadlineArticleTest : public qmtest::AppTest {
 protected:
+    // Every headline as the API serves it.
     QList<QJsonObject> allHeadlines()
     {
         QList<QJsonObject> all;
@@ -24,6 +28,8 @@ protected:
     }
     gwtest::HttpProbe _http;
 };
+
+using gwtest::HttpResult;
 
 TEST_F(GatewayHeadlineArticleTest, BodiesNameTheirStocksAndCodesOneCodeInsideAPictureAddress)
 {
@@ -45,7 +51,8 @@ TEST_F(GatewayHeadlineArticleTest, BodiesNameTheirStocksAndCodesOneCodeInsideAPi
             EXPECT_GE(content.count(code), 1);
         }
         const QString firstCode = stocks.first()["eCode"].toString().mid(2);
-        EXPECT_TRUE(content.contains("<img src=\"chart-" + firstCode + ".png\"")) << content.toStdString();
+        EXPECT_TRUE(content.contains("<img src=\"" + gateway().baseUrl() + "/img/chart-" + firstCode + ".png\""))
+            << content.toStdString();
     }
     EXPECT_GT(withStocks, 10);
     EXPECT_TRUE(noSmallPicture);
@@ -56,6 +63,36 @@ TEST_F(GatewayHeadlineArticleTest, BodiesNameTheirStocksAndCodesOneCodeInsideAPi
         EXPECT_TRUE(text.contains('<') && text.contains('&') && (text.contains('"') || text.contains('\'')))
             << field << ": " << text.toStdString();
     }
+}
+
+// The app shows a body with no base address: its picture's address is absolute, on the
+// gateway, and answers with a picture, in the list and in the one-headline reply alike.
+TEST_F(GatewayHeadlineArticleTest, AnArticlesPictureHasAnAbsoluteAddressThatServesAPicture)
+{
+    const HttpResult list = _http.get(QUrl(gateway().baseUrl() + "/main/infos/appTopInfos?days=7&page=1"));
+    ASSERT_EQ(list.status, 200);
+    QJsonObject listed;
+    for (const QJsonValue &day : QJsonDocument::fromJson(list.body).object()["payload"].toArray()) {
+        for (const QJsonValue &headline : day.toArray()) {
+            if (listed.isEmpty() && !headline["stocks"].toArray().isEmpty())
+                listed = headline.toObject();
+        }
+    }
+    ASSERT_FALSE(listed.isEmpty()) << "no headline with stocks on the first page";
+    const HttpResult one = _http.get(QUrl(gateway().baseUrl() + "/main/infos/topInfos/" + listed["_id"].toString()));
+    ASSERT_EQ(one.status, 200);
+    const QString content = QJsonDocument::fromJson(one.body).object()["payload"].toObject()["content"].toString();
+    EXPECT_EQ(content, listed["content"].toString()) << "the list serves the same body";
+    const QRegularExpressionMatch src = QRegularExpression(QStringLiteral("<img src=\"([^\"]+)\"")).match(content);
+    ASSERT_TRUE(src.hasMatch()) << content.toStdString();
+    const QUrl picture(src.captured(1));
+    EXPECT_FALSE(picture.isRelative()) << picture.toString().toStdString();
+    EXPECT_EQ(picture.host(), QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(picture.port(), gateway().port());
+    const HttpResult fetched = _http.get(picture);
+    EXPECT_EQ(fetched.status, 200);
+    EXPECT_EQ(fetched.contentType, QByteArray("image/png"));
+    EXPECT_FALSE(QImage::fromData(fetched.body).isNull());
 }
 
 TEST_F(GatewayHeadlineArticleTest, TheWeChatPageShowsTheCookieItGotAndTheSharePageItsId)

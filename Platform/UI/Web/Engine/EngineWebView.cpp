@@ -9,6 +9,8 @@
 #include <QQuickWindow>
 #include <QWebEngineSettings>
 
+#include <utility>
+
 namespace QtWebEngineCore {
 // Qt WebEngine's own set-up of the shared GL context that its pages render through
 // (exported by the engine, declared in no public header). Linking the engine runs it
@@ -36,12 +38,29 @@ EngineWebView::EngineWebView(QWidget *parent, bool privateStore, Events events)
     // A private profile made without a storage name is off-the-record.
     _profile = privateStore ? new QWebEngineProfile(this) : sharedProfile();
     _page = new QWebEnginePage(_profile, this);
+    // Opaque, as a phone's web view is: a page that sets no background of its own draws
+    // on white, whatever colour the view shows around it.
+    _page->setBackgroundColor(Qt::white);
+    // A phone shows no scroll bar beside a page; the engine's desktop bar would also sit
+    // under the buttons that screens lay over the page's right edge.
+    _page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
     setPage(_page);
 
     if (events.loadStarted)
         connect(_page, &QWebEnginePage::loadStarted, this, std::move(events.loadStarted));
     if (events.loadFinished)
         connect(_page, &QWebEnginePage::loadFinished, this, std::move(events.loadFinished));
+    if (events.firstPaint) {
+        // The engine tells the size of a page's contents from the first frame it shows of
+        // it; a load that ends without one (nothing to lay out) ends the wait too.
+        auto painted = std::make_shared<std::function<void()>>(std::move(events.firstPaint));
+        const auto once = [painted] {
+            if (const std::function<void()> call = std::exchange(*painted, nullptr))
+                call();
+        };
+        connect(_page, &QWebEnginePage::contentsSizeChanged, this, once);
+        connect(_page, &QWebEnginePage::loadFinished, this, once);
+    }
 }
 
 EngineWebView::~EngineWebView()
@@ -98,7 +117,6 @@ void EngineWebView::runJavaScript(const QString &script, std::function<void(cons
 
 void EngineWebView::setBackgroundColor(const QColor &color)
 {
-    _page->setBackgroundColor(color);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, color);
     setPalette(palette);

@@ -4,8 +4,11 @@
 #include "Classes/Core/Network/UrlTable.h"
 #include "Platform/Foundation/Config.h"
 #include "Platform/Foundation/KeyedArchive.h"
+#include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Foundation/ReplyLimit.h"
 #include "tests/Classes/Core/Network/NetworkTest.h"
 #include "tests/Classes/Core/Network/SignalRecorder.h"
+#include "tests/support/FloodServer.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -13,8 +16,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUrl>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -131,8 +136,9 @@ TEST_F(RequestDeliveryTest, RepliesPastTheBoundFailAndErrorsKeepACutBody)
         ASSERT_TRUE(qmtest::waitFor([&] { return recorder.gotAnything(); }, kWaitMs));
         ASSERT_EQ(recorder.errors.size(), 1);
         EXPECT_EQ(recorder.errors.first().code, c.wantCode);
-        if (c.wantCode == tooLarge)
+        if (c.wantCode == tooLarge) {
             EXPECT_EQ(recorder.errors.first().message, QStringLiteral("The server's reply is too large."));
+        }
         EXPECT_EQ(recorder.errors.first().userInfo.value("body").toString().size(), c.wantBodySize);
     }
     tooLong.clear();
@@ -149,6 +155,58 @@ TEST_F(RequestDeliveryTest, RepliesPastTheBoundFailAndErrorsKeepACutBody)
     SignalRecorder after(client().postWithMethod(QStringLiteral("echo"), {}));
     ASSERT_TRUE(qmtest::waitFor([&] { return after.gotAnything(); }, kWaitMs));
     EXPECT_EQ(after.values.size(), 1);
+}
+
+// A reply far past the bound while the main thread is busy, as a long layout or a slow disk
+// keeps it: whatever the verb, Qt holds no more than its read buffer beyond what the queue
+// has read, and the request fails as too large. The server runs on a thread of its own
+// (the gateway would stall with the main thread); the main thread handles no event for a
+// second once the body is on its way.
+TEST_F(RequestDeliveryTest, AReplyFarPastTheBoundIsHeldBackWhileTheMainThreadIsBusy)
+{
+    constexpr qint64 kBusyMs = 1000;
+    const qint64 farPastTheBound = 32 * core::network::RequestQueue::kMaxReplyBytes;
+    // The busy second must not count against the request's time.
+    queue().setTimeout(std::chrono::seconds(30));
+    for (const QByteArray &verb : {QByteArrayLiteral("GET"), QByteArrayLiteral("POST"), QByteArrayLiteral("PUT"),
+                                  QByteArrayLiteral("DELETE")}) {
+        SCOPED_TRACE(verb.constData());
+        const qmtest::FloodServer server(farPastTheBound);
+        const QUrl address = server.url(qmtest::FloodServer::kBodyPath);
+        std::optional<reactive::Error> failure;
+        bool succeeded = false;
+        const auto ticket = queue().enqueue(QNetworkRequest(address), verb, verb == "GET" ? QByteArray() : QByteArrayLiteral(R"({"id":1})"),
+                        [&](bool ok, const QJsonObject &, const reactive::Error &error) {
+                            succeeded = ok;
+                            failure = error;
+                        });
+        // A case stopped early must not leave its completion to a later one.
+        const auto cancel = qScopeGuard([&] {
+            if (!failure)
+                queue().cancel(ticket);
+        });
+        const QList<QNetworkReply *> replies = foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>();
+        const auto found = std::find_if(replies.cbegin(), replies.cend(),
+                                        [&](const QNetworkReply *reply) { return reply->url() == address; });
+        ASSERT_NE(found, replies.cend()) << "the request starts at once";
+        QNetworkReply *reply = *found;
+        // Connected after the queue's limit: what is left once it has read.
+        qint64 mostLeft = 0;
+        const QMetaObject::Connection watch = QObject::connect(reply, &QNetworkReply::readyRead, reply, [&mostLeft, reply] {
+            mostLeft = qMax(mostLeft, reply->bytesAvailable());
+        });
+        ASSERT_TRUE(qmtest::waitFor([&] { return server.sending(); }, kWaitMs));
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.elapsed() < kBusyMs && !server.done()) {
+        }
+        ASSERT_TRUE(qmtest::waitFor([&] { return failure.has_value(); }, kWaitMs));
+        QObject::disconnect(watch);
+        EXPECT_FALSE(succeeded);
+        EXPECT_EQ(failure->code, QNetworkReply::UnknownContentError);
+        EXPECT_EQ(failure->message, QStringLiteral("The server's reply is too large."));
+        EXPECT_LE(mostLeft, foundation::ReplyLimit::kReadBufferBytes);
+    }
 }
 
 TEST_F(RequestDeliveryTest, ArchivedGetWithoutACopySendsOneValueAndStoresIt)

@@ -1,5 +1,5 @@
-// Where each kind of market-data reply names its security, and what a reply that names
-// none is for.
+// Where each kind of market-data reply names its security, and which replies a handler
+// takes: all but those that name another code.
 #include "Classes/Core/RealTime/ReplyCode.h"
 
 #include "Platform/Foundation/ModelMapper.h"
@@ -56,12 +56,24 @@ TEST(ReplyCode, AQuoteReplyNamesTheCodeOfItsFirstRecord)
     EXPECT_EQ(ReplyCode::ofQuotes(core::realtime::MarketReplyRecord()), "");
 }
 
-TEST(ReplyCode, AReplyThatNamesNoCodeIsForNoOne)
+TEST(ReplyCode, OnlyAReplyThatNamesAnotherCodeIsDropped)
 {
-    EXPECT_TRUE(ReplyCode::isFor("SH600000", "SH600000"));
-    EXPECT_FALSE(ReplyCode::isFor("SZ000001", "SH600000"));
-    EXPECT_FALSE(ReplyCode::isFor("", "SH600000"));
-    EXPECT_FALSE(ReplyCode::isFor("", "")) << "a handler that has asked for nothing takes nothing";
+    const struct {
+        const char *name;
+        const char *replyCode;
+        const char *asked;
+        bool taken;
+    } cases[] = {
+        {"names the code asked", "SH600000", "SH600000", true},
+        {"names another code", "SZ000001", "SH600000", false},
+        {"names no code (taken by its id)", "", "SH600000", true},
+        {"a handler that has asked for nothing", "SH600000", "", false},
+        {"a handler that has asked for nothing, a reply that names nothing", "", "", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReplyCode::isFor(c.replyCode, c.asked), c.taken);
+    }
 }
 
 TEST(ReplyCode, AQuoteListKeepsTheRecordsOfTheCodesAsked)
@@ -75,7 +87,8 @@ TEST(ReplyCode, AQuoteListKeepsTheRecordsOfTheCodesAsked)
         {"all asked, in the reply's order", R"([{"Obj": "SZ000001"}, {"Obj": "SH600000"}])", QStringList{"SZ000001", "SH600000"}},
         {"another list's records among them", R"([{"Obj": "SH601318"}, {"Obj": "SZ300750"}])", QStringList{"SZ300750"}},
         {"another list", R"([{"Obj": "SH601318"}, {"Obj": "SZ000002"}])", std::nullopt},
-        {"records without a code", R"([{"ZuiXinJia": 1}])", std::nullopt},
+        {"records without a code", R"([{"ZuiXinJia": 1}])", QStringList{""}},
+        {"another list's records and one without a code", R"([{"Obj": "SH601318"}, {"ZuiXinJia": 1}])", QStringList{""}},
         {"no records", R"([])", QStringList{}},
     };
     for (const auto &c : cases) {
@@ -97,6 +110,10 @@ TEST(ReplyCode, AQuoteListKeepsTheRecordsOfTheCodesAsked)
         parsed(R"({"Qid": "22", "Data": {"RepDataStkData": [{"Obj": "SH600000"}]}})"));
     ASSERT_TRUE(message);
     EXPECT_FALSE(ReplyCode::quotesAmong(*message, {})) << "a handler that has asked for nothing takes no quotes";
+    const auto codeless = foundation::mapModel<core::realtime::MarketReplyRecord>(
+        parsed(R"({"Qid": "22", "Data": {"RepDataStkData": [{"ZuiXinJia": 1}]}})"));
+    ASSERT_TRUE(codeless);
+    EXPECT_FALSE(ReplyCode::quotesAmong(*codeless, {}));
 }
 
 } // namespace

@@ -4,16 +4,23 @@
 
 #include "Classes/Core/Shell/UsageStatistics.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Platform/Foundation/NetworkAccess.h"
+#include "Platform/Foundation/ReplyLimit.h"
 #include "Platform/Services/Analytics.h"
 #include "Platform/Services/PushService.h"
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/FloodServer.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
+#include <QNetworkReply>
+#include <QScopeGuard>
 #include <QTcpServer>
+
+#include <algorithm>
 
 namespace {
 
@@ -121,6 +128,44 @@ TEST_F(PushServiceTest, AnUnreachableHostIsAFailure)
     qunsetenv("QUILLMERE_PUSH_BASE");
     ASSERT_TRUE(failed);
     EXPECT_TRUE(push.tokens.isEmpty());
+}
+
+// A registration answer far past its bound while the main thread is busy, as a long layout
+// or a slow disk keeps it: Qt holds no more than its read buffer beyond what was read, and
+// the registration fails as too large. The host runs on a thread of its own (the gateway
+// would stall with the main thread); the main thread handles no event for a second once
+// the answer is on its way.
+TEST_F(PushServiceTest, AnAnswerFarPastItsBoundIsHeldBackWhileTheMainThreadIsBusy)
+{
+    constexpr qint64 kBusyMs = 1000;
+    const qmtest::FloodServer host(256LL * 1024 * 1024);
+    qputenv("QUILLMERE_PUSH_BASE", host.url("").toString().toUtf8());
+    const auto unsetBase = qScopeGuard([] { qunsetenv("QUILLMERE_PUSH_BASE"); });
+    PushRecorder push;
+
+    push.service.registerForRemoteNotifications(7);
+
+    const QList<QNetworkReply *> replies = foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>();
+    const auto found = std::find_if(replies.cbegin(), replies.cend(), [&](const QNetworkReply *reply) {
+        return reply->url().port() == host.url("").port() && reply->url().path() == QLatin1String(kRegisterPath);
+    });
+    ASSERT_NE(found, replies.cend()) << "the registration starts at once";
+    QNetworkReply *reply = *found;
+    // Connected after the registration's limit: what is left once it has read.
+    qint64 mostLeft = 0;
+    const QMetaObject::Connection watch = QObject::connect(reply, &QNetworkReply::readyRead, reply, [&mostLeft, reply] {
+        mostLeft = qMax(mostLeft, reply->bytesAvailable());
+    });
+    const auto unwatch = qScopeGuard([&] { QObject::disconnect(watch); });
+    ASSERT_TRUE(qmtest::waitFor([&] { return host.sending(); }));
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < kBusyMs && !host.done()) {
+    }
+    ASSERT_TRUE(qmtest::waitFor([&] { return push.failures.size() == 1; }));
+    EXPECT_EQ(push.failures.first().message, QStringLiteral("the push host's answer is too large"));
+    EXPECT_TRUE(push.tokens.isEmpty());
+    EXPECT_LE(mostLeft, foundation::ReplyLimit::kReadBufferBytes);
 }
 
 TEST_F(PushServiceTest, TheChannelComesBackAfterTheHostDropsIt)

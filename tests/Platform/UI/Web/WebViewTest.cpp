@@ -3,6 +3,7 @@
 #include "Platform/UI/Web/WebView.h"
 
 #include "tests/support/AppTest.h"
+#include "tests/support/ShownColours.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QHostAddress>
@@ -245,6 +246,39 @@ TEST_F(WebViewTest, scriptAnswerAfterTheViewIsGoneIsDropped)
     EXPECT_FALSE(called);
 }
 
+// As on a phone, the view is opaque: its own colour shows until a page paints, and a page
+// that sets no background of its own draws on white, its text dark on it, with no scroll
+// bar down its right edge however tall it is.
+TEST_F(WebViewTest, pageWithoutABackgroundDrawsOnWhiteAfterTheViewsOwnColour)
+{
+    const QColor darkBlue(30, 31, 43);
+    QWidget window;
+    window.resize(200, 300);
+    ui::WebView view(&window, ui::WebView::Store::Private);
+    view.setGeometry(window.rect());
+    view.setBackgroundColor(darkBlue);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const qmtest::ShownColours before = qmtest::shownColours(&view, view.rect());
+    EXPECT_EQ(before.ground, darkBlue);
+    EXPECT_EQ(before.inkPixels, 0);
+
+    view.setHtml(QStringLiteral("<p style='font-size:30px;margin-right:40px'>青禾 MM</p>"
+                                "<div style='height:5000px'></div><p>end</p>"));
+    const QRect rightEdge(view.width() - 16, 0, 16, view.height());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const qmtest::ShownColours page = qmtest::shownColours(&view, view.rect());
+            return page.ground == QColor(Qt::white) && page.inkPixels > 0;
+        },
+        kLoadTimeoutMs))
+        << "seen: " << qmtest::shownColours(&view, view.rect()).ground.name().toStdString();
+    const qmtest::ShownColours edge = qmtest::shownColours(&view, rightEdge);
+    EXPECT_EQ(edge.ground, QColor(Qt::white));
+    EXPECT_EQ(edge.inkPixels, 0) << "a scroll bar on the right edge";
+    qmtest::saveScreenshot(&window, QStringLiteral("web-view-page-on-white"));
+}
+
 TEST_F(WebViewTest, backgroundColourShowsBeforeThePagePaints)
 {
     ui::WebView view(nullptr, ui::WebView::Store::Private);
@@ -256,3 +290,4 @@ TEST_F(WebViewTest, backgroundColourShowsBeforeThePagePaints)
 }
 
 } // namespace
+

@@ -1,0 +1,33 @@
+#include "tests/support/PdfViewAccess.h"
+
+#include "Classes/StockDetail/PdfPagesView.h"
+
+namespace qmtest {
+
+int PdfPagesViewAccess::tilesRendered(const stockdetail::PdfPagesView &view)
+{
+    return view._tilesRendered;
+}
+
+qint64 PdfPagesViewAccess::cachedPixels(const stockdetail::PdfPagesView &view)
+{
+    return view._tiles.totalCost();
+}
+
+QList<QPair<int, int>> PdfPagesViewAccess::tilesWaiting(const stockdetail::PdfPagesView &view)
+{
+    QList<QPair<int, int>> tiles;
+    if (view._worker) {
+        for (const stockdetail::PdfTile &tile : view._worker->waiting())
+            tiles.append({tile.page, tile.index});
+    }
+    return tiles;
+}
+
+void PdfPagesViewAccess::askWorker(stockdetail::PdfPagesView &view, const QList<stockdetail::PdfTile> &tiles)
+{
+    if (view._worker)
+        view._worker->request(tiles);
+}
+
+} // namespace qmtest
