@@ -514,17 +514,22 @@ void View::drawLayer(QPainter &painter, const QRegion &region)
     const QSize pixels = (QSizeF(size()) * ratio).toSize();
     if (pixels.isEmpty())
         return;
-    // The layer reaches as far past the bounds as the view draws, and a little more.
-    const QMargins margin = largerOf(QMargins(kLayerMargin, kLayerMargin, kLayerMargin, kLayerMargin), _inkOutsets);
+    // The layer holds the view's own drawing: it reaches as far past the bounds as that drawing
+    // does, and a little more. What the children reach past the bounds widens the widget, not
+    // the layer, so a child moving past an edge (a read-out under a crosshair) keeps it.
+    const QMargins margin = largerOf(QMargins(kLayerMargin, kLayerMargin, kLayerMargin, kLayerMargin), _ownInk);
     // A view that covers itself with an opaque square background keeps an opaque layer:
     // what it draws then blends as it would straight onto the window, pixel for pixel.
     const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0;
     const QImage::Format format = opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
     const QSize layerPixels = pixels + QSize(margin.left() + margin.right(), margin.top() + margin.bottom()) * ratio;
-    if (_layer.size() != layerPixels || _layer.devicePixelRatio() != ratio || _layer.format() != format) {
+    if (_layer.size() != layerPixels || _layer.devicePixelRatio() != ratio || _layer.format() != format
+        || _layerBounds != size() || _layerMargin != margin) {
         _layer = QImage(layerPixels, format);
         _layer.setDevicePixelRatio(ratio);
-        _layerDirty = QRegion(rect().marginsAdded(_inkOutsets));
+        _layerBounds = size();
+        _layerMargin = margin;
+        _layerDirty = QRegion(rect().marginsAdded(_ownInk));
     }
     if (!_layerDirty.isEmpty()) {
         QPainter layer(&_layer);
@@ -532,7 +537,7 @@ void View::drawLayer(QPainter &painter, const QRegion &region)
         // A layer drawn whole is drawn without a clip: a clip changes how the rasterizer
         // rounds the coverage of edges, and the layer must show what painting straight
         // onto the window would, pixel for pixel.
-        const QRect whole = rect().marginsAdded(_inkOutsets);
+        const QRect whole = rect().marginsAdded(_ownInk);
         const bool partial = !QRegion(whole).subtracted(_layerDirty).isEmpty();
         if (partial)
             layer.setClipRegion(_layerDirty);
@@ -558,7 +563,8 @@ void View::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     updateMask();
-    _layer = QImage(); // made again at the new size on the next paint
+    // The layer is made again at the next paint when the bounds' size or its margin changed
+    // (drawLayer); a widget that only grew for its children's outsets keeps it.
     if (_overlay)
         _overlay->setFrame(bounds());
     setNeedsLayout();
@@ -678,7 +684,6 @@ void View::placeWidget()
                     child->move(child->pos() + moved);
             }
         }
-        _layer = QImage(); // made again with the new margins on the next paint
         updateMask();
         updateOpaquePainting();
         update();

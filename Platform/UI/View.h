@@ -234,6 +234,8 @@ private:
     bool _antialiased = true;
     bool _layerCached = false;
     QImage _layer;
+    QSize _layerBounds;   // the bounds' size the layer was drawn for
+    QMargins _layerMargin; // how far it reaches past them
     QRegion _layerDirty;
     QPointer<View> _overlay;
     std::function<void(QPainter &)> _paintHandler;

@@ -31,10 +31,13 @@ inline QStringList shownTexts(QWidget *root, const QRect &area)
     for (ui::View *holder : std::as_const(holders)) {
         if (!holder->isVisible())
             continue;
-        for (const ui::DrawnLabel *drawn : holder->drawnLabels()) {
+        // A drawn label's frame is in its holder's bounds, which start at the ink outsets'
+        // corner of the holder's widget.
+        const QPoint boundsCorner(holder->inkOutsets().left(), holder->inkOutsets().top());
+        for (const ui::DrawnLabel *drawn : ui::ViewInspector::drawnLabels(*holder)) {
             const QRect frame = drawn->frame().toAlignedRect();
             if (!drawn->text().trimmed().isEmpty() && !frame.isEmpty()
-                && QRect(holder->mapTo(root, frame.topLeft()), frame.size()).intersects(area))
+                && QRect(holder->mapTo(root, boundsCorner + frame.topLeft()), frame.size()).intersects(area))
                 out.append(drawn->text().trimmed());
         }
     }
