@@ -257,12 +257,7 @@ protected:
     {
         auto *reader = new stockdetail::TextReaderScreen();
         reader->setLoadUrl(address);
-        core::realtime::StockNewsRecord item;
-        item.title = QStringLiteral("青禾电气发布公告");
-        item.source = QStringLiteral("澄岳财经报");
-        item.date = QStringLiteral("20250303103000");
-        item.context = address;
-        reader->setNewsModel(item);
+        reader->setNewsModel(stockdetail_test::newsItemAt(address));
         show(reader);
         const QPointer<stockdetail::TextReaderScreen> watched(reader);
         const bool made = QTest::qWaitFor([&] { return !watched || !watched->pageHtml().isNull(); }, kCaseTimeoutMs);

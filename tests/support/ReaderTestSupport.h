@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Classes/Core/BaseUI/NavigationStackScreen.h"
+#include "Classes/Core/RealTime/StockNewsRecord.h"
 #include "Platform/Foundation/TestHooks.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Web/WebView.h"
@@ -26,6 +27,18 @@ namespace stockdetail_test {
 constexpr int kLoadTimeoutMs = 30000;
 constexpr int kScriptTimeoutMs = 10000;
 const QString kCode = QStringLiteral("SH600000");
+
+// A news item of the stock's list whose full text is at `address`.
+inline core::realtime::StockNewsRecord newsItemAt(const QString &address,
+                                                  const QString &title = QStringLiteral("青禾电气发布公告"))
+{
+    core::realtime::StockNewsRecord item;
+    item.title = title;
+    item.source = QStringLiteral("澄岳财经报");
+    item.date = QStringLiteral("20250303103000");
+    item.context = address;
+    return item;
+}
 
 // The ids of this process's threads, from the system's list (empty where there is none): a
 // test sees a thread end without running the event loop.

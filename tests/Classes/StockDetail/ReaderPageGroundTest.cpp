@@ -17,6 +17,7 @@ namespace {
 
 using stockdetail_test::kCode;
 using stockdetail_test::kLoadTimeoutMs;
+using stockdetail_test::newsItemAt;
 
 class ReaderPageGroundTest : public stockdetail_test::ReaderTest {
 protected:
@@ -42,12 +43,7 @@ TEST_F(ReaderPageGroundTest, NewsTextIsDarkOnAWhitePage)
     const QString address = gateway::textFileAddress(gateway(), gateway::TextFileKind::Gzip, kCode, 1);
     auto *screen = new stockdetail::TextReaderScreen();
     screen->setLoadUrl(address);
-    core::realtime::StockNewsRecord item;
-    item.title = QStringLiteral("青禾电气发布公告");
-    item.source = QStringLiteral("澄岳财经报");
-    item.date = QStringLiteral("20250303103000");
-    item.context = address;
-    screen->setNewsModel(item);
+    screen->setNewsModel(newsItemAt(address));
     show(screen);
     const QPointer<stockdetail::TextReaderScreen> reader(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->articleText().has_value(); }, kLoadTimeoutMs));

@@ -23,6 +23,7 @@ namespace {
 
 using stockdetail_test::kCode;
 using stockdetail_test::kLoadTimeoutMs;
+using stockdetail_test::newsItemAt;
 
 class TextReaderScreenTest : public stockdetail_test::ReaderTest {
 protected:
@@ -34,12 +35,7 @@ protected:
 
     static core::realtime::StockNewsRecord newsItem(const QString &context)
     {
-        core::realtime::StockNewsRecord item;
-        item.title = QStringLiteral("青禾电气<script>document.title='x'</script>");
-        item.source = QStringLiteral("澄岳财经报");
-        item.date = QStringLiteral("20250303103000");
-        item.context = context;
-        return item;
+        return newsItemAt(context, QStringLiteral("青禾电气<script>document.title='x'</script>"));
     }
 
     QPointer<stockdetail::TextReaderScreen> open(const QString &address, const core::realtime::StockNewsRecord &item)
