@@ -34,21 +34,20 @@ void appendChunk(QByteArray &png, const char *type, const QByteArray &data)
     be32(quint32(crc32(0L, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size()))));
 }
 
-// A 4 x 3 picture of one colour: enough for an image view to show something.
-QByteArray solidPng(quint32 rgb)
+// A picture of one colour. 4 x 3 is enough for an image view, which scales it to its frame; a
+// page shows a picture at its own size, so an article's chart is as wide as the page's text.
+QByteArray solidPng(quint32 rgb, int width = 4, int height = 3)
 {
-    constexpr int kWidth = 4;
-    constexpr int kHeight = 3;
     QByteArray png("\x89PNG\r\n\x1a\n", 8);
     QByteArray header;
-    for (int v : {kWidth, kHeight})
+    for (int v : {width, height})
         header.append(QByteArray::fromHex(QByteArray::number(v, 16).rightJustified(8, '0')));
     header.append(char(8)).append(char(2)).append(char(0)).append(char(0)).append(char(0));
     appendChunk(png, "IHDR", header);
     QByteArray raw;
-    for (int y = 0; y < kHeight; ++y) {
+    for (int y = 0; y < height; ++y) {
         raw.append(char(0));
-        for (int x = 0; x < kWidth; ++x)
+        for (int x = 0; x < width; ++x)
             raw.append(char((rgb >> 16) & 0xff)).append(char((rgb >> 8) & 0xff)).append(char(rgb & 0xff));
     }
     uLongf size = compressBound(uLong(raw.size()));
@@ -230,6 +229,8 @@ void HeadlineRoutes::install()
     }));
     _gateway.route("GET", QStringLiteral("/img/*"), guarded([](const Request &request) {
         const quint32 rgb = qHash(request.path) & 0xffffff;
+        if (request.path.startsWith(QStringLiteral("/img/chart-")))
+            return Reply{200, "image/png", solidPng(rgb, 320, 160), {}, 0};
         return Reply{200, "image/png", solidPng(rgb), {}, 0};
     }));
 }
