@@ -74,7 +74,7 @@ protected:
 
 private:
     // Tests read what is painted through this class of the test support code.
-    friend class ViewInspector;
+    friend class ViewTestAccess;
     // The lines as painted at the label's size (a truncated last line with its mark).
     [[nodiscard]] QStringList displayedLines() const;
     // The font they are painted in: the label's own, or a smaller size of it that fits.
@@ -140,7 +140,7 @@ public:
 
 private:
     // Tests read what is painted through this class of the test support code.
-    friend class ViewInspector;
+    friend class ViewTestAccess;
     // What draw() paints: the text, or its part before the truncation mark and the mark;
     // and the font it is painted in.
     [[nodiscard]] QString displayedText() const;

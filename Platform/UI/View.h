@@ -171,7 +171,7 @@ private:
     friend class ViewController;
     // Tests read what a view draws (its drawn labels) through this class of the test
     // support code; the product has no use for it.
-    friend class ViewInspector;
+    friend class ViewTestAccess;
 
     [[nodiscard]] QPointF superviewOrigin() const;
     // Places the widget for the frame shown; the ink outsets are measured again after a

@@ -6,7 +6,7 @@
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 #include "tests/support/ShownTexts.h"
-#include "tests/support/ViewInspector.h"
+#include "tests/support/ViewTestAccess.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -187,8 +187,8 @@ inline QStringList framesCutWhatThePhoneShows(QWidget *window)
         const QRectF bounds = boundsInWindow(view);
         if (auto *label = qobject_cast<ui::Label *>(view); label && !label->text().trimmed().isEmpty()
             && !(label->textAlignment() & Qt::AlignJustify)) {
-            const QStringList lines = ui::ViewInspector::displayedLines(*label);
-            const QFont font = ui::ViewInspector::displayedFont(*label);
+            const QStringList lines = ui::ViewTestAccess::displayedLines(*label);
+            const QFont font = ui::ViewTestAccess::displayedFont(*label);
             QString widest;
             for (const QString &line : lines) {
                 if (QFontMetricsF(font).horizontalAdvance(line) > QFontMetricsF(font).horizontalAdvance(widest))
@@ -205,11 +205,11 @@ inline QStringList framesCutWhatThePhoneShows(QWidget *window)
                 add(QStringLiteral("label \"%1\" in %2 drawn \"%3\": it fits at its smallest size")
                         .arg(label->text(), where(label), lines.value(0)));
         }
-        for (const ui::DrawnLabel *drawn : ui::ViewInspector::drawnLabels(*view)) {
-            const QString shown = ui::ViewInspector::displayedText(*drawn);
+        for (const ui::DrawnLabel *drawn : ui::ViewTestAccess::drawnLabels(*view)) {
+            const QString shown = ui::ViewTestAccess::displayedText(*drawn);
             if (shown.trimmed().isEmpty())
                 continue;
-            const QFont font = ui::ViewInspector::displayedFont(*drawn);
+            const QFont font = ui::ViewTestAccess::displayedFont(*drawn);
             const QRectF area = drawn->frame().translated(bounds.topLeft());
             add(cutText(view, lineInk(area, shown, font, drawn->textAlignment()), false,
                         QStringLiteral("drawn label \"%1\"").arg(shown)));

@@ -2,7 +2,7 @@
 
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
-#include "tests/support/ViewInspector.h"
+#include "tests/support/ViewTestAccess.h"
 
 #include <QRect>
 #include <QRegularExpression>
@@ -34,7 +34,7 @@ inline QStringList shownTexts(QWidget *root, const QRect &area)
         // A drawn label's frame is in its holder's bounds, which start at the ink outsets'
         // corner of the holder's widget.
         const QPoint boundsCorner(holder->inkOutsets().left(), holder->inkOutsets().top());
-        for (const ui::DrawnLabel *drawn : ui::ViewInspector::drawnLabels(*holder)) {
+        for (const ui::DrawnLabel *drawn : ui::ViewTestAccess::drawnLabels(*holder)) {
             const QRect frame = drawn->frame().toAlignedRect();
             if (!drawn->text().trimmed().isEmpty() && !frame.isEmpty()
                 && QRect(holder->mapTo(root, boundsCorner + frame.topLeft()), frame.size()).intersects(area))
@@ -102,13 +102,13 @@ inline QStringList elidedNumbers(QWidget *root)
     widgets.prepend(root);
     for (QWidget *widget : std::as_const(widgets)) {
         if (auto *label = qobject_cast<ui::Label *>(widget)) {
-            const QString drawn = ui::ViewInspector::displayedLines(*label).join(QString());
+            const QString drawn = ui::ViewTestAccess::displayedLines(*label).join(QString());
             if (isNumberText(label->text()) && drawn.contains(mark) && onScreen(label, label->rect()))
                 out.append(describe(label->text(), drawn, label->parentWidget()));
         }
         if (auto *holder = qobject_cast<ui::View *>(widget)) {
-            for (const ui::DrawnLabel *drawnLabel : ui::ViewInspector::drawnLabels(*holder)) {
-                const QString drawn = ui::ViewInspector::displayedText(*drawnLabel);
+            for (const ui::DrawnLabel *drawnLabel : ui::ViewTestAccess::drawnLabels(*holder)) {
+                const QString drawn = ui::ViewTestAccess::displayedText(*drawnLabel);
                 if (isNumberText(drawnLabel->text()) && drawn.contains(mark)
                     && onScreen(holder, drawnLabel->frame().toAlignedRect()))
                     out.append(describe(drawnLabel->text(), drawn, holder));

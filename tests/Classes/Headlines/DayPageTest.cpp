@@ -3,7 +3,7 @@
 // move the deck while a sideways drag does not, a card brought back comes in opaque and
 // only moves, only the front card ticks, and a card shows its headline's texts, "无" for
 // missing relations and the loading picture.
-#include "tests/support/ViewInspector.h"
+#include "tests/support/ViewTestAccess.h"
 #include "Classes/Headlines/DayPageCell.h"
 #include "Classes/Headlines/CarouselDepth.h"
 #include "Classes/Headlines/HeadlineStore.h"
@@ -246,7 +246,7 @@ TEST_F(DayPageTest, TheSummaryIsCutOnTheLastLineThatFits)
     _page->layoutIfNeeded();
     front()->layoutIfNeeded();
     ui::Label *summary = front()->contentLabel();
-    const QStringList lines = ui::ViewInspector::displayedLines(*summary);
+    const QStringList lines = ui::ViewTestAccess::displayedLines(*summary);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.size(), int(summary->height() + 0.5) / 25);
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));

@@ -1,6 +1,6 @@
 // The Hong Kong, US and global pages against the gateway: what they send and when,
 // their rows, tiles and "more" buttons, and the screens they open.
-#include "tests/support/ViewInspector.h"
+#include "tests/support/ViewTestAccess.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Market/GlobalMarketScreen.h"
 #include "Classes/Market/HongKongMarketScreen.h"
@@ -74,7 +74,7 @@ protected:
     {
         QStringList texts;
         for (ui::Label *label : {cell->nameLabel(), cell->priceLabel(), cell->priceRateLabel()})
-            texts.append(ui::ViewInspector::displayedLines(*label).join(QString()));
+            texts.append(ui::ViewTestAccess::displayedLines(*label).join(QString()));
         return texts;
     }
 

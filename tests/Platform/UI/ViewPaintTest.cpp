@@ -1,6 +1,6 @@
 // How views paint: only the dirty part, with the alpha of their ancestors, from a
 // cached layer under an overlay; and animation completions that die with their owner.
-#include "tests/support/ViewInspector.h"
+#include "tests/support/ViewTestAccess.h"
 #include "tests/support/RealAnimations.h"
 
 #include "Platform/UI/Animation.h"
@@ -191,7 +191,7 @@ TEST_P(LabelPixels, ALabelDrawsItsTextWhereDrawTextWould)
         painter.setClipRect(QRect(QPoint(), area.size()));
         const qreal lineHeight = QFontMetricsF(label->font()).height();
         const QRectF line(0, (area.height() - lineHeight) / 2, area.width(), lineHeight);
-        painter.drawText(line, int(c.alignment) | Qt::AlignVCenter | Qt::TextSingleLine, ui::ViewInspector::displayedLines(*label).first());
+        painter.drawText(line, int(c.alignment) | Qt::AlignVCenter | Qt::TextSingleLine, ui::ViewTestAccess::displayedLines(*label).first());
     }
     for (int paint = 0; paint < 2; ++paint) { // shaped at the first paint, kept for the second
         const QImage shot = window.grab().toImage().copy(area).convertToFormat(expected.format());
@@ -477,24 +477,24 @@ TEST(LabelFit, AWideNumberShrinksToItsWidthAndIsCutOnlyPastTheFloor)
         drawn.setMinimumScaleFactor(c.minimumScale);
         drawn.setText(number);
 
-        const QString shown = ui::ViewInspector::displayedLines(*label).value(0);
-        const int size = ui::ViewInspector::displayedFont(*label).pixelSize();
+        const QString shown = ui::ViewTestAccess::displayedLines(*label).value(0);
+        const int size = ui::ViewTestAccess::displayedFont(*label).pixelSize();
         EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << shown.toStdString();
         EXPECT_EQ(size < 18, c.shrinks) << size;
         EXPECT_GE(size, int(std::ceil(18 * c.minimumScale)));
-        EXPECT_TRUE(ui::ViewInspector::displayedFont(*label).bold());
+        EXPECT_TRUE(ui::ViewTestAccess::displayedFont(*label).bold());
         if (!c.cut) {
             EXPECT_EQ(shown, number);
-            EXPECT_LE(ui::Label::widthOfText(shown, ui::ViewInspector::displayedFont(*label)), c.width);
+            EXPECT_LE(ui::Label::widthOfText(shown, ui::ViewTestAccess::displayedFont(*label)), c.width);
         }
         if (c.shrinks && !c.cut) {
-            QFont larger = ui::ViewInspector::displayedFont(*label);
+            QFont larger = ui::ViewTestAccess::displayedFont(*label);
             larger.setPixelSize(size + 1);
             EXPECT_GT(ui::Label::widthOfText(number, larger), c.width) << "the largest size that fits";
         }
-        EXPECT_EQ(ui::ViewInspector::displayedText(drawn), shown);
-        EXPECT_EQ(ui::ViewInspector::displayedFont(drawn), ui::ViewInspector::displayedFont(*label));
-        EXPECT_EQ(ui::ViewInspector::drawnLabels(holder), (QList<const ui::DrawnLabel *>{&drawn}));
+        EXPECT_EQ(ui::ViewTestAccess::displayedText(drawn), shown);
+        EXPECT_EQ(ui::ViewTestAccess::displayedFont(drawn), ui::ViewTestAccess::displayedFont(*label));
+        EXPECT_EQ(ui::ViewTestAccess::drawnLabels(holder), (QList<const ui::DrawnLabel *>{&drawn}));
     }
 }
 
@@ -521,7 +521,7 @@ TEST(LabelFit, AShrunkLabelPaintsAtItsFittedSize)
     for (const char *text : {"20109.1234", "7.12"}) {
         SCOPED_TRACE(text);
         label->setText(QString::fromLatin1(text));
-        const QFont font = ui::ViewInspector::displayedFont(*label);
+        const QFont font = ui::ViewTestAccess::displayedFont(*label);
         EXPECT_EQ(font.pixelSize() < 18, QByteArray(text).size() > 4);
         const QRect area = label->geometry();
         QImage expected(area.size(), QImage::Format_ARGB32_Premultiplied);

@@ -13,7 +13,7 @@ namespace ui {
 // What tests read of a view's painting that the product itself never asks: the texts and
 // fonts as painted, the labels a view draws in its own paint. The views name this class
 // as a friend; it lives with the tests.
-class ViewInspector {
+class ViewTestAccess {
 public:
     // The labels `view` draws in its own paint, in the order they were made.
     [[nodiscard]] static const QList<const DrawnLabel *> &drawnLabels(const View &view) { return view._drawnLabels; }
