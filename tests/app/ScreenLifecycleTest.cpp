@@ -5,6 +5,7 @@
 // A crash, a sanitizer report or a Qt warning about a deleted object fails it.
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/FrameCuts.h"
+#include "tests/support/FrameSpills.h"
 #include "tests/support/ShownTexts.h"
 
 #include "Classes/Account/FeedbackScreen.h"
@@ -237,6 +238,17 @@ QStringList framesCut()
     return cut;
 }
 
+// What is drawn past a view that clips on the phone, in every window on show.
+QStringList drawnPastClips()
+{
+    QStringList drawn;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            drawn.append(qmtest::drawnPastWhatThePhoneClips(window));
+    }
+    return drawn;
+}
+
 // The button of a segment bar with this title.
 QWidget *segmentTitled(component::SegmentedBarView *bar, const QString &title)
 {
@@ -394,6 +406,8 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     EXPECT_TRUE(cut.isEmpty()) << "numbers drawn cut on the screen: " << cut.join("; ").toStdString();
     const QStringList framed = framesCut();
     EXPECT_TRUE(framed.isEmpty()) << "cut by frames on the screen:\n  " << framed.join("\n  ").toStdString();
+    const QStringList spilled = drawnPastClips();
+    EXPECT_TRUE(spilled.isEmpty()) << "drawn past views that clip on the screen:\n  " << spilled.join("\n  ").toStdString();
     QWidget *target = c.control ? c.control(screen) : firstRow(screen);
     ASSERT_NE(target, nullptr) << "nothing to tap";
     ASSERT_TRUE(target->isVisible());
@@ -408,6 +422,9 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     const QStringList framedAfterTap = framesCut();
     EXPECT_TRUE(framedAfterTap.isEmpty()) << "cut by frames on what the tap opened:\n  "
                                           << framedAfterTap.join("\n  ").toStdString();
+    const QStringList spilledAfterTap = drawnPastClips();
+    EXPECT_TRUE(spilledAfterTap.isEmpty()) << "drawn past views that clip on what the tap opened:\n  "
+                                           << spilledAfterTap.join("\n  ").toStdString();
 
     close(stack, c.place);
     flushEvents();
