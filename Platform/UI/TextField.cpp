@@ -1,6 +1,7 @@
 #include "Platform/UI/TextField.h"
 
 #include "Platform/Foundation/NotificationCenter.h"
+#include "Platform/UI/TextView.h"
 #include "Platform/UI/Window.h"
 
 #include <QApplication>
@@ -176,6 +177,9 @@ bool TextField::becomeFirstResponder()
         return true;
     if (TextField *other = firstResponder())
         other->resignFirstResponder();
+    // One view holds the keyboard: a text view that had it loses its caret.
+    if (TextView *view = TextView::currentFirstResponder())
+        view->resignFirstResponder();
     firstResponder() = this;
     _edit->setFocus(Qt::OtherFocusReason);
     if (Window *window = windowOf(this))

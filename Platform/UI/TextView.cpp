@@ -10,6 +10,7 @@
 #include <QResizeEvent>
 #include <QPointer>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -19,6 +20,7 @@
 namespace ui {
 namespace {
 constexpr qreal kDefaultFontSize = 12;
+constexpr qreal kCaretWidth = 2;
 
 QPointer<TextView> &current()
 {
@@ -28,7 +30,7 @@ QPointer<TextView> &current()
 } // namespace
 
 TextView::TextView(QWidget *parent)
-    : View(parent)
+    : ScrollView(parent)
     , _font(Font::systemFontOfSize(kDefaultFontSize))
 {
     setClipsToBounds(true); // the text scrolls inside it, as in a scroll view
@@ -55,6 +57,12 @@ void TextView::setTextColor(const QColor &color)
     setNeedsDisplay();
 }
 
+void TextView::setTintColor(const QColor &color)
+{
+    _tintColor = color;
+    setNeedsDisplay();
+}
+
 void TextView::setEditable(bool editable)
 {
     _editable = editable;
@@ -68,9 +76,12 @@ bool TextView::becomeFirstResponder()
         return false;
     if (TextField *field = TextField::currentFirstResponder())
         field->resignFirstResponder();
+    if (TextView *other = current(); other && other != this)
+        other->resignFirstResponder();
     current() = this;
     setFocusPolicy(Qt::StrongFocus);
     setFocus(Qt::OtherFocusReason);
+    setNeedsDisplay(); // the caret
     return true;
 }
 
@@ -79,6 +90,7 @@ bool TextView::resignFirstResponder()
     if (current() == this) {
         current() = nullptr;
         clearFocus();
+        setNeedsDisplay();
     }
     return true;
 }
@@ -101,6 +113,7 @@ void TextView::insertText(const QString &text)
     // Lines are broken greedily from their start: an edit at the end moves at most the
     // last line's first word up to the line before, so the lines above those two stay.
     layOutFrom(int(_lines.size()) - 2);
+    scrollCaretIntoSight();
     setNeedsDisplay();
 }
 
@@ -113,13 +126,14 @@ void TextView::deleteBackward()
     _text.chop(cut);
     // The deleted character may have been a whole line of its own.
     layOutFrom(int(_lines.size()) - 3);
+    scrollCaretIntoSight();
     setNeedsDisplay();
 }
 
 void TextView::keyPressEvent(QKeyEvent *event)
 {
     if (!_editable || !isFirstResponder()) {
-        View::keyPressEvent(event);
+        ScrollView::keyPressEvent(event);
         return;
     }
     if (event->key() == Qt::Key_Backspace) {
@@ -131,7 +145,7 @@ void TextView::keyPressEvent(QKeyEvent *event)
     } else if (TextField::isTypedText(event->text())) {
         insertText(event->text());
     } else {
-        View::keyPressEvent(event);
+        ScrollView::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -141,12 +155,12 @@ void TextView::mousePressEvent(QMouseEvent *event)
 {
     if (_editable)
         becomeFirstResponder();
-    View::mousePressEvent(event);
+    ScrollView::mousePressEvent(event);
 }
 
 void TextView::resizeEvent(QResizeEvent *event)
 {
-    View::resizeEvent(event);
+    ScrollView::resizeEvent(event);
     // Only the width changes where lines break.
     if (event->size().width() != event->oldSize().width())
         layOutFrom(0);
@@ -171,35 +185,105 @@ void TextView::layOutFrom(int first)
         layout.setTextOption(option);
         layout.setCacheEnabled(false);
         layout.beginLayout();
+        QTextLine last;
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(textWidth);
             _lines.push_back(Line{start + line.textStart(), line.textLength(), y, line.height(), line.ascent()});
             y += line.height();
+            last = line;
         }
         layout.endLayout();
+        // A new line at the end of the text is followed by an empty line of its own, so the
+        // last line never ends in one: the caret stands after its last character.
+        if (last.isValid())
+            _caretX = std::min(last.cursorToX(last.textStart() + last.textLength()), textWidth);
     }
+    if (_lines.empty())
+        _caretX = 0;
     updateContentSize();
 }
 
 void TextView::updateContentSize()
 {
     const qreal textHeight = _lines.empty() ? 0 : _lines.back().y + _lines.back().height;
-    _contentSize.set(QSizeF(frame().width(), std::ceil(textHeight) + kInsetTop + kInsetBottom));
+    const QSizeF size(frame().width(), std::ceil(textHeight) + kInsetTop + kInsetBottom);
+    setContentSize(size);
+    _contentSize.set(size);
+    // Text that got shorter (or a wider view) must not leave the view scrolled past its end;
+    // a finger holding the content keeps it where it is.
+    if (!isDragging() && !isDecelerating()) {
+        const QPointF offset = contentOffset();
+        const qreal most = maximumContentOffset().y();
+        if (offset.y() > most)
+            setContentOffset(QPointF(offset.x(), most));
+    }
+}
+
+QRectF TextView::caretInContent() const
+{
+    qreal y = 0;
+    qreal height = 0;
+    if (_lines.empty()) {
+        height = QFontMetricsF(_font).height();
+    } else {
+        y = _lines.back().y;
+        height = _lines.back().height;
+    }
+    return {kPadding + _caretX, kInsetTop + y, kCaretWidth, height};
+}
+
+QRectF TextView::caretRect() const
+{
+    return caretInContent().translated(-presentationContentOffset());
+}
+
+QRectF TextView::lineRect(int index) const
+{
+    if (index < 0 || index >= int(_lines.size()))
+        return {};
+    const Line &line = _lines[size_t(index)];
+    return QRectF(kPadding, kInsetTop + line.y, frame().width() - 2 * kPadding, line.height)
+        .translated(-presentationContentOffset());
+}
+
+void TextView::scrollCaretIntoSight()
+{
+    const QRectF caret = caretInContent();
+    const qreal top = caret.top() - kInsetTop;
+    const qreal bottom = caret.bottom() + kInsetBottom;
+    const QPointF offset = contentOffset();
+    qreal y = offset.y();
+    if (bottom > y + bounds().height())
+        y = bottom - bounds().height();
+    if (top < y)
+        y = top;
+    y = std::clamp(y, minimumContentOffset().y(), std::max(minimumContentOffset().y(), maximumContentOffset().y()));
+    if (y != offset.y())
+        setContentOffset(QPointF(offset.x(), y));
+}
+
+void TextView::contentOffsetDidChange()
+{
+    setNeedsDisplay();
 }
 
 void TextView::paint(QPainter &painter)
 {
     painter.setFont(_font);
     painter.setPen(_textColor);
-    // Only the lines that show: the view shows the top of its text.
-    const qreal bottom = bounds().height() - kInsetTop;
-    for (const Line &line : _lines) {
-        if (line.y >= bottom)
-            break;
-        QString text = _text.mid(line.start, line.length);
+    const QPointF offset = presentationContentOffset();
+    // Only the lines that show, found by halves: a pasted book has tens of thousands.
+    const qreal top = offset.y() - kInsetTop;
+    const qreal bottom = offset.y() + bounds().height() - kInsetTop;
+    auto line = std::partition_point(_lines.begin(), _lines.end(),
+                                     [top](const Line &l) { return l.y + l.height <= top; });
+    for (; line != _lines.end() && line->y < bottom; ++line) {
+        QString text = _text.mid(line->start, line->length);
         text.remove(u'\n');
-        painter.drawText(QPointF(kPadding, kInsetTop + line.y + line.ascent), text);
+        painter.drawText(QPointF(kPadding, kInsetTop + line->y + line->ascent) - offset, text);
     }
+    if (_editable && isFirstResponder())
+        painter.fillRect(caretInContent().translated(-offset), _tintColor);
 }
 
 } // namespace ui

@@ -90,7 +90,8 @@ public:
     void setBackgroundColor(const QColor &color);
 
     // Events of the loads of the main frame: one start per load, then one finish with
-    // true when the page loaded, false when it failed or was stopped.
+    // true when the page loaded, false when it failed or was stopped. A failed page leaves
+    // the view blank (no error page of the engine's own).
     [[nodiscard]] reactive::Signal<> loadStarts() const { return _loadStarts.signal(); }
     [[nodiscard]] reactive::Signal<bool> loadFinishes() const { return _loadFinishes.signal(); }
 

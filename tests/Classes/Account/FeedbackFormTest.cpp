@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QWheelEvent>
 
 namespace {
 
@@ -48,6 +49,70 @@ protected:
         return out;
     }
 
+    // Input as the platform hands it to the window: keys to whatever holds the focus,
+    // touches and the wheel to what lies under the point (points of `widget`).
+    QWindow *handle() { return _window->windowHandle(); }
+    QPoint inWindow(const QWidget *widget, const QPointF &point) const
+    {
+        return widget->mapTo(_window.get(), point.toPoint());
+    }
+    void typeInWindow(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c == u'\n') {
+                QTest::keyClick(handle(), Qt::Key_Return);
+                continue;
+            }
+            QTest::simulateEvent(handle(), true, 0, Qt::NoModifier, QString(c), false);
+            QTest::simulateEvent(handle(), false, 0, Qt::NoModifier, QString(c), false);
+        }
+    }
+    void tapInWindow(const QWidget *widget, const QPointF &point)
+    {
+        QTest::mouseClick(handle(), Qt::LeftButton, {}, inWindow(widget, point));
+    }
+    void dragInWindow(const QWidget *widget, const QPointF &from, const QPointF &to)
+    {
+        constexpr int kSteps = 8;
+        constexpr int kFrameMs = 16;
+        QTest::mousePress(handle(), Qt::LeftButton, {}, inWindow(widget, from), kFrameMs);
+        for (int i = 1; i <= kSteps; ++i)
+            QTest::mouseMove(handle(), inWindow(widget, from + (to - from) * i / kSteps), kFrameMs);
+        QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow(widget, to), kFrameMs);
+    }
+    // One notch of the wheel; a negative `notches` scrolls towards the end.
+    void wheelInWindow(const QWidget *widget, const QPointF &at, int notches)
+    {
+        const QPointF point = inWindow(widget, at);
+        QWheelEvent wheel(point, _window->mapToGlobal(point), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(handle(), &wheel);
+    }
+
+    // How many pixels of the caret's colour the view shows where its caret stands.
+    static int caretPixels(ui::TextView *view)
+    {
+        const QRect area = view->caretRect().toAlignedRect().adjusted(-1, -1, 1, 1) & view->rect();
+        if (area.isEmpty())
+            return 0;
+        const QImage shown = view->grab(area).toImage();
+        const QColor tint = view->tintColor();
+        int count = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                if (qAbs(c.red() - tint.red()) + qAbs(c.green() - tint.green()) + qAbs(c.blue() - tint.blue()) < 60)
+                    ++count;
+            }
+        }
+        return count;
+    }
+
+    static bool inSight(ui::TextView *view, const QRectF &rect)
+    {
+        return !rect.isEmpty() && QRectF(view->rect()).contains(rect);
+    }
+
     ui::NavigationController *_nav = nullptr;
 };
 
@@ -65,6 +130,63 @@ TEST_F(FeedbackFormTest, TheFormTakesTheKeyboardAndTyping)
     QTest::keyClick(form->textView(), Qt::Key_Return);
     EXPECT_EQ(form->textView()->text(), QStringLiteral("ab\n"));
     qmtest::saveScreenshot(_window.get(), "account-feedback");
+}
+
+// The box is a scroll view that keeps its caret in sight: fifteen lines typed show the
+// last one with the caret after it, a drag brings the first back, the wheel goes both
+// ways, and the text stays whole throughout.
+TEST_F(FeedbackFormTest, FifteenTypedLinesKeepTheCaretInSightAndScrollBackWhole)
+{
+    account::FeedbackScreen *form = openForm();
+    ui::TextView *box = form->textView();
+    box->resignFirstResponder();
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    EXPECT_EQ(caretPixels(box), 0) << "no caret without the keyboard";
+    tapInWindow(box, QPointF(box->rect().center()));
+    ASSERT_TRUE(box->isFirstResponder()) << "a tap gives the box the keyboard";
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    EXPECT_GT(caretPixels(box), 0) << "the caret stands where the text goes";
+
+    QString typed;
+    for (int i = 1; i <= 15; ++i)
+        typed += QStringLiteral("第%1行 line %1%2").arg(i).arg(i < 15 ? QStringLiteral("\n") : QString());
+    typeInWindow(typed);
+    ASSERT_EQ(box->text(), typed) << "every key arrived";
+    ASSERT_EQ(box->lineCount(), 15);
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    EXPECT_TRUE(inSight(box, box->lineRect(14))) << "the last line shows whole";
+    EXPECT_TRUE(inSight(box, box->caretRect()));
+    EXPECT_GT(caretPixels(box), 0) << "the caret shows after the last line";
+    EXPECT_LT(box->lineRect(0).bottom(), 0) << "the first line has scrolled out at the top";
+    EXPECT_GT(box->contentOffset().y(), 0);
+    qmtest::saveScreenshot(_window.get(), "account-feedback-fifteen-lines");
+
+    // A finger drags the text down until its first line shows.
+    const QRectF inside = box->rect();
+    for (int stroke = 0; stroke < 4 && !inSight(box, box->lineRect(0)); ++stroke)
+        dragInWindow(box, QPointF(inside.center().x(), inside.top() + 20), QPointF(inside.center().x(), inside.bottom() - 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !box->isDragging() && !box->isDecelerating(); }, kAccountWaitMs));
+    EXPECT_TRUE(inSight(box, box->lineRect(0))) << "dragged back to the first line";
+    EXPECT_EQ(box->contentOffset().y(), 0) << "settled at the top after the drag";
+    EXPECT_TRUE(box->isFirstResponder()) << "a drag does not take the keyboard away";
+    EXPECT_EQ(box->text(), typed);
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    qmtest::saveScreenshot(_window.get(), "account-feedback-scrolled-to-first");
+
+    // The wheel goes down to the end and stops there, then back up to the top.
+    for (int notch = 0; notch < 20; ++notch)
+        wheelInWindow(box, inside.center(), -1);
+    EXPECT_TRUE(inSight(box, box->lineRect(14)));
+    EXPECT_EQ(box->contentOffset().y(), box->maximumContentOffset().y());
+    for (int notch = 0; notch < 20; ++notch)
+        wheelInWindow(box, inside.center(), 1);
+    EXPECT_EQ(box->contentOffset().y(), 0);
+
+    // Typing while the caret is out of sight brings it back.
+    typeInWindow(QStringLiteral("完"));
+    EXPECT_EQ(box->text(), typed + QStringLiteral("完"));
+    EXPECT_TRUE(inSight(box, box->caretRect()));
+    EXPECT_TRUE(inSight(box, box->lineRect(box->lineCount() - 1)));
 }
 
 // A long message pasted into the form goes in whole, takes more typing, and is sent whole.

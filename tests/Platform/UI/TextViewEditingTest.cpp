@@ -1,5 +1,5 @@
 // An editable text view takes the keyboard from a text field and typing while it holds
-// it; a read-only one takes neither.
+// it; a read-only one takes neither. It scrolls its text, never past the text's end.
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
 
@@ -7,6 +7,8 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QTest>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,44 @@ TEST(TextViewEditing, TheKeyboardMovesBetweenAFieldAndAnEditableView)
     EXPECT_EQ(ui::TextView::currentFirstResponder(), nullptr);
     QTest::keyClicks(view, QStringLiteral("x"));
     EXPECT_EQ(view->text(), QStringLiteral("ok")) << "no typing without the keyboard";
+
+    ASSERT_TRUE(view->becomeFirstResponder());
+    field->becomeFirstResponder();
+    EXPECT_FALSE(view->isFirstResponder()) << "the field took the keyboard, and the caret with it";
+    EXPECT_EQ(ui::TextView::currentFirstResponder(), nullptr);
+}
+
+// Whatever makes the text shorter than what the view has scrolled past (deleting, a new
+// text, a wider view) brings the view back to the text's end: no empty box below it.
+TEST(TextViewEditing, ShorterTextNeverLeavesTheViewScrolledPastItsEnd)
+{
+    const QString twenty = QStringLiteral("一二三四五六七八九十\n").repeated(20);
+    const struct {
+        const char *name;
+        std::function<void(ui::TextView &)> shorten;
+    } kCases[] = {
+        {"deleted back to three lines",
+         [](ui::TextView &view) {
+             while (view.lineCount() > 3)
+                 view.deleteBackward();
+         }},
+        {"a short text set", [](ui::TextView &view) { view.setText(QStringLiteral("短")); }},
+        {"a wider view that wraps less", [](ui::TextView &view) { view.setFrame(0, 0, 600, 100); }},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        ui::TextView view;
+        view.setFrame(0, 0, 60, 100); // narrow: every line wraps
+        view.setText(twenty);
+        view.insertText(QStringLiteral("末"));
+        ASSERT_GT(view.contentOffset().y(), 0) << "an edit shows the caret at the end";
+        ASSERT_EQ(view.contentOffset().y(), view.maximumContentOffset().y());
+        c.shorten(view);
+        EXPECT_LE(view.contentOffset().y(), view.maximumContentOffset().y());
+        EXPECT_EQ(view.contentOffset().y(), std::max<qreal>(0, view.contentSize().height() - 100));
+        EXPECT_GE(view.caretRect().top(), 0);
+        EXPECT_LE(view.caretRect().bottom(), 100);
+    }
 }
 
 TEST(TextViewEditing, AReadOnlyViewRefusesTheKeyboardAndEdits)
@@ -105,4 +145,31 @@ TEST(TextViewEditing, PastingAndEmojiGoInWhole)
     EXPECT_GT(view->contentSize().height(), 200) << "the whole text is measured";
     QTest::keyClick(view, Qt::Key_Backspace);
     EXPECT_EQ(view->text().size(), emoji.size() + megabyte.size() - 1);
+}
+
+// A read-only text placed at its text's height inside a page that scrolls (a report's
+// abstract) has nothing to scroll itself: a drag over it moves the page.
+TEST(TextViewEditing, AViewAsTallAsItsTextLeavesTheDragToThePageAroundIt)
+{
+    ui::ScrollView page;
+    page.setFrame(0, 0, 200, 300);
+    page.setContentSize(QSizeF(200, 1000));
+    auto *abstract = new ui::TextView(&page);
+    abstract->setEditable(false);
+    abstract->setFrame(0, 50, 200, 100);
+    abstract->setText(QStringLiteral("摘要 ").repeated(60));
+    abstract->setFrame(0, 50, 200, abstract->contentSize().height());
+    ASSERT_GT(abstract->frame().height(), 100);
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+
+    QWindow *window = page.windowHandle();
+    const QPoint from = abstract->mapTo(&page, QPoint(100, 60));
+    QTest::mousePress(window, Qt::LeftButton, {}, from);
+    for (int i = 1; i <= 6; ++i)
+        QTest::mouseMove(window, from - QPoint(0, 10 * i));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, from - QPoint(0, 60));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page.isDragging() && !page.isDecelerating(); }, 2000));
+    EXPECT_GE(page.contentOffset().y(), 50) << "the page moved under the finger";
+    EXPECT_EQ(abstract->contentOffset().y(), 0);
 }

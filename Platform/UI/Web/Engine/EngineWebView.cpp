@@ -44,6 +44,11 @@ EngineWebView::EngineWebView(QWidget *parent, bool privateStore, Events events)
     // A phone shows no scroll bar beside a page; the engine's desktop bar would also sit
     // under the buttons that screens lay over the page's right edge.
     _page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    // A phone's web view has no error page: a page that fails (a host that cannot be
+    // reached, an error answered with nothing to show) leaves the view blank, not the
+    // engine's desktop page with its address and a Reload button. The load still ends
+    // as failed.
+    _page->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     setPage(_page);
 
     if (events.loadStarted)

@@ -7,6 +7,7 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "ScreenTest.h"
 #include "Platform/UI/NavigationItem.h"
+#include "tests/support/ShownColours.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QTcpServer>
@@ -220,6 +221,15 @@ TEST_F(WebScreenTest, ScreenLooksAndHidesItsLoadingViewWhenThePageEnds)
     EXPECT_FALSE(load(address("127.0.0.1", deadPort, "/gone")));
     EXPECT_GE(screen->failed, 1);
     EXPECT_EQ(screen->loadingView(), nullptr);
+    // What stays is blank: neither the page before nor an error page of the engine's own.
+    const auto text = evaluate(QStringLiteral("document.body ? document.body.innerText : ''"));
+    ASSERT_TRUE(text.has_value());
+    EXPECT_TRUE(text->toString().trimmed().isEmpty()) << "the page shows: " << text->toString().toStdString();
+    ui::WebView *page = screen->webView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::shownColours(page, page->rect()).ground == QColor(Qt::white); },
+                                kLoadTimeoutMs));
+    EXPECT_EQ(qmtest::shownColours(page, page->rect()).inkPixels, 0);
+    qmtest::saveScreenshot(&window(), "web-screen-failed-page");
 }
 
 TEST_F(WebScreenTest, AddressIsPercentEncodedAsAQuery)

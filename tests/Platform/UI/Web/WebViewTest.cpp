@@ -235,6 +235,56 @@ TEST_F(WebViewTest, failedLoadFinishesWithFalse)
     EXPECT_EQ(starts, 1);
 }
 
+// As on a phone, a page that fails leaves the view blank: no error page of the engine's
+// own (its "can't be reached" text, the address, a Reload button), whether the host
+// refused the connection or answered an error with nothing to show. The load still ends
+// as failed, so a screen can hide its loading view.
+TEST_F(WebViewTest, aFailedPageStaysBlank)
+{
+    QTcpServer probe;
+    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+    QUrl refused = pageUrl();
+    refused.setPort(probe.serverPort());
+    probe.close();
+
+    const struct {
+        const char *name;
+        QUrl url;
+        int status; // of the gateway's next reply to the page; 0 for none
+    } kCases[] = {
+        {"the connection is refused", refused, 0},
+        {"an empty server error", pageUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/m/broken")), 500},
+        {"an empty not-found", pageUrl(QStringLiteral("127.0.0.1"), QStringLiteral("/m/missing")), 404},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        if (c.status)
+            gateway().setNextReply(c.url.path(), c.status, "text/html", QByteArray());
+        QWidget window;
+        window.resize(200, 300);
+        ui::WebView view(&window, ui::WebView::Store::Private);
+        view.setGeometry(window.rect());
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const auto ok = load(view, c.url);
+        ASSERT_TRUE(ok.has_value());
+        if (!c.status)
+            EXPECT_FALSE(*ok) << "the load ends as failed";
+        const auto text = evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''"));
+        ASSERT_TRUE(text.has_value());
+        EXPECT_TRUE(text->toString().trimmed().isEmpty()) << "the page shows: " << text->toString().toStdString();
+        const auto buttons = evaluate(view, QStringLiteral("document.querySelectorAll('button').length"));
+        ASSERT_TRUE(buttons.has_value());
+        EXPECT_EQ(buttons->toInt(), 0);
+        // What shows is read once the page has had a frame to paint its error, had it one.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::shownColours(&view, view.rect()).ground == QColor(Qt::white); },
+                                    kLoadTimeoutMs));
+        const qmtest::ShownColours shown = qmtest::shownColours(&view, view.rect());
+        EXPECT_EQ(shown.inkPixels, 0) << "something is drawn on the blank page";
+        qmtest::saveScreenshot(&window, QStringLiteral("web-view-failed-%1").arg(c.status));
+    }
+}
+
 TEST_F(WebViewTest, scriptAnswerAfterTheViewIsGoneIsDropped)
 {
     auto view = std::make_unique<ui::WebView>(nullptr, ui::WebView::Store::Private);
