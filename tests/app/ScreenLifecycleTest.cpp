@@ -5,6 +5,7 @@
 // A crash, a sanitizer report or a Qt warning about a deleted object fails it.
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/FrameCuts.h"
+#include "tests/support/HitTests.h"
 #include "tests/support/ShownTexts.h"
 
 #include "Classes/Account/FeedbackScreen.h"
@@ -237,6 +238,18 @@ QStringList framesCut()
     return cut;
 }
 
+// Points inside controls on show that a press through the window would not take where the
+// phone's hit test takes it.
+QStringList touchesMissed()
+{
+    QStringList missed;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            missed.append(qmtest::touchesMissingTheirControls(window));
+    }
+    return missed;
+}
+
 // The button of a segment bar with this title.
 QWidget *segmentTitled(component::SegmentedBarView *bar, const QString &title)
 {
@@ -394,6 +407,8 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     EXPECT_TRUE(cut.isEmpty()) << "numbers drawn cut on the screen: " << cut.join("; ").toStdString();
     const QStringList framed = framesCut();
     EXPECT_TRUE(framed.isEmpty()) << "cut by frames on the screen:\n  " << framed.join("\n  ").toStdString();
+    const QStringList missed = touchesMissed();
+    EXPECT_TRUE(missed.isEmpty()) << "touches that miss their controls on the screen:\n  " << missed.join("\n  ").toStdString();
     QWidget *target = c.control ? c.control(screen) : firstRow(screen);
     ASSERT_NE(target, nullptr) << "nothing to tap";
     ASSERT_TRUE(target->isVisible());
@@ -408,6 +423,9 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     const QStringList framedAfterTap = framesCut();
     EXPECT_TRUE(framedAfterTap.isEmpty()) << "cut by frames on what the tap opened:\n  "
                                           << framedAfterTap.join("\n  ").toStdString();
+    const QStringList missedAfterTap = touchesMissed();
+    EXPECT_TRUE(missedAfterTap.isEmpty()) << "touches that miss their controls on what the tap opened:\n  "
+                                          << missedAfterTap.join("\n  ").toStdString();
 
     close(stack, c.place);
     flushEvents();
