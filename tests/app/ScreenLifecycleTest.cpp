@@ -6,6 +6,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/FrameCuts.h"
 #include "tests/support/FrameSpills.h"
+#include "tests/support/HitTests.h"
 #include "tests/support/ShownTexts.h"
 
 #include "Classes/Account/FeedbackScreen.h"
@@ -249,6 +250,18 @@ QStringList drawnPastClips()
     return drawn;
 }
 
+// Points inside controls on show that a press through the window would not take where the
+// phone's hit test takes it.
+QStringList touchesMissed()
+{
+    QStringList missed;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            missed.append(qmtest::touchesMissingTheirControls(window));
+    }
+    return missed;
+}
+
 // The button of a segment bar with this title.
 QWidget *segmentTitled(component::SegmentedBarView *bar, const QString &title)
 {
@@ -408,6 +421,8 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     EXPECT_TRUE(framed.isEmpty()) << "cut by frames on the screen:\n  " << framed.join("\n  ").toStdString();
     const QStringList spilled = drawnPastClips();
     EXPECT_TRUE(spilled.isEmpty()) << "drawn past views that clip on the screen:\n  " << spilled.join("\n  ").toStdString();
+    const QStringList missed = touchesMissed();
+    EXPECT_TRUE(missed.isEmpty()) << "touches that miss their controls on the screen:\n  " << missed.join("\n  ").toStdString();
     QWidget *target = c.control ? c.control(screen) : firstRow(screen);
     ASSERT_NE(target, nullptr) << "nothing to tap";
     ASSERT_TRUE(target->isVisible());
@@ -425,6 +440,9 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     const QStringList spilledAfterTap = drawnPastClips();
     EXPECT_TRUE(spilledAfterTap.isEmpty()) << "drawn past views that clip on what the tap opened:\n  "
                                            << spilledAfterTap.join("\n  ").toStdString();
+    const QStringList missedAfterTap = touchesMissed();
+    EXPECT_TRUE(missedAfterTap.isEmpty()) << "touches that miss their controls on what the tap opened:\n  "
+                                          << missedAfterTap.join("\n  ").toStdString();
 
     close(stack, c.place);
     flushEvents();

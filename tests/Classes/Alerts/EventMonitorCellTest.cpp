@@ -7,7 +7,10 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TouchTracker.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/support/Taps.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -164,13 +167,28 @@ TEST(EventMonitorHeader, MoreSlicesThanColoursTakeThePaletteInTurn)
 
 TEST(EventMonitorHeader, TouchDirection)
 {
-    alerts::DragDirectionView view(QRectF(0, 0, 100, 100));
+    ui::Window window;
+    auto *root = new ui::ViewController();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    auto *view = new alerts::DragDirectionView(QRectF(0, 200, 375, 100), root->view());
+    // What a screen might show above the view once the finger moves: it reaches past the
+    // view's top, so the view's widget grows while the finger is down.
+    auto *hint = new ui::View(view);
+    hint->setFrame(150, -40, 80, 30);
+    hint->setBackgroundColor(Qt::gray);
+    hint->setHidden(true);
     QList<bool> ups;
-    reactive::Disposable d = view.touchSignal().subscribe([&](bool up) { ups << up; });
-    view.touchTracker()->send(ui::Touch::Phase::Began, QPointF(50, 50));
-    view.touchTracker()->send(ui::Touch::Phase::Moved, QPointF(50, 40));
-    view.touchTracker()->send(ui::Touch::Phase::Moved, QPointF(50, 60));
-    EXPECT_EQ(ups, (QList<bool>{true, false}));
+    reactive::Disposable d = view->touchSignal().subscribe([&](bool up) {
+        ups << up;
+        hint->setHidden(false);
+    });
+    qmtest::Finger finger(view);
+    finger.press({50, 50});
+    for (const qreal y : {40.0, 45.0, 60.0, 55.0})
+        finger.move({50, y});
+    finger.release({50, 55});
+    EXPECT_EQ(ups, (QList<bool>{true, true, false, false})) << "higher or lower than where the finger went down";
     d.dispose();
 }
 

@@ -12,6 +12,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QApplication>
@@ -50,15 +51,16 @@ protected:
         _window.reset();
     }
 
+    // A finger through the window, at points of the deck.
     void drag(QPointF from, QPointF to)
     {
-        ui::TouchTracker *tracker = _views->touchTracker();
-        tracker->send(Phase::Began, from);
+        qmtest::Finger finger(_views);
+        finger.press(from);
         if (to != from) {
-            tracker->send(Phase::Moved, (from + to) / 2);
-            tracker->send(Phase::Moved, to);
+            finger.move((from + to) / 2);
+            finger.move(to);
         }
-        tracker->send(Phase::Ended, to);
+        finger.release(to);
     }
 
     static qreal scaleOf(const QTransform &t) { return t.m22(); }
@@ -154,14 +156,20 @@ TEST_F(FlipCardDeckViewTest, AVerticalDragTiltsAndMovesTheFrontCardWhileASideway
 {
     ui::TouchTracker *tracker = _views->touchTracker();
     headlines::FlipCardView *front = _views->frontItem();
-    tracker->send(Phase::Began, {150, 300});
-    tracker->send(Phase::Moved, {155, 270});
-    const QTransform expected = QTransform().rotateRadians(M_PI / 48).translate(0, -30);
-    EXPECT_NEAR(front->transform().m11(), expected.m11(), 1e-9);
-    EXPECT_NEAR(front->transform().m12(), expected.m12(), 1e-9);
-    EXPECT_NEAR(front->transform().dx(), expected.dx(), 1e-9);
-    EXPECT_NEAR(front->transform().dy(), expected.dy(), 1e-9);
-    tracker->send(Phase::Cancelled, {155, 270});
+    // Through the window: the card follows the finger up and back down.
+    qmtest::Finger finger(_views);
+    finger.press({150, 300});
+    for (const QPointF &at : {QPointF(155, 270), QPointF(150, 200), QPointF(152, 285)}) {
+        SCOPED_TRACE(at.y());
+        finger.move(at);
+        const QTransform expected = QTransform().rotateRadians(M_PI / 48).translate(0, at.y() - 300);
+        EXPECT_NEAR(front->transform().m11(), expected.m11(), 1e-9);
+        EXPECT_NEAR(front->transform().m12(), expected.m12(), 1e-9);
+        EXPECT_NEAR(front->transform().dx(), expected.dx(), 1e-9);
+        EXPECT_NEAR(front->transform().dy(), expected.dy(), 1e-9);
+    }
+    finger.release({152, 285});
+    EXPECT_EQ(_views->frontItem(), front) << "15 up returns";
 
     const QTransform rest = front->transform();
     tracker->send(Phase::Began, {150, 300});

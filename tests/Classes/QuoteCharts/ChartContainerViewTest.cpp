@@ -13,6 +13,8 @@
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/Taps.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
@@ -20,6 +22,8 @@
 #include "tests/support/TestHelpers.h"
 
 #include <QTimeZone>
+
+#include <cmath>
 
 namespace {
 
@@ -215,6 +219,80 @@ TEST_F(ChartContainerViewTest, CrosshairsSwapTheBarForTheirReadOut)
     EXPECT_FALSE(c->segmentView()->isHidden());
     EXPECT_EQ(cursor, QList<bool>({false, true, false, true, false}));
     d.dispose();
+}
+
+TEST_F(ChartContainerViewTest, CrosshairsStayUnderAFingerMovedThroughTheWindow)
+{
+    // After the close: the intraday and five-day charts hold whole sessions, so every x has its minute.
+    gateway().setNow(QDateTime(QDate(2025, 3, 4), QTime(15, 30), QTimeZone(8 * 3600)));
+    ui::Window window;
+    ui::ViewController *host = marketHost(core::baseui::MarketType::AShare).release();
+    window.setRootViewController(host);
+    window.makeKeyAndVisible();
+    auto *c = new quotecharts::ChartContainerView(kFrame.translated(0, 60), host, host->view());
+    window.layoutIfNeeded();
+    c->refreshDataWithCode("SH600000");
+
+    using Chart = quotecharts::ChartContainerView;
+    struct Case {
+        const char *name;
+        int segment;
+        std::function<ui::View *(Chart &)> chart;
+        std::function<bool(Chart &)> filled;
+        // Where the finger moves the line, and how far apart the line's places lie.
+        std::function<QRectF(Chart &)> area;
+        std::function<qreal(Chart &)> step;
+        std::function<const quotecharts::CrosshairLine *(Chart &)> line;
+        std::function<ui::View *(Chart &)> readout;
+    };
+    const Case cases[] = {
+        {"intraday", 0, [](Chart &c) { return c.intradayChartView(); },
+         [](Chart &c) { return c.intradayChartView()->dataSource().size() >= quotecharts::IntradayChartView::lineCount; },
+         [](Chart &c) { return c.intradayChartView()->MinuteRect(); },
+         [](Chart &c) { return (c.intradayChartView()->MinuteRect().width() - 1) / quotecharts::IntradayChartView::lineCount; },
+         [](Chart &c) { return c.intradayChartView()->cursorVerLine(); },
+         [](Chart &c) -> ui::View * { return c.intradayReadoutView(); }},
+        {"five days", 1, [](Chart &c) { return c.fiveDayChartView(); },
+         [](Chart &c) { return !c.fiveDayChartView()->dataSource().isEmpty(); },
+         [](Chart &c) { return c.fiveDayChartView()->MinuteRect(); },
+         [](Chart &c) { return c.fiveDayChartView()->MinuteRect().width() / quotecharts::FiveDayChartView::lineCount; },
+         [](Chart &c) { return c.fiveDayChartView()->cursorVerLine(); },
+         [](Chart &c) -> ui::View * { return c.intradayReadoutView(); }},
+        {"daily candles", 2, [](Chart &c) { return c.candlestickChartView(); },
+         [](Chart &c) { return !c.candlestickChartView()->drawing().candles.isEmpty(); },
+         [](Chart &c) { return c.candlestickChartView()->clientRect; },
+         [](Chart &c) { return qreal(c.candlestickChartView()->fKSize); },
+         [](Chart &c) { return c.candlestickChartView()->cursorVerLine(); },
+         [](Chart &c) -> ui::View * { return c.candleReadoutView(); }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        component::SegmentButton *segment = c->segmentView()->buttons().at(k.segment);
+        qmtest::Finger(segment).tap(segment->bounds().center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return k.filled(*c); }, kChartWaitMs)) << "no data";
+        window.layoutIfNeeded();
+        ui::View *chart = k.chart(*c);
+        ASSERT_FALSE(chart->isHidden());
+        const QRectF area = k.area(*c);
+        const qreal step = k.step(*c);
+        const qreal y = area.center().y();
+
+        qmtest::Finger finger(chart);
+        finger.press(QPointF(area.center().x(), y));
+        // Whole pixels, as a window's events carry them; out to each edge and back.
+        const qreal left = std::ceil(area.left() + 1);
+        const qreal middle = std::floor(area.center().x());
+        const qreal right = std::floor(area.right() - 2);
+        for (const qreal x : {left, middle, right, middle, left}) {
+            SCOPED_TRACE(x);
+            finger.move(QPointF(x, y));
+            EXPECT_FALSE(k.line(*c)->isHidden());
+            EXPECT_NEAR(k.line(*c)->frame().x(), x, step + 1) << "the line stands where the finger is";
+            EXPECT_FALSE(k.readout(*c)->isHidden()) << "the read-out shows";
+        }
+        finger.release(QPointF(left, y));
+        EXPECT_TRUE(k.line(*c)->isHidden()) << "the finger lifted";
+    }
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/PieChartView.h"
 #include "Platform/UI/TouchTracker.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
 
@@ -244,6 +247,35 @@ TEST_P(InfluenceChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
     tracker->send(ui::Touch::Phase::Began, QPointF(20, 10));
     EXPECT_TRUE(view.cursorVerLine()->isHidden());
     d.dispose();
+}
+
+TEST_P(InfluenceChartsTest, CrosshairStaysUnderAFingerMovedThroughTheWindow)
+{
+    // In a window, where the day under the line reaching past the plot's edges widens the view's widget.
+    ui::Window window;
+    auto *root = new ui::ViewController();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    auto *view = new themes::InfluenceColumnsView(QRectF(0, 80, 375, 300), 1, root->view());
+    view->refreshViewWithDatas(thirtyDays());
+    window.layoutIfNeeded();
+    const QRectF plot = view->getPowerRect();
+    const qreal slot = 2 * view->columnWidth();
+    const qreal end = plot.x() + 30 * slot; // the last day's slot ends here
+
+    qmtest::Finger finger(view);
+    finger.press(QPointF(plot.center().x(), plot.center().y()));
+    ASSERT_TRUE(view->showCursor());
+    for (const qreal x : {plot.left() + 1, plot.left() + slot, plot.center().x(), end - slot, end - 1}) {
+        SCOPED_TRACE(x);
+        finger.move(QPointF(x, plot.center().y()));
+        const qreal line = view->cursorVerLine()->frame().x();
+        EXPECT_NEAR(line, x, slot) << "the line stands in the finger's day";
+        EXPECT_FALSE(view->curTimeLabel()->isHidden()) << "the read-out shows";
+        EXPECT_DOUBLE_EQ(view->curTimeLabel()->frame().center().x(), line);
+    }
+    finger.release(QPointF(end - 1, plot.center().y()));
+    EXPECT_FALSE(view->showCursor()) << "the finger lifted";
 }
 
 TEST_P(InfluenceChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)

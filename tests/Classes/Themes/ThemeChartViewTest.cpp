@@ -7,6 +7,9 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
 
@@ -331,6 +334,36 @@ TEST_P(ThemeChartViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHidesFive
     touch->send(ui::Touch::Phase::Began, QPointF(100, 100));
     EXPECT_FALSE(chart.cursorIsShow());
     EXPECT_FALSE(chart.crossHiddenTimer()->isActive());
+}
+
+TEST_P(ThemeChartViewTest, TheCursorStaysUnderAFingerMovedThroughTheWindow)
+{
+    // In a window, where the day's read-outs reaching past the chart's edges widen its widget.
+    ui::Window window;
+    auto *root = new ui::ViewController();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    auto *chart = new themes::ThemeChartView(QRectF(0, 60, 375, 530), _holder, root->view());
+    fill(*chart);
+    window.layoutIfNeeded();
+    const QRectF panes = chart->getPowerLineRect();
+    const qreal slot = panes.width() / 50;
+
+    qmtest::Finger finger(chart);
+    finger.press(QPointF(panes.center().x(), 100));
+    ASSERT_TRUE(chart->cursorIsShow());
+    // Both edges, the middle, and where the date under the line reaches out.
+    for (const qreal x : {panes.left() + 1, 52.0, 100.0, panes.center().x(), 200.0, 330.0, panes.right() - 1}) {
+        SCOPED_TRACE(x);
+        finger.move(QPointF(x, 100));
+        const qreal line = chart->cursorVerLine()->frame().x();
+        EXPECT_LE(line, x) << "the line stands at the start of the finger's day";
+        EXPECT_GT(line + slot, x);
+        EXPECT_FALSE(chart->currentTimeLabel()->isHidden()) << "the read-out shows";
+        EXPECT_EQ(chart->currentTimeLabel()->center().x(), line);
+    }
+    finger.release(QPointF(panes.right() - 1, 100));
+    EXPECT_FALSE(chart->showCursorValue().current()) << "the finger lifted";
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ThemeChartViewTest, ::testing::ValuesIn(qmtest::kMarketTestZones),

@@ -8,6 +8,7 @@
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/support/Taps.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -174,10 +175,11 @@ TEST(SharedKeyboardsTest, OffTheMainThreadNoneIsMade)
 TEST_F(CodeKeyboardTest, ShiftedLetterIsUpperCaseOnceThenLowerCase)
 {
     ui::Button *shift = _keyboard->shiftButton();
-    QTest::mousePress(shift, Qt::LeftButton);
+    qmtest::Finger finger(_keyboard);
+    finger.press(shift->frame().center());
     EXPECT_TRUE(shift->isSelected()) << "touch-down shows the shift key selected";
     EXPECT_FALSE(_keyboard->isShifted()) << "touch-down does not shift yet";
-    QTest::mouseRelease(shift, Qt::LeftButton);
+    finger.release(shift->frame().center());
     EXPECT_TRUE(_keyboard->isShifted());
 
     const QPointF a = centreOf(110);
@@ -250,24 +252,69 @@ TEST_F(CodeKeyboardTest, PopupSitsAboveTheKeyAtItsOffset)
 TEST_F(CodeKeyboardTest, DragTypesTheKeyUnderTheFingerOnceOnRelease)
 {
     ASSERT_EQ(_window->dockedInputView(), _keyboard);
-    // Real mouse events on the docked keyboard: press on q, drag over w, lift on e.
-    QTest::mousePress(_keyboard, Qt::LeftButton, {}, centreOf(100).toPoint());
+    // Through the window: press on q, drag over w, lift on e.
+    qmtest::Finger finger(_keyboard);
+    finger.press(centreOf(100));
     EXPECT_NE(_keyboard->popupOf(_keyboard->letterKey(100)), nullptr);
-    QMouseEvent move(QEvent::MouseMove, centreOf(101), _keyboard->mapToGlobal(centreOf(101)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(_keyboard, &move);
+    finger.move(centreOf(101));
     EXPECT_EQ(_keyboard->popupOf(_keyboard->letterKey(100)), nullptr);
     EXPECT_NE(_keyboard->popupOf(_keyboard->letterKey(101)), nullptr) << "the pop-up follows the finger";
     EXPECT_EQ(_field->text(), QString()) << "nothing is typed before the finger lifts";
-    QTest::mouseRelease(_keyboard, Qt::LeftButton, {}, centreOf(102).toPoint());
+    finger.release(centreOf(102));
     EXPECT_EQ(_field->text(), QStringLiteral("e"));
 
     // Lifting between the rows types nothing.
     const QPointF gap(centreOf(100).x(), (_keyboard->letterKey(100)->frame().bottom()
                                           + _keyboard->letterKey(110)->frame().top()) / 2);
-    QTest::mousePress(_keyboard, Qt::LeftButton, {}, centreOf(100).toPoint());
-    QTest::mouseRelease(_keyboard, Qt::LeftButton, {}, gap.toPoint());
+    finger.press(centreOf(100));
+    finger.release(gap);
     EXPECT_EQ(_field->text(), QStringLiteral("e"));
+}
+
+TEST_F(CodeKeyboardTest, EveryLetterTypesFromATapThroughTheWindow)
+{
+    // The top row's pop-ups reach above the keyboard while the finger is down.
+    qmtest::Finger finger(_keyboard);
+    QString typed;
+    for (int tag = watchlist::LetterKeyboardView::kFirstLetterTag;
+         tag < watchlist::LetterKeyboardView::kFirstLetterTag + watchlist::LetterKeyboardView::kLetterCount; ++tag) {
+        const QString letter = watchlist::LetterKeyboardView::letterForTag(tag);
+        SCOPED_TRACE(letter.toStdString());
+        const QRectF key = _keyboard->letterKey(tag)->frame();
+        // The middle and near the corners a finger covers.
+        for (const QPointF &point : {key.center(), key.topLeft() + QPointF(2, 2), key.bottomRight() - QPointF(2, 2)}) {
+            finger.tap(point);
+            typed += letter;
+            EXPECT_EQ(_field->text().toStdString(), typed.toStdString()) << "at " << point.x() << "," << point.y();
+            typed = _field->text();
+        }
+        EXPECT_EQ(_keyboard->popupOf(_keyboard->letterKey(tag)), nullptr) << "the pop-up goes when the finger lifts";
+    }
+}
+
+TEST_F(CodeKeyboardTest, FunctionKeysWorkFromTapsThroughTheWindow)
+{
+    RecordingLetterDelegate delegate(_keyboard);
+    _keyboard->setADelegate(&delegate);
+    qmtest::Finger finger(_keyboard);
+    const auto centre = [](ui::Button *key) { return key->frame().center(); };
+
+    finger.tap(centre(_keyboard->shiftButton()));
+    ASSERT_TRUE(_keyboard->isShifted());
+    finger.tap(centreOf(110));
+    finger.tap(centreOf(110));
+    EXPECT_EQ(_field->text().toStdString(), "Aa") << "shift holds for one letter";
+    finger.tap(centre(_keyboard->spaceButton()));
+    EXPECT_EQ(_field->text().toStdString(), "Aa ");
+    finger.tap(centre(_keyboard->deleteButton()));
+    finger.tap(centre(_keyboard->deleteButton()));
+    EXPECT_EQ(_field->text().toStdString(), "A");
+    ASSERT_TRUE(_keyboard->returnButton()->isEnabled());
+    finger.tap(centre(_keyboard->returnButton()));
+    finger.tap(centre(_keyboard->earthButton()));
+    finger.tap(centre(_keyboard->altButton()));
+    EXPECT_EQ(delegate.calls, (QStringList{"return", "earth", "alt"}));
+    _keyboard->setADelegate(nullptr);
 }
 
 TEST_F(CodeKeyboardTest, LetterKeysHaveTheirTagsAndOneSubviewEach)
