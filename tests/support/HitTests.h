@@ -6,6 +6,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TableViewCell.h"
+#include "Platform/UI/TouchRouter.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/View.h"
 
@@ -213,16 +214,12 @@ inline ui::View *viewAtWindowPoint(QWidget *window, const QPointF &windowPoint)
     return hittests::viewAtOrAbove(hit ? hit : window);
 }
 
-// The view that Qt's routing gives a press at `windowPoint`: the widget its hit test
-// picks (the widget on top whose rectangle, what a view draws past its frame included,
-// holds the point), or the first of its ancestors that is a view whose bounds hold the
-// point, as a view hands a press outside its bounds on to its parent.
-inline ui::View *qtViewAtWindowPoint(QWidget *window, const QPointF &windowPoint)
+// The view that the window's routing gives a press at `windowPoint` (ui::hitTest, what
+// the router hands the press to), or the first of its ancestors that is a view.
+inline ui::View *routedViewAtWindowPoint(QWidget *window, const QPointF &windowPoint)
 {
-    QWidget *picked = window->childAt(windowPoint.toPoint());
-    for (QWidget *w = picked ? picked : window; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        auto *view = qobject_cast<ui::View *>(w);
-        if (view && (view == window || hittests::holds(hittests::touchAreaInWindow(view, window), windowPoint)))
+    for (QWidget *w = ui::hitTest(window, windowPoint); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (auto *view = qobject_cast<ui::View *>(w))
             return view;
     }
     return nullptr;
@@ -243,10 +240,10 @@ inline QStringList touchesMissingTheirControls(QWidget *window)
             if (!holds(reachable, point))
                 continue;
             ui::View *phone = viewAtWindowPoint(window, point);
-            ui::View *qt = qtViewAtWindowPoint(window, point);
-            if (phone != qt) {
+            ui::View *routed = routedViewAtWindowPoint(window, point);
+            if (phone != routed) {
                 wrong.append(QStringLiteral("at %1,%2 %3 instead of %4")
-                                 .arg(point.x()).arg(point.y()).arg(describe(qt), describe(phone)));
+                                 .arg(point.x()).arg(point.y()).arg(describe(routed), describe(phone)));
                 continue;
             }
             // A view following the finger itself must also read where the finger is while it stays down.
