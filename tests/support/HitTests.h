@@ -22,7 +22,7 @@
 
 namespace qmtest {
 
-// Where a touch lands, as the phone decides it and as Qt's own routing of a press does,
+// Where a touch lands, as the phone decides it and as the window's routing of a press does,
 // and a check of every control on show that the two agree.
 namespace hittests {
 
