@@ -25,7 +25,7 @@ protected:
     void paint(QPainter &painter) override
     {
         painter.setRenderHint(QPainter::Antialiasing);
-        const qreal offset = frame().x() - geometry().x();
+        const qreal offset = pixelOffset().x();
         painter.fillRect(QRectF(offset, 0, kSegmentSeparatorWidth, height()), kTextGrey);
     }
 };

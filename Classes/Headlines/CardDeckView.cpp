@@ -3,6 +3,7 @@
 #include "Classes/Headlines/HeadlineCardView.h"
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/SwipeGesture.h"
 
 #include <QRandomGenerator>
@@ -22,7 +23,9 @@ CardDeckView::CardDeckView(const QRectF &frame, QWidget *parent)
     connect(_timer, &QTimer::timeout, this, &CardDeckView::getRandomNumber);
     _timer->start();
 
-    _bgView = new ui::View(this);
+    // A scroll view that never scrolls (its content size stays empty): it clips, so a card
+    // flying off is cut at the edge of its day page, not drawn over the carousel's margin.
+    _bgView = new ui::ScrollView(this);
     _bgView->setFrame(bounds());
     _originFrame = CardDeckState::originFrame(frame.size());
     _state.build();

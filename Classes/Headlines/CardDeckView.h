@@ -6,6 +6,7 @@
 #include "Platform/Reactive/Signal.h"
 #include "Platform/Reactive/Subject.h"
 #include "Platform/UI/IndexPath.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/View.h"
 
 #include <QHash>
@@ -85,7 +86,8 @@ public:
     [[nodiscard]] int idOf(const HeadlineCardView *card) const;
     // The card showing headline i (tag 100 + i) in the container, or null.
     [[nodiscard]] HeadlineCardView *cardWithTag(int tag) const;
-    [[nodiscard]] ui::View *bgView() const { return _bgView; }
+    // The container of the cards on screen, which carries the swipes.
+    [[nodiscard]] ui::ScrollView *bgView() const { return _bgView; }
 
 private:
     int makeCard();
@@ -96,7 +98,7 @@ private:
 
     CardDeckDataSource *_dataSource = nullptr;
     CardDeckDelegate *_delegate = nullptr;
-    QPointer<ui::View> _bgView;
+    QPointer<ui::ScrollView> _bgView;
     QPointer<QTimer> _timer;
     QHash<int, QPointer<HeadlineCardView>> _cards;
     int _nextId = 0;

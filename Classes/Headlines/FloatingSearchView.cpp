@@ -108,7 +108,7 @@ bool FloatingSearchView::isOnRow(const QPointF &point) const
 {
     if (!_tableView || _tableView->isHidden())
         return false;
-    const QPointF inTable = _tableView->mapFrom(this, point);
+    const QPointF inTable = convertPoint(point, _tableView);
     if (!QRectF(_tableView->rect()).contains(inTable))
         return false;
     return _tableView->indexPathForRowAtPoint(inTable + _tableView->contentOffset()).has_value();

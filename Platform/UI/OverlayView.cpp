@@ -44,7 +44,7 @@ OverlayView::OverlayView(QWidget *parent)
 {
     shown().append(QPointer(this));
     auto *tap = new TapGesture(this);
-    tap->setShouldReceiveTouch([this](const QPointF &point) { return childAt(point.toPoint()) == nullptr; });
+    tap->setShouldReceiveTouch([this](const QPointF &point) { return hitTest(point) == this; });
     _disposables.add(tap->actions().subscribe([this](GestureRecognizer *) {
         if (_tapToDismiss)
             dismiss();

@@ -31,6 +31,7 @@ TextView::TextView(QWidget *parent)
     : View(parent)
     , _font(Font::systemFontOfSize(kDefaultFontSize))
 {
+    setClipsToBounds(true); // the text scrolls inside it, as in a scroll view
     layOutFrom(0);
 }
 

@@ -38,19 +38,24 @@ bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != parent())
         return false;
+    // Filters see the widget's coordinates, which start where the view's ink outsets
+    // start; the touches are in the view's bounds, as the outsets are at this moment (they
+    // may change while the finger is down, as a key's pop-up shows).
+    const QMargins outsets = static_cast<View *>(parent())->inkOutsets();
+    const QPointF origin(outsets.left(), outsets.top());
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        send(Touch::Phase::Began, mouse->position());
+        send(Touch::Phase::Began, mouse->position() - origin);
         return true;
     }
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;
-        send(Touch::Phase::Moved, mouse->position());
+        send(Touch::Phase::Moved, mouse->position() - origin);
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -58,9 +63,10 @@ bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             return false;
         // A release far outside the view is a scroll view taking the touch over.
-        const bool cancelled = !static_cast<QWidget *>(parent())->rect().adjusted(-1000, -1000, 1000, 1000)
-                                    .contains(mouse->position().toPoint());
-        send(cancelled ? Touch::Phase::Cancelled : Touch::Phase::Ended, mouse->position());
+        const QPointF point = mouse->position() - origin;
+        const bool cancelled = !static_cast<View *>(parent())->rect().adjusted(-1000, -1000, 1000, 1000)
+                                    .contains(point.toPoint());
+        send(cancelled ? Touch::Phase::Cancelled : Touch::Phase::Ended, point);
         return true;
     }
     case QEvent::TouchBegin:
@@ -69,7 +75,7 @@ bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchCancel: {
         auto *touch = static_cast<QTouchEvent *>(event);
         const auto &points = touch->points();
-        const QPointF point = points.isEmpty() ? QPointF() : points.first().position();
+        const QPointF point = points.isEmpty() ? QPointF() : points.first().position() - origin;
         const int count = int(points.size());
         if (event->type() == QEvent::TouchBegin)
             send(Touch::Phase::Began, point, count);

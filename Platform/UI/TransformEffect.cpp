@@ -1,5 +1,7 @@
 #include "Platform/UI/TransformEffect.h"
 
+#include "Platform/UI/View.h"
+
 #include <QPaintEngine>
 #include <QPainter>
 
@@ -26,9 +28,19 @@ QTransform TransformEffect::aboutCentre(const QTransform &transform, const QRect
         * QTransform::fromTranslate(centre.x(), centre.y());
 }
 
+QRectF TransformEffect::boundsIn(const QRectF &rect) const
+{
+    // A view's widget also holds what it draws past its frame; it turns about its bounds.
+    const auto *view = qobject_cast<const View *>(parent());
+    if (!view)
+        return rect;
+    const QMargins outsets = view->inkOutsets();
+    return {rect.topLeft() + QPointF(outsets.left(), outsets.top()), QSizeF(view->size())};
+}
+
 QRectF TransformEffect::boundingRectFor(const QRectF &rect) const
 {
-    return aboutCentre(_transform, rect).mapRect(rect).united(rect);
+    return aboutCentre(_transform, boundsIn(rect)).mapRect(rect).united(rect);
 }
 
 void TransformEffect::draw(QPainter *painter)
@@ -41,7 +53,7 @@ void TransformEffect::draw(QPainter *painter)
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setTransform(aboutCentre(_transform, source), true);
+    painter->setTransform(aboutCentre(_transform, boundsIn(source)), true);
     painter->drawPixmap(offset, pixmap);
     const QRect drawn = painter->deviceTransform().mapRect(source).toAlignedRect();
     painter->restore();

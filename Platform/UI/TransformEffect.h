@@ -23,6 +23,9 @@ protected:
     void draw(QPainter *painter) override;
 
 private:
+    // The view's bounds within `rect`, its widget's rectangle (which also holds what the
+    // view draws past its frame).
+    [[nodiscard]] QRectF boundsIn(const QRectF &rect) const;
     // Draws the view again whole after a paint that reached only part of it.
     void askWholeAfterPart(QPainter *painter, const QRect &drawn);
 

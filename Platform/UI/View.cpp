@@ -4,6 +4,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/PixelRect.h"
 #include "Platform/UI/Style.h"
+#include "Platform/UI/TouchRouter.h"
 #include "Platform/UI/TransformEffect.h"
 #include "Platform/UI/ViewController.h"
 
@@ -53,7 +54,41 @@ bool insideTransform(const QWidget *widget)
     return false;
 }
 
+// Where a child that is not a view was last placed, and the holder's ink origin then.
+constexpr char kPlacedAt[] = "_qm_placedAt";
+constexpr char kPlacedShift[] = "_qm_placedShift";
+
 } // namespace
+
+// Hears when a child that is not a view is moved by its owner, so that its holder
+// places it again past its ink outsets.
+class ForeignPlacement : public QObject {
+public:
+    static ForeignPlacement *instance()
+    {
+        static QPointer<ForeignPlacement> placement;
+        if (!placement)
+            placement = new ForeignPlacement();
+        return placement;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Move) {
+            auto *child = static_cast<QWidget *>(watched);
+            if (auto *holder = qobject_cast<View *>(child->parentWidget()))
+                holder->placeForeignChild(child);
+        }
+        return false;
+    }
+
+private:
+    ForeignPlacement()
+        : QObject(QCoreApplication::instance())
+    {
+    }
+};
 
 QRect pixelRect(const QRectF &r)
 {
@@ -76,6 +111,7 @@ QRect pixelRect(const QRectF &r)
 View::View(QWidget *parent)
     : QWidget(parent)
 {
+    TouchRouter::install();
     setGeometry(QRect(0, 0, 0, 0));
     _appliedGeometry = geometry();
     if (parent)
@@ -581,13 +617,19 @@ bool View::event(QEvent *event)
         applyAlpha(effectiveAlpha()); // the new ancestors' alpha: what shows through, what is opaque
         break;
     case QEvent::ChildAdded:
-    case QEvent::ChildPolished:
+    case QEvent::ChildPolished: {
+        QObject *child = static_cast<QChildEvent *>(event)->child();
         // Views made with `new X(this)` land on top; the overlay stays above them.
-        if (_overlay && static_cast<QChildEvent *>(event)->child() != _overlay)
+        if (_overlay && child != _overlay)
             _overlay->raise();
         if (event->type() == QEvent::ChildPolished && effectiveAlpha() < 1)
             fadeForeignWidgets();
+        // A child still being made is no view yet: it is known once polished (shown) or,
+        // moved here from elsewhere, at once.
+        if (event->type() == QEvent::ChildPolished || (child->isWidgetType() && static_cast<QWidget *>(child)->testAttribute(Qt::WA_WState_Polished)))
+            watchForeignChild(child);
         break;
+    }
     case QEvent::ChildRemoved:
         if (!_childrenInk.isNull()) {
             updateChildrenInk();
@@ -680,8 +722,10 @@ void View::placeWidget()
                 auto *view = qobject_cast<View *>(child);
                 if (view && view->geometry() == view->_appliedGeometry)
                     view->placeWidget();
-                else
+                else if (view)
                     child->move(child->pos() + moved);
+                else
+                    placeForeignChild(child);
             }
         }
         updateMask();
@@ -794,6 +838,60 @@ void LayoutView::layoutSubviews()
 {
     if (_layout)
         _layout();
+}
+
+void View::watchForeignChild(QObject *child)
+{
+    if (!child->isWidgetType() || qobject_cast<View *>(child))
+        return;
+    auto *widget = static_cast<QWidget *>(child);
+    if (widget->isWindow())
+        return;
+    widget->installEventFilter(ForeignPlacement::instance()); // once: Qt drops a repeat
+    placeForeignChild(widget);
+}
+
+void View::placeForeignChild(QWidget *child)
+{
+    const QVariant placedAt = child->property(kPlacedAt);
+    const QPoint origin = inkOrigin();
+    // Where its owner put it, in the bounds: its place now, unless that is where it was
+    // put past the outsets.
+    QPoint inBounds = child->pos();
+    if (placedAt.isValid() && placedAt.toPoint() == inBounds)
+        inBounds -= child->property(kPlacedShift).toPoint();
+    const QPoint at = inBounds + origin;
+    child->setProperty(kPlacedAt, at);
+    child->setProperty(kPlacedShift, origin);
+    if (child->pos() != at)
+        child->move(at);
+}
+
+void View::placeForeignChildren()
+{
+    for (QWidget *child : subviews()) {
+        if (!qobject_cast<View *>(child))
+            placeForeignChild(child);
+    }
+}
+
+QWidget *View::hitTest(const QPointF &point)
+{
+    if (isHidden() || testAttribute(Qt::WA_TransparentForMouseEvents) || !QRectF(rect()).contains(point))
+        return nullptr;
+    QWidget *hit = ui::hitTestInside(this, point + QPointF(inkOrigin()));
+    return hit ? hit : this;
+}
+
+QPointF View::pixelOffset() const
+{
+    const QRectF shown = _presentationFrame.value_or(_frame).translated(-superviewOrigin());
+    return shown.topLeft() - QPointF(_boundsGeometry.topLeft());
+}
+
+QPointF View::convertPoint(const QPointF &point, const QWidget *view) const
+{
+    return convertRect(QRectF(point, QSizeF()), view).topLeft();
 }
 
 QRectF View::convertRect(const QRectF &rect, const QWidget *view) const

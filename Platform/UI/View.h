@@ -108,8 +108,17 @@ public:
     // the view's own event handlers.
     void removeFromSuperview();
     // `rect`, given in this view's coordinates, in the coordinates of `view` (a view of
-    // the same window, an ancestor such as the window itself included).
+    // the same window, an ancestor such as the window itself included; a widget that is
+    // not a view, in its own).
     [[nodiscard]] QRectF convertRect(const QRectF &rect, const QWidget *view) const;
+    [[nodiscard]] QPointF convertPoint(const QPointF &point, const QWidget *view) const;
+    // What a touch at `point` (in the bounds) lands on: the deepest shown widget inside
+    // this view that takes touches and whose bounds hold the point, else this view; null
+    // when the point is outside the bounds or the view takes no touches.
+    [[nodiscard]] QWidget *hitTest(const QPointF &point);
+    // Where the frame's corner lies from the corner of the pixels the view is placed on:
+    // a hairline's partial coverage starts there.
+    [[nodiscard]] QPointF pixelOffset() const;
 
     // layoutSubviews() runs once per event-loop pass after a size change or a request;
     // layoutIfNeeded() runs pending layouts of this view and its descendants now.
@@ -172,6 +181,7 @@ private:
     // Tests read what a view draws (its drawn labels) through this class of the test
     // support code; the product has no use for it.
     friend class ViewTestAccess;
+    friend class ForeignPlacement;
 
     [[nodiscard]] QPointF superviewOrigin() const;
     // Places the widget for the frame shown; the ink outsets are measured again after a
@@ -210,6 +220,12 @@ private:
     [[nodiscard]] QMargins ownInk() const;
     // Hands a mouse event on in bounds coordinates; a press past the bounds goes to the parent.
     bool mouseInBounds(QMouseEvent *event);
+    // A child that is not a view (a line edit, a web view) is placed by its owner in this
+    // view's bounds; its widget goes past the ink outsets' corner, and moves with it.
+    void placeForeignChild(QWidget *child);
+    void watchForeignChild(QObject *child);
+    // Places every such child again for the outsets now.
+    void placeForeignChildren();
 
     QRectF _frame;
     QRect _appliedGeometry;

@@ -163,6 +163,9 @@ core::shell::AppDelegate *WholeAppTest::startApp(bool firstLaunch)
 
 QPointF WholeAppTest::inWindow(const QWidget *widget, const QPointF &point) const
 {
+    // A view's points are in its bounds, which its widget may reach past.
+    if (const auto *view = qobject_cast<const ui::View *>(widget))
+        return view->convertPoint(point, _window.get());
     return QPointF(widget->mapTo(_window.get(), point.toPoint()));
 }
 
@@ -174,7 +177,10 @@ void WholeAppTest::tapAt(const QPointF &windowPoint)
 void WholeAppTest::tap(QWidget *widget)
 {
     ASSERT_NE(widget, nullptr);
-    const QRect inside = QRect(widget->mapTo(_window.get(), QPoint()), widget->size()) & _window->rect();
+    const auto *view = qobject_cast<const ui::View *>(widget);
+    const QRect place = view ? view->convertRect(view->bounds(), _window.get()).toAlignedRect()
+                             : QRect(widget->mapTo(_window.get(), QPoint()), widget->size());
+    const QRect inside = place & _window->rect();
     ASSERT_FALSE(inside.isEmpty()) << "nothing of the widget is in the window";
     tapAt(QRectF(inside).center());
 }

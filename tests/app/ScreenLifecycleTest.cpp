@@ -5,6 +5,7 @@
 // A crash, a sanitizer report or a Qt warning about a deleted object fails it.
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/FrameCuts.h"
+#include "tests/support/FrameSpills.h"
 #include "tests/support/HitTests.h"
 #include "tests/support/ShownTexts.h"
 
@@ -238,6 +239,17 @@ QStringList framesCut()
     return cut;
 }
 
+// What is drawn past a view that clips on the phone, in every window on show.
+QStringList drawnPastClips()
+{
+    QStringList drawn;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            drawn.append(qmtest::drawnPastWhatThePhoneClips(window));
+    }
+    return drawn;
+}
+
 // Points inside controls on show that a press through the window would not take where the
 // phone's hit test takes it.
 QStringList touchesMissed()
@@ -407,6 +419,8 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     EXPECT_TRUE(cut.isEmpty()) << "numbers drawn cut on the screen: " << cut.join("; ").toStdString();
     const QStringList framed = framesCut();
     EXPECT_TRUE(framed.isEmpty()) << "cut by frames on the screen:\n  " << framed.join("\n  ").toStdString();
+    const QStringList spilled = drawnPastClips();
+    EXPECT_TRUE(spilled.isEmpty()) << "drawn past views that clip on the screen:\n  " << spilled.join("\n  ").toStdString();
     const QStringList missed = touchesMissed();
     EXPECT_TRUE(missed.isEmpty()) << "touches that miss their controls on the screen:\n  " << missed.join("\n  ").toStdString();
     QWidget *target = c.control ? c.control(screen) : firstRow(screen);
@@ -423,6 +437,9 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     const QStringList framedAfterTap = framesCut();
     EXPECT_TRUE(framedAfterTap.isEmpty()) << "cut by frames on what the tap opened:\n  "
                                           << framedAfterTap.join("\n  ").toStdString();
+    const QStringList spilledAfterTap = drawnPastClips();
+    EXPECT_TRUE(spilledAfterTap.isEmpty()) << "drawn past views that clip on what the tap opened:\n  "
+                                           << spilledAfterTap.join("\n  ").toStdString();
     const QStringList missedAfterTap = touchesMissed();
     EXPECT_TRUE(missedAfterTap.isEmpty()) << "touches that miss their controls on what the tap opened:\n  "
                                           << missedAfterTap.join("\n  ").toStdString();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/UI/TouchRouter.h"
 #include "Platform/UI/View.h"
 
 #include <QPoint>
@@ -13,24 +14,40 @@
 
 namespace qmtest {
 
-// Taps the way a finger would: the press and the release go to whatever widget is on
-// top at `pos` (a point in `root`), so transparent labels and covering views count.
+// Taps the way a finger would: through the window, as the platform routes a touch, when
+// the window is on screen; else to what the window's hit test finds there. `pos` is a
+// point in `root`'s widget coordinates (the window's own, for a window).
 inline void tapAt(QWidget *root, const QPoint &pos)
 {
-    QWidget *target = root->childAt(pos);
+    QWidget *window = root->window();
+    const QPoint at = root->mapTo(window, pos);
+    if (window->isVisible() && window->windowHandle()) {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, at);
+        return;
+    }
+    QWidget *target = ui::hitTest(window, at);
     if (!target)
-        target = root;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(root, pos));
+        target = window;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
 }
 
-// Press at one point, release at another, on the widget under the press.
+// Press at one point, release at another (both in `root`'s widget coordinates), as tapAt.
 inline void pressAndReleaseAt(QWidget *root, const QPoint &press, const QPoint &release)
 {
-    QWidget *target = root->childAt(press);
+    QWidget *window = root->window();
+    const QPoint down = root->mapTo(window, press);
+    const QPoint up = root->mapTo(window, release);
+    if (window->isVisible() && window->windowHandle()) {
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, {}, down);
+        QTest::mouseMove(window->windowHandle(), up);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, {}, up);
+        return;
+    }
+    QWidget *target = ui::hitTest(window, down);
     if (!target)
-        target = root;
-    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(root, press));
-    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(root, release));
+        target = window;
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(window, down));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(window, up));
 }
 
 // Where `point` of `view`'s bounds lies in its window, in the whole pixels a window's

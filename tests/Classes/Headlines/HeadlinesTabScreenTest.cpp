@@ -1,7 +1,8 @@
 // The headlines tab against the gateway: the first start, the stored copy and the
 // fresh first page, loading more at the last day, the pull past day 0, refreshing on
 // appearing, the read-out and the drag hint, failed loads and their overlay, a late
-// reply of an older load, the influence refresh, and each card action's screen.
+// reply of an older load, the influence refresh, each card action's screen, and a card
+// swiped up cut at its day page on its way out.
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Network/RequestQueue.h"
 #include "Classes/Core/Network/HttpClient.h"
@@ -25,6 +26,7 @@
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/AnimationClock.h"
+#include "tests/support/FrameSpills.h"
 #include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
@@ -531,6 +533,70 @@ TEST_F(HeadlinesTabScreenTest, ASwipeEndsOnlyTheDecksOwnFlightNotAPushRunningMea
     EXPECT_EQ(pushed->appearanceState(), ui::ViewController::AppearanceState::Appeared);
     EXPECT_EQ(pushed->view()->geometry().x(), 0);
     EXPECT_FALSE(deck(0)->state().isFlying());
+}
+
+TEST_F(HeadlinesTabScreenTest, ACardSwipedUpIsCutAtItsDayPageMidWay)
+{
+    core::storage::SettingsStore::setHasLaunch(); // no guidance over the deck
+    launch();
+    _window->layoutIfNeeded();
+    headlines::DayPageCell *today = page(0);
+    QPointer<headlines::HeadlineCardView> flying = front(0);
+    ASSERT_NE(flying, nullptr);
+    const QRect pageRect = today->convertRect(QRectF(today->rect()), _window.get()).toAlignedRect();
+    ui::CollectionView *carousel = _tab->collectionView();
+    const QRect carouselRect = carousel->convertRect(QRectF(carousel->rect()), _window.get()).toAlignedRect();
+    // The margin right of the page, up to the carousel's edge, less what lies over the carousel.
+    const QRect marginRect(pageRect.right() + 1, pageRect.top(), carouselRect.right() - pageRect.right(), pageRect.height());
+    ASSERT_EQ(marginRect.width(), 10);
+    QRegion margin(marginRect);
+    const QObjectList &siblings = carousel->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(carousel) + 1; i < siblings.size(); ++i) {
+        const auto *over = qobject_cast<const QWidget *>(siblings.at(i));
+        if (over && over->isVisible())
+            margin -= QRect(over->mapTo(_window.get(), QPoint()), over->size());
+    }
+    // Right of the cards at rest, inside the page: the page's own black.
+    const int cardRight = flying->convertRect(QRectF(flying->rect()), _window.get()).toAlignedRect().right();
+    const QRect beside(QPoint(cardRight + 1, pageRect.top()), pageRect.bottomRight());
+    ASSERT_GT(beside.width(), 5);
+
+    // A swipe up through the window from the middle of the front card, caught 0.10 s in.
+    qmtest::ManualAnimationClock clock;
+    QWindow *handle = _window->windowHandle();
+    const QPoint start = flying->convertRect(QRectF(flying->rect()), _window.get()).center().toPoint();
+    constexpr int kFrameMs = 16;
+    QTest::mousePress(handle, Qt::LeftButton, {}, start, kFrameMs);
+    for (int i = 1; i <= 6; ++i)
+        QTest::mouseMove(handle, start - QPoint(0, 20 * i), kFrameMs);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, start - QPoint(0, 120), kFrameMs);
+    ASSERT_TRUE(deck(0)->state().isFlying()) << "the swipe sent the front card off";
+    ASSERT_EQ(deck(0)->currentIndex(), 1);
+    clock.step(0.1);
+    ASSERT_TRUE(flying && flying->isVisible());
+    const QRect drawn = flying->convertRect(QRectF(flying->rect()), _window.get()).toAlignedRect();
+    ASSERT_GT(drawn.right(), marginRect.right()) << "mid-way the card reaches across the margin";
+    _window->repaint();
+    const QImage picture = _window->grab().toImage();
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines_deck_swipe_midway"));
+
+    const auto notBlack = [&](const QRegion &region) {
+        int count = 0;
+        for (const QRect &rect : region) {
+            for (int y = rect.top(); y <= rect.bottom(); ++y) {
+                for (int x = rect.left(); x <= rect.right(); ++x) {
+                    const QPoint pixel = (QPointF(x, y) * picture.devicePixelRatio()).toPoint();
+                    count += picture.pixelColor(pixel).rgb() != QColor(Qt::black).rgb() ? 1 : 0;
+                }
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(notBlack(QRegion(beside & drawn)), 0) << "the card is drawn up to the page's edge";
+    EXPECT_EQ(notBlack(margin), 0) << "of the " << marginRect.width() * marginRect.height()
+                                   << " pixels of the margin right of the page, none is card";
+    const QStringList spilled = qmtest::drawnPastWhatThePhoneClips(_window.get(), {deck(0)->bgView()});
+    EXPECT_TRUE(spilled.isEmpty()) << spilled.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(HeadlinesTabScreenTest, TheDragHintGoesAfterTwoForwardSwipesAcrossLaunches)

@@ -9,6 +9,7 @@
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TextField.h"
+#include "Platform/UI/TouchRouter.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 
@@ -100,7 +101,7 @@ QString OnShow::describeWindow() const
                      .arg(ui::Animation::heldTransitionCount()));
     for (const QPoint point : {QPoint(40, 41), QPoint(187, 333), QPoint(187, 640)}) {
         QStringList chain;
-        for (QWidget *w = window()->childAt(point); w && w != window(); w = w->parentWidget())
+        for (QWidget *w = ui::hitTest(window(), point); w && w != window(); w = w->parentWidget())
             chain.append(QStringLiteral("%1 %2,%3 %4x%5")
                              .arg(QString::fromLatin1(w->metaObject()->className()))
                              .arg(w->x())
@@ -116,12 +117,16 @@ std::optional<QPointF> OnShow::reachablePoint(QWidget *widget) const
 {
     if (!widget || !widget->isVisible())
         return std::nullopt;
-    const QRect shown = QRect(widget->mapTo(window(), QPoint()), widget->size()) & window()->rect();
+    // A view takes touches over its bounds, whatever its widget also holds past them.
+    const auto *view = qobject_cast<const ui::View *>(widget);
+    const QRect place = view ? view->convertRect(view->bounds(), window()).toAlignedRect()
+                             : QRect(widget->mapTo(window(), QPoint()), widget->size());
+    const QRect shown = place & window()->rect();
     if (shown.width() <= 2 || shown.height() <= 2)
         return std::nullopt;
     const QPoint middle = shown.center();
     // What a finger there would touch: the widget or something inside it.
-    QWidget *top = window()->childAt(middle);
+    QWidget *top = ui::hitTest(window(), middle);
     if (top != widget && !(top && widget->isAncestorOf(top)))
         return std::nullopt;
     return QPointF(middle);
@@ -143,7 +148,7 @@ QList<QWidget *> OnShow::controlsOnShow() const
 
 QWidget *OnShow::overlayOnShow() const
 {
-    QWidget *top = window()->childAt(window()->rect().center());
+    QWidget *top = ui::hitTest(window(), window()->rect().center());
     while (top && top->parentWidget() && top->parentWidget() != window())
         top = top->parentWidget();
     if (!top || top->parentWidget() != window())

@@ -14,6 +14,7 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/TouchRouter.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/SegmentedControl.h"
@@ -52,8 +53,8 @@ std::optional<QPointF> textOnShow(const OnShow &on, const QString &text)
         for (int i = 0; i < control->numberOfSegments(); ++i) {
             if (control->titleForSegment(i) != text)
                 continue;
-            const QPoint at = control->mapTo(on.window(), control->segmentRect(i).center().toPoint());
-            QWidget *top = on.window()->childAt(at);
+            const QPoint at = control->convertPoint(control->segmentRect(i).center(), on.window()).toPoint();
+            QWidget *top = ui::hitTest(on.window(), at);
             if (top == control || (top && control->isAncestorOf(top)))
                 return QPointF(at);
         }

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+
+class QMouseEvent;
+class QWheelEvent;
+class QWidget;
+class QWindow;
+
+namespace ui {
+
+// The widget that a touch at `windowPoint` (in the coordinates of `window`, a top-level
+// widget) lands on, as the phone's hit test finds it: the deepest shown widget that takes
+// touches and whose bounds hold the point, the top-most first. A view's bounds are its
+// frame, whatever it or its children draw past it; a widget that is not a view (a line
+// edit, a web page) is hit over its rectangle and mask. Null when the point is outside
+// the window.
+[[nodiscard]] QWidget *hitTest(QWidget *window, const QPointF &windowPoint);
+// The same search below `widget`, at a point in its own coordinates (a view's widget
+// starts at its ink outsets' corner): the deepest widget inside it, or null.
+[[nodiscard]] QWidget *hitTestInside(QWidget *widget, const QPointF &widgetPoint);
+
+// Hands the window system's mouse and wheel events to the widget that hitTest() finds,
+// instead of Qt's hit test, which picks a view's widget also where it is widened for what
+// the view draws past its frame. A press's widget keeps the touch until the last button
+// is up, wherever the finger goes and however the widgets' outsets change meanwhile;
+// what it ignores goes up to its parents as Qt sends it. Internal to this layer;
+// installed by the first view.
+class TouchRouter : public QObject {
+    Q_OBJECT
+public:
+    static void install();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    TouchRouter();
+
+    [[nodiscard]] QWidget *topLevelOf(QWindow *window);
+    bool routeMouse(QWidget *top, QMouseEvent *event);
+    bool routeWheel(QWidget *top, QWheelEvent *event);
+
+    QPointer<QWidget> _grab;     // the widget a press landed on, until the last button is up
+    QPointer<QWidget> _lastTop;  // the top-level widget of the last window seen
+    QWindow *_lastWindow = nullptr;
+};
+
+} // namespace ui
