@@ -4,6 +4,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/CollectionViewCell.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/ScrollView.h"
 #include "Platform/UI/TabBar.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TouchRouter.h"
@@ -22,7 +23,7 @@
 
 namespace qmtest {
 
-// Where a touch lands, as the phone decides it and as the window's routing of a press does,
+// Where a touch lands, as the phone decides it and as the windows' router sends a press,
 // and a check of every control on show that the two agree.
 namespace hittests {
 
@@ -34,7 +35,7 @@ inline bool takesTouches(const QWidget *widget)
 }
 
 // Where `widget` takes touches in `window`: a view in its bounds, whatever it draws past
-// them; a widget of Qt's own in its rectangle.
+// them; a widget of Qt's own in its rectangle (and its mask: see holdsPoint).
 inline QRectF touchAreaInWindow(const QWidget *widget, const QWidget *window)
 {
     if (widget == window)
@@ -50,12 +51,24 @@ inline bool holds(const QRectF &area, const QPointF &point)
     return point.x() >= area.left() && point.x() < area.right() && point.y() >= area.top() && point.y() < area.bottom();
 }
 
+// Whether `widget` takes a touch at `windowPoint`: a widget of Qt's own with a mask only
+// inside it.
+inline bool holdsPoint(const QWidget *widget, const QPointF &windowPoint, const QWidget *window)
+{
+    const QRectF area = touchAreaInWindow(widget, window);
+    if (!holds(area, windowPoint))
+        return false;
+    if (qobject_cast<const ui::View *>(widget) || widget->mask().isEmpty())
+        return true;
+    return widget->mask().contains((windowPoint - area.topLeft()).toPoint());
+}
+
 inline QWidget *deepestAt(QWidget *parent, const QPointF &windowPoint, const QWidget *window)
 {
     const QList<QWidget *> children = parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         QWidget *child = *it;
-        if (child->isWindow() || !takesTouches(child) || !holds(touchAreaInWindow(child, window), windowPoint))
+        if (child->isWindow() || !takesTouches(child) || !holdsPoint(child, windowPoint, window))
             continue;
         QWidget *deeper = deepestAt(child, windowPoint, window);
         return deeper ? deeper : child;
@@ -200,12 +213,21 @@ inline QString heldFingerMisread(QWidget *window, ui::View *target, ui::TouchTra
         .arg(describe(target)).arg(expected.first().x()).arg(expected.first().y()).arg(misread.join(QStringLiteral(", ")));
 }
 
+inline bool insideScrollView(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *w = widget->parentWidget(); w && w != window; w = w->parentWidget()) {
+        if (qobject_cast<const ui::ScrollView *>(w))
+            return true;
+    }
+    return false;
+}
+
 } // namespace hittests
 
 // The phone's hit test: the deepest shown, interaction-enabled view whose bounds hold
 // `windowPoint`, children taken top-most first, a point outside a view reaching none of
-// its subviews; a widget of Qt's own (a web page, an editor) by its rectangle, standing
-// for the view that holds it. Null outside the window.
+// its subviews; a widget of Qt's own (a web page, an editor) by its rectangle and mask,
+// standing for the view that holds it. Null outside the window.
 inline ui::View *viewAtWindowPoint(QWidget *window, const QPointF &windowPoint)
 {
     if (!hittests::holds(hittests::touchAreaInWindow(window, window), windowPoint))
@@ -214,21 +236,20 @@ inline ui::View *viewAtWindowPoint(QWidget *window, const QPointF &windowPoint)
     return hittests::viewAtOrAbove(hit ? hit : window);
 }
 
-// The view that the window's routing gives a press at `windowPoint` (ui::hitTest, what
-// the router hands the press to), or the first of its ancestors that is a view.
+// The view a press at `windowPoint` is routed to: the widget the window's router hits,
+// or the view that holds it (a web page, an editor).
 inline ui::View *routedViewAtWindowPoint(QWidget *window, const QPointF &windowPoint)
 {
-    for (QWidget *w = ui::hitTest(window, windowPoint); w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        if (auto *view = qobject_cast<ui::View *>(w))
-            return view;
-    }
-    return nullptr;
+    QWidget *hit = ui::hitTest(window, windowPoint);
+    return hit ? hittests::viewAtOrAbove(hit) : nullptr;
 }
 
 // Every control on show in `window` (buttons, keys, cells, segments, tab and bar items)
 // with a point inside it, where the phone can touch it (the centre, 1 px inside each
 // edge), that a press through the window does not deliver to the view the phone's hit
-// test gives it: one line per control. It presses nothing.
+// test gives it: one line per control. It presses nothing, but where a view follows the
+// touches itself (a keyboard under its keys): there a finger goes down, trembles and
+// slides off the window (heldFingerMisread), and the view must read it where it is.
 inline QStringList touchesMissingTheirControls(QWidget *window)
 {
     using namespace hittests;
@@ -246,9 +267,10 @@ inline QStringList touchesMissingTheirControls(QWidget *window)
                                  .arg(point.x()).arg(point.y()).arg(describe(routed), describe(phone)));
                 continue;
             }
-            // A view following the finger itself must also read where the finger is while it stays down.
+            // A view following the finger itself must also read where the finger is while it
+            // stays down. Not inside a scroll view: the finger's slide off the window would scroll it.
             auto *tracker = phone ? phone->findChild<ui::TouchTracker *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
-            if (tracker) {
+            if (tracker && !insideScrollView(phone, window)) {
                 if (const QString misread = heldFingerMisread(window, phone, tracker, point); !misread.isEmpty())
                     wrong.append(QStringLiteral("at %1,%2 %3").arg(point.x()).arg(point.y()).arg(misread));
             }

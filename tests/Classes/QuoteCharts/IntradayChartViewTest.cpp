@@ -12,6 +12,7 @@
 #include "Platform/UI/TouchTracker.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/MarketData.h"
 
@@ -268,11 +269,11 @@ TEST_F(IntradayChartViewGatewayTest, AShareChartShowsTheDayWithOrderBookAndTicks
     chart.resize(int(kIntradayFrame.width()), int(kIntradayFrame.height()));
     chart.show();
     const QPoint inPanel = chart.RightDataRect().center().toPoint();
-    QTest::mouseClick(chart.childAt(inPanel), Qt::LeftButton, {}, chart.childAt(inPanel)->mapFrom(&chart, inPanel));
+    qmtest::tapAt(&chart, inPanel);
     EXPECT_FALSE(chart.tradeTicksView()->isHidden());
     EXPECT_TRUE(chart.fiveRangeView()->isHidden());
     saveScreenshot(&chart, "intraday-ashare-ticks");
-    QTest::mouseClick(chart.childAt(inPanel), Qt::LeftButton, {}, chart.childAt(inPanel)->mapFrom(&chart, inPanel));
+    qmtest::tapAt(&chart, inPanel);
     EXPECT_FALSE(chart.fiveRangeView()->isHidden());
     saveScreenshot(&chart, "intraday-ashare-orderbook");
 

@@ -284,8 +284,8 @@ TEST_P(InfluenceChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
     view.refreshViewWithDatas(thirtyDays());
     view.setBackgroundColor(Qt::blue);
     EXPECT_EQ(view.touchTracker(), nullptr);
-    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(200, 100));
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(200, 100));
+    view.show();
+    qmtest::pressAndReleaseAt(&view, QPoint(200, 100), QPoint(200, 100));
     EXPECT_FALSE(view.showCursor());
     const QImage image = view.grab().toImage();
     EXPECT_EQ(QColor(image.pixel(2, 2)), QColor(40, 40, 40));
