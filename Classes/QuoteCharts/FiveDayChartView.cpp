@@ -109,6 +109,8 @@ void FiveDayChartView::addVolumeLabels()
     const QFont font = core::baseui::adaptiveFont(kFiveDayFontSize);
     for (int i = 0; i < kVolumeLabels; ++i) {
         ui::Label *label = createLabelWithFont(font, quotecharts::style::kLabel, Qt::AlignLeft);
+        // Millions of lots are wider than the band right of the chart: they shrink, keeping every digit.
+        label->setAdjustsFontSizeToFitWidth(true);
         label->setFrame(_VolRect.right(), _VolRect.top() + i * (_VolRect.height() - kFiveDayLabelHeight) / 2,
                         kVolumeLabelWidth, kFiveDayLabelHeight);
         label->setTag(kVolumeLabelTag + i);

@@ -33,6 +33,8 @@ IntradayReadoutView::IntradayReadoutView(const QRectF &frame, QWidget *parent)
         name = createLabelWithFont(bold, kLabel, Qt::AlignLeft);
         name->setText(QString::fromUtf8(title));
         value = createLabelWithFont(bold, kWhite, Qt::AlignLeft);
+        // An index's price or a day's amount is wider than its fifth of the bar: it shrinks, keeping every digit.
+        value->setAdjustsFontSizeToFitWidth(true);
         value->setText(QStringLiteral("- -"));
     };
     pair(_minutePriceLabel, _minutePriceValueLabel, "价");

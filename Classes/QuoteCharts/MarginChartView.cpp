@@ -58,6 +58,8 @@ MarginChartView::MarginChartView(const QRectF &frame, QWidget *parent)
 
     _titleLabel = createLabelWithFont(core::baseui::adaptiveBoldFont(kMarginTitleFontSize), quotecharts::style::kDarkText, Qt::AlignLeft);
     _titleLabel->setFrame(kTitleInset, 0, w - 2 * kTitleInset, kTitleHeight);
+    // A balance in 亿 with its change is about as wide as the page: the headline shrinks rather than lose its change.
+    _titleLabel->setAdjustsFontSizeToFitWidth(true);
 
     const QFont font = core::baseui::adaptiveFont(kLabelFontSize);
     for (int i = 0; i < kMarginScaleLabels; ++i) {

@@ -33,6 +33,9 @@ struct Line {
 struct TextBlock {
     QList<Line> lines;
     QFont font; // the lines' font: the label's own, or a size of it that fits the width
+    // A one-line text with styled ranges: its runs as painted, fitted as the font is, the
+    // last ending in the truncation mark when cut. Empty for plain text.
+    QList<TextRun> runs;
     qreal lineHeight = 0;
     qreal lineSpacing = 0;
     [[nodiscard]] qreal height() const
@@ -229,6 +232,105 @@ TextBlock layoutText(const QString &text, const QFont &givenFont, qreal width, i
     return block;
 }
 
+qreal widthOfRuns(const QList<TextRun> &runs)
+{
+    qreal width = 0;
+    for (const TextRun &run : runs)
+        width += advanceOf(run.text, run.font);
+    return width;
+}
+
+// The runs with every font at `size` points of the base font's `own`: the ranges keep their
+// sizes in proportion to the text's.
+QList<TextRun> scaledRuns(QList<TextRun> runs, qreal own, qreal size)
+{
+    if (size == own)
+        return runs;
+    for (TextRun &run : runs)
+        run.font = resized(run.font, std::round(sizeOf(run.font) * size / own));
+    return runs;
+}
+
+// The runs cut at their end to fit `width` with the truncation mark, which takes the font
+// and colour of the text it follows.
+QList<TextRun> truncatedRuns(QList<TextRun> runs, qreal width)
+{
+    const QString mark(QChar(0x2026));
+    qreal before = widthOfRuns(runs);
+    while (!runs.isEmpty()) {
+        TextRun &last = runs.last();
+        before -= advanceOf(last.text, last.font);
+        QString text = last.text;
+        while (!text.isEmpty()) {
+            if (before + advanceOf(text + mark, last.font) <= width) {
+                last.text = text + mark;
+                return runs;
+            }
+            text.chop(text.size() > 1 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
+        }
+        if (runs.size() == 1) {
+            last.text = mark;
+            return runs;
+        }
+        runs.removeLast();
+    }
+    return runs;
+}
+
+// One line of runs, laid out as a one-line label lays out its text: with `minimumScale`,
+// every font shrinks by the same whole steps of the base font's size until the line fits,
+// down to that share; a line that does not fit even then is cut at its end with the mark,
+// in any truncating mode.
+TextBlock layoutRuns(const QString &text, const QFont &font, const QColor &color, const QList<TextRange> &ranges,
+                     qreal width, Label::LineBreakMode mode, qreal fixedLineHeight, std::optional<qreal> minimumScale)
+{
+    QString flat = text;
+    flat.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QList<TextRun> natural = textRuns(flat, font, color, ranges);
+    QList<TextRun> runs = natural;
+    qreal size = sizeOf(font);
+    if (width <= 0)
+        width = kUnbounded;
+    if (minimumScale && widthOfRuns(runs) > width) {
+        const qreal own = sizeOf(font);
+        const qreal smallest = std::ceil(own * *minimumScale);
+        while (size - 1 >= smallest && widthOfRuns(runs) > width) {
+            size -= 1;
+            runs = scaledRuns(natural, own, size);
+        }
+    }
+    if (widthOfRuns(runs) > width && elideModeFor(mode) != Qt::ElideNone)
+        runs = truncatedRuns(runs, width);
+    TextBlock block;
+    block.font = resized(font, size);
+    qreal ascent = 0;
+    qreal descent = 0;
+    QString shown;
+    for (const TextRun &run : std::as_const(runs)) {
+        const QFontMetricsF metrics(run.font);
+        ascent = qMax(ascent, metrics.ascent());
+        descent = qMax(descent, metrics.descent());
+        shown += run.text;
+    }
+    block.lineHeight = fixedLineHeight > 0 ? fixedLineHeight : ascent + descent;
+    block.lineSpacing = block.lineHeight;
+    block.runs = runs;
+    if (!flat.isEmpty())
+        block.lines.append({shown, widthOfRuns(runs)});
+    return block;
+}
+
+// The runs of one line of a wrapped text with ranges: the ranges moved to the line's start.
+QList<TextRun> runsOfLine(const Line &line, const QFont &font, const QColor &color, const QList<TextRange> &ranges)
+{
+    QList<TextRange> shifted;
+    for (TextRange range : ranges) {
+        range.start -= line.start;
+        shifted.append(range);
+    }
+    return textRuns(line.text, font, color, shifted);
+}
+
 constexpr qsizetype kKeptLayouts = 3;
 
 // Draws the line where QPainter::drawText would put it in `lineRect` (one line, centred
@@ -317,7 +419,9 @@ const Label::Layout &Label::layoutFor(qreal width, int maxLines) const
     auto layout = std::make_shared<Layout>();
     layout->width = width;
     layout->maxLines = maxLines;
-    layout->block = layoutText(_text, _font, width, maxLines, _lineBreakMode, _lineHeight, fitScale());
+    layout->block = maxLines == 1 && !_textRanges.isEmpty()
+        ? layoutRuns(_text, _font, _textColor, _textRanges, width, _lineBreakMode, _lineHeight, fitScale())
+        : layoutText(_text, _font, width, maxLines, _lineBreakMode, _lineHeight, fitScale());
     _layouts.prepend(std::move(layout));
     if (_layouts.size() > kKeptLayouts)
         _layouts.removeLast();
@@ -377,7 +481,7 @@ QMarginsF Label::inkOverhang() const
     // of more lines than fit is cut at the frame.
     if (_text.isEmpty())
         return {};
-    if (_numberOfLines == 1)
+    if (_numberOfLines == 1 && _textRanges.isEmpty())
         return lineOverhang(_lineHeight > 0 ? _lineHeight : QFontMetricsF(_font).height(), height());
     const TextBlock &block = layoutFor(width(), linesThatFit(height())).block;
     return block.lines.size() == 1 ? lineOverhang(block.lineHeight, height()) : QMarginsF();
@@ -408,6 +512,9 @@ void Label::setTextColor(const QColor &color)
     if (_textColor == color)
         return;
     _textColor = color;
+    // The runs of a text with ranges carry their colours.
+    if (!_textRanges.isEmpty())
+        dropLayouts();
     setNeedsDisplay();
 }
 
@@ -507,13 +614,22 @@ QFont Label::displayedFont() const
     return layoutFor(width(), linesThatFit(height())).block.font;
 }
 
+QList<QList<TextRun>> Label::displayedRuns() const
+{
+    if (_textRanges.isEmpty())
+        return {};
+    const TextBlock &block = layoutFor(width(), linesThatFit(height())).block;
+    if (!block.runs.isEmpty())
+        return {block.runs};
+    QList<QList<TextRun>> lines;
+    for (const Line &line : block.lines)
+        lines.append(runsOfLine(line, _font, _textColor, _textRanges));
+    return lines;
+}
+
 void Label::paint(QPainter &painter)
 {
     const QRectF area = QRectF(rect());
-    if (!_textRanges.isEmpty() && _numberOfLines == 1) {
-        drawTextRuns(painter, area, textRuns(_text, _font, _textColor, _textRanges), _alignment);
-        return;
-    }
     const TextBlock &block = layoutFor(area.width(), linesThatFit(area.height())).block;
     if (block.lines.isEmpty())
         return;
@@ -529,7 +645,9 @@ void Label::paint(QPainter &painter)
     qreal y = (area.height() - block.height()) / 2;
     for (const Line &line : block.lines) {
         const QRectF lineRect(0, y, area.width(), block.lineHeight);
-        if (_textRanges.isEmpty()) {
+        if (!block.runs.isEmpty()) {
+            drawTextRuns(painter, lineRect, block.runs, _alignment);
+        } else if (_textRanges.isEmpty()) {
             qreal left = 0;
             if (_alignment & Qt::AlignRight)
                 left = area.width() - line.width;
@@ -543,13 +661,7 @@ void Label::paint(QPainter &painter)
             }
             drawLine(painter, lineRect, line, _alignment);
         } else {
-            // The runs of this line: the ranges moved to the line's start.
-            QList<TextRange> shifted;
-            for (TextRange range : _textRanges) {
-                range.start -= line.start;
-                shifted.append(range);
-            }
-            drawTextRuns(painter, lineRect, textRuns(line.text, _font, _textColor, shifted), _alignment);
+            drawTextRuns(painter, lineRect, runsOfLine(line, _font, _textColor, _textRanges), _alignment);
         }
         y += block.lineSpacing;
     }

@@ -46,14 +46,14 @@ public:
     [[nodiscard]] qreal lineHeight() const { return _lineHeight; }
     void setLineHeight(qreal height);
     // Runs of the text in their own colour or font, on one line or on every line the
-    // text wraps to; setText() clears them.
+    // text wraps to; setText() clears them. On one line they shrink to fit as the text
+    // does, every font by the same steps, and are cut at their end with the mark.
     [[nodiscard]] QList<TextRange> textRanges() const { return _textRanges; }
     void setText(const QString &text, const QList<TextRange> &ranges);
     // As a phone's label that adjusts its font size to fit its width: a one-line text
     // wider than the label is drawn in a smaller size of its font, the largest that fits,
     // but not below minimumScaleFactor() of the font's own size; only a text that does
-    // not fit even then is cut with its truncation mark. Off by default; text ranges are
-    // drawn at their own fonts.
+    // not fit even then is cut with its truncation mark. Off by default.
     [[nodiscard]] bool adjustsFontSizeToFitWidth() const { return _adjustsFontSizeToFitWidth; }
     void setAdjustsFontSizeToFitWidth(bool adjusts);
     static constexpr qreal kDefaultMinimumScaleFactor = 0.5;
@@ -79,6 +79,8 @@ private:
     [[nodiscard]] QStringList displayedLines() const;
     // The font they are painted in: the label's own, or a smaller size of it that fits.
     [[nodiscard]] QFont displayedFont() const;
+    // A text with ranges: each line's runs as painted; empty for plain text.
+    [[nodiscard]] QList<QList<TextRun>> displayedRuns() const;
 
     struct Layout;
     // maxLines < 0: the label's numberOfLines.

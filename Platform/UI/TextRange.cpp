@@ -51,7 +51,6 @@ void drawTextRuns(QPainter &painter, const QRectF &area, const QList<TextRun> &r
         x += area.width() - width;
     const qreal baseline = area.top() + (area.height() - ascent - descent) / 2 + ascent;
     painter.save();
-    painter.setClipRect(area);
     for (const TextRun &run : runs) {
         painter.setFont(run.font);
         painter.setPen(run.color);

@@ -33,7 +33,8 @@ struct TextRun {
 [[nodiscard]] QList<TextRun> textRuns(const QString &text, const QFont &font, const QColor &color,
                                       const QList<TextRange> &ranges);
 
-// Draws the runs on one line, aligned horizontally in `area` and centred vertically.
+// Draws the runs on one line, aligned horizontally in `area` and centred vertically; what
+// reaches past `area` is cut only by the painter's own clip.
 void drawTextRuns(QPainter &painter, const QRectF &area, const QList<TextRun> &runs, Qt::Alignment alignment);
 
 } // namespace ui

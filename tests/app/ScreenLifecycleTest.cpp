@@ -8,6 +8,7 @@
 #include "tests/support/FrameSpills.h"
 #include "tests/support/HitTests.h"
 #include "tests/support/ShownTexts.h"
+#include "tests/support/TestHelpers.h"
 
 #include "Classes/Account/FeedbackScreen.h"
 #include "Classes/Account/PersonalInfoScreen.h"
@@ -48,8 +49,13 @@
 #include "Classes/Market/FiveMinuteGainersScreen.h"
 #include "Classes/Market/GainersScreen.h"
 #include "Classes/Market/IpoCalendarScreen.h"
+#include "Classes/QuoteCharts/CandlestickChartView.h"
 #include "Classes/QuoteCharts/ChartContainerView.h"
+#include "Classes/QuoteCharts/FiveDayChartView.h"
 #include "Classes/QuoteCharts/IntradayChartView.h"
+#include "Classes/QuoteCharts/MarginChartView.h"
+#include "Classes/QuoteCharts/MarginPopupView.h"
+#include "Platform/UI/ScrollView.h"
 #include "Classes/Research/AnalystRecord.h"
 #include "Classes/Research/ResearchTabScreen.h"
 #include "Classes/Research/AnalystScreen.h"
@@ -70,6 +76,7 @@
 #include "Classes/StockDetail/F10Tab.h"
 #include "Classes/StockDetail/TextReaderScreen.h"
 #include "Classes/Themes/HeadlineInfluenceScreen.h"
+#include "Classes/Themes/InfluenceColumnsView.h"
 #include "Classes/Themes/ThemeScreen.h"
 #include "Classes/Themes/ThemeEditScreen.h"
 #include "Classes/Themes/ThemeSearchScreen.h"
@@ -110,7 +117,9 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
+#include <QWindow>
 
 #include <functional>
 
@@ -145,6 +154,9 @@ struct ScreenCase {
     std::function<bool(ui::ViewController *)> ready;
     // What to tap; empty: its first row on show.
     std::function<QWidget *(ui::ViewController *)> control;
+    // What the user looks at once it is filled, each part checked whole (a crosshair held, a
+    // chart or popup opened).
+    std::function<void(ScreenLifecycleTest &, ui::ViewController *)> look;
 };
 
 // Every list and grid on show in `screen`'s view.
@@ -367,6 +379,98 @@ public:
     // The screen's whole life, as the test's parameter describes it.
     void live(const ScreenCase &c);
 
+    // Nothing on show cut by a frame or with its mark while the user looks at `what`; a
+    // picture of it when pictures are wanted.
+    void expectWhole(const QString &what)
+    {
+        const QStringList cut = numbersDrawnCut();
+        EXPECT_TRUE(cut.isEmpty()) << "numbers drawn cut with " << what.toStdString() << ": "
+                                   << cut.join("; ").toStdString();
+        const QStringList framed = framesCut();
+        EXPECT_TRUE(framed.isEmpty()) << "cut by frames with " << what.toStdString() << ":\n  "
+                                      << framed.join("\n  ").toStdString();
+        QString name = QStringLiteral("lifecycle_%1_%2")
+                           .arg(QString::fromLatin1(GetParam().name), what)
+                           .replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9_]+")), QStringLiteral("_"));
+        qmtest::saveScreenshot(window(), name);
+    }
+
+    // A finger pressed on `view` at `point` (its bounds) and held, moved a little as a held finger
+    // does, through the window, until `raised` (its crosshair up); then `what` is checked whole
+    // and the finger lifts.
+    void holdAndLook(QWidget *view, const QPointF &point, const std::function<bool()> &raised, const QString &what)
+    {
+        ASSERT_NE(view, nullptr);
+        bringIntoView(view);
+        QWindow *handle = window()->windowHandle();
+        const QPoint at = inWindow(view, point).toPoint();
+        QTest::mousePress(handle, Qt::LeftButton, {}, at);
+        QTest::mouseMove(handle, at + QPoint(2, 0), 16);
+        ASSERT_TRUE(QTest::qWaitFor(raised, kAppWaitMs)) << "no crosshair raised for " << what.toStdString();
+        flushEvents();
+        expectWhole(what);
+        QTest::mouseRelease(handle, Qt::LeftButton, {}, at + QPoint(2, 0), 16);
+        flushEvents();
+    }
+
+    // The margin popup that the stock's title opens, on both of its pages, then closed.
+    void lookAtMarginPopup(stockdetail::StockScreen *stock)
+    {
+        tap(stock->navigationItem()->titleView());
+        quotecharts::MarginPopupView *popup = nullptr;
+        const auto headlined = [&](int page) {
+            popup = stock->marginDetailView();
+            return popup && popup->isVisible() && popup->page(page)->titleLabel()->text().contains(QStringLiteral("增长"));
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return headlined(0) && headlined(1); }, kAppWaitMs))
+            << "the margin popup never showed its headlines";
+        flushEvents();
+        expectWhole(QStringLiteral("the margin popup"));
+        ui::ScrollView *pages = popup->contentScrollView();
+        const QRectF frame = pages->bounds();
+        drag(inWindow(pages, QPointF(frame.width() * 0.8, frame.height() / 2)),
+             inWindow(pages, QPointF(frame.width() * 0.1, frame.height() / 2)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return pages->contentOffset().x() == frame.width(); }, kAppWaitMs))
+            << "the popup did not page to its lending chart";
+        flushEvents();
+        expectWhole(QStringLiteral("the margin popup lending page"));
+        tap(popup->closeButton());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !popup->isVisible(); }, kAppWaitMs));
+    }
+
+    // The crosshair held on each chart of a quote screen's container: the intraday, the
+    // five-day (and its scales) and the daily candles.
+    void lookAtCharts(quotecharts::ChartContainerView *charts)
+    {
+        ASSERT_NE(charts, nullptr);
+        const auto held = [charts] { return charts->showCursor(); };
+        quotecharts::IntradayChartView *intraday = charts->intradayChartView();
+        holdAndLook(intraday, QPointF(intraday->width() * 0.6, intraday->height() * 0.4), held,
+                    QStringLiteral("the intraday crosshair held"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !charts->showCursor(); }, kAppWaitMs));
+
+        tap(segmentTitled(charts->segmentView(), QStringLiteral("五日")));
+        quotecharts::FiveDayChartView *fiveDay = charts->fiveDayChartView();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return fiveDay->isVisible() && !fiveDay->drawing().volumeTexts.isEmpty()
+                && fiveDay->labelWithTag(quotecharts::FiveDayChartView::kVolumeLabelTag)->text() != QStringLiteral("--");
+        }, kAppWaitMs)) << "the five-day chart never drew";
+        flushEvents();
+        expectWhole(QStringLiteral("the five-day chart"));
+        const QRectF minutes = fiveDay->MinuteRect();
+        holdAndLook(fiveDay, QPointF(minutes.right() - 5, minutes.center().y()), held,
+                    QStringLiteral("the five-day crosshair held"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !charts->showCursor(); }, kAppWaitMs));
+
+        tap(dailyCandles(charts));
+        quotecharts::CandlestickChartView *candles = charts->candlestickChartView();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return candles->isVisible() && !candles->series().rows().isEmpty(); }, kAppWaitMs))
+            << "the candles never drew";
+        flushEvents();
+        holdAndLook(candles, candles->clientRect.center(), held, QStringLiteral("the candle crosshair held"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !charts->showCursor(); }, kAppWaitMs));
+    }
+
 private:
     ui::NavigationController *open(ui::ViewController *screen, Place place)
     {
@@ -423,6 +527,10 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
     EXPECT_TRUE(spilled.isEmpty()) << "drawn past views that clip on the screen:\n  " << spilled.join("\n  ").toStdString();
     const QStringList missed = touchesMissed();
     EXPECT_TRUE(missed.isEmpty()) << "touches that miss their controls on the screen:\n  " << missed.join("\n  ").toStdString();
+    if (c.look) {
+        c.look(*this, screen);
+        ASSERT_TRUE(screen) << "the screen went while it was looked at";
+    }
     QWidget *target = c.control ? c.control(screen) : firstRow(screen);
     ASSERT_NE(target, nullptr) << "nothing to tap";
     ASSERT_TRUE(target->isVisible());
@@ -543,6 +651,12 @@ const QList<ScreenCase> &allCases()
             s->control = [](ui::ViewController *screen) {
                 return dailyCandles(as<stockdetail::StockScreen>(screen)->chartContainerView());
             };
+            // Each chart's crosshair; the title opens the margin popup, both of its pages looked at.
+            s->look = [](ScreenLifecycleTest &t, ui::ViewController *screen) {
+                auto *stock = as<stockdetail::StockScreen>(screen);
+                t.lookAtCharts(stock->chartContainerView());
+                t.lookAtMarginPopup(stock);
+            };
         }
         {
             // The F10 tab's financial statements; the tap brings the cash-flow captions into view.
@@ -601,6 +715,15 @@ const QList<ScreenCase> &allCases()
                 return monitor && !stock->isRefreshPending() && monitor->hasList(0)
                     && stock->tableView()->numberOfRowsInSection(0) > 1;
             };
+            s->look = [](ScreenLifecycleTest &t, ui::ViewController *screen) {
+                auto *stock = as<stockdetail::StockScreen>(screen);
+                auto *monitor = qobject_cast<alerts::EventMonitorScreen *>(stock->tabSection()->eventMonitorScreen());
+                themes::InfluenceColumnsView *columns = monitor->powerColumnarView();
+                ASSERT_NE(columns, nullptr);
+                ASSERT_TRUE(QTest::qWaitFor([&] { return !columns->dataSource().isEmpty(); }, kAppWaitMs));
+                t.holdAndLook(columns, columns->getPowerRect().center(), [columns] { return columns->showCursor(); },
+                              QStringLiteral("the monitor's influence columns crosshair held"));
+            };
             // Another medium of the monitor's bar.
             s->control = [](ui::ViewController *screen) -> QWidget * {
                 auto *stock = as<stockdetail::StockScreen>(screen);
@@ -634,6 +757,9 @@ const QList<ScreenCase> &allCases()
             };
             s->control = [](ui::ViewController *screen) {
                 return dailyCandles(as<stockdetail::IndexScreen>(screen)->chartContainerView());
+            };
+            s->look = [](ScreenLifecycleTest &t, ui::ViewController *screen) {
+                t.lookAtCharts(as<stockdetail::IndexScreen>(screen)->chartContainerView());
             };
         }
         pushed("StockSearch", [](ScreenLifecycleTest &) { return factory().makeStockSearch(); })->drive =
@@ -669,6 +795,11 @@ const QList<ScreenCase> &allCases()
             s->ready = [](ui::ViewController *screen) {
                 auto *theme = as<themes::ThemeScreen>(screen);
                 return theme->tableView()->numberOfRowsInSection(0) > 0 && !theme->capitalDataSource().isEmpty();
+            };
+            s->look = [](ScreenLifecycleTest &t, ui::ViewController *screen) {
+                themes::ThemeChartView *chart = as<themes::ThemeScreen>(screen)->powerLineView();
+                t.holdAndLook(chart, chart->layout().rClientRect().center(), [chart] { return chart->cursorIsShow(); },
+                              QStringLiteral("the theme chart crosshair held"));
             };
             s->control = [](ui::ViewController *screen) -> QWidget * {
                 ui::TableView *table = as<themes::ThemeScreen>(screen)->tableView();

@@ -10,6 +10,8 @@
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
+#include <QRawFont>
 #include <QRectF>
 #include <QStringList>
 #include <QTextLayout>
@@ -23,7 +25,9 @@ namespace qmtest {
 // What a window shows wrong against the phone, read from its views: a label's glyphs (a
 // drawn label's, a button's title) or a button's image cut by a frame that the phone
 // would not clip with, a character drawn without a glyph in any font, a caption or a
-// number cut with "…" although it fits at the smallest size it may shrink to.
+// number cut with "…" although it fits at the smallest size it may shrink to. A label's
+// lines are measured as painted, styled runs and all, at their whole width; and each
+// label is painted alone to see that its pixels reach as far as its glyphs do.
 //
 // The phone clips only at views that say so: scroll views (tables, grids) clip their
 // content, a view with rounded corners that clips does, and an image view crops its
@@ -134,33 +138,213 @@ inline QFont sizedAt(QFont font, qreal share)
     return font;
 }
 
-// Cut with its mark although the text fits at the smallest size it may take.
-inline bool elidedThoughItFits(const QString &text, const QString &drawn, const QFont &font, qreal width,
-                               bool shrinks, qreal minimumScale)
+// Cut with its mark although the text (its runs: a plain text is one) fits at the smallest
+// size it may take.
+inline bool elidedThoughItFits(const QString &text, const QString &drawn, const QList<ui::TextRun> &runs,
+                               qreal width, bool shrinks, qreal minimumScale)
 {
     const QChar mark(0x2026);
     if (!drawn.contains(mark) || text.contains(mark))
         return false;
     const qreal floor = shrinks ? minimumScale : (isNumberText(text) ? ui::Label::kDefaultMinimumScaleFactor : kCaptionFloor);
-    return ui::Label::widthOfText(text, sizedAt(font, floor)) <= width;
+    qreal atFloor = 0;
+    for (const ui::TextRun &run : runs)
+        atFloor += ui::Label::widthOfText(run.text, sizedAt(run.font, floor));
+    return atFloor <= width;
 }
 
-// One line of `text` in `font` as a label paints it in `area` (window coordinates): centred
-// vertically, aligned across.
-inline QRectF lineInk(const QRectF &area, const QString &text, const QFont &font, Qt::Alignment alignment,
-                      int lines = 1, qreal fixedLineHeight = 0)
+inline bool elidedThoughItFits(const QString &text, const QString &drawn, const QFont &font, qreal width,
+                               bool shrinks, qreal minimumScale)
 {
-    const QFontMetricsF metrics(font);
-    const qreal lineHeight = fixedLineHeight > 0 ? fixedLineHeight : metrics.height();
-    const qreal spacing = fixedLineHeight > 0 ? fixedLineHeight : metrics.lineSpacing();
+    return elidedThoughItFits(text, drawn, {ui::TextRun{text, {}, font}}, width, shrinks, minimumScale);
+}
+
+// One line as a label paints it: its runs, a plain line being one run in the label's font.
+using PaintedLine = QList<ui::TextRun>;
+
+inline qreal widthOf(const PaintedLine &line)
+{
+    qreal width = 0;
+    for (const ui::TextRun &run : line)
+        width += QFontMetricsF(run.font).horizontalAdvance(run.text);
+    return width;
+}
+
+// The lines of `label` as it paints them, and the height of each.
+inline QList<PaintedLine> paintedLines(const ui::Label &label, qreal *lineHeight = nullptr)
+{
+    QList<PaintedLine> lines = ui::ViewTestAccess::displayedRuns(label);
+    const QFont font = ui::ViewTestAccess::displayedFont(label);
+    qreal height = QFontMetricsF(font).height();
+    if (lines.isEmpty()) {
+        for (const QString &text : ui::ViewTestAccess::displayedLines(label))
+            lines.append({ui::TextRun{text, {}, font}});
+    } else if (label.numberOfLines() == 1 && !lines.isEmpty()) {
+        qreal ascent = 0;
+        qreal descent = 0;
+        for (const ui::TextRun &run : lines.constFirst()) {
+            ascent = qMax(ascent, QFontMetricsF(run.font).ascent());
+            descent = qMax(descent, QFontMetricsF(run.font).descent());
+        }
+        height = ascent + descent;
+    }
+    if (lineHeight)
+        *lineHeight = label.lineHeight() > 0 ? label.lineHeight() : height;
+    return lines;
+}
+
+// Lines `width` wide at most, `lineHeight` high, as a label paints them in `area` (window
+// coordinates): centred vertically, aligned across, as wide as they are drawn.
+inline QRectF lineInk(const QRectF &area, qreal width, qreal lineHeight, qreal spacing, int lines,
+                      Qt::Alignment alignment)
+{
     const qreal height = lineHeight + (lines - 1) * spacing;
-    const qreal width = qMin(area.width(), metrics.horizontalAdvance(text));
     qreal x = area.left();
     if (alignment & Qt::AlignRight)
         x = area.right() - width;
     else if (alignment & Qt::AlignHCenter)
         x = area.left() + (area.width() - width) / 2;
     return {x, area.top() + (area.height() - height) / 2, width, height};
+}
+
+// One line of `text` in `font` as a drawn label paints it in `area`.
+inline QRectF lineInk(const QRectF &area, const QString &text, const QFont &font, Qt::Alignment alignment)
+{
+    const QFontMetricsF metrics(font);
+    return lineInk(area, metrics.horizontalAdvance(text), metrics.height(), metrics.lineSpacing(), 1, alignment);
+}
+
+// The glyphs of `text` in `font` shaped on one line whose top left is at the origin: tight
+// around their outlines; and the line's ascent and descent.
+inline QRectF shapedGlyphs(const QString &text, const QFont &font, qreal *ascent = nullptr, qreal *descent = nullptr)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::ManualWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) {
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout.endLayout();
+    if (ascent)
+        *ascent = line.isValid() ? line.ascent() : 0;
+    if (descent)
+        *descent = line.isValid() ? line.descent() : 0;
+    QRectF glyphs;
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        const QRawFont raw = run.rawFont();
+        const QList<quint32> indexes = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < indexes.size(); ++i) {
+            const QRectF box = raw.boundingRect(indexes.at(i));
+            if (!box.isEmpty())
+                glyphs |= box.translated(positions.at(i));
+        }
+    }
+    return glyphs;
+}
+
+// Where the glyphs of `label` lie in its bounds when painted as a label paints them: a plain
+// line as its shaped text is drawn, the runs of a styled line on one baseline.
+inline QRectF glyphsOf(const ui::Label &label)
+{
+    qreal lineHeight = 0;
+    const QList<PaintedLine> lines = paintedLines(label, &lineHeight);
+    const QFont font = ui::ViewTestAccess::displayedFont(label);
+    const qreal spacing = label.lineHeight() > 0 ? label.lineHeight() : QFontMetricsF(font).lineSpacing();
+    const QSizeF size(label.size()); // painted in whole pixels
+    const bool styled = !ui::ViewTestAccess::displayedRuns(label).isEmpty();
+    const auto alignedX = [&](qreal width) {
+        if (label.textAlignment() & Qt::AlignRight)
+            return size.width() - width;
+        if (label.textAlignment() & Qt::AlignHCenter)
+            return (size.width() - width) / 2;
+        return qreal(0);
+    };
+    QRectF glyphs;
+    qreal top = (size.height() - (lineHeight + (lines.size() - 1) * spacing)) / 2;
+    for (const PaintedLine &line : lines) {
+        if (!styled) {
+            qreal ascent = 0;
+            qreal descent = 0;
+            const QRectF shaped = shapedGlyphs(line.value(0).text, line.value(0).font, &ascent, &descent);
+            const qreal width = ui::Label::widthOfText(line.value(0).text, line.value(0).font);
+            glyphs |= shaped.translated(alignedX(width), top + (lineHeight - ascent - descent) / 2);
+        } else {
+            qreal ascent = 0;
+            qreal descent = 0;
+            for (const ui::TextRun &run : line) {
+                ascent = qMax(ascent, QFontMetricsF(run.font).ascent());
+                descent = qMax(descent, QFontMetricsF(run.font).descent());
+            }
+            const qreal baseline = top + (lineHeight - ascent - descent) / 2 + ascent;
+            qreal x = alignedX(widthOf(line));
+            for (const ui::TextRun &run : line) {
+                qreal runAscent = 0;
+                glyphs |= shapedGlyphs(run.text, run.font, &runAscent).translated(x, baseline - runAscent);
+                x += QFontMetricsF(run.font).horizontalAdvance(run.text);
+            }
+        }
+        top += spacing;
+    }
+    return glyphs;
+}
+
+// A pixel further than this from where a glyph's outline reaches counts as cut.
+constexpr qreal kGlyphSlack = 1.5;
+
+// The label painted alone (no parent, no children, its own ground): where its glyphs fall
+// short of where they should reach, a text for the failure; empty when whole or not read.
+inline QString pixelsCut(ui::Label *label)
+{
+    // A rounded or bordered ground has pixels of its own where no glyph is.
+    if (label->cornerRadius() > 0 || label->borderWidth() > 0 || label->textColor().alpha() == 0)
+        return {};
+    const QRectF glyphs = glyphsOf(*label).translated(label->inkOutsets().left(), label->inkOutsets().top());
+    if (glyphs.isEmpty())
+        return {};
+    QImage image(label->QWidget::size(), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return {};
+    image.fill(Qt::transparent);
+    label->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    const QColor ground = label->backgroundColor();
+    const QRect inside = label->rect().translated(label->inkOutsets().left(), label->inkOutsets().top());
+    const QRgb groundPixel = ground.isValid() ? qPremultiply(ground.rgba()) : 0;
+    const auto differs = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) > 8 || qAbs(qGreen(a) - qGreen(b)) > 8 || qAbs(qBlue(a) - qBlue(b)) > 8
+            || qAbs(qAlpha(a) - qAlpha(b)) > 8;
+    };
+    int left = image.width();
+    int right = -1;
+    int top = image.height();
+    int bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (!differs(row[x], inside.contains(x, y) ? groundPixel : 0))
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+        }
+    }
+    if (right < 0)
+        return {};
+    const QRectF painted(left, top, right - left + 1, bottom - top + 1);
+    if (glyphs.left() >= painted.left() - kGlyphSlack && glyphs.right() <= painted.right() + kGlyphSlack
+        && glyphs.top() >= painted.top() - kGlyphSlack && glyphs.bottom() <= painted.bottom() + kGlyphSlack)
+        return {};
+    const QPoint corner(label->inkOutsets().left(), label->inkOutsets().top());
+    return QStringLiteral("pixels of \"%1\" in %2: painted in %3,%4 %5x%6 of its bounds, its glyphs reach %7,%8 %9x%10")
+        .arg(label->text(), where(label))
+        .arg(painted.x() - corner.x()).arg(painted.y() - corner.y()).arg(painted.width()).arg(painted.height())
+        .arg(glyphs.x() - corner.x(), 0, 'f', 1).arg(glyphs.y() - corner.y(), 0, 'f', 1)
+        .arg(glyphs.width(), 0, 'f', 1).arg(glyphs.height(), 0, 'f', 1);
 }
 
 } // namespace framecuts
@@ -188,22 +372,27 @@ inline QStringList framesCutWhatThePhoneShows(QWidget *window)
         if (auto *label = qobject_cast<ui::Label *>(view); label && !label->text().trimmed().isEmpty()
             && !(label->textAlignment() & Qt::AlignJustify)) {
             const QStringList lines = ui::ViewTestAccess::displayedLines(*label);
+            qreal lineHeight = 0;
+            const QList<PaintedLine> painted = paintedLines(*label, &lineHeight);
             const QFont font = ui::ViewTestAccess::displayedFont(*label);
-            QString widest;
-            for (const QString &line : lines) {
-                if (QFontMetricsF(font).horizontalAdvance(line) > QFontMetricsF(font).horizontalAdvance(widest))
-                    widest = line;
-            }
-            const QRectF ink = lineInk(bounds, widest, font, label->textAlignment(), int(lines.size()), label->lineHeight());
+            qreal widest = 0;
+            for (const PaintedLine &line : painted)
+                widest = qMax(widest, widthOf(line));
+            const qreal spacing = label->lineHeight() > 0 ? label->lineHeight() : QFontMetricsF(font).lineSpacing();
+            const QRectF ink = lineInk(bounds, widest, lineHeight, spacing, int(painted.size()), label->textAlignment());
             add(cutText(label, ink, clipsAsThePhoneDoes(label),
                         QStringLiteral("label \"%1\"").arg(lines.join(QStringLiteral(" / ")))));
-            for (const QString &line : lines)
-                glyphs(label, line, font);
-            if (label->numberOfLines() == 1 && label->textRanges().isEmpty()
-                && elidedThoughItFits(label->text(), lines.value(0), label->font(), label->width(),
-                                      label->adjustsFontSizeToFitWidth(), label->minimumScaleFactor()))
+            for (const PaintedLine &line : painted) {
+                for (const ui::TextRun &run : line)
+                    glyphs(label, run.text, run.font);
+            }
+            if (label->numberOfLines() == 1
+                && elidedThoughItFits(label->text(), lines.value(0),
+                                      ui::textRuns(label->text(), label->font(), label->textColor(), label->textRanges()),
+                                      label->width(), label->adjustsFontSizeToFitWidth(), label->minimumScaleFactor()))
                 add(QStringLiteral("label \"%1\" in %2 drawn \"%3\": it fits at its smallest size")
                         .arg(label->text(), where(label), lines.value(0)));
+            add(pixelsCut(label));
         }
         for (const ui::DrawnLabel *drawn : ui::ViewTestAccess::drawnLabels(*view)) {
             const QString shown = ui::ViewTestAccess::displayedText(*drawn);

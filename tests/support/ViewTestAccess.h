@@ -21,6 +21,9 @@ public:
     [[nodiscard]] static QStringList displayedLines(const Label &label) { return label.displayedLines(); }
     // The font they are painted in: the label's own, or a smaller size of it that fits.
     [[nodiscard]] static QFont displayedFont(const Label &label) { return label.displayedFont(); }
+    // A text with styled ranges: each line's runs as painted (fitted, cut with the mark);
+    // empty for a plain text.
+    [[nodiscard]] static QList<QList<TextRun>> displayedRuns(const Label &label) { return label.displayedRuns(); }
     // What the drawn label paints: its text, or the part before the truncation mark and the mark.
     [[nodiscard]] static QString displayedText(const DrawnLabel &label) { return label.displayedText(); }
     [[nodiscard]] static QFont displayedFont(const DrawnLabel &label) { return label.displayedFont(); }

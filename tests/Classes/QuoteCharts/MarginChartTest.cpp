@@ -10,7 +10,9 @@
 #include "Platform/UI/PageControl.h"
 #include "Platform/UI/ScrollView.h"
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/support/FrameCuts.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/ViewTestAccess.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QDate>
@@ -170,6 +172,40 @@ TEST(MarginChartView, TheGridOutlineTakesThePenInHandAndTheBorderStaysGrey)
         EXPECT_EQ(d.axis.lines[0].color, quotecharts::style::kBorder);
         EXPECT_EQ(d.border.color, quotecharts::style::kBorder);
         EXPECT_EQ(d.border.width, quotecharts::style::kBorderWidth);
+    }
+}
+
+// The widest headlines a page shows (a balance of four figures in 亿 with a change of two
+// figures and two decimals), on a rising and a falling day: whole, at a smaller size of the headline's fonts,
+// the change in its colour and nothing past the page's frame.
+TEST(MarginChartView, AHeadlineAsWideAsThePageShrinksAndKeepsItsChange)
+{
+    struct Case {
+        const char *name;
+        double before;
+        double last;
+        QString change;
+    };
+    const Case cases[] = {
+        {"rising", 90.21e8, 99.99e8, "+10.84%"},
+        {"falling", 112.15e8, 99.99e8, "-10.84%"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::View host;
+        host.setFrame(0, 0, 375, 300);
+        host.setBackgroundColor(Qt::white);
+        auto *page = new quotecharts::MarginChartView(QRectF(10, 10, 355, 265), &host);
+        load(*page, QList<quotecharts::MarginDayRecord>{day(0, 1), day(1, c.before), day(2, c.last)});
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ui::Label *headline = page->titleLabel();
+        ASSERT_TRUE(headline->text().endsWith("99.99亿 增长：" + c.change)) << headline->text().toStdString();
+        EXPECT_EQ(ui::ViewTestAccess::displayedLines(*headline), QStringList{headline->text()});
+        EXPECT_LE(ui::ViewTestAccess::displayedFont(*headline).pixelSize(), core::baseui::adaptiveBoldFont(16).pixelSize());
+        const QStringList cut = qmtest::framesCutWhatThePhoneShows(&host);
+        EXPECT_TRUE(cut.isEmpty()) << cut.join("\n").toStdString();
+        saveScreenshot(&host, QStringLiteral("margin-headline-%1").arg(QString::fromLatin1(c.name)));
     }
 }
 

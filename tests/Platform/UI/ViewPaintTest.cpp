@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -537,6 +538,132 @@ TEST(LabelFit, AShrunkLabelPaintsAtItsFittedSize)
         const QImage shot = window.grab().toImage().copy(area).convertToFormat(expected.format());
         EXPECT_EQ(shot, expected);
     }
+}
+
+// A one-line label with styled ranges fits its width as a plain one does: every run's font
+// shrinks by the same whole steps of the label's size (a larger run stays larger), down to
+// the floor; only past it is the line cut at its end with the mark, in the colour and font
+// of the text before it. A label that does not adjust keeps its sizes and is cut with the mark.
+TEST(LabelFit, AStyledLineShrinksAllItsRunsAndIsCutOnlyPastTheFloor)
+{
+    QFont base = ui::Label().font();
+    base.setPixelSize(16);
+    base.setBold(true);
+    QFont word = base;
+    word.setPixelSize(17);
+    const QString text = QStringLiteral("01月03日 融资余额 1012.00亿 增长：+0.84%");
+    ui::TextRange change = ui::TextRange::of(text, QStringLiteral("+0.84%"));
+    change.color = Qt::red;
+    ui::TextRange page = ui::TextRange::of(text, QStringLiteral("融资"));
+    page.color = QColor(255, 148, 46);
+    page.font = word;
+    const auto widthAt = [&](int size) {
+        qreal width = 0;
+        for (const ui::TextRun &run : ui::textRuns(text, base, Qt::black, {change, page})) {
+            QFont font = run.font;
+            font.setPixelSize(qRound(run.font.pixelSize() * size / 16.0));
+            width += ui::Label::widthOfText(run.text, font);
+        }
+        return width;
+    };
+    const qreal natural = widthAt(16);
+    struct Case {
+        const char *name;
+        qreal width;
+        bool adjusts;
+        bool shrinks;
+        bool cut;
+    };
+    const Case cases[] = {
+        {"fits at its own size", std::ceil(natural) + 1, true, false, false},
+        {"a little too wide", std::floor(natural * 0.92), true, true, false},
+        {"narrower than at the floor", std::floor(widthAt(8) * 0.8), true, true, true},
+        {"not adjusting", std::floor(natural * 0.92), false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Label label;
+        label.setFont(base);
+        label.setFrame(0, 0, c.width, 40);
+        label.setAdjustsFontSizeToFitWidth(c.adjusts);
+        label.setText(text, {change, page});
+        const QList<QList<ui::TextRun>> lines = ui::ViewTestAccess::displayedRuns(label);
+        ASSERT_EQ(lines.size(), 1);
+        const QList<ui::TextRun> &runs = lines.first();
+        QString shown;
+        qreal width = 0;
+        for (const ui::TextRun &run : runs) {
+            shown += run.text;
+            width += ui::Label::widthOfText(run.text, run.font);
+        }
+        EXPECT_EQ(ui::ViewTestAccess::displayedLines(label), QStringList{shown});
+        EXPECT_EQ(shown.endsWith(QChar(0x2026)), c.cut) << shown.toStdString();
+        EXPECT_LE(width, c.width) << "drawn wider than its frame";
+        const int size = ui::ViewTestAccess::displayedFont(label).pixelSize();
+        EXPECT_EQ(size < 16, c.shrinks) << size;
+        EXPECT_GE(size, 8);
+        // The page word keeps its larger size in proportion, and its colour.
+        const auto wordRun = std::find_if(runs.begin(), runs.end(), [](const ui::TextRun &run) { return run.text == "融资"; });
+        ASSERT_NE(wordRun, runs.end());
+        EXPECT_EQ(wordRun->font.pixelSize(), qRound(17 * size / 16.0));
+        EXPECT_EQ(wordRun->color, QColor(255, 148, 46));
+        if (!c.cut) {
+            EXPECT_EQ(shown, text);
+            EXPECT_EQ(runs.last().color, QColor(Qt::red)) << "the change keeps its colour";
+        }
+        if (c.shrinks && !c.cut)
+            EXPECT_GT(widthAt(size + 1), c.width) << "the largest size that fits";
+    }
+}
+
+// A styled line is painted at its fitted sizes, as drawText draws each run on one baseline,
+// and whole: nothing of it cut at the frame's edge.
+TEST(LabelFit, AShrunkStyledLinePaintsItsRunsAtTheirFittedSizes)
+{
+    ui::View window;
+    window.setFrame(0, 0, 400, 60);
+    window.setBackgroundColor(Qt::black);
+    auto *label = new ui::Label(&window);
+    QFont base = label->font();
+    base.setPixelSize(16);
+    label->setFont(base);
+    label->setTextColor(Qt::white);
+    label->setBackgroundColor(Qt::black);
+    label->setAdjustsFontSizeToFitWidth(true);
+    const QString text = QStringLiteral("01月03日 融资余额 1012.00亿 增长：+0.84%");
+    ui::TextRange change = ui::TextRange::of(text, QStringLiteral("+0.84%"));
+    change.color = Qt::red;
+    const qreal natural = ui::Label::widthOfText(text, base);
+    label->setFrame(10, 10, std::floor(natural * 0.9), 40);
+    label->setText(text, {change});
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QList<ui::TextRun> runs = ui::ViewTestAccess::displayedRuns(*label).value(0);
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_LT(runs.first().font.pixelSize(), 16);
+    const QRect area = label->geometry();
+    QImage expected(area.size(), QImage::Format_RGB32);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.setRenderHint(QPainter::Antialiasing);
+        qreal ascent = 0;
+        qreal descent = 0;
+        for (const ui::TextRun &run : runs) {
+            ascent = std::max(ascent, QFontMetricsF(run.font).ascent());
+            descent = std::max(descent, QFontMetricsF(run.font).descent());
+        }
+        QPointF at(0, (area.height() - ascent - descent) / 2 + ascent);
+        for (const ui::TextRun &run : runs) {
+            painter.setFont(run.font);
+            painter.setPen(run.color);
+            painter.drawText(at, run.text);
+            at.rx() += QFontMetricsF(run.font).horizontalAdvance(run.text);
+        }
+        EXPECT_LE(at.x(), area.width()) << "wider than its frame";
+    }
+    EXPECT_EQ(window.grab().toImage().copy(area).convertToFormat(QImage::Format_RGB32), expected);
 }
 
 // A view with an opaque square background hides what lies below: repainting it does not
