@@ -227,51 +227,40 @@ bool showsRows(ui::ViewController *screen)
     return firstRow(screen) != nullptr;
 }
 
-// The numbers drawn cut in every window on show: a price, a change or a volume shrinks
-// to its column, never loses digits.
+// What `check` finds in every window on show.
+QStringList inWindowsOnShow(QStringList (*check)(QWidget *window))
+{
+    QStringList found;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (window->isVisible())
+            found.append(check(window));
+    }
+    return found;
+}
+
+// The numbers drawn cut: a price, a change or a volume shrinks to its column, never loses digits.
 QStringList numbersDrawnCut()
 {
-    QStringList cut;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            cut.append(qmtest::elidedNumbers(window));
-    }
-    return cut;
+    return inWindowsOnShow([](QWidget *window) { return qmtest::elidedNumbers(window); });
 }
 
-// What frames cut in every window on show that the phone shows whole, and characters
-// without glyphs.
+// What frames cut that the phone shows whole, and characters without glyphs.
 QStringList framesCut()
 {
-    QStringList cut;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            cut.append(qmtest::framesCutWhatThePhoneShows(window));
-    }
-    return cut;
+    return inWindowsOnShow([](QWidget *window) { return qmtest::framesCutWhatThePhoneShows(window); });
 }
 
-// What is drawn past a view that clips on the phone, in every window on show.
+// What is drawn past a view that clips on the phone.
 QStringList drawnPastClips()
 {
-    QStringList drawn;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            drawn.append(qmtest::drawnPastWhatThePhoneClips(window));
-    }
-    return drawn;
+    return inWindowsOnShow([](QWidget *window) { return qmtest::drawnPastWhatThePhoneClips(window); });
 }
 
 // Points inside controls on show that a press through the window would not take where the
 // phone's hit test takes it.
 QStringList touchesMissed()
 {
-    QStringList missed;
-    for (QWidget *window : QApplication::topLevelWidgets()) {
-        if (window->isVisible())
-            missed.append(qmtest::touchesMissingTheirControls(window));
-    }
-    return missed;
+    return inWindowsOnShow([](QWidget *window) { return qmtest::touchesMissingTheirControls(window); });
 }
 
 // The button of a segment bar with this title.
