@@ -183,10 +183,12 @@ void HeadlineCardView::refreshInfluence()
     const std::optional<QString> readOut =
         card_text::configureInfluence(HeadlineStore::shared().powerMap(), _model->_id);
     if (readOut) {
-        if (*readOut == QLatin1String("--"))
+        if (*readOut == QLatin1String("--")) {
             _percentCountLabel->setText(*readOut);
-        else
+            setNeedsLayout();
+        } else {
             mutableAttributedString(*readOut);
+        }
     }
 }
 
@@ -202,6 +204,8 @@ void HeadlineCardView::setRandomNumber(int n)
 void HeadlineCardView::mutableAttributedString(const QString &text)
 {
     _percentCountLabel->setText(text, card_text::restyleRanges(text, ui::Font::systemFontOfSize(20)));
+    // The read-out is framed to its text.
+    setNeedsLayout();
 }
 
 void HeadlineCardView::layoutSubviews()
@@ -223,8 +227,9 @@ void HeadlineCardView::layoutSubviews()
     const QRectF row = parts.influenceRow;
     const qreal captionWidth = textWidth(_influenceCaption);
     _influenceCaption->setFrame(10, 0, captionWidth, row.height());
-    const qreal readOutLeft = 10 + captionWidth + 50;
-    _percentCountLabel->setFrame(readOutLeft, (row.height() - 24) / 2, qMax<qreal>(0, row.width() - readOutLeft - 10), 24);
+    // As wide as its text in its two fonts: it grows with the ticks from its left edge.
+    const qreal readOutWidth = _percentCountLabel->sizeThatFits(QSizeF()).width();
+    _percentCountLabel->setFrame(_influenceCaption->frame().right() + 50, (row.height() - 24) / 2, readOutWidth, 24);
     _influenceLine->setFrame(0, 1, row.width(), 0.3);
 
     layoutRow(_stockRow, _companyNameLabel, _stockCodeLabel, _stockDetailButton, _stockMoreButton, 0.5, true);

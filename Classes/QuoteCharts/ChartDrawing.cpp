@@ -110,14 +110,6 @@ bool reachesClip(const QPainter &painter, qreal left, qreal right)
     return right + 2 >= clip.left() && left - 2 <= clip.right();
 }
 
-qreal pixelCentre(qreal coordinate)
-{
-    // Positions meant to be whole can come out a hair under from float arithmetic (bar
-    // pitches, scales); they still take the pixel after the edge, as their neighbours do.
-    constexpr qreal kTolerance = 1e-4;
-    return std::floor(coordinate + kTolerance) + 0.5;
-}
-
 QRectF barOutline(qreal x, qreal pitch, qreal y, qreal height)
 {
     const qreal left = pixelCentre(x + 0.5);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/UI/PixelRect.h"
+
 #include <QColor>
 #include <QLineF>
 #include <QList>
@@ -74,12 +76,8 @@ void paintClipped(QPainter &painter, const ChartPolyline &polyline);
 // columns down it. Each on a pixel's middle, in the border's colour and width.
 [[nodiscard]] QList<ChartSegment> minuteGrid(const QRectF &price, const QRectF &volume, int rows, int columns);
 
-// The middle of the pixel that a coordinate falls in, at one pixel per point; a coordinate
-// on the edge between two pixels takes the one after it (x + 0.5). Every one-point line
-// that runs straight down or across is stroked there: along a pixel's middle it fills that
-// one pixel at full colour, where along an edge it would cover the two beside it at half
-// strength.
-[[nodiscard]] qreal pixelCentre(qreal coordinate);
+// The charts stroke their one-point lines on pixels' middles with the UI layer's helper.
+using ui::pixelCentre;
 
 // The outline of a bar (a candle's body, a volume bar) in the slot from x to x + pitch:
 // its sides half a point inside the slot, each on a pixel's middle; from y, `height` down.

@@ -118,7 +118,10 @@ IndicatorDrawing IndicatorPaneView::computeDrawing()
 {
     IndicatorDrawing d;
     const QRectF r = clientRect;
-    d.border = ChartFrame{QRectF(r.x() + 0.5, r.y() + 0.5, r.width() - 1, r.height() - 1), quotecharts::style::kBorder,
+    // The pane's first and last rows and columns of pixels.
+    const QPointF borderTopLeft(pixelCentre(r.x()), pixelCentre(r.y()));
+    const QPointF borderBottomRight(pixelCentre(r.right() - 1), pixelCentre(r.bottom() - 1));
+    d.border = ChartFrame{QRectF(borderTopLeft, borderBottomRight), quotecharts::style::kBorder,
                           quotecharts::style::kBorderWidth};
     if (!shouldDrawCapital && techLineType == Capital) {
         d.message = kDailyOnlyMessage;

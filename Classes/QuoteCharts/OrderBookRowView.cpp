@@ -1,6 +1,7 @@
 #include "Classes/QuoteCharts/OrderBookRowView.h"
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Classes/QuoteCharts/ChartDrawing.h"
 #include "Classes/QuoteCharts/QuoteChartsStyle.h"
 #include "Platform/UI/Label.h"
 
@@ -27,9 +28,10 @@ void OrderBookRowView::paint(QPainter &painter)
         return;
     // Each border fills the row's first or last pixel row on screen: the frame's height is
     // a fraction of the book's, and a line half a point above it would fall across two.
-    const qreal bottom = rect().height() - 0.5;
+    const qreal top = pixelCentre(0);
+    const qreal bottom = pixelCentre(rect().height() - 1);
     painter.setPen(QPen(style::kWhite, 1));
-    painter.drawLine(QLineF(0, 0.5, width(), 0.5));
+    painter.drawLine(QLineF(0, top, width(), top));
     painter.drawLine(QLineF(0, bottom, width(), bottom));
 }
 

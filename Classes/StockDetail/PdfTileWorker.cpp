@@ -55,9 +55,9 @@ QList<LiveThread> &liveThreads()
 }
 
 // Tells every thread to end after the tile it draws, waits for them until `deadline` and lets
-// go of those that ended. A thread inside the PDF library past the deadline is left to end with
-// the process: quitting never hangs on a hostile page.
-void stopThreads(QDeadlineTimer deadline);
+// go of those that ended; the others stay for a later wait. Quitting never hangs on a hostile
+// page.
+[[nodiscard]] int stopThreads(QDeadlineTimer deadline);
 
 // Stops the threads when the application is about to quit: the views (and so their workers)
 // may outlive the event loop, and a thread waiting for its view's next request ends only when
@@ -69,15 +69,10 @@ void stopThreadsWhenQuitting()
     if (!application || watched == application)
         return;
     watched = application;
-    QObject::connect(application, &QCoreApplication::aboutToQuit, application,
-                     [] { stopThreads(QDeadlineTimer(PdfTileWorker::kQuitWaitMs)); });
-}
-
-// When the application goes (also without an event loop that quit): the last chance to stop a
-// thread before the program's statics go.
-void stopThreadsAtExit()
-{
-    stopThreads(QDeadlineTimer(PdfTileWorker::kQuitWaitMs));
+    QObject::connect(application, &QCoreApplication::aboutToQuit, application, [] {
+        if (const int running = stopThreads(QDeadlineTimer(PdfTileWorker::kQuitWaitMs)))
+            qCInfo(lcPdfTiles) << running << "tile thread(s) still drawing when quitting: waited for again at exit";
+    });
 }
 
 bool sameSizes(const PdfDocumentBackend &document, const QList<QSizeF> &sizes)
@@ -189,7 +184,7 @@ void PdfTileWorker::Shared::run()
 
 namespace {
 
-void stopThreads(QDeadlineTimer deadline)
+int stopThreads(QDeadlineTimer deadline)
 {
     for (const LiveThread &live : std::as_const(liveThreads())) {
         if (const std::shared_ptr<PdfTileWorker::Shared> shared = live.shared.lock())
@@ -205,11 +200,18 @@ void stopThreads(QDeadlineTimer deadline)
             running.append(live);
     }
     liveThreads() = running;
-    if (!running.isEmpty())
-        qCWarning(lcPdfTiles) << running.size() << "tile thread(s) still drawing when quitting: left to end with the process";
+    return int(running.size());
 }
 
 } // namespace
+
+void PdfTileWorker::stopThreadsAtExit()
+{
+    // Also when the application goes without an event loop that quit: the last chance to stop a
+    // thread before the program's statics go.
+    if (const int running = stopThreads(QDeadlineTimer(kLastWaitMs)))
+        qCWarning(lcPdfTiles) << running << "tile thread(s) still drawing at exit: left to end with the process";
+}
 
 PdfTileWorker::PdfTileWorker(QObject *receiver, const QByteArray &data, const QList<QSizeF> &pageSizes, Loaded loaded,
                              Drawn drawn)

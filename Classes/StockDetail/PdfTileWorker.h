@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Classes/StockDetail/PdfCheck.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QList>
@@ -41,9 +43,10 @@ struct PdfTile {
 //
 // Destroying the worker (on the main thread) never waits: nothing reaches the receiver any more,
 // not even a result already on its way, what waits is dropped, and the thread ends by itself once
-// the tile it draws is done, closing its document. When the application is about to quit (and
-// again when it goes), every worker's thread is told to end after the tile it draws, and is waited
-// for up to kQuitWaitMs: a view still alive then keeps what it shows and gets nothing more.
+// the tile it draws is done, closing its document. When the application is about to quit, every
+// worker's thread is told to end after the tile it draws, and is waited for up to kQuitWaitMs: a
+// view still alive then keeps what it shows and gets nothing more. A thread still drawing then is
+// waited for once more when the application goes, up to kLastWaitMs.
 class PdfTileWorker {
 public:
     // On the main thread: whether the document read here is the one the check read (its pages
@@ -51,9 +54,14 @@ public:
     using Loaded = std::function<void(bool ok)>;
     using Drawn = std::function<void(const PdfTile &tile, const QImage &image)>;
 
-    // How long quitting waits for the threads, all together. A thread still drawing then is left
-    // to end with the process.
+    // How long quitting waits for the threads, all together.
     static constexpr int kQuitWaitMs = 2000;
+    // How long the last wait, when the application goes, gives a thread still drawing: as long as
+    // a page may take, which is the check program's deadline for reading a document and drawing
+    // every page of it. No thread is then left inside the PDF library when the program's statics
+    // go; one still drawing past it (a page drawn far larger than the check drew it) is left to
+    // end with the process.
+    static constexpr int kLastWaitMs = int(PdfCheckRun::kDeadline.count());
 
     PdfTileWorker(QObject *receiver, const QByteArray &data, const QList<QSizeF> &pageSizes, Loaded loaded, Drawn drawn);
     ~PdfTileWorker();
@@ -80,6 +88,9 @@ private:
     friend struct ::qmtest::PdfPagesViewAccess;
     // The tiles waiting to be drawn.
     [[nodiscard]] QList<PdfTile> waiting() const;
+    // The wait when the application goes: every thread is told to end and waited for up to
+    // kLastWaitMs.
+    static void stopThreadsAtExit();
 
     std::shared_ptr<Shared> _shared;
 };

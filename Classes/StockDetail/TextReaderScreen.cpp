@@ -66,6 +66,10 @@ TextReaderScreen::TextReaderScreen(QObject *parent)
 
 TextReaderScreen::~TextReaderScreen()
 {
+    // Nobody reads the file any more: the connection closes now, not at its bounds. The abort
+    // finishes the reply at once, and its result finds no reader.
+    if (_download)
+        _download->abort();
     _disposables.dispose();
 }
 
@@ -115,6 +119,7 @@ void TextReaderScreen::startDownload()
     const std::chrono::milliseconds timeBound = downloadTimeBound();
     QNetworkReply *reply = foundation::NetworkAccess::manager()->get(request);
     foundation::ReplyLimit::apply(reply, kMaxFileBytes, timeBound);
+    _download = reply;
     // The reply is its own context, so that it is deleted even when this reader has gone.
     const auto read = reactive::guard(this, [reply, deliver, timeBound] {
         if (foundation::ReplyLimit::pastTimeBound(reply)) {

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 
+class QNetworkReply;
+
 #include <chrono>
 #include <optional>
 
@@ -19,7 +21,7 @@ namespace stockdetail {
 // fetched (given up after 10 s without a byte, past kMaxFileBytes or still running after
 // kMaxFileTime), inflated and decoded from GB18030 off the main thread and shown as a small
 // page with title, source and time. When the file cannot be fetched, inflated or decoded
-// the page shows title, source and time alone.
+// the page shows title, source and time alone. A reader that goes aborts its download.
 //
 // Openers call setLoadUrl, setNewsModel and setTitle, then push the reader; it calls
 // itself "新闻".
@@ -63,6 +65,7 @@ private:
     QString _pageHtml;
     std::optional<QString> _articleText;
     QPointer<ui::WebView> _webView;
+    QPointer<QNetworkReply> _download; // while the file is being fetched
     reactive::CompositeDisposable _disposables; // keep last
 };
 

@@ -4,6 +4,7 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/ThemeColors.h"
 #include "Platform/UI/Font.h"
+#include "Platform/UI/PixelRect.h"
 
 #include <QDebug>
 #include <QPainter>
@@ -172,8 +173,10 @@ void CapitalFlowRingView::paint(QPainter &painter)
     painter.drawText(textBox.translated(0, 96), Qt::AlignHCenter | Qt::AlignVCenter, d.netText);
 
     painter.setPen(QPen(kCrossGrey, 1));
-    painter.drawLine(QPointF(10, 180), QPointF(w - 10, 180));
-    painter.drawLine(QPointF(w / 2, 180), QPointF(w / 2, h));
+    const qreal crossY = ui::pixelCentre(180);
+    const qreal crossX = ui::pixelCentre(w / 2);
+    painter.drawLine(QPointF(10, crossY), QPointF(w - 10, crossY));
+    painter.drawLine(QPointF(crossX, crossY), QPointF(crossX, h));
 
     painter.setFont(ui::Font::systemFontOfSize(16));
     painter.setPen(kGreen);

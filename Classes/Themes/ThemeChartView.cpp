@@ -7,6 +7,7 @@
 #include "Classes/Themes/ThemeDetailViewModel.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
+#include "Platform/UI/PixelRect.h"
 #include "Platform/UI/TouchTracker.h"
 
 #include <QLinearGradient>
@@ -265,7 +266,7 @@ void ThemeChartView::drawPaneFrame(QPainter &painter, const QRectF &pane, const 
     dash.setDashPattern({2 / kFrameWidth, 2 / kFrameWidth});
     painter.setPen(dash);
     for (int k = 1; k <= 2; ++k) {
-        const qreal y = std::floor(pane.y() + pane.height() * k / 3) + 0.5;
+        const qreal y = ui::pixelCentre(pane.y() + pane.height() * k / 3);
         painter.drawLine(QPointF(pane.x(), y), QPointF(pane.right(), y));
     }
 }

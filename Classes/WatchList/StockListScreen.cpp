@@ -16,14 +16,11 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 
-#include <QTimer>
-
 namespace watchlist {
 
 namespace {
 
 constexpr qreal kSortBarHeight = 30;
-constexpr int kMemoryRebindMs = 1000;
 
 // Codes of stocks, which open the stock pager; every other code is an index.
 const QStringList kStockPrefixes = {QStringLiteral("SZ200"), QStringLiteral("SZ000"), QStringLiteral("SZ002"),
@@ -51,7 +48,9 @@ StockListScreen::StockListScreen(StockSortState::Clock clock, QObject *parent)
 
 StockListScreen::~StockListScreen()
 {
-    disposeSubscribers();
+    disposeQuoteSubscriptions();
+    if (_dataSourceDisposable)
+        _dataSourceDisposable->dispose();
     _disposables.dispose();
 }
 
@@ -161,7 +160,7 @@ void StockListScreen::loadDataSource()
 
 void StockListScreen::bindSubscribers()
 {
-    disposeSubscribers();
+    disposeQuoteSubscriptions();
     _indexInfoDisposable = WatchListStore::getIndexInfoSignal(this).subscribe(
         reactive::guard(this, [this](const core::realtime::MarketReplyRecord &m) {
             if ((m.Err && *m.Err != 0))
@@ -181,9 +180,9 @@ void StockListScreen::bindSubscribers()
         }));
 }
 
-void StockListScreen::disposeSubscribers()
+void StockListScreen::disposeQuoteSubscriptions()
 {
-    for (std::optional<reactive::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable, &_dataSourceDisposable}) {
+    for (std::optional<reactive::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable}) {
         if (*d)
             (*d)->dispose();
         d->reset();
@@ -193,12 +192,9 @@ void StockListScreen::disposeSubscribers()
 void StockListScreen::didReceiveMemoryWarning()
 {
     core::baseui::BaseListScreen::didReceiveMemoryWarning();
-    for (std::optional<reactive::Disposable> *d : {&_indexInfoDisposable, &_realStockInfoDisposable}) {
-        if (*d)
-            (*d)->dispose();
-        d->reset();
-    }
-    QTimer::singleShot(kMemoryRebindMs, this, [this] { bindSubscribers(); });
+    // A list still on its way keeps its subscription: it arrives whenever it comes.
+    disposeQuoteSubscriptions();
+    bindSubscribersAfterMemoryWarning(reactive::guard(this, [this] { bindSubscribers(); }));
 }
 
 void StockListScreen::sortBarTapped(int item)

@@ -59,8 +59,10 @@ protected:
 
 private:
     void makeHeader();
+    // Subscribes to the index quotes and the live quotes anew; the list's own subscription,
+    // which may still wait for its answer, is loadDataSource()'s.
     void bindSubscribers();
-    void disposeSubscribers();
+    void disposeQuoteSubscriptions();
     void sortList();
     void push(ui::ViewController *screen);
 

@@ -577,6 +577,11 @@ void Label::setLineBreakMode(LineBreakMode mode)
 
 QSizeF Label::sizeThatFits(const QSizeF &size) const
 {
+    if (!_textRanges.isEmpty() && _numberOfLines == 1) {
+        // Measured as paint draws it: each run in its own font.
+        const QSizeF runs = sizeOfTextRuns(textRuns(_text, _font, _textColor, _textRanges));
+        return {std::ceil(runs.width()), std::ceil(runs.height())};
+    }
     const TextBlock &block = layoutFor(size.width()).block;
     return {std::ceil(block.width()), std::ceil(block.height())};
 }

@@ -60,7 +60,8 @@ public:
     [[nodiscard]] qreal minimumScaleFactor() const { return _minimumScaleFactor; }
     void setMinimumScaleFactor(qreal factor);
 
-    // The text's size within `size` (a zero or negative width is unbounded), whole points.
+    // The text's size within `size` (a zero or negative width is unbounded), whole points; a
+    // one-line text with ranges measures each run in its own font, on one unbounded line.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF &size) const override;
 
     // Width of the text on one unbounded line.

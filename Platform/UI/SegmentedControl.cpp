@@ -1,6 +1,7 @@
 #include "Platform/UI/SegmentedControl.h"
 
 #include "Platform/UI/Font.h"
+#include "Platform/UI/PixelRect.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -85,7 +86,8 @@ void SegmentedControl::paint(QPainter &painter)
             painter.drawRect(rect.intersected(frame));
         } else if (i > 0) {
             painter.setPen(QPen(_tint, kLineWidth));
-            painter.drawLine(rect.topLeft(), rect.bottomLeft());
+            const qreal x = pixelCentre(rect.left());
+            painter.drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
         }
         painter.setPen(titleColor(i == _selected));
         painter.drawText(rect, Qt::AlignCenter, _items.at(i));

@@ -33,17 +33,40 @@ QList<TextRun> textRuns(const QString &text, const QFont &font, const QColor &co
     return runs;
 }
 
-void drawTextRuns(QPainter &painter, const QRectF &area, const QList<TextRun> &runs, Qt::Alignment alignment)
-{
+namespace {
+
+struct RunsExtent {
     qreal width = 0;
     qreal ascent = 0;
     qreal descent = 0;
+};
+
+RunsExtent extentOf(const QList<TextRun> &runs)
+{
+    RunsExtent extent;
     for (const TextRun &run : runs) {
         const QFontMetricsF metrics(run.font);
-        width += metrics.horizontalAdvance(run.text);
-        ascent = std::max(ascent, metrics.ascent());
-        descent = std::max(descent, metrics.descent());
+        extent.width += metrics.horizontalAdvance(run.text);
+        extent.ascent = std::max(extent.ascent, metrics.ascent());
+        extent.descent = std::max(extent.descent, metrics.descent());
     }
+    return extent;
+}
+
+} // namespace
+
+QSizeF sizeOfTextRuns(const QList<TextRun> &runs)
+{
+    const RunsExtent extent = extentOf(runs);
+    return {extent.width, extent.ascent + extent.descent};
+}
+
+void drawTextRuns(QPainter &painter, const QRectF &area, const QList<TextRun> &runs, Qt::Alignment alignment)
+{
+    const RunsExtent extent = extentOf(runs);
+    const qreal width = extent.width;
+    const qreal ascent = extent.ascent;
+    const qreal descent = extent.descent;
     qreal x = area.left();
     if (alignment & Qt::AlignHCenter)
         x += (area.width() - width) / 2;

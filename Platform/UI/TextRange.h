@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QList>
 #include <QRectF>
+#include <QSizeF>
 #include <QString>
 
 #include <optional>
@@ -32,6 +33,10 @@ struct TextRun {
 };
 [[nodiscard]] QList<TextRun> textRuns(const QString &text, const QFont &font, const QColor &color,
                                       const QList<TextRange> &ranges);
+
+// The runs' size on one line: their advances side by side, as high as the tallest font's
+// ascent and descent.
+[[nodiscard]] QSizeF sizeOfTextRuns(const QList<TextRun> &runs);
 
 // Draws the runs on one line, aligned horizontally in `area` and centred vertically; what
 // reaches past `area` is cut only by the painter's own clip.

@@ -30,4 +30,9 @@ void PdfPagesViewAccess::askWorker(stockdetail::PdfPagesView &view, const QList<
         view._worker->request(tiles);
 }
 
+void PdfPagesViewAccess::stopTileThreadsAtExit()
+{
+    stockdetail::PdfTileWorker::stopThreadsAtExit();
+}
+
 } // namespace qmtest

@@ -26,6 +26,8 @@ struct PdfPagesViewAccess {
     // Asks the view's worker for `tiles` as the view does, whether or not the document is read
     // yet; nothing without a worker.
     static void askWorker(stockdetail::PdfPagesView &view, const QList<stockdetail::PdfTile> &tiles);
+    // The workers' last wait, as when the application goes.
+    static void stopTileThreadsAtExit();
 };
 
 } // namespace qmtest

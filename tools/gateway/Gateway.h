@@ -246,6 +246,9 @@ public:
     [[nodiscard]] bool endlessMarketMessage() const { return _endlessMarketMessage; }
     // Bytes of hostile bodies, endless messages and trickled replies sent so far (all connections).
     [[nodiscard]] qint64 hostileBytesSent() const { return _hostileBytesSent; }
+    // Hostile bodies, endless messages and trickled replies still being sent: each ends when
+    // its source runs dry or its client closes the connection.
+    [[nodiscard]] int hostileStreamCount() const { return _hostileStreams; }
 
     // The next request for `path` (any method) gets this reply, once: in one write, or
     // trickled `trickleBytes` at a time, one piece each `trickleIntervalMs` (0: each as
@@ -378,6 +381,7 @@ private:
     bool _endlessMarketMessage = false;
     bool _codelessOutputs = false;
     qint64 _hostileBytesSent = 0;
+    int _hostileStreams = 0;
 };
 
 } // namespace gateway

@@ -38,6 +38,7 @@ HostileStream::HostileStream(QTcpSocket *socket, Gateway *gateway, Source source
     , _socket(socket)
     , _source(std::move(source))
 {
+    ++_gateway->_hostileStreams;
     socket->setParent(this);
     connect(socket, &QTcpSocket::disconnected, this, [this] {
         _done = true;
@@ -51,6 +52,12 @@ HostileStream::HostileStream(QTcpSocket *socket, Gateway *gateway, Source source
         connect(socket, &QTcpSocket::bytesWritten, this, &HostileStream::writeMore);
     }
     writeMore();
+}
+
+HostileStream::~HostileStream()
+{
+    if (_gateway)
+        --_gateway->_hostileStreams;
 }
 
 void HostileStream::writeMore()

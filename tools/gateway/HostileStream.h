@@ -27,6 +27,7 @@ public:
     using Source = std::function<QByteArray()>;
 
     HostileStream(QTcpSocket *socket, Gateway *gateway, Source source, int intervalMs);
+    ~HostileStream() override;
 
     // An HTTP reply with `body`'s status line, headers and body.
     static void startHttp(QTcpSocket *socket, Gateway *gateway, const HostileBody &body);
@@ -40,7 +41,7 @@ public:
 private:
     void writeMore();
 
-    Gateway *_gateway;
+    QPointer<Gateway> _gateway; // null while the gateway, the stream's parent, goes
     QPointer<QTcpSocket> _socket;
     Source _source;
     QTimer *_pace = nullptr;  // child; null for a stream at full speed

@@ -9,13 +9,19 @@
 #include "Classes/Headlines/HeadlineStore.h"
 #include "Classes/Headlines/HeadlineCardView.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/Font.h"
+#include "Platform/UI/ImageView.h"
+#include "Platform/UI/Screen.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/RealAnimations.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
 
+#include <QFontMetricsF>
 #include <QTest>
+
+#include <cmath>
 
 namespace {
 
@@ -250,6 +256,146 @@ TEST_F(DayPageTest, TheSummaryIsCutOnTheLastLineThatFits)
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.size(), int(summary->height() + 0.5) / 25);
     EXPECT_TRUE(lines.last().endsWith(QChar(0x2026)));
+}
+
+// The label of `parent` (at any depth) that reads `text`.
+ui::Label *labelReading(const QWidget *parent, const QString &text)
+{
+    for (ui::Label *label : parent->findChildren<ui::Label *>()) {
+        if (label->text() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+// The separator along the top of a row: the one child thinner than a point.
+const ui::View *separatorOf(const QWidget *row)
+{
+    for (const ui::View *child : row->findChildren<ui::View *>(Qt::FindDirectChildrenOnly)) {
+        if (child->frame().height() < 1)
+            return child;
+    }
+    return nullptr;
+}
+
+// The row's "更多" arrow: its one picture.
+const ui::View *arrowOf(const QWidget *row)
+{
+    const QList<ui::ImageView *> pictures = row->findChildren<ui::ImageView *>(Qt::FindDirectChildrenOnly);
+    return pictures.size() == 1 ? pictures.first() : nullptr;
+}
+
+TEST_F(DayPageTest, ACardsPartsLieWhereItsLayoutPutsThem)
+{
+    core::models::InfluenceRecord power;
+    power.rid = QStringLiteral("h0");
+    power.effect = 0.0123456789;
+    headlines::HeadlineStore::shared().powerMap().insert(power.rid, power);
+    _page->reloadDataWithDatas(day(1), 0);
+    headlines::HeadlineCardView *card = front();
+    ASSERT_NE(card, nullptr);
+    card->layoutIfNeeded();
+
+    const qreal H = ui::Screen::height();
+    const qreal w = card->width();
+    const qreal rowHeight = 45 / 667.0 * H;
+    const auto widthOf = [](const ui::Label *label) {
+        return std::ceil(QFontMetricsF(label->font()).horizontalAdvance(label->text()));
+    };
+    // The read-out "1.11111110%": the integer part, the point and two decimals at system 20, the
+    // rest in its own bold.
+    ui::Label *readOut = card->percentCountLabel();
+    ASSERT_EQ(readOut->text(), QStringLiteral("1.11111110%"));
+    const qreal readOutWidth = std::ceil(QFontMetricsF(ui::Font::systemFontOfSize(20)).horizontalAdvance(QStringLiteral("1.11"))
+                                         + QFontMetricsF(readOut->font()).horizontalAdvance(QStringLiteral("111110%")));
+
+    ui::Button *influenceRow = card->influenceButton();
+    ui::View *stockRow = card->stockButton();
+    ui::View *themeRow = card->themeButton();
+    const ui::Label *influenceCaption = labelReading(influenceRow, QStringLiteral("全网影响力"));
+    const ui::Label *stockCaption = labelReading(stockRow, QStringLiteral("相关个股"));
+    const ui::Label *themeCaption = labelReading(themeRow, QStringLiteral("相关题材"));
+    const ui::Label *stockMore = labelReading(stockRow, QStringLiteral("更多"));
+    const ui::Label *themeMore = labelReading(themeRow, QStringLiteral("更多"));
+    for (const ui::View *part : std::initializer_list<const ui::View *>{
+             influenceCaption, stockCaption, themeCaption, stockMore, themeMore, separatorOf(influenceRow),
+             separatorOf(stockRow), separatorOf(themeRow), arrowOf(stockRow), arrowOf(themeRow)})
+        ASSERT_NE(part, nullptr);
+    const ui::Label *name = card->companyNameLabel();
+    const ui::Label *code = card->stockCodeLabel();
+    const ui::Label *theme = card->sectorLabel();
+    const qreal nameWidth = widthOf(name);
+    const qreal nameHeight = 15 / 667.0 * H;
+    const QRectF nameFrame((w - nameWidth) / 2, (rowHeight - nameHeight) / 2, nameWidth, nameHeight);
+    const qreal codeHeight = std::ceil(QFontMetricsF(code->font()).height());
+    const QRectF codeFrame(nameFrame.right() + 5, nameFrame.bottom() - codeHeight, widthOf(code), codeHeight);
+    const QRectF themeFrame((w - widthOf(theme)) / 2, 0, widthOf(theme), rowHeight);
+    const QRectF picture(10, 15, w - 20, 140 / 667.0 * H);
+    const QRectF influenceFrame(0, card->height() - 3 * rowHeight, w, rowHeight);
+    const QRectF moreArrow(w - 10 - 16, (rowHeight - 16) / 2, 16, 16);
+
+    const struct {
+        const char *part;
+        QRectF frame;
+        QRectF expected;
+    } kParts[] = {
+        {"picture", card->imageView()->frame(), picture},
+        {"title", card->titleLabel()->frame(),
+         QRectF(10, picture.bottom() + 15, w - 20, card->titleLabel()->frame().height())},
+        {"time", card->timeLabel()->frame(),
+         QRectF(10, influenceFrame.top() - 10 - 12 / 667.0 * H, w - 20, 12 / 667.0 * H)},
+        {"summary", card->contentLabel()->frame(),
+         QRectF(QPointF(10, card->titleLabel()->frame().bottom()), QPointF(w - 10, card->timeLabel()->frame().top() - 10))},
+        {"influence row", influenceRow->frame(), influenceFrame},
+        {"stock row", stockRow->frame(), influenceFrame.translated(0, rowHeight)},
+        {"theme row", themeRow->frame(), influenceFrame.translated(0, 2 * rowHeight)},
+
+        {"influence caption", influenceCaption->frame(), QRectF(10, 0, widthOf(influenceCaption), rowHeight)},
+        {"influence read-out, 50 after the caption and as wide as its text", readOut->frame(),
+         QRectF(10 + widthOf(influenceCaption) + 50, (rowHeight - 24) / 2, readOutWidth, 24)},
+        {"influence separator", separatorOf(influenceRow)->frame(), QRectF(0, 1, w, 0.3)},
+
+        {"stock caption", stockCaption->frame(), QRectF(10, 0, widthOf(stockCaption), rowHeight)},
+        {"stock name", name->frame(), nameFrame},
+        {"stock code", code->frame(), codeFrame},
+        {"stock detail button", card->stockDetailButton()->frame(),
+         QRectF(nameFrame.left(), 0, codeFrame.right() - nameFrame.left(), rowHeight)},
+        {"stock separator", separatorOf(stockRow)->frame(), QRectF(0, 1, w, 0.5)},
+        {"stock more label", stockMore->frame(), QRectF(w - 27 - widthOf(stockMore), 0, widthOf(stockMore), rowHeight)},
+        {"stock more arrow", arrowOf(stockRow)->frame(), moreArrow},
+        {"stock more button", card->stockMoreButton()->frame(),
+         QRectF(QPointF(stockMore->frame().left(), 0), QPointF(w, rowHeight))},
+
+        {"theme caption", themeCaption->frame(), QRectF(10, 0, widthOf(themeCaption), rowHeight)},
+        {"theme name", theme->frame(), themeFrame},
+        {"theme detail button", card->topicDetailButton()->frame(), themeFrame},
+        {"theme separator", separatorOf(themeRow)->frame(), QRectF(0, 1, w, 0.3)},
+        {"theme more label", themeMore->frame(), QRectF(w - 27 - widthOf(themeMore), 0, widthOf(themeMore), rowHeight)},
+        {"theme more arrow", arrowOf(themeRow)->frame(), moreArrow},
+        {"theme more button", card->topicMoreButton()->frame(),
+         QRectF(QPointF(themeMore->frame().left(), 0), QPointF(w, rowHeight))},
+    };
+    constexpr qreal kTolerance = 0.01;
+    for (const auto &p : kParts) {
+        SCOPED_TRACE(p.part);
+        EXPECT_NEAR(p.frame.left(), p.expected.left(), kTolerance);
+        EXPECT_NEAR(p.frame.top(), p.expected.top(), kTolerance);
+        EXPECT_NEAR(p.frame.width(), p.expected.width(), kTolerance);
+        EXPECT_NEAR(p.frame.height(), p.expected.height(), kTolerance);
+    }
+    EXPECT_NEAR(themeRow->frame().bottom(), card->height(), kTolerance) << "the rows sit on the card's bottom";
+
+    // A tick that adds a digit's worth of text keeps the left edge and widens the read-out.
+    headlines::HeadlineStore::shared().powerMap()[power.rid].effect = 0.1;
+    card->setRandomNumber(0);
+    ASSERT_EQ(readOut->text(), QStringLiteral("10.00000000%"));
+    card->layoutIfNeeded();
+    EXPECT_NEAR(readOut->frame().left(), 10 + widthOf(influenceCaption) + 50, kTolerance);
+    EXPECT_NEAR(readOut->frame().width(),
+                std::ceil(QFontMetricsF(ui::Font::systemFontOfSize(20)).horizontalAdvance(QStringLiteral("10.00"))
+                          + QFontMetricsF(readOut->font()).horizontalAdvance(QStringLiteral("000000%"))),
+                kTolerance);
+    qmtest::saveScreenshot(card, "headline_card_influence");
 }
 
 TEST(DayPageDepth, APageRecedesWithItsDistanceFromTheCentre)

@@ -78,7 +78,7 @@ TEST(CrispLines, PixelCentreTakesThePixelACoordinateFallsIn)
         {0, 0.5},
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(quotecharts::pixelCentre(c.coordinate), c.centre) << c.coordinate;
+        EXPECT_DOUBLE_EQ(ui::pixelCentre(c.coordinate), c.centre) << c.coordinate;
 }
 
 TEST(CrispLines, MacdBarsAreOnePixelWideAtFullRedAndCyan)

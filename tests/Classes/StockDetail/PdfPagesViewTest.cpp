@@ -159,6 +159,7 @@ TEST_F(PdfPagesViewTest, TheProgramEndsWhileAViewLeftOpenDraws)
     const QByteArray output = child.readAll();
     EXPECT_TRUE(ended) << "the program still runs after its tests:\n" << output.toStdString();
     EXPECT_TRUE(output.contains("drawing")) << output.toStdString();
+    EXPECT_FALSE(output.contains("still drawing")) << "the last wait left a thread drawing:\n" << output.toStdString();
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
 }

@@ -209,4 +209,29 @@ TEST_F(PdfTilesTest, QuittingWhileTheReaderDrawsEndsTheTileThread)
     EXPECT_TRUE(QTest::qWaitFor(stockdetail_test::pdfWorkDone, kLoadTimeoutMs)) << "nothing is left counted as on its way";
 }
 
+// The last wait, when the application goes, comes back only once the thread drawing a tile has
+// ended: no thread is left to run into the program's statics.
+TEST_F(PdfTilesTest, TheLastWaitEndsAThreadThatIsDrawing)
+{
+    PdfPagesView *pdf = openTallPage();
+    ASSERT_NE(pdf, nullptr);
+    ASSERT_TRUE(waitUntilDrawn(pdf));
+    ASSERT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 1; }, kLoadTimeoutMs));
+    const qmtest::LoggedMessages log("qm.stockdetail.pdftiles");
+
+    // Far down the page, until the worker has taken a tile up.
+    pdf->setContentOffset(QPointF(0, 2'000'000));
+    QCoreApplication::sendPostedEvents(pdf, QEvent::MetaCall);
+    const qsizetype asked = qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size();
+    ASSERT_GT(asked, 0);
+    const QDeadlineTimer deadline(kLoadTimeoutMs);
+    while (qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size() == asked && !deadline.hasExpired())
+        QThread::yieldCurrentThread();
+    ASSERT_LT(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size(), asked);
+
+    qmtest::PdfPagesViewAccess::stopTileThreadsAtExit();
+    EXPECT_FALSE(log.text().contains(QLatin1String("still drawing"))) << log.text().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 0; }, kLoadTimeoutMs));
+}
+
 } // namespace

@@ -189,6 +189,38 @@ TEST_F(TextReaderScreenTest, ADownloadPastItsByteOrTimeBoundLeavesTitleSourceAnd
     }
 }
 
+// A reader that goes while its file still comes closes the connection: the body would otherwise
+// be read on to the reader's bounds with nobody to show it.
+TEST_F(TextReaderScreenTest, AReaderThatGoesClosesItsDownload)
+{
+    // Both bounds far past this test's wait; the slow body sends a fraction of the byte bound in it.
+    foundation::TestHooks::setTimeBound(foundation::TestHooks::kTextFileTime, std::chrono::minutes(10));
+    constexpr int kSlowChunkBytes = 1000;
+    constexpr int kSlowChunkMs = 20;
+    static_assert(qint64(kLoadTimeoutMs) / kSlowChunkMs * kSlowChunkBytes < stockdetail::TextReaderScreen::kMaxFileBytes / 4);
+    gateway::HostileBody endlessAndSlow;
+    endlessAndSlow.contentType = "application/octet-stream";
+    endlessAndSlow.chunkBytes = kSlowChunkBytes;
+    endlessAndSlow.chunkIntervalMs = kSlowChunkMs;
+    gateway().setHostileBody(QStringLiteral("/txt/news/endless/"), endlessAndSlow);
+    const QString address = gateway().baseUrl() + QStringLiteral("/txt/news/endless/gone.gz");
+    const auto reader = open(address, newsItem(address));
+    // The body is coming.
+    const qint64 sent = gateway().hostileBytesSent();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return gateway().hostileStreamCount() == 1 && gateway().hostileBytesSent() > sent + kSlowChunkBytes; },
+        kLoadTimeoutMs));
+    ASSERT_TRUE(reader && reader->pageHtml().isNull());
+
+    window().setRootViewController(nullptr);
+    flushDeletes();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }, kLoadTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().hostileStreamCount() == 0; }, kLoadTimeoutMs))
+        << "the connection still open after " << kLoadTimeoutMs << " ms";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [] { return foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>().isEmpty(); }, kLoadTimeoutMs));
+}
+
 TEST_F(TextReaderScreenTest, ReaderThatIsGoneReceivesNothing)
 {
     gateway::setDocumentDelay(gateway(), 300);

@@ -475,6 +475,34 @@ TEST_P(InfluenceChartsTest, RingEmptyShortAndBadRows)
     EXPECT_EQ(ring.drawing().netText, "--");
 }
 
+// The cross under the ring, one point wide, fills one row and one column of pixels at its full
+// grey, on an odd and an even width alike.
+TEST(CapitalFlowRingTest, TheCrossLinesAreOneCrispPixel)
+{
+    const QColor grey(125, 125, 125);
+    for (const int width : {375, 376}) {
+        SCOPED_TRACE(width);
+        themes::CapitalFlowRingView ring(QRectF(0, 0, width, 380));
+        ring.setBackgroundColor(Qt::black);
+        ring.show();
+        const QImage image = ring.grab().toImage();
+        ASSERT_EQ(image.devicePixelRatio(), 1);
+        const std::string ground = QColor(Qt::black).name().toStdString();
+        // Across at 180, between the ring and the totals below it.
+        constexpr int kAcross = 180;
+        const int x = 50;
+        EXPECT_EQ(image.pixelColor(x, kAcross).name().toStdString(), grey.name().toStdString());
+        EXPECT_EQ(image.pixelColor(x, kAcross - 1).name().toStdString(), ground);
+        EXPECT_EQ(image.pixelColor(x, kAcross + 1).name().toStdString(), ground);
+        // Down the middle, above the totals.
+        const int down = int(std::floor(width / 2.0));
+        const int y = kAcross + 3;
+        EXPECT_EQ(image.pixelColor(down, y).name().toStdString(), grey.name().toStdString());
+        EXPECT_EQ(image.pixelColor(down - 1, y).name().toStdString(), ground);
+        EXPECT_EQ(image.pixelColor(down + 1, y).name().toStdString(), ground);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, InfluenceChartsTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "Classes/WatchList/StockSearchScreen.h"
 #include "Classes/WatchList/StockSort.h"
 #include "Classes/WatchList/StockListScreen.h"
+#include "Platform/UI/Application.h"
 #include "Platform/UI/BottomBar.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -24,8 +25,11 @@
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
 #include "tests/support/Settle.h"
 #include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/FavorStocks.h"
+
+#include <QScopeGuard>
 
 namespace {
 
@@ -232,6 +236,38 @@ TEST_F(StockListTest, AListReplyWithoutAListShowsTheEmptyPageAndEndsLoadingAndPu
     EXPECT_FALSE(pull->isRefreshing());
     EXPECT_EQ(page->tableView()->numberOfRowsInSection(0), 0);
     EXPECT_TRUE(page->rows().isEmpty());
+}
+
+TEST_F(StockListTest, AListStillLoadingArrivesAfterAMemoryWarningAndItsRebinding)
+{
+    // The rebinding waits on the UI layer's clock: stepped here, never waited out.
+    const bool wasManual = ui::Animation::manualClock();
+    ui::Animation::setManualClock(true);
+    const auto restore = qScopeGuard([wasManual] { ui::Animation::setManualClock(wasManual); });
+    const QStringList codes{"SH600000", "SZ000001"};
+    gateway().favorStocks().setCodes(codes);
+    core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
+    gateway().setHttpHold([](const gateway::Request &r) { return r.path == QLatin1String(gateway::FavorStocks::kPath); });
+    auto *page = new watchlist::StockListScreen([this] { return _now; });
+    _nav = show(page);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gateway().heldHttp().size() == 1; }, qmtest::kWatchListWaitMs));
+
+    // The warning comes, and the quotes are bound again, while the list is still out.
+    ui::Application::sharedApplication().sendMemoryWarning();
+    ui::Animation::advanceClock(core::baseui::BaseScreen::kMemoryWarningRebindDelayMs / 1000.0 + 0.01);
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    ASSERT_TRUE(page->arrOriginDataSource().isEmpty());
+
+    gateway().setHttpHold(nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->arrOriginDataSource().size() == codes.size(); },
+                                qmtest::kWatchListWaitMs));
+    EXPECT_EQ(page->loadingView(), nullptr);
+    EXPECT_TRUE(page->addButton()->isHidden());
+    // The live quotes it asks then reach the page through the subscription bound anew.
+    ASSERT_TRUE(waitForQuotes(codes));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return page->sortCount() == 2; }, qmtest::kWatchListWaitMs))
+        << "the list's sort, then the first reply's";
+    EXPECT_EQ(shownCodes(page), (QStringList{"600000", "000001"}));
 }
 
 TEST_F(StockListTest, TheEmptyListsAddButtonPushesTheStockSearchWithTheBottomBarHidden)

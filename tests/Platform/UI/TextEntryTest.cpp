@@ -5,10 +5,13 @@
 #include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
 
+#include <QImage>
 #include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -132,6 +135,26 @@ TEST(SegmentedControlTest, TapsReportChangesAndCodeDoesNot)
     EXPECT_EQ(changes, QList<int>{1});
     EXPECT_EQ(control.selectedSegmentIndex(), 0);
     d.dispose();
+}
+
+// The line between two segments fills one column of pixels at the full tint, on an odd and an
+// even width alike.
+TEST(SegmentedControlTest, TheLineBetweenSegmentsIsOneCrispPixel)
+{
+    for (const int width : {120, 121}) {
+        SCOPED_TRACE(width);
+        ui::SegmentedControl control({QStringLiteral("研究员"), QStringLiteral("股票")});
+        control.setFrame(0, 0, width, 30);
+        control.setBackgroundColor(Qt::white);
+        control.show();
+        const QImage image = control.grab().toImage();
+        ASSERT_EQ(image.devicePixelRatio(), 1);
+        const int line = int(std::floor(width / 2.0));
+        constexpr int y = 6; // between the outline and the titles
+        EXPECT_EQ(image.pixelColor(line, y).name().toStdString(), control.tintColor().name().toStdString());
+        EXPECT_EQ(image.pixelColor(line - 1, y).name().toStdString(), QColor(Qt::white).name().toStdString());
+        EXPECT_EQ(image.pixelColor(line + 1, y).name().toStdString(), QColor(Qt::white).name().toStdString());
+    }
 }
 
 TEST(ToastTest, ShowsCentredThenGoesByItself)
