@@ -13,6 +13,10 @@
 //                           a new line now and then): one key typed and one deleted, each
 //                           followed by a repaint of the shown box; time per key
 //   TextViewPaste           1 MB of text pasted into the empty box and painted once
+//   OutsetsReplace/N        a view of N children, one of which reaches out past its left
+//                           edge and is hidden and shown again: the view's widget shrinks and
+//                           grows, and the N children are placed again each time (linear in N);
+//                           counter: the time per child placed
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
@@ -315,6 +319,34 @@ void TextViewPaste(benchmark::State &state)
     }
 }
 BENCHMARK(TextViewPaste)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void OutsetsReplace(benchmark::State &state)
+{
+    const int count = int(state.range(0));
+    ui::View window;
+    window.setFrame(0, 0, kWidth, 600);
+    auto *holder = new ui::View(&window);
+    holder->setFrame(40, 0, kWidth - 40, 600);
+    for (int i = 0; i < count; ++i) {
+        auto *child = new ui::View(holder);
+        child->setFrame(i % 300, (i / 300) * 2, 10, 2);
+    }
+    auto *spilling = new ui::View(holder);
+    spilling->setFrame(-30, 0, 60, 20);
+    window.show();
+    QCoreApplication::processEvents();
+    for (auto _ : state) {
+        spilling->setHidden(true);
+        QCoreApplication::sendPostedEvents(); // measured and placed before the next paint
+        spilling->setHidden(false);
+        QCoreApplication::sendPostedEvents();
+    }
+    if (holder->inkOutsets().left() != 30)
+        state.SkipWithError("the view's widget did not grow for its child");
+    state.counters["per_child_placed"] = benchmark::Counter(
+        double(state.iterations()) * 2 * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(OutsetsReplace)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

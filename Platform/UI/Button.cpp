@@ -34,10 +34,15 @@ Button::Button(QWidget *parent)
 void Button::setTitle(const QString &title, State state)
 {
     // The same title again leaves the drawing as it is.
-    if (auto it = _titles.constFind(state); it != _titles.constEnd() && *it == title)
+    const auto it = _titles.constFind(state);
+    if (it != _titles.constEnd() && *it == title)
         return;
+    // Where the title cannot leave the content across, only a title coming or going changes
+    // what the button draws past its bounds (a read-out button retitled on every move).
+    const bool wasEmpty = it == _titles.constEnd() || it->isEmpty();
     _titles.insert(state, title);
-    setNeedsInkUpdate();
+    if (wasEmpty != title.isEmpty() || !titleInsideAcross())
+        setNeedsInkUpdate();
     setNeedsDisplay();
 }
 
@@ -190,16 +195,31 @@ qreal Button::titleAdvance(const QString &text) const
     return _measured->advance;
 }
 
-Button::Layout Button::layoutContent(const QRectF &bounds) const
+bool Button::titleInsideAcross() const
+{
+    return acrossShift(_titleInsets) == 0 && acrossShift(_imageInsets) == 0 && _contentInsets.left() >= 0
+        && _contentInsets.right() >= 0;
+}
+
+qreal Button::acrossShift(const QMarginsF &insets) const
+{
+    if (_horizontalAlignment & Qt::AlignLeft)
+        return insets.left();
+    if (_horizontalAlignment & Qt::AlignRight)
+        return -insets.right();
+    return (insets.left() - insets.right()) / 2;
+}
+
+Button::Layout Button::layoutContent(const QRectF &bounds, bool exactTitle) const
 {
     const QRectF content = bounds.marginsRemoved(_contentInsets);
     const QString text = currentTitle();
     const QSizeF imageSize = currentImage().isNull() ? QSizeF(0, 0) : currentImage().size();
-    const QFontMetricsF metrics(_titleFont);
-    qreal titleWidth = titleAdvance(text);
-    const qreal titleHeight = text.isEmpty() ? 0 : metrics.height();
+    const qreal room = content.width() - imageSize.width();
+    qreal titleWidth = exactTitle || text.isEmpty() ? titleAdvance(text) : room;
+    const qreal titleHeight = text.isEmpty() ? 0 : QFontMetricsF(_titleFont).height();
     // The title gives way to the image when both do not fit.
-    titleWidth = qMax(0.0, qMin(titleWidth, content.width() - imageSize.width()));
+    titleWidth = qMax(0.0, qMin(titleWidth, room));
     const qreal groupWidth = imageSize.width() + titleWidth;
 
     qreal x = content.left() + (content.width() - groupWidth) / 2;
@@ -215,12 +235,7 @@ Button::Layout Button::layoutContent(const QRectF &bounds) const
                           titleWidth, titleHeight);
 
     const auto shift = [this](const QMarginsF &insets) {
-        qreal dx = (insets.left() - insets.right()) / 2;
-        if (_horizontalAlignment & Qt::AlignLeft)
-            dx = insets.left();
-        else if (_horizontalAlignment & Qt::AlignRight)
-            dx = -insets.right();
-        return QPointF(dx, (insets.top() - insets.bottom()) / 2);
+        return QPointF(acrossShift(insets), (insets.top() - insets.bottom()) / 2);
     };
     layout.image.translate(shift(_imageInsets));
     layout.title.translate(shift(_titleInsets));
@@ -230,8 +245,10 @@ Button::Layout Button::layoutContent(const QRectF &bounds) const
 QMarginsF Button::inkOverhang() const
 {
     // The insets may put the image or the title partly outside the button; they show whole.
+    // Unless the insets move them across or widen the content past the bounds, the title
+    // stays inside across whatever its width, and its text need not be measured.
     const QRectF bounds = QRectF(rect());
-    const Layout layout = layoutContent(bounds);
+    const Layout layout = layoutContent(bounds, !titleInsideAcross());
     QRectF drawn;
     if (!layout.image.isEmpty())
         drawn = layout.image;

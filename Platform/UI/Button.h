@@ -84,7 +84,14 @@ private:
         QRectF image;
         QRectF title;
     };
-    [[nodiscard]] Layout layoutContent(const QRectF &bounds) const;
+    // With `exactTitle` false the title takes all the room across that it may have, so its
+    // text is not measured: where it lies across then differs, but not what leaves the content.
+    [[nodiscard]] Layout layoutContent(const QRectF &bounds, bool exactTitle = true) const;
+    // How far the insets move the title or the image across, for the alignment.
+    [[nodiscard]] qreal acrossShift(const QMarginsF &insets) const;
+    // Whether the title stays inside the bounds across whatever its width: no inset moves
+    // it or the image across, and the content is no wider than the bounds.
+    [[nodiscard]] bool titleInsideAcross() const;
     // The title's advance in the title font, measured once per title and font: a button
     // that a moving line crosses is painted again and again with the same title.
     [[nodiscard]] qreal titleAdvance(const QString &text) const;

@@ -8,6 +8,7 @@
 #include "Platform/UI/TransformEffect.h"
 #include "Platform/UI/ViewController.h"
 
+#include <QBasicTimer>
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
@@ -21,6 +22,8 @@
 #include <QtMath>
 
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -88,6 +91,151 @@ private:
         : QObject(QCoreApplication::instance())
     {
     }
+};
+
+// Measures the ink of the views marked stale once, before what they draw is painted: a
+// screen being made and set up marks its views as often as it likes and measures nothing.
+// A pass runs as a posted event and, should a paint come first, ahead of the window's
+// update or expose. Views off screen then are measured in a pass after the paint, and
+// outsets left larger than the ink needs are trimmed a moment after the last change.
+class InkSchedule : public QObject {
+public:
+    static InkSchedule &instance()
+    {
+        static QPointer<InkSchedule> schedule;
+        if (!schedule)
+            schedule = new InkSchedule(QCoreApplication::instance());
+        return *schedule;
+    }
+
+    void queue(View *view)
+    {
+        _pending.emplace_back(view);
+        if (!_filtering && QCoreApplication::instance()) {
+            _filtering = true;
+            QCoreApplication::instance()->installEventFilter(this);
+        }
+        post(_passPosted, kPass, Qt::NormalEventPriority);
+    }
+
+    void trimLater(View *view)
+    {
+        if (view->_inkTrimQueued)
+            return;
+        view->_inkTrimQueued = true;
+        _trims.emplace_back(view);
+        if (!_trimTimer.isActive())
+            _trimTimer.start(kTrimDelayMs, this);
+    }
+
+    // Every stale view, or (`everything` false) those on screen; the others wait for a pass
+    // after the paint.
+    void measure(bool everything)
+    {
+        if (_measuring)
+            return;
+        _measuring = true;
+        std::vector<QPointer<View>> later;
+        while (!_pending.empty()) {
+            std::vector<QPointer<View>> batch;
+            batch.swap(_pending);
+            // Latest first: a view is marked after its parent was made, so children are
+            // mostly measured before the parents that hold what they reach.
+            for (auto it = batch.rbegin(); it != batch.rend(); ++it) {
+                View *view = *it;
+                if (!view || !view->_inkQueued)
+                    continue;
+                if (!everything && !view->widgetOnScreen()) {
+                    later.emplace_back(view);
+                    continue;
+                }
+                view->_inkQueued = false;
+                view->refreshInk();
+            }
+        }
+        _pending = std::move(later);
+        _measuring = false;
+        if (!_pending.empty()) {
+            post(_laterPosted, kLaterPass, Qt::LowEventPriority);
+        } else if (_filtering) {
+            _filtering = false;
+            QCoreApplication::instance()->removeEventFilter(this);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::UpdateRequest:
+        case QEvent::Expose:
+            measure(false);
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+    bool event(QEvent *event) override
+    {
+        if (event->type() == kPass) {
+            _passPosted = false;
+            measure(false);
+            return true;
+        }
+        if (event->type() == kLaterPass) {
+            _laterPosted = false;
+            measure(true);
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+    void timerEvent(QTimerEvent *event) override
+    {
+        if (event->timerId() != _trimTimer.timerId())
+            return QObject::timerEvent(event);
+        _trimTimer.stop();
+        std::vector<QPointer<View>> trims;
+        trims.swap(_trims);
+        for (const QPointer<View> &view : trims) {
+            if (view) {
+                view->_inkTrimQueued = false;
+                view->_childrenInkStale = true;
+                view->_shrinkInkNow = true;
+                view->queueInkUpdate();
+            }
+        }
+    }
+
+private:
+    explicit InkSchedule(QObject *parent)
+        : QObject(parent)
+    {
+    }
+
+    void post(bool &posted, QEvent::Type type, Qt::EventPriority priority)
+    {
+        if (posted || !QCoreApplication::instance())
+            return;
+        posted = true;
+        QCoreApplication::postEvent(this, new QEvent(type), priority);
+    }
+
+    // Long enough that a finger dragging a read-out along an edge keeps the outsets it
+    // widened, short enough that they are gone before anyone looks.
+    static constexpr int kTrimDelayMs = 500;
+    static inline const QEvent::Type kPass = QEvent::Type(QEvent::registerEventType());
+    static inline const QEvent::Type kLaterPass = QEvent::Type(QEvent::registerEventType());
+
+    std::vector<QPointer<View>> _pending;
+    std::vector<QPointer<View>> _trims;
+    QBasicTimer _trimTimer;
+    bool _filtering = false;
+    bool _passPosted = false;
+    bool _laterPosted = false;
+    bool _measuring = false;
 };
 
 QRect pixelRect(const QRectF &r)
@@ -256,8 +404,13 @@ void View::setClipsToBounds(bool clips)
     if (_clipsToBounds == clips)
         return;
     _clipsToBounds = clips;
-    updateChildrenInk();
-    updateInkOutsets();
+    // A view that clips shows nothing past its bounds at once; one that stops clipping
+    // shows what its children reach once they are measured.
+    _childrenInkStale = true;
+    _shrinkInkNow = true;
+    if (clips)
+        updateInkOutsets();
+    queueInkUpdate();
     updateMask();
 }
 
@@ -271,11 +424,38 @@ QMargins View::ownInk() const
 
 void View::setNeedsInkUpdate()
 {
-    const QMargins own = ownInk();
-    if (own == _ownInk)
+    _ownInkStale = true;
+    queueInkUpdate();
+}
+
+void View::queueInkUpdate()
+{
+    if (_inkQueued)
         return;
-    _ownInk = own;
+    _inkQueued = true;
+    InkSchedule::instance().queue(this);
+}
+
+void View::refreshInk()
+{
+    if (std::exchange(_ownInkStale, false))
+        _ownInk = ownInk();
+    if (std::exchange(_childrenInkStale, false))
+        updateChildrenInk();
     updateInkOutsets();
+}
+
+bool View::widgetOnScreen() const
+{
+    if (!isVisible())
+        return false;
+    QRect area = QWidget::rect();
+    for (const QWidget *widget = this; !widget->isWindow(); widget = widget->parentWidget()) {
+        area = area.translated(widget->pos()) & widget->parentWidget()->rect();
+        if (area.isEmpty())
+            return false;
+    }
+    return true;
 }
 
 QMargins View::spillOf(const View *child) const
@@ -289,19 +469,40 @@ QMargins View::spillOf(const View *child) const
 
 void View::childExtentChanged(const View *child)
 {
-    // The common case costs one comparison: nothing reaches out, and nothing did.
-    if (_clipsToBounds || isWindow() || (_childrenInk.isNull() && (child->isHidden() || spillOf(child).isNull())))
+    if (_clipsToBounds || isWindow() || _placingChildren)
         return;
-    updateChildrenInk();
-    updateInkOutsets();
+    if (_childrenInkStale) {
+        _shrinkInkNow |= child->isHidden();
+        return; // all of them are looked at before the next paint
+    }
+    if (child->isHidden()) {
+        // What a hidden child reached goes with it, at once.
+        if (!_childrenInk.isNull()) {
+            _childrenInkStale = true;
+            _shrinkInkNow = true;
+            queueInkUpdate();
+        }
+        return;
+    }
+    // What reaches further out widens the widget before the next paint. Otherwise the widget
+    // keeps its outsets for now, and the children are all looked at again a moment later,
+    // when they may shrink: a child moving along an edge costs a comparison.
+    const QMargins spill = spillOf(child);
+    const QMargins reach = largerOf(_childrenInk, spill);
+    if (reach != _childrenInk) {
+        _childrenInk = reach;
+        queueInkUpdate();
+    } else if (spill != _childrenInk) {
+        InkSchedule::instance().trimLater(this);
+    }
 }
 
 void View::updateChildrenInk()
 {
     QMargins ink;
     if (!_clipsToBounds) {
-        for (QWidget *widget : subviews()) {
-            if (auto *child = qobject_cast<View *>(widget); child && !child->isHidden())
+        for (QObject *object : children()) {
+            if (auto *child = qobject_cast<View *>(object); child && !child->isHidden())
                 ink = largerOf(ink, spillOf(child));
         }
     }
@@ -310,7 +511,14 @@ void View::updateChildrenInk()
 
 void View::updateInkOutsets()
 {
-    const QMargins outsets = inkOutsetsNow();
+    QMargins outsets = inkOutsetsNow();
+    if (!std::exchange(_shrinkInkNow, false)) {
+        const QMargins kept = largerOf(outsets, _inkOutsets);
+        if (kept != outsets) {
+            InkSchedule::instance().trimLater(this);
+            outsets = kept;
+        }
+    }
     if (outsets == _inkOutsets)
         return;
     _inkOutsets = outsets;
@@ -500,6 +708,24 @@ void View::paintEvent(QPaintEvent *event)
     const qreal alpha = effectiveAlpha();
     if (alpha <= 0)
         return;
+    // A child that covers its bounds but draws past them is not opaque to Qt, which then
+    // paints this view under it wherever the child changed (a chart under its crosshair):
+    // what the child covers is left out, and when that is all, nothing is painted.
+    QRegion region = event->region();
+    if (_childMayHaveOutsets) {
+        bool any = false;
+        for (QObject *object : children()) {
+            auto *child = qobject_cast<View *>(object);
+            if (!child || child->_inkOutsets.isNull())
+                continue;
+            any = true;
+            if (!child->isHidden() && child->coversBounds())
+                region -= child->_boundsGeometry.translated(inkOrigin());
+        }
+        _childMayHaveOutsets = any;
+        if (region.isEmpty())
+            return;
+    }
     QPainter painter(this);
     if (alpha < 1)
         painter.setOpacity(alpha);
@@ -507,7 +733,7 @@ void View::paintEvent(QPaintEvent *event)
     if (!_inkOutsets.isNull())
         painter.translate(inkOrigin());
     if (_layerCached) {
-        drawLayer(painter, event->region().translated(-inkOrigin()));
+        drawLayer(painter, region.translated(-inkOrigin()));
         return;
     }
     paintContent(painter);
@@ -600,7 +826,11 @@ void View::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     updateMask();
     // The layer is made again at the next paint when the bounds' size or its margin changed
-    // (drawLayer); a widget that only grew for its children's outsets keeps it.
+    // (drawLayer); a widget that only grew for its children's outsets keeps it, and neither
+    // the overlay nor the layout has anything to follow.
+    if (size() == _laidOutSize && !_laidOutSize.isEmpty())
+        return;
+    _laidOutSize = size();
     if (_overlay)
         _overlay->setFrame(bounds());
     setNeedsLayout();
@@ -632,8 +862,9 @@ bool View::event(QEvent *event)
     }
     case QEvent::ChildRemoved:
         if (!_childrenInk.isNull()) {
-            updateChildrenInk();
-            updateInkOutsets();
+            _childrenInkStale = true;
+            _shrinkInkNow = true;
+            queueInkUpdate();
         }
         break;
     case QEvent::ShowToParent:
@@ -686,10 +917,12 @@ void View::applyFrame(bool recomputeInk)
     const bool resized = bounds.size() != _boundsGeometry.size();
     _boundsGeometry = bounds;
     if (resized || recomputeInk) {
-        // What the view and its children draw past the bounds depends on their size.
-        _ownInk = ownInk();
-        updateChildrenInk();
-        _inkOutsets = inkOutsetsNow();
+        // What the view and its children draw past the bounds depends on their size; the
+        // widget is placed again anyway, so the outsets may shrink at once.
+        _ownInkStale = true;
+        _childrenInkStale = true;
+        _shrinkInkNow = true;
+        queueInkUpdate();
     }
     const QSize widgetBefore = QWidget::size();
     placeWidget();
@@ -718,7 +951,14 @@ void View::placeWidget()
         const QPoint moved = inkOrigin() - QPoint(_placedOutsets.left(), _placedOutsets.top());
         _placedOutsets = _inkOutsets;
         if (!moved.isNull()) {
-            for (QWidget *child : subviews()) {
+            // The children keep their places on screen and what they reach past the bounds:
+            // none of them has this view look at all of them again.
+            _placingChildren = true;
+            const QObjectList objects = children();
+            for (QObject *object : objects) {
+                auto *child = qobject_cast<QWidget *>(object);
+                if (!child || child->isWindow())
+                    continue;
                 auto *view = qobject_cast<View *>(child);
                 if (view && view->geometry() == view->_appliedGeometry)
                     view->placeWidget();
@@ -727,13 +967,17 @@ void View::placeWidget()
                 else
                     placeForeignChild(child);
             }
+            _placingChildren = false;
         }
         updateMask();
         updateOpaquePainting();
         update();
     }
-    if (parent)
+    if (parent) {
+        if (!_inkOutsets.isNull())
+            parent->_childMayHaveOutsets = true;
         parent->childExtentChanged(this);
+    }
 }
 
 void View::setPresentationFrame(const QRectF &frame)
@@ -811,10 +1055,15 @@ void View::updateOpaquePainting()
     // Its square background covers the view whole, at full alpha: what lies below is hidden.
     // A transform (its own or an ancestor's) draws the view elsewhere, and a fade lets the
     // ground show through.
-    const bool opaque = _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0
-        && !graphicsEffect() && effectiveAlpha() >= 1 && _inkOutsets.isNull() && !insideTransform(this);
+    const bool opaque = _inkOutsets.isNull() && coversBounds();
     if (testAttribute(Qt::WA_OpaquePaintEvent) != opaque)
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
+bool View::coversBounds() const
+{
+    return _backgroundColor.isValid() && _backgroundColor.alpha() == 255 && _cornerRadius <= 0 && !graphicsEffect()
+        && effectiveAlpha() >= 1 && !insideTransform(this);
 }
 
 void View::updateMask()

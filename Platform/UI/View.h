@@ -61,7 +61,13 @@ public:
     [[nodiscard]] QSize size() const;
     [[nodiscard]] int width() const { return size().width(); }
     [[nodiscard]] int height() const { return size().height(); }
-    // How far the widget reaches past the bounds on each side, in pixels.
+    // How far the widget reaches past the bounds on each side, in pixels, as it is placed now.
+    // What a view draws past its bounds is measured once before the next paint (or pass of
+    // the event loop), never while views are being made and set up; a view off screen is
+    // measured after the paint. Outsets grow at once; when less reaches out than before (a
+    // read-out sliding back inside), they stay a moment, so a move along an edge places
+    // nothing again, and shrink at once when the view clips, resizes or a child that reached
+    // out is hidden or removed.
     [[nodiscard]] QMargins inkOutsets() const { return _inkOutsets; }
     [[nodiscard]] QPointF center() const { return frame().center(); }
     void setCenter(const QPointF &center);
@@ -163,7 +169,8 @@ protected:
     [[nodiscard]] virtual QPointF boundsOrigin() const { return {}; }
     // How far the view's own drawing reaches past its bounds on each side, in points; none
     // by default. A subclass whose drawing can reach out calls setNeedsInkUpdate() when
-    // what this returns may have changed; a resize asks again by itself.
+    // what this returns may have changed; a resize asks again by itself. It is asked once
+    // before the view is painted, however often the view was marked.
     [[nodiscard]] virtual QMarginsF inkOverhang() const { return {}; }
     void setNeedsInkUpdate();
 
@@ -182,10 +189,11 @@ private:
     // support code; the product has no use for it.
     friend class ViewTestAccess;
     friend class ForeignPlacement;
+    friend class InkSchedule;
 
     [[nodiscard]] QPointF superviewOrigin() const;
-    // Places the widget for the frame shown; the ink outsets are measured again after a
-    // resize, or when `recomputeInk` asks.
+    // Places the widget for the frame shown; the ink outsets are measured again (before the
+    // next paint) after a resize, or when `recomputeInk` asks.
     void applyFrame(bool recomputeInk = false);
     void setPresentationFrame(const QRectF &frame);
     void clearPresentationFrame();
@@ -202,6 +210,8 @@ private:
     // Tells Qt whether the view covers its rectangle with opaque pixels, so that nothing
     // below it is painted where it lies.
     void updateOpaquePainting();
+    // Whether the view covers its bounds with opaque pixels (whatever it draws past them).
+    [[nodiscard]] bool coversBounds() const;
     void updateMask();
     void runLayout();
     // Sets the widget's geometry from the bounds' place and the ink outsets; moves the
@@ -214,7 +224,14 @@ private:
     [[nodiscard]] QMargins spillOf(const View *child) const;
     void childExtentChanged(const View *child);
     void updateChildrenInk();
+    // Places the widget for the outsets the measured ink asks for (see inkOutsets()).
     void updateInkOutsets();
+    // Asks for the view's ink to be measured before the next paint.
+    void queueInkUpdate();
+    // Measures what was marked stale and places the widget for it.
+    void refreshInk();
+    // Whether any of the widget is inside the window's area now, through every ancestor.
+    [[nodiscard]] bool widgetOnScreen() const;
     [[nodiscard]] QMargins inkOutsetsNow() const;
     // What the view's own drawing reaches past its bounds: its inkOverhang() and its drawn labels'.
     [[nodiscard]] QMargins ownInk() const;
@@ -234,6 +251,14 @@ private:
     QMargins _ownInk;
     QMargins _childrenInk;
     QMargins _placedOutsets; // the outsets as the widget was last placed
+    bool _ownInkStale = false;
+    bool _childrenInkStale = false;
+    bool _inkQueued = false;
+    bool _inkTrimQueued = false;
+    bool _shrinkInkNow = false;    // the next update may shrink the outsets at once
+    bool _placingChildren = false; // moving the children for new outsets: they keep their spill
+    bool _childMayHaveOutsets = false;
+    QSize _laidOutSize;            // the bounds' size the last resize was handled for
     std::optional<QRectF> _presentationFrame;
     int _frameGeneration = 0;
     QColor _backgroundColor;
