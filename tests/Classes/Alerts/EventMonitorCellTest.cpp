@@ -8,6 +8,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Resources/Resources.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -166,7 +167,7 @@ TEST(EventMonitorHeader, TouchDirection)
 {
     alerts::DragDirectionView view(QRectF(0, 0, 100, 100));
     QList<bool> ups;
-    reactive::Disposable d = view.touchSignal().subscribe([&](bool up) { ups << up; });
+    qmtest::ScopedSubscription d = view.touchSignal().subscribe([&](bool up) { ups << up; });
     view.touchTracker()->send(ui::Touch::Phase::Began, QPointF(50, 50));
     view.touchTracker()->send(ui::Touch::Phase::Moved, QPointF(50, 40));
     view.touchTracker()->send(ui::Touch::Phase::Moved, QPointF(50, 60));

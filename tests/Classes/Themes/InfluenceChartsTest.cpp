@@ -10,6 +10,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/PieChartView.h"
 #include "Platform/UI/TouchTracker.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
 
@@ -183,7 +184,7 @@ TEST_P(InfluenceChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
     const auto slotX = [&](int slot) { return 50 + (2 * slot + 1) * width + width / 2; };
 
     QList<bool> shown;
-    const reactive::Disposable d = view.showCursorChanges().subscribe([&](bool b) { shown.append(b); });
+    const qmtest::ScopedSubscription d = view.showCursorChanges().subscribe([&](bool b) { shown.append(b); });
     ui::TouchTracker *tracker = view.touchTracker();
     ASSERT_NE(tracker, nullptr);
 
