@@ -22,6 +22,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/Gateway.h"
 
 #include <QCoreApplication>
@@ -220,7 +221,7 @@ void WholeAppTest::letPushesFlow(int ticks)
     static int probe = 0;
     const QString qid = QString::number(900 + (++probe % 90));
     bool answered = false;
-    const reactive::Disposable waiting = core::realtime::MarketDataStore::shareManager().callBackSubject().subscribe(
+    const qmtest::ScopedSubscription waiting = core::realtime::MarketDataStore::shareManager().callBackSubject().subscribe(
         [&answered, qid](const core::realtime::MarketReplyRecord &message) {
             if (message.Qid == qid)
                 answered = true;

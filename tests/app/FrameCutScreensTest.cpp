@@ -4,6 +4,7 @@
 // sheet's rules icon. Read from the pixels on the window (QM_SCREENSHOTS=1 keeps them).
 #include "tests/app/AppTestSupport.h"
 #include "tests/support/FrameCuts.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 
 #include "Classes/Account/RedEnvelopeView.h"
@@ -118,7 +119,7 @@ TEST_F(FrameCutScreens, TheBarButtonsImagesShowWholeWhereTheirInsetsPutThem)
             << cutsOf(window, QStringLiteral("button image")).join("\n").toStdString();
         // The frame takes the button's taps; the picture's part outside it does not.
         int taps = 0;
-        const reactive::Disposable counting = button->clicks().subscribe([&](const reactive::Unit &) { ++taps; });
+        const qmtest::ScopedSubscription counting = button->clicks().subscribe([&](const reactive::Unit &) { ++taps; });
         tapAt(frame.center());
         flushEvents();
         EXPECT_EQ(taps, 1);

@@ -25,6 +25,7 @@
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/PdfViewAccess.h"
 #include "tests/support/ReaderTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
@@ -393,7 +394,7 @@ TEST_F(HostileServerTest, PictureThatNeverEnds)
             {
                 ui::ImageView view;
                 QList<bool> results;
-                const reactive::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
+                const qmtest::ScopedSubscription watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
                 view.setImageWithUrl(QUrl(hostileAddress(QStringLiteral("picture.png"))), ui::Image(), failure);
                 EXPECT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs));
                 outcome.state = !results.isEmpty() && !results.first() && view.image().size() == failure.size()
@@ -405,7 +406,7 @@ TEST_F(HostileServerTest, PictureThatNeverEnds)
             gateway().setNextReply(QStringLiteral("/normal/picture.png"), 200, "image/png", smallPng());
             ui::ImageView view;
             QList<bool> results;
-            const reactive::Disposable watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
+            const qmtest::ScopedSubscription watch = view.loadResults().subscribe([&](bool ok) { results.append(ok); });
             view.setImageWithUrl(QUrl(gateway().baseUrl() + QStringLiteral("/normal/picture.png")));
             outcome.worksAfter = QTest::qWaitFor([&] { return !results.isEmpty(); }, kCaseTimeoutMs) && results.first();
             watch.dispose();
@@ -435,7 +436,7 @@ TEST_F(HostileServerTest, MarketDataMessageThatNeverEnds)
         if (!QTest::qWaitFor([&] { return fresh.readyState() == core::realtime::MarketDataStore::OPEN; }, kCaseTimeoutMs))
             return outcome;
         bool answered = false;
-        const reactive::Disposable watch = fresh.callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &message) {
+        const qmtest::ScopedSubscription watch = fresh.callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &message) {
             if (message.Qid == QLatin1String("9999"))
                 answered = true;
         });

@@ -7,6 +7,7 @@
 #include "tests/support/FrameCuts.h"
 #include "tests/support/FrameSpills.h"
 #include "tests/support/HitTests.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/ShownTexts.h"
 #include "tests/support/TestHelpers.h"
 
@@ -326,9 +327,9 @@ public:
             storeMessage(type);
         bool stocks = false;
         bool themes = false;
-        const reactive::Disposable stockLoad = watchlist::WatchListStore::shared().loadDataSource().subscribe(
+        const qmtest::ScopedSubscription stockLoad = watchlist::WatchListStore::shared().loadDataSource().subscribe(
             [&](const QList<core::models::WatchedStockRecord> &) { stocks = true; });
-        const reactive::Disposable themeLoad = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
+        const qmtest::ScopedSubscription themeLoad = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
             [&](const QList<core::models::FollowedThemeRecord> &) { themes = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return stocks && themes; }, kAppWaitMs)) << "the stores did not load";
         stockLoad.dispose();

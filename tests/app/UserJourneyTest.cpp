@@ -3,6 +3,7 @@
 // the number pad, two matches followed, back; then the first followed stock opened,
 // its daily candles, and back to the watch list.
 #include "tests/app/AppTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include "Classes/Account/LoginScreen.h"
 #include "Classes/Account/RedEnvelopeView.h"
@@ -316,7 +317,7 @@ TEST_F(UserJourneyTest, TheProgramInstallsEveryService)
 
     // Without an application delegate a login shows nothing and never sends.
     bool sent = false;
-    reactive::Disposable login = services.login().subscribe([&](const reactive::Unit &) { sent = true; });
+    qmtest::ScopedSubscription login = services.login().subscribe([&](const reactive::Unit &) { sent = true; });
     EXPECT_FALSE(sent);
     login.dispose();
 }

@@ -2,6 +2,7 @@
 
 #include "Platform/Reactive/Disposable.h"
 #include "Platform/Reactive/Signal.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ std::optional<T> firstValue(const reactive::Signal<T> &signal, bool *failed = nu
     auto result = std::make_shared<std::optional<T>>();
     auto done = std::make_shared<bool>(false);
     auto error = std::make_shared<bool>(false);
-    const reactive::Disposable d = signal.subscribe([result, done](const T &v) { *result = v; *done = true; },
-                                              [done, error](const reactive::Error &) { *done = *error = true; });
+    const qmtest::ScopedSubscription d = signal.subscribe([result, done](const T &v) { *result = v; *done = true; },
+                                                    [done, error](const reactive::Error &) { *done = *error = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return *done; }, timeoutMs));
     d.dispose();
     if (failed)

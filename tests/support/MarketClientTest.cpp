@@ -7,6 +7,7 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TabBarHost.h"
 #include "tests/support/TestHelpers.h"
 
@@ -97,7 +98,7 @@ bool MarketClientTest::roundTrip()
     const QString qid = QString::number(kMarkerQid);
     bool answered = false;
     // An id no screen owns: its reply goes to the catch-all subject.
-    const reactive::Disposable watch = client.callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &message) {
+    const qmtest::ScopedSubscription watch = client.callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &message) {
         if (message.Qid == qid)
             answered = true;
     });

@@ -18,6 +18,7 @@
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/Account/AccountScreenTest.h"
 #include "tests/support/AnimationClock.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
 
@@ -103,7 +104,7 @@ protected:
         std::optional<core::models::UserProfileRecord> profile;
         if (!refresh)
             return QString();
-        auto subscription = refresh->subscribe([&](const core::models::UserProfileRecord &m) { profile = m; }, [](const reactive::Error &) {});
+        const qmtest::ScopedSubscription subscription = refresh->subscribe([&](const core::models::UserProfileRecord &m) { profile = m; }, [](const reactive::Error &) {});
         EXPECT_TRUE(QTest::qWaitFor([&] { return profile.has_value(); }, kAccountWaitMs));
         return profile ? profile->mobile : QString();
     }

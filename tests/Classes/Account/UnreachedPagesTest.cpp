@@ -11,6 +11,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/Account/AccountScreenTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
 #include "tools/gateway/HeadlineRoutes.h"
@@ -28,9 +29,9 @@ protected:
     {
         for (const QString &id : ids) {
             bool done = false;
-            auto s = core::network::HttpClient::shareRequest()
-                         .postWithMethod(QStringLiteral("api/users/news/add"), {{"nid", id}})
-                         .subscribe([&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
+            qmtest::ScopedSubscription s = core::network::HttpClient::shareRequest()
+                                               .postWithMethod(QStringLiteral("api/users/news/add"), {{"nid", id}})
+                                               .subscribe([&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
             ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, kAccountWaitMs));
         }
     }

@@ -6,6 +6,7 @@
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/FirstValue.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/MakerRoutes.h"
@@ -36,8 +37,8 @@ protected:
     Outcome refresh(const reactive::Signal<core::models::UserProfileRecord> &signal)
     {
         Outcome outcome;
-        auto subscription = signal.subscribe([&](const core::models::UserProfileRecord &m) { outcome.model = m; },
-                                             [&](const reactive::Error &e) { outcome.error = e; });
+        qmtest::ScopedSubscription subscription = signal.subscribe([&](const core::models::UserProfileRecord &m) { outcome.model = m; },
+                                                                   [&](const reactive::Error &e) { outcome.error = e; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.model || outcome.error; }, kWaitMs));
         return outcome;
     }

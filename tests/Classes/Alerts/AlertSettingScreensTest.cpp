@@ -13,6 +13,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TextField.h"
 #include "tests/Classes/Alerts/AlertsTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
@@ -89,7 +90,7 @@ TEST_F(AlertSettingScreensTest, ThresholdScreensShowTheirRowsAndKeepNothingEnter
         auto *input = qobject_cast<alerts::ThresholdInputCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
         ASSERT_NE(input, nullptr);
         QString typed;
-        auto d = input->inputSignal().subscribe([&](const QString &text) { typed = text; });
+        qmtest::ScopedSubscription d = input->inputSignal().subscribe([&](const QString &text) { typed = text; });
         input->inputField()->becomeFirstResponder();
         input->inputField()->insertText(QStringLiteral("12"));
         EXPECT_EQ(typed, QStringLiteral("12"));

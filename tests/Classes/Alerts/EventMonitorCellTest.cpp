@@ -10,6 +10,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 
 #include <QCoreApplication>
@@ -179,7 +180,7 @@ TEST(EventMonitorHeader, TouchDirection)
     hint->setBackgroundColor(Qt::gray);
     hint->setHidden(true);
     QList<bool> ups;
-    reactive::Disposable d = view->touchSignal().subscribe([&](bool up) {
+    qmtest::ScopedSubscription d = view->touchSignal().subscribe([&](bool up) {
         ups << up;
         hint->setHidden(false);
     });

@@ -2,6 +2,7 @@
 #include "Classes/Component/DashedBorderButton.h"
 #include "Platform/UI/GestureRecognizer.h"
 #include "Platform/UI/Label.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
@@ -62,7 +63,7 @@ TEST_F(DashedBorderButtonTest, ImageStaysCentredWhenTheButtonResizes)
 TEST_F(DashedBorderButtonTest, EveryTapIsReportedOnceWithTheTapItself)
 {
     QList<QPointF> taps;
-    auto subscription = button->buttonActionSignal().subscribe([&](ui::GestureRecognizer *tap) {
+    qmtest::ScopedSubscription subscription = button->buttonActionSignal().subscribe([&](ui::GestureRecognizer *tap) {
         ASSERT_NE(tap, nullptr);
         EXPECT_EQ(tap->view(), button);
         EXPECT_EQ(tap->state(), ui::GestureRecognizer::State::Ended);

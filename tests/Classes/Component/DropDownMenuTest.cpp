@@ -2,6 +2,7 @@
 // outside them, and where the box and its speech-bubble outline are drawn.
 #include "Classes/Component/DropDownMenu.h"
 #include "Platform/UI/Button.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
@@ -110,7 +111,7 @@ TEST_F(DropDownMenuTest, TapOnAnItemFollowsTheSelectionRules)
         auto *fresh = new component::DropDownMenu(host.bounds(), kMinuteTitles);
         fresh->showMenuInView(&host, kAnchor);
         QList<int> heard;
-        auto subscription = fresh->buttonSelectedSignal().subscribe([&](int index) { heard << index; });
+        qmtest::ScopedSubscription subscription = fresh->buttonSelectedSignal().subscribe([&](int index) { heard << index; });
         fresh->setSelectedIndex(c.selectedBefore);
         fresh->setHidden(false);
         heard.clear();

@@ -6,6 +6,7 @@
 #include "Platform/UI/Image.h"
 #include "Platform/UI/Label.h"
 #include "Resources/Resources.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
@@ -126,7 +127,7 @@ TEST_F(SegmentedBarViewTest, TapReportsTheItemAndSlidesTheIndicatorButKeepsTheSe
     QList<int> tapped;
     // The bar's own slide runs before any user hears of the tap.
     QList<qreal> indicatorXWhenHeard;
-    auto subscription = bar->selectedSignal().subscribe([&](component::SegmentButton *item) {
+    qmtest::ScopedSubscription subscription = bar->selectedSignal().subscribe([&](component::SegmentButton *item) {
         tapped << item->tag();
         indicatorXWhenHeard << bar->indicatorView()->frame().x();
     });
@@ -143,7 +144,7 @@ TEST_F(SegmentedBarViewTest, TappingTheSelectedItemReportsItButLeavesTheIndicato
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine, 1);
     int reports = 0;
-    auto subscription = bar->selectedSignal().subscribe([&](component::SegmentButton *) { ++reports; });
+    qmtest::ScopedSubscription subscription = bar->selectedSignal().subscribe([&](component::SegmentButton *) { ++reports; });
 
     tapAt(&host, centreOf(bar, 3)); // slides away from the selected item ...
     tapAt(&host, centreOf(bar, 1)); // ... and a tap on the selected one does not bring it back
@@ -162,7 +163,7 @@ TEST_F(SegmentedBarViewTest, ReleaseOutsideTheItemIsNotATap)
 {
     auto *bar = makeBar(component::SegmentedBarView::SegmentStyleUnderLine);
     int reports = 0;
-    auto subscription = bar->selectedSignal().subscribe([&](component::SegmentButton *) { ++reports; });
+    qmtest::ScopedSubscription subscription = bar->selectedSignal().subscribe([&](component::SegmentButton *) { ++reports; });
     qmtest::pressAndReleaseAt(&host, centreOf(bar, 2), QPoint(200, 100));
     EXPECT_EQ(reports, 0);
     subscription.dispose();

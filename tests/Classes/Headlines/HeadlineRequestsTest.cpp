@@ -5,6 +5,7 @@
 #include "Classes/Headlines/ArticleRequests.h"
 #include "Classes/Headlines/HeadlineStore.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
@@ -48,8 +49,8 @@ protected:
     {
         QList<T> values;
         bool error = false;
-        reactive::Disposable d = signal.subscribe([&](const T &v) { values.append(v); },
-                                            [&](const reactive::Error &) { error = true; });
+        qmtest::ScopedSubscription d = signal.subscribe([&](const T &v) { values.append(v); },
+                                                  [&](const reactive::Error &) { error = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return values.size() >= count || error; }, kWaitMs));
         d.dispose();
         if (failed)
@@ -167,8 +168,8 @@ TEST_F(HeadlineRequestsTest, AReplyThatLandsAfterItsStoreHasGoneIsDropped)
     store.reset();
     int values = 0;
     bool ended = false;
-    reactive::Disposable d = power.subscribe([&](const headlines::HeadlineStore::SharedPowerMap &) { ++values; },
-                                             [&](const reactive::Error &) { ended = true; }, [&] { ended = true; });
+    qmtest::ScopedSubscription d = power.subscribe([&](const headlines::HeadlineStore::SharedPowerMap &) { ++values; },
+                                                   [&](const reactive::Error &) { ended = true; }, [&] { ended = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return values > 0 || ended; }, kWaitMs));
     d.dispose();
     EXPECT_EQ(values, 0) << "no map of a store that is gone";

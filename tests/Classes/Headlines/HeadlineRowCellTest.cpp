@@ -14,6 +14,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineRoutes.h"
@@ -35,12 +36,12 @@ protected:
         model().powerMap().clear();
         // The first list page and its influence values, as the headlines tab loads them.
         QJsonArray days;
-        reactive::Disposable list = model().getNewsListWithPage(1, false).subscribe([&](const QJsonObject &reply) {
+        qmtest::ScopedSubscription list = model().getNewsListWithPage(1, false).subscribe([&](const QJsonObject &reply) {
             days = reply.value(QStringLiteral("payload")).toArray();
         });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !days.isEmpty(); }, kWaitMs));
         bool powered = false;
-        reactive::Disposable power = model().getNewsPower(days).subscribe([&](const headlines::HeadlineStore::SharedPowerMap &) { powered = true; });
+        qmtest::ScopedSubscription power = model().getNewsPower(days).subscribe([&](const headlines::HeadlineStore::SharedPowerMap &) { powered = true; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return powered; }, kWaitMs));
         for (const QJsonValue &day : days)
             _headlines += headlines::HeadlineRecord::mapHeadLines(day.toArray());
@@ -148,10 +149,10 @@ TEST_F(HeadlineRowCellTest, InfluenceComesFromTheSharedMapOrShowsDashes)
 
 TEST_F(HeadlineRowCellTest, EarlierSubscriptionGetsNothingAfterReuse)
 {
-    headlines::HeadlineRowCell cell;
-    cell.configureCell(_headlines.at(0));
     int earlier = 0;
     int later = 0;
+    headlines::HeadlineRowCell cell; // after the counts: its bag ends before them
+    cell.configureCell(_headlines.at(0));
     cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++earlier; });
     cell.stockButton()->sendActionsForTap();
     EXPECT_EQ(earlier, 1);

@@ -10,6 +10,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
@@ -27,7 +28,7 @@ protected:
         qmres::init();
         const QString id = gateway().headlines().days().at(0).at(0).toObject().value(QStringLiteral("_id")).toString();
         QJsonObject reply;
-        reactive::Disposable d = headlines::HeadlineStore::shared().getNewsInfoById(id).subscribe(
+        qmtest::ScopedSubscription d = headlines::HeadlineStore::shared().getNewsInfoById(id).subscribe(
             [&](const QJsonObject &r) { reply = r; });
         ASSERT_TRUE(QTest::qWaitFor([&] { return !reply.isEmpty(); }, kArticleWaitMs));
         _headline = headlines::HeadlineRecord::mapHeadLines(QJsonArray{reply.value(QStringLiteral("payload"))}).value(0);

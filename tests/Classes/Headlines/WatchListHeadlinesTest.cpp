@@ -73,11 +73,11 @@ TEST(WatchListHeadlinesCell, ATapReachesOnlyTheSubscriptionOfTheHeadlineShown)
 {
     // A list subscribes per row in the cell's own bag, which the table empties each time
     // it hands the cell out again (for another row, or the same row reloaded).
-    headlines::HeadlineRowCell cell;
-    cell.resize(375, 120);
-    cell.show();
     int earlier = 0;
     int current = 0;
+    headlines::HeadlineRowCell cell; // after the counts: its bag ends before them
+    cell.resize(375, 120);
+    cell.show();
     cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++earlier; });
     QTest::mouseClick(cell.stockButton(), Qt::LeftButton, {}, cell.stockButton()->rect().center());
     EXPECT_EQ(earlier, 1);

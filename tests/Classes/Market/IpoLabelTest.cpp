@@ -6,6 +6,7 @@
 #include "Platform/Foundation/Clock.h"
 #include "Platform/UI/Label.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/WorldLists.h"
 
@@ -92,9 +93,9 @@ TEST_F(IpoLabelTest, FailedCalendarRequestLeavesTheLabel)
     ASSERT_TRUE(QTest::qWaitFor([&] { return newStocksRequests() == 1; }, qmtest::kMarketWaitMs));
     // The gateway answered the page's request before this one, which fails the same way.
     bool failed = false;
-    reactive::Disposable d = core::network::HttpClient::shareRequest()
-                           .getWithMethod(QStringLiteral("newStocks"), {})
-                           .subscribe([](const QJsonObject &) {}, [&](const reactive::Error &) { failed = true; });
+    qmtest::ScopedSubscription d = core::network::HttpClient::shareRequest()
+                                 .getWithMethod(QStringLiteral("newStocks"), {})
+                                 .subscribe([](const QJsonObject &) {}, [&](const reactive::Error &) { failed = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return failed; }, qmtest::kMarketWaitMs));
     d.dispose();
     EXPECT_EQ(label(page)->text(), "今日新股");

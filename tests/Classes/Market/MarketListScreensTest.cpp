@@ -14,6 +14,7 @@
 #include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/ShownTexts.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
@@ -161,7 +162,7 @@ TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)
     open(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->rows().size() == 200; }, qmtest::kMarketWaitMs));
     int pushes = 0;
-    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+    const qmtest::ScopedSubscription counting = core::realtime::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     component::SegmentButton *column = page->segmentView()->buttons().at(1);
     const QPoint centre = column->rect().center();
@@ -511,7 +512,7 @@ TEST_F(MarketListScreensTest, AMemoryWarningDropsTheRowsUntilTheNextPushAfterThe
 
     // A push before the rebinding reaches nothing; the request itself still runs.
     int pushes = 0;
-    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+    const qmtest::ScopedSubscription counting = core::realtime::MarketDataStore::shareManager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     const auto pushDelivered = [&] {
         const int before = pushes;

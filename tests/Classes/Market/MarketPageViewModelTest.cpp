@@ -4,6 +4,7 @@
 #include "Classes/Market/MarketPageViewModel.h"
 #include "Platform/Reactive/Disposable.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/WorldLists.h"
 
 #include <QJsonArray>
@@ -41,9 +42,9 @@ protected:
     {
         std::optional<QVariantMap> value;
         bool failed = false;
-        reactive::Disposable d = model.getMarketWithMarket(market, version)
-                               .subscribe([&](const QVariantMap &lists) { value = lists; },
-                                          [&](const reactive::Error &) { failed = true; });
+        qmtest::ScopedSubscription d = model.getMarketWithMarket(market, version)
+                                     .subscribe([&](const QVariantMap &lists) { value = lists; },
+                                                [&](const reactive::Error &) { failed = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return value || failed; }, qmtest::kMarketWaitMs));
         d.dispose();
         return value;
@@ -187,7 +188,7 @@ TEST_F(MarketPageViewModelTest, ListSubscriptionCancelsItsIdAndGetsTheRecordsBes
     ASSERT_TRUE(hsi.has_value());
     EXPECT_EQ(framesSoFar(), QStringList{cancel(53)});
     QList<core::realtime::StockQuoteRecord> records;
-    reactive::Disposable d = hsi->subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) { records = r; });
+    qmtest::ScopedSubscription d = hsi->subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) { records = r; });
     ASSERT_TRUE(fetch(model, "HK", 0));
     ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == gateway::WorldLists::kListLength; }, qmtest::kMarketWaitMs));
     for (int i = 1; i < records.size(); ++i)
@@ -200,7 +201,7 @@ TEST_F(MarketPageViewModelTest, IndexQuotesCancelFirstAndArriveOnTheIndexSignal)
     QObject modelOwner;
     market::MarketPageViewModel model(&modelOwner);
     QList<core::realtime::StockQuoteRecord> records;
-    reactive::Disposable d = model.getIndexInfoSignal().subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) { records = r; });
+    qmtest::ScopedSubscription d = model.getIndexInfoSignal().subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) { records = r; });
     model.getIndexInfoWithCodes("HKHSI,HKHSCEI,HKHSCCI,");
     ASSERT_TRUE(QTest::qWaitFor([&] { return records.size() == 3; }, qmtest::kMarketWaitMs));
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(51), "/stkdata?obj=HKHSI,HKHSCEI,HKHSCCI,&field=ZhangFu,ZhangDie,"

@@ -22,6 +22,7 @@
 #include "Platform/UI/TableView.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/WorldLists.h"
 #include "tests/support/ShownTexts.h"
 #include "tests/support/Taps.h"
@@ -422,7 +423,7 @@ TEST_F(MarketTabTest, APressOnMoreThatSpansARankingPushStillOpensTheFullList)
     ASSERT_TRUE(waitForLists(page));
     ui::TableView *table = page->tableView();
     int pushes = 0;
-    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+    const qmtest::ScopedSubscription counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     for (int section = 0; section < 4; ++section) {
         SCOPED_TRACE(section);
@@ -465,7 +466,7 @@ TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
     ASSERT_GE(subscriptions, 8u);
 
     int pushes = 0;
-    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+    const qmtest::ScopedSubscription counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     // Each push reloads the whole page: 400 of them keep this inside a loaded CI's time and
     // would still show a bag that grows by one per push.
@@ -510,7 +511,7 @@ TEST_F(MarketTabTest, DeletingTheTabWithRowsAndHeadersShownIsClean)
 
     // Rankings that come afterwards reach nothing of the page.
     int pushes = 0;
-    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+    const qmtest::ScopedSubscription counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     core::realtime::MarketDataStore::shareManager().sendData(firstShowFrames().at(9));
     gateway().tick();

@@ -3,6 +3,7 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Market/IpoCalendarStore.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/WorldLists.h"
 
 #include <QDateTime>
@@ -54,7 +55,7 @@ protected:
     {
         std::optional<DayMap> value;
         bool failed = false;
-        reactive::Disposable d = market::IpoCalendarStore::shared().getNewStocks().subscribe(
+        qmtest::ScopedSubscription d = market::IpoCalendarStore::shared().getNewStocks().subscribe(
             [&](const DayMap &map) { value = map; }, [&](const reactive::Error &) { failed = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return value || failed; }, qmtest::kMarketWaitMs));
         d.dispose();

@@ -8,6 +8,7 @@
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
 #include "tests/Classes/QuoteCharts/CandlestickTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 
 namespace {
 
@@ -110,9 +111,9 @@ TEST_F(CandlestickChartViewTest, RepliesOfOtherRequestIdsAreIgnored)
 
     QList<int> seen;
     core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
-    const reactive::Disposable d1 = client.callBackKlineDataAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+    const qmtest::ScopedSubscription d1 = client.callBackKlineDataAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const QJsonObject &r) { seen.append(r.value("Qid").toVariant().toInt()); });
-    const reactive::Disposable d2 = client.callBackTechIndicatorAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+    const qmtest::ScopedSubscription d2 = client.callBackTechIndicatorAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const QJsonObject &r) { seen.append(r.value("Qid").toVariant().toInt()); });
     const struct {
         const char *name;
@@ -281,7 +282,7 @@ TEST_F(CandlestickChartViewTest, AnIndicatorAnswerForTheChartThatHeldTheIdBefore
     // What the chart's indicator pane holds each time an answer of id 47 has been handed out.
     QList<QJsonArray> answered;
     QList<QList<QJsonObject>> shown;
-    const reactive::Disposable watch =
+    const qmtest::ScopedSubscription watch =
         core::realtime::MarketDataStore::shareManager()
             .callBackTechIndicatorAmong(core::realtime::MarketDataStore::anyOwner)
             .subscribe([&](const QJsonObject &reply) {
@@ -333,8 +334,8 @@ TEST_F(CandlestickChartViewTest, AveragesAndIndicatorsNamingAnotherCodeAreDroppe
         auto vc = marketHost();
         quotecharts::CandlestickChartView chart(kChartFrame, vc.get(), nullptr);
         int answers = 0;
-        const reactive::Disposable watch = client.callBackMaValueAmong(core::realtime::MarketDataStore::anyOwner)
-                                               .subscribe([&](const QJsonValue &) { ++answers; });
+        const qmtest::ScopedSubscription watch = client.callBackMaValueAmong(core::realtime::MarketDataStore::anyOwner)
+                                                     .subscribe([&](const QJsonValue &) { ++answers; });
         // The chart's own averages, named for another security.
         gateway().setNextMarketData("/indicator/calc", indicatorData(rows, "SZ000001"));
         chart.refreshDataWithCode("SH600000", 6);
@@ -350,8 +351,8 @@ TEST_F(CandlestickChartViewTest, AveragesAndIndicatorsNamingAnotherCodeAreDroppe
         chart.refreshDataWithCode("SH600000", 6);
         ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160; }, kChartWaitMs));
         int answers = 0;
-        const reactive::Disposable watch = client.callBackTechIndicatorAmong(core::realtime::MarketDataStore::anyOwner)
-                                               .subscribe([&](const QJsonObject &) { ++answers; });
+        const qmtest::ScopedSubscription watch = client.callBackTechIndicatorAmong(core::realtime::MarketDataStore::anyOwner)
+                                                     .subscribe([&](const QJsonObject &) { ++answers; });
         gateway().setNextMarketData("/indicator/calc", indicatorData(rows, "SZ000001"));
         chart.updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::MACD);
         ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 1; }, kChartWaitMs));

@@ -9,6 +9,7 @@
 #include "Platform/UI/PinchGesture.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/Classes/QuoteCharts/CandlestickTestSupport.h"
 
@@ -38,8 +39,8 @@ TEST_F(CandlestickInteractionTest, CrosshairFollowsOneFingerOverThePriceArea)
     ui::TouchTracker *touch = chart.touchTracker();
     QList<QJsonArray> published;
     QList<bool> cursor;
-    const reactive::Disposable d1 = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
-    const reactive::Disposable d2 = chart.showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
+    const qmtest::ScopedSubscription d1 = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
+    const qmtest::ScopedSubscription d2 = chart.showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
 
     touch->send(Phase::Began, QPointF(50, 100));
     EXPECT_FALSE(chart.isShowCursor()) << "no bars, no crosshair";
@@ -107,7 +108,7 @@ TEST_F(CandlestickInteractionTest, CrosshairFeedsBothReadoutBars)
     ui::Window window(QSize(375, 667));
     quotecharts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
     quotecharts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
-    const reactive::Disposable d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
+    const qmtest::ScopedSubscription d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
     chart.refreshDataWithCode("SH600000", 6);
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160 && chart.maDataSource().size() == 160; },
                                 kChartWaitMs));
@@ -127,7 +128,7 @@ TEST_F(CandlestickInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheC
     ui::Window window(QSize(375, 667));
     quotecharts::CandlestickChartView chart(QRectF(0, 40, 375, 402), vc.get(), &window);
     quotecharts::CandleReadoutView head(QRectF(0, 0, 375, 40), &window);
-    const reactive::Disposable d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
+    const qmtest::ScopedSubscription d = chart.touchMoveSignal().subscribe([&](const QJsonArray &row) { head.setupViewWithDatas(row); });
     // Three bars at 12 that fall out of the window on the left, then a window of bars at 10.12.
     const QRectF r = chart.clientRect;
     const int fit = int(r.width() / chart.fKSize);

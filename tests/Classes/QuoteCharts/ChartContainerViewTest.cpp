@@ -16,6 +16,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"
@@ -190,7 +191,7 @@ TEST_F(ChartContainerViewTest, CrosshairsSwapTheBarForTheirReadOut)
     gateway().setNow(QDateTime(QDate(2025, 3, 3), QTime(9, 30), QTimeZone(8 * 3600)));
     auto c = make(core::baseui::MarketType::AShare);
     QList<bool> cursor;
-    const reactive::Disposable d = c->showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
+    const qmtest::ScopedSubscription d = c->showCursorValue().subscribe([&](bool shown) { cursor.append(shown); });
     c->refreshDataWithCode("SH600000");
     ASSERT_TRUE(QTest::qWaitFor([&] { return c->intradayChartView()->drawing().drawn; }, kChartWaitMs));
 

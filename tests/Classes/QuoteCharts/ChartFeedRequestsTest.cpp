@@ -3,6 +3,7 @@
 #include "Classes/QuoteCharts/ChartFeedRequests.h"
 
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QNetworkReply>
@@ -120,7 +121,7 @@ TEST_F(ChartFeedRequestsTest, MinuteRepliesMapToTheSecurityTableOrToNothing)
     QObject vmOwner;
     const quotecharts::ChartFeedRequests vm(&vmOwner);
     QList<std::optional<QJsonObject>> got;
-    const reactive::Disposable d = vm.getQuoteMinSignal().subscribe([&](const auto &t) { got.append(t); });
+    const qmtest::ScopedSubscription d = vm.getQuoteMinSignal().subscribe([&](const auto &t) { got.append(t); });
 
     vm.getQuoteMinWithCode("SH600000", false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.size() == 1; }, qmtest::kChartWaitMs));
@@ -143,7 +144,7 @@ TEST_F(ChartFeedRequestsTest, MarginQueryCarriesCodeWindowAndTokenAndMapsTheDays
     QObject vmOwner;
     const quotecharts::ChartFeedRequests vm(&vmOwner);
     std::optional<std::optional<QList<quotecharts::MarginDayRecord>>> got;
-    const reactive::Disposable d =
+    const qmtest::ScopedSubscription d =
         vm.getRongZiRongQuanWithCode("SH600000").subscribe([&](const auto &rows) { got = rows; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, qmtest::kChartWaitMs));
 
@@ -189,7 +190,7 @@ TEST_F(ChartFeedRequestsTest, MarginReplyWithoutDaysIsNothing)
     }
     ASSERT_NE(plain, nullptr);
     std::optional<std::optional<QList<quotecharts::MarginDayRecord>>> got;
-    const reactive::Disposable d = quotecharts::ChartFeedRequests().getRongZiRongQuanWithCode(plain->code).subscribe(
+    const qmtest::ScopedSubscription d = quotecharts::ChartFeedRequests().getRongZiRongQuanWithCode(plain->code).subscribe(
         [&](const auto &rows) { got = rows; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return got.has_value(); }, qmtest::kChartWaitMs));
     EXPECT_FALSE(got->has_value());

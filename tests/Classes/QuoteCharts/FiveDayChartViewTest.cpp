@@ -8,6 +8,7 @@
 #include "Platform/UI/TouchTracker.h"
 #include "tests/Classes/QuoteCharts/CandlestickTestSupport.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
 #include "tools/gateway/ChartHistory.h"
@@ -223,7 +224,7 @@ TEST(FiveDayChartView, CrosshairReadsTheFirstRowLeftOfTheDataAndTheLastRightOfIt
     view.setDataSource(minutes(300));
     view.recompute();
     QList<QJsonArray> published;
-    const reactive::Disposable d = view.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
+    const qmtest::ScopedSubscription d = view.touchMoveSignal().subscribe([&](const QJsonArray &row) { published.append(row); });
     const QRectF r = view.MinuteRect();
     view.touchTracker()->send(ui::Touch::Phase::Began, QPointF(r.x() + 5, r.center().y()));
     ASSERT_EQ(published.size(), 1);

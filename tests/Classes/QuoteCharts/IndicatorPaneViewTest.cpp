@@ -3,6 +3,7 @@
 
 #include "Platform/Foundation/Clock.h"
 #include "tests/Classes/QuoteCharts/CandlestickTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TimeZoneScope.h"
 
 namespace {
@@ -63,7 +64,7 @@ TEST_F(IndicatorPaneViewTest, EachModePublishesItsScale)
         SCOPED_TRACE(c.name);
         pane.techLineType = c.type;
         QList<quotecharts::IndicatorScale> published;
-        const reactive::Disposable d = pane.updateLabelSignal().subscribe([&](const quotecharts::IndicatorScale &s) { published.append(s); });
+        const qmtest::ScopedSubscription d = pane.updateLabelSignal().subscribe([&](const quotecharts::IndicatorScale &s) { published.append(s); });
         pane.redraw();
         ASSERT_EQ(published.size(), 1);
         EXPECT_DOUBLE_EQ(published[0].maxIn, c.scale.maxIn);

@@ -12,6 +12,7 @@
 #include "Platform/UI/TouchTracker.h"
 #include "tests/Classes/QuoteCharts/ChartFixtures.h"
 #include "tests/Classes/QuoteCharts/ChartTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/MarketData.h"
@@ -292,7 +293,7 @@ TEST_F(IntradayChartViewGatewayTest, SidePanelsWaitForTheMinuteHeader)
         gateway().tick();
     gateway().setNextMarketData("/quote/min", jsonTblData(QJsonArray{"SH600000"}));
     int minuteReplies = 0;
-    const reactive::Disposable counting =
+    const qmtest::ScopedSubscription counting =
         core::realtime::MarketDataStore::shareManager().callBackQuoteMinAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     chart.refreshDataWithCode("SH600000");
@@ -314,7 +315,7 @@ TEST_F(IntradayChartViewGatewayTest, ShortRepliesChangeOnlyWhatTheyHold)
 {
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
-    const reactive::Disposable counting =
+    const qmtest::ScopedSubscription counting =
         core::realtime::MarketDataStore::shareManager().callBackQuoteMinAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
 
     // A security row of one cell: no rows, no header: still waiting.
@@ -347,7 +348,7 @@ TEST_F(IntradayChartViewGatewayTest, AfterAnAuctionCountOfZeroARefreshWaitsForTh
 {
     quotecharts::IntradayChartView chart(kIntradayFrame, nullptr, nullptr);
     int minuteReplies = 0;
-    const reactive::Disposable counting =
+    const qmtest::ScopedSubscription counting =
         core::realtime::MarketDataStore::shareManager().callBackQuoteMinAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++minuteReplies; });
     const auto texts = [&] {
         QStringList out;

@@ -6,6 +6,7 @@
 #include "Classes/Research/ReportDetailScreen.h"
 #include "Classes/Research/ResearchRequests.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/AnalystRoutes.h"
 #include "tools/gateway/MarketData.h"
 
@@ -77,7 +78,7 @@ TEST_F(ResearchApiTest, EveryLiveRequestCancelsTheOneBeforeSoOnlyTheLastCodesPus
     QObject clientOwner;
     const Client client(&clientOwner);
     QSet<QString> pushed;
-    reactive::Disposable d = client.getRealStockInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &message) {
+    qmtest::ScopedSubscription d = client.getRealStockInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &message) {
         for (const core::realtime::StockQuoteRecord &record : message.data().RepDataStkData)
             pushed.insert(record.Obj());
     });
@@ -103,7 +104,7 @@ TEST_F(ResearchApiTest, LatestPricesComeAsRecordsWithSuspendedStocksMarked)
     const Client client(&clientOwner);
     QList<core::realtime::StockQuoteRecord> records;
     bool done = false;
-    reactive::Disposable d = client.nowPrice({"600000", "600003", "000001"}).subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) {
+    qmtest::ScopedSubscription d = client.nowPrice({"600000", "600003", "000001"}).subscribe([&](const QList<core::realtime::StockQuoteRecord> &r) {
         records = r;
         done = true;
     });

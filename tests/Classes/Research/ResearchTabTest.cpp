@@ -22,6 +22,7 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/SegmentedControl.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
@@ -365,7 +366,7 @@ TEST_F(ResearchTabTest, AThousandQuotePushesLeaveEachHotRowWithItsOwnTwoTaps)
     openHotList(tab);
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab->hotQuotes().size() == tab->hotStocks().size(); }, kWait));
     int pushes = 0;
-    const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackHottestStocksAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+    const qmtest::ScopedSubscription counting = core::realtime::MarketDataStore::shareManager().callBackHottestStocksAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     for (int i = 0; i < 1000; ++i)
         gateway().tick();
@@ -410,7 +411,7 @@ TEST_F(ResearchTabTest, DeletingTheTabWithItsRowsShownIsClean)
             continue;
         // Quotes of the hot stocks keep coming for the app; they reach nothing of the tab.
         int pushes = 0;
-        const reactive::Disposable counting = core::realtime::MarketDataStore::shareManager().callBackHottestStocksAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+        const qmtest::ScopedSubscription counting = core::realtime::MarketDataStore::shareManager().callBackHottestStocksAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
             [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
         core::realtime::MarketDataStore::shareManager().sendData(kRequest42.arg(codes));
         gateway().tick();

@@ -11,6 +11,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/Gateway.h"
 
 #include <QJsonObject>
@@ -60,7 +61,7 @@ protected:
     {
         gateway().clearLog();
         bool done = false;
-        reactive::Disposable d = signal.subscribe([&](const T &) { done = true; }, [&](const reactive::Error &) { done = true; });
+        qmtest::ScopedSubscription d = signal.subscribe([&](const T &) { done = true; }, [&](const reactive::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kResearchWaitMs));
         d.dispose();
         if (gateway().requests().isEmpty())
@@ -75,8 +76,8 @@ protected:
     {
         QJsonObject reply;
         bool done = false;
-        reactive::Disposable d = signal.subscribe([&](const QJsonObject &r) { reply = r; done = true; },
-                                            [&](const reactive::Error &) { done = true; });
+        qmtest::ScopedSubscription d = signal.subscribe([&](const QJsonObject &r) { reply = r; done = true; },
+                                                  [&](const reactive::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kResearchWaitMs));
         d.dispose();
         return reply;

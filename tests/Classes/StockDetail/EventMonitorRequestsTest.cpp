@@ -5,6 +5,7 @@
 #include "Platform/UI/View.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/MonitorRoutes.h"
 
 #include <QJsonArray>
@@ -26,9 +27,9 @@ protected:
     {
         Outcome outcome;
         stockdetail::EventMonitorRequests model;
-        reactive::Disposable d = model.getAbnormalDptWithEcode(code, sourceType)
-                               .subscribe([&](const QJsonObject &reply) { outcome.reply = reply; },
-                                          [&](const reactive::Error &error) { outcome.error = error; });
+        qmtest::ScopedSubscription d = model.getAbnormalDptWithEcode(code, sourceType)
+                                     .subscribe([&](const QJsonObject &reply) { outcome.reply = reply; },
+                                                [&](const reactive::Error &error) { outcome.error = error; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome.reply || outcome.error; }, 10000));
         d.dispose();
         return outcome;

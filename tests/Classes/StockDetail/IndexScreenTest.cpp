@@ -14,6 +14,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
@@ -95,7 +96,7 @@ TEST_F(IndexScreenTest, AnEmptyOrForeignQuoteChangesNothing)
     stockdetail::StockDetailRequests other(&otherOwner);
     int empties = 0;
     bool foreign = false;
-    reactive::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) {
+    qmtest::ScopedSubscription watch = other.getAllStockInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) {
         const auto &records = m.data().RepDataStkData;
         if (records.isEmpty())
             ++empties;

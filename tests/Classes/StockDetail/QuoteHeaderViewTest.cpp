@@ -7,6 +7,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/ViewController.h"
 #include "tests/support/MarketHostScreen.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
@@ -210,7 +211,7 @@ TEST(QuoteHeaderViewCases, MoreButtonTapsReachTheSignal)
     stockdetail::QuoteHeaderView head(kHeadFrame);
     head.show();
     int taps = 0;
-    auto subscription = head.moreSignal().subscribe([&](const reactive::Unit &) { ++taps; });
+    qmtest::ScopedSubscription subscription = head.moreSignal().subscribe([&](const reactive::Unit &) { ++taps; });
     const QPoint more = head.moreButton()->geometry().center();
     qmtest::tapAt(&head, more);
     qmtest::tapAt(&head, more);

@@ -7,6 +7,7 @@
 
 #include "tests/Classes/StockDetail/StockDetailTestSupport.h"
 #include "tests/support/LoggedMessages.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/MarketData.h"
 
 #include <QLoggingCategory>
@@ -57,8 +58,8 @@ protected:
     static Outcome await(const reactive::Signal<Message> &signal)
     {
         auto outcome = std::make_shared<Outcome>();
-        const reactive::Disposable d = signal.subscribe([outcome](const Message &m) { outcome->value = m; },
-                                                  [outcome](const reactive::Error &e) { outcome->error = e; });
+        const qmtest::ScopedSubscription d = signal.subscribe([outcome](const Message &m) { outcome->value = m; },
+                                                        [outcome](const reactive::Error &e) { outcome->error = e; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return outcome->value || outcome->error; }, kWaitMs));
         d.dispose();
         return *outcome;

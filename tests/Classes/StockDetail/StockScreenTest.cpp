@@ -16,6 +16,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
@@ -178,7 +179,7 @@ TEST_F(StockScreenTest, AQuoteOfAnotherCodeChangesNothing)
     QObject otherScreen;
     stockdetail::StockDetailRequests other(&otherScreen);
     bool otherArrived = false;
-    reactive::Disposable watch = other.getAllStockInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) {
+    qmtest::ScopedSubscription watch = other.getAllStockInfoSignal().subscribe([&](const core::realtime::MarketReplyRecord &m) {
         const auto &records = m.data().RepDataStkData;
         otherArrived = otherArrived || (!records.isEmpty() && records.first().Obj() == "SZ000001");
     });
@@ -257,7 +258,7 @@ TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
     // A later quote, then "more": a panel over the stack with that quote.
     const qint64 volumeBefore = gateway().market().find(kStock)->volume;
     int pushes = 0; // subscribed after the screen: it has taken each push when this counts it
-    const reactive::Disposable counting =
+    const qmtest::ScopedSubscription counting =
         core::realtime::MarketDataStore::shareManager().callBackAllSingleStockInfoAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++pushes; });
     gateway().tick();
     ASSERT_NE(gateway().market().find(kStock)->volume, volumeBefore);

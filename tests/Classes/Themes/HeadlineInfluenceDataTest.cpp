@@ -8,6 +8,7 @@
 #include "Platform/Foundation/ModelMapper.h"
 #include "tests/Classes/Themes/InfluenceTestPaths.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/InfluenceRoutes.h"
@@ -184,7 +185,7 @@ TEST_F(HeadlineInfluenceDataTest, LatestPointsMergeByRidAndSendTheIdsAsGiven)
 TEST_F(HeadlineInfluenceDataTest, ThemeQuotesMakeANewMapPerReply)
 {
     QList<themes::HeadlineInfluenceViewModel::QuoteMap> maps;
-    const reactive::Disposable d = model.getRealThemeSignal().subscribe([&](const auto &m) { maps.append(m); });
+    const qmtest::ScopedSubscription d = model.getRealThemeSignal().subscribe([&](const auto &m) { maps.append(m); });
     model.getRealThemeInfoWithCodes("B$993001,B$993002,");
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25", kThemeQuotes.arg("B$993001,B$993002,")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !maps.isEmpty(); }, kWaitMs));
@@ -208,7 +209,7 @@ TEST_F(HeadlineInfluenceDataTest, TheWatchListQuotesStillOnTheirWayAreNotTaken)
     QObject watchList;
     auto &client = core::realtime::MarketDataStore::shareManager();
     bool listed = false;
-    const reactive::Disposable list = client.callBackPortfolio(&watchList).subscribe(
+    const qmtest::ScopedSubscription list = client.callBackPortfolio(&watchList).subscribe(
         [&](const core::realtime::MarketReplyRecord &m) { listed = m.data().RepDataStkData.size() == 2; });
     client.sendRequest(core::realtime::MarketRequestId::Portfolio,
                        QStringLiteral("/stkdata?obj=SZ300079,SH600219,&field=ZhongWenJianCheng,ZhangFu&sub=1&qid=0"), &watchList);
@@ -217,7 +218,7 @@ TEST_F(HeadlineInfluenceDataTest, TheWatchListQuotesStillOnTheirWayAreNotTaken)
     // The headline screen takes the id; the gateway pushes the watch list's quotes before it
     // reads the new request, so they reach the client after the id changed owner.
     QList<QStringList> delivered;
-    const reactive::Disposable d = model.getRealStockInfoSignal().subscribe([&](const auto &records) {
+    const qmtest::ScopedSubscription d = model.getRealStockInfoSignal().subscribe([&](const auto &records) {
         QStringList codes;
         for (const core::realtime::StockQuoteRecord &record : records)
             codes.append(record.Obj());
@@ -237,7 +238,7 @@ TEST_F(HeadlineInfluenceDataTest, TheWatchListQuotesStillOnTheirWayAreNotTaken)
 TEST_F(HeadlineInfluenceDataTest, StockQuotesComeHighestChangeFirstAndAnEmptyListIsAnswered)
 {
     QList<QList<core::realtime::StockQuoteRecord>> replies;
-    const reactive::Disposable d = model.getRealStockInfoSignal().subscribe([&](const auto &r) { replies.append(r); });
+    const qmtest::ScopedSubscription d = model.getRealStockInfoSignal().subscribe([&](const auto &r) { replies.append(r); });
     model.getRealStockInfoWithCodes("SH600000,SZ000001,");
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=0", kStockQuotes.arg("SH600000,SZ000001,")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.isEmpty(); }, kWaitMs));

@@ -12,6 +12,7 @@
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
@@ -186,7 +187,7 @@ TEST_P(InfluenceChartsTest, CrosshairReadsOutTheSlotUnderTheFinger)
     const auto slotX = [&](int slot) { return 50 + (2 * slot + 1) * width + width / 2; };
 
     QList<bool> shown;
-    const reactive::Disposable d = view.showCursorChanges().subscribe([&](bool b) { shown.append(b); });
+    const qmtest::ScopedSubscription d = view.showCursorChanges().subscribe([&](bool b) { shown.append(b); });
     ui::TouchTracker *tracker = view.touchTracker();
     ASSERT_NE(tracker, nullptr);
 

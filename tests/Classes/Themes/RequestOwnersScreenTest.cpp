@@ -9,6 +9,7 @@
 #include "Classes/Themes/ThemeScreen.h"
 #include "Platform/UI/NavigationController.h"
 #include "tests/Classes/Themes/ThemeScreenTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/InfluenceRoutes.h"
 #include "tools/gateway/MarketBlocks.h"
 
@@ -76,7 +77,7 @@ protected:
     void settleReplies()
     {
         bool answered = false;
-        const reactive::Disposable probe = client().callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &m) {
+        const qmtest::ScopedSubscription probe = client().callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &m) {
             answered = answered || m.Qid == QLatin1String("98");
         });
         client().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=98"));
@@ -174,13 +175,13 @@ TEST_F(RequestOwnersScreenTest, ThePageQuotesStillOnTheirWayAreNotTakenByTheInfl
     // The codes the influence screen holds quotes of each time an answer of id 25 has been
     // handed out.
     QList<QStringList> held;
-    const reactive::Disposable watch = client()
-                                           .callBackPortfolioThemeAmong(core::realtime::MarketDataStore::anyOwner)
-                                           .subscribe([&](const core::realtime::MarketReplyRecord &) {
-                                               QStringList codes = influence->viewModel()->codeToModelMap().keys();
-                                               codes.sort();
-                                               held.append(codes);
-                                           });
+    const qmtest::ScopedSubscription watch = client()
+                                                 .callBackPortfolioThemeAmong(core::realtime::MarketDataStore::anyOwner)
+                                                 .subscribe([&](const core::realtime::MarketReplyRecord &) {
+                                                     QStringList codes = influence->viewModel()->codeToModelMap().keys();
+                                                     codes.sort();
+                                                     held.append(codes);
+                                                 });
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             const auto &quotes = influence->viewModel()->codeToModelMap();

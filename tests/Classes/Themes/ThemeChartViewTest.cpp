@@ -9,6 +9,7 @@
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
@@ -295,7 +296,7 @@ TEST_P(ThemeChartViewTest, ATouchShowsTheCursorWithTheDaysReadoutsAndItHidesFive
     themes::ThemeChartView chart(QRectF(0, 0, 375, 530), _holder);
     fill(chart);
     QList<bool> down;
-    const reactive::Disposable watching = chart.showCursorValue().changes().subscribe([&](const bool &v) { down.append(v); });
+    const qmtest::ScopedSubscription watching = chart.showCursorValue().changes().subscribe([&](const bool &v) { down.append(v); });
     ui::TouchTracker *touch = chart.touchTracker();
 
     touch->send(ui::Touch::Phase::Began, QPointF(10, 100)); // left of the panes

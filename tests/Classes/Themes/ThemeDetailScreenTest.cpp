@@ -25,6 +25,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
 #include "tests/support/Waits.h"
@@ -491,9 +492,9 @@ TEST_P(ThemeDetailScreenTest, CapitalFlowNamingAnotherBlockIsDropped)
     named.insert("RepDataTongJiApp", QJsonArray{stats});
     gateway().setNextMarketData("/blockstat", named);
     int answers = 0;
-    const reactive::Disposable watch = core::realtime::MarketDataStore::shareManager()
-                                           .callBackCapitalDataAmong(core::realtime::MarketDataStore::anyOwner)
-                                           .subscribe([&](const QJsonObject &) { ++answers; });
+    const qmtest::ScopedSubscription watch = core::realtime::MarketDataStore::shareManager()
+                                                 .callBackCapitalDataAmong(core::realtime::MarketDataStore::anyOwner)
+                                                 .subscribe([&](const QJsonObject &) { ++answers; });
     themes::ThemeScreen *screen = open();
     ASSERT_TRUE(QTest::qWaitFor([&] { return answers == 1 && screen->tableView()->numberOfRowsInSection(0) == 6; },
                                 kWaitMs));
@@ -523,11 +524,11 @@ TEST_P(ThemeDetailScreenTest, CapitalOfTheThemeBelowStillOnItsWayIsNotShownByThe
     // has been handed out.
     const QString friday = kFriday.toString("yyyy-MM-dd");
     QList<qint64> drawn;
-    const reactive::Disposable watch = core::realtime::MarketDataStore::shareManager()
-                                           .callBackCapitalDataAmong(core::realtime::MarketDataStore::anyOwner)
-                                           .subscribe([&](const QJsonObject &) {
-                                               drawn.append(top->viewModel()->mapCapitalData().value(friday, 0));
-                                           });
+    const qmtest::ScopedSubscription watch = core::realtime::MarketDataStore::shareManager()
+                                                 .callBackCapitalDataAmong(core::realtime::MarketDataStore::anyOwner)
+                                                 .subscribe([&](const QJsonObject &) {
+                                                     drawn.append(top->viewModel()->mapCapitalData().value(friday, 0));
+                                                 });
     const QString belowAsks = "/blockstat?gql=block=" + kFolder + kName + "&cfdays=50&field=ZiJinLiuXiang&qid=43";
     const QString topAsks = "/blockstat?gql=block=" + kFolder + otherName + "&cfdays=50&field=ZiJinLiuXiang&qid=43";
     ASSERT_TRUE(loaded(top));
@@ -585,14 +586,14 @@ TEST_P(ThemeDetailScreenTest, MemberQuotesOfTheThemeBelowStillOnItsWayAreNotShow
     _nav->pushViewController(top, false);
     // The codes the new screen lists each time an answer of id 22 has been handed out.
     QList<QStringList> shown;
-    const reactive::Disposable watch = core::realtime::MarketDataStore::shareManager()
-                                           .callBackBlockStockDetailAmong(core::realtime::MarketDataStore::anyOwner)
-                                           .subscribe([&](const core::realtime::MarketReplyRecord &) {
-                                               QStringList codes;
-                                               for (const QVariant &row : top->dataSource())
-                                                   codes.append(row.value<core::realtime::StockQuoteRecord>().Obj());
-                                               shown.append(codes);
-                                           });
+    const qmtest::ScopedSubscription watch = core::realtime::MarketDataStore::shareManager()
+                                                 .callBackBlockStockDetailAmong(core::realtime::MarketDataStore::anyOwner)
+                                                 .subscribe([&](const core::realtime::MarketReplyRecord &) {
+                                                     QStringList codes;
+                                                     for (const QVariant &row : top->dataSource())
+                                                         codes.append(row.value<core::realtime::StockQuoteRecord>().Obj());
+                                                     shown.append(codes);
+                                                 });
     ASSERT_TRUE(loaded(top));
     ASSERT_TRUE(roundTrip());
     ASSERT_TRUE(pushed);

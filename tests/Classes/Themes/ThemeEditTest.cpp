@@ -12,6 +12,7 @@
 #include "Platform/UI/Toast.h"
 #include "tests/Classes/Themes/ThemeScreenTest.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/SearchRoutes.h"
 
@@ -42,7 +43,7 @@ protected:
         else
             saveLocally(codes);
         bool loaded = false;
-        const reactive::Disposable d = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
+        const qmtest::ScopedSubscription d = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
             [&](const QList<core::models::FollowedThemeRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kThemeWaitMs));
         auto *edit = new themes::ThemeEditScreen();
@@ -128,7 +129,7 @@ TEST_F(ThemeEditTest, TheDeleteBarShowsTheSelectionCountInItsLooks)
         {"both deselected", {0, 2}, "删除(0)", QColor(160, 160, 160), "delete_u.png", QColor(68, 68, 68)},
     };
     QList<qsizetype> counts;
-    reactive::Disposable counting = edit->selectSubject().subscribe([&](qsizetype n) { counts.append(n); });
+    qmtest::ScopedSubscription counting = edit->selectSubject().subscribe([&](qsizetype n) { counts.append(n); });
     for (const Look &look : looks) {
         SCOPED_TRACE(look.name);
         for (int row : look.taps)
@@ -305,7 +306,7 @@ TEST_F(ThemeEditTest, SetTopMovesTheRowAtOnceAndTheListShowsItFirstOnReturn)
         }
         bool loaded = false;
         QStringList order;
-        const reactive::Disposable d = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
+        const qmtest::ScopedSubscription d = themes::FollowedThemeStore::shared().loadDataSource().subscribe(
             [&](const QList<core::models::FollowedThemeRecord> &list) {
                 for (const auto &entry : list)
                     order.append(entry.theme->eCode);

@@ -19,6 +19,7 @@
 #include "Platform/UI/TableView.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/Classes/Themes/ThemeScreenTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/MarketBlocks.h"
@@ -364,7 +365,7 @@ TEST_F(ThemeListTest, AppearingAsksTheListQuotesAndInfluenceAndLeavingEndsThem)
     EXPECT_EQ(framesAfter(1), QStringList{"/cancel?qid=25"});
     settle();
     const int redraws = list->redrawCount();
-    const reactive::Disposable other = themes::FollowedThemeStore::shared().getRealThemeInfo().subscribe([](const auto &) {});
+    const qmtest::ScopedSubscription other = themes::FollowedThemeStore::shared().getRealThemeInfo().subscribe([](const auto &) {});
     gateway().tick();
     settle();
     EXPECT_EQ(list->redrawCount(), redraws);
@@ -384,7 +385,7 @@ TEST_F(ThemeListTest, AfterThreeLoadsOnePushRedrawsOnceAndOneInfluenceReplyOnce)
     const QString effects = QString::fromLatin1(gateway::FavorThemes::kEffectsPath);
     gateway().setHttpHold([effects](const gateway::Request &r) { return r.path.startsWith(effects); });
     int replies = 0;
-    const reactive::Disposable counter =
+    const qmtest::ScopedSubscription counter =
         core::realtime::MarketDataStore::shareManager().callBackPortfolioThemeAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&](const auto &) { ++replies; });
     themes::FollowedThemesScreen *list = openList();
     list->loadDataSource();

@@ -11,6 +11,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
 
@@ -106,10 +107,10 @@ protected:
         core::realtime::MarketDataStore::shareManager().sendData(sentinel);
         EXPECT_TRUE(waitForFrame(sentinel));
         bool done = false;
-        const reactive::Disposable probe = core::network::HttpClient::shareRequest()
-                                         .getWithMethod(httpPath, {}, requestType)
-                                         .subscribe([&](const QJsonObject &) { done = true; },
-                                                    [&](const reactive::Error &) { done = true; });
+        const qmtest::ScopedSubscription probe = core::network::HttpClient::shareRequest()
+                                               .getWithMethod(httpPath, {}, requestType)
+                                               .subscribe([&](const QJsonObject &) { done = true; },
+                                                          [&](const reactive::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kThemeWaitMs));
         probe.dispose();
         QCoreApplication::processEvents();

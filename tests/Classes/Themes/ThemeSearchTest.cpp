@@ -16,6 +16,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/ShownTexts.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
@@ -104,9 +105,9 @@ protected:
     void settle()
     {
         bool done = false;
-        auto probe = core::network::HttpClient::shareRequest()
-                         .getWithMethod(QStringLiteral("themes"), {})
-                         .subscribe([&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
+        qmtest::ScopedSubscription probe = core::network::HttpClient::shareRequest()
+                                               .getWithMethod(QStringLiteral("themes"), {})
+                                               .subscribe([&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, kWaitMs));
         QCoreApplication::processEvents(); // runs the queued success steps
         probe.dispose();

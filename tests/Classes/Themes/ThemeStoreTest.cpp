@@ -6,6 +6,7 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/Themes/FollowedThemeStore.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/FavorThemes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -104,7 +105,7 @@ TEST_F(ThemeStoreTest, LoggedInLoadBuildsTheCodeListsAndANewFollowMap)
 
     // The store takes the list before a caller's handler runs.
     std::optional<QString> codesSeen;
-    const reactive::Disposable d = store().loadDataSource().subscribe(
+    const qmtest::ScopedSubscription d = store().loadDataSource().subscribe(
         [&](const List &) { codesSeen = store().getAllCodesString(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return codesSeen.has_value(); }, kWaitMs));
     d.dispose();
@@ -313,7 +314,7 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     // Nothing followed: the signal ends at once and nothing is sent.
     bool completed = false;
     int values = 0;
-    const reactive::Disposable ended = store().getRealThemeInfo(&_themeOwner).subscribe(
+    const qmtest::ScopedSubscription ended = store().getRealThemeInfo(&_themeOwner).subscribe(
         [&](const auto &) { ++values; }, [](const reactive::Error &) {}, [&] { completed = true; });
     EXPECT_TRUE(completed);
     EXPECT_EQ(values, 0);
@@ -323,7 +324,7 @@ TEST_F(ThemeStoreTest, LiveQuotesCancelThenSendTheCodeListAndMakeANewMapPerPush)
     ASSERT_TRUE(one(store().loadDataSource()).has_value());
     gateway().clearLog();
     QList<std::shared_ptr<const themes::FollowedThemeStore::QuoteMap>> maps;
-    const reactive::Disposable d = store().getRealThemeInfo(&_themeOwner).subscribe([&](const auto &m) { maps.append(m); });
+    const qmtest::ScopedSubscription d = store().getRealThemeInfo(&_themeOwner).subscribe([&](const auto &m) { maps.append(m); });
     EXPECT_EQ(framesAfter(2), (QStringList{"/cancel?qid=25",
                                            "/stkdata?obj=B$993001,B$993002,&field=ZhongWenJianCheng,ZhangFu,ZhangDie,"
                                            "ZuiXinJia,LingZhangGu&sub=1&mode=2&qid=25"}));

@@ -16,6 +16,7 @@
 #include "Platform/UI/Toast.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
 #include "tools/gateway/FavorStocks.h"
@@ -53,7 +54,7 @@ protected:
             }
         }
         bool loaded = false;
-        reactive::Disposable d = watchlist::WatchListStore::shared().loadDataSource().subscribe(
+        qmtest::ScopedSubscription d = watchlist::WatchListStore::shared().loadDataSource().subscribe(
             [&](const QList<core::models::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
         auto *edit = new watchlist::StockEditScreen();

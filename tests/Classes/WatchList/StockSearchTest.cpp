@@ -13,6 +13,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Toast.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/ShownTexts.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
@@ -304,7 +305,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
         } else {
             // A request sent now is answered after the refusal.
             bool done = false;
-            auto probe = core::network::HttpClient::shareRequest().getWithMethod(QStringLiteral("users/favorStock"), {}).subscribe(
+            qmtest::ScopedSubscription probe = core::network::HttpClient::shareRequest().getWithMethod(QStringLiteral("users/favorStock"), {}).subscribe(
                 [&](const QJsonObject &) { done = true; }, [&](const reactive::Error &) { done = true; });
             EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, qmtest::kWatchListWaitMs));
             QCoreApplication::processEvents();

@@ -7,6 +7,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/ShownTexts.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
@@ -21,7 +22,7 @@ protected:
         gateway().favorStocks().setCodes(codes);
         core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         bool loaded = false;
-        reactive::Disposable d = watchlist::WatchListStore::shared().loadDataSource().subscribe(
+        qmtest::ScopedSubscription d = watchlist::WatchListStore::shared().loadDataSource().subscribe(
             [&](const QList<core::models::WatchedStockRecord> &) { loaded = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return loaded; }, qmtest::kWatchListWaitMs));
         gateway().clearLog();

@@ -5,12 +5,15 @@
 #include "Classes/Core/Storage/DatabaseStore.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/MarketData.h"
 #include "tests/support/FirstValue.h"
 
 #include <QDateTime>
 #include <QJsonArray>
+
+#include <vector>
 
 namespace {
 
@@ -31,7 +34,7 @@ protected:
     {
         auto result = std::make_shared<std::optional<List>>();
         auto done = std::make_shared<bool>(false);
-        const reactive::Disposable d = store().loadDataSource().subscribe(
+        const qmtest::ScopedSubscription d = store().loadDataSource().subscribe(
             [result, done](const List &l) { *result = l; *done = true; },
             [done](const reactive::Error &) { *done = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return *done; }, kRequestsWaitMs));
@@ -95,7 +98,7 @@ TEST_F(WatchListStoreRequestsTest, QuoteRepliesFillTheMapWhichOnlyClearDataEmpti
     ASSERT_TRUE(load().has_value());
     const auto map = store().getStockModelMap();
     QList<core::realtime::StockQuoteRecord> seen;
-    const reactive::Disposable d = store().getRealStockInfoSignal().subscribe([&](const auto &records) {
+    const qmtest::ScopedSubscription d = store().getRealStockInfoSignal().subscribe([&](const auto &records) {
         // The map is filled before a subscriber sees the records.
         for (const core::realtime::StockQuoteRecord &r : records)
             EXPECT_TRUE(map->contains(r.Obj()));
@@ -127,9 +130,9 @@ TEST_F(WatchListStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscribe
     const auto map = store().getStockModelMap();
     constexpr int kSubscribers = 3;
     QList<int> seen(kSubscribers, 0);
-    QList<reactive::Disposable> subscriptions;
+    std::vector<qmtest::ScopedSubscription> subscriptions;
     for (int i = 0; i < kSubscribers; ++i) {
-        subscriptions.append(store().getRealStockInfoSignal().subscribe([&seen, map, i](const auto &records) {
+        subscriptions.push_back(store().getRealStockInfoSignal().subscribe([&seen, map, i](const auto &records) {
             for (const core::realtime::StockQuoteRecord &r : records)
                 EXPECT_TRUE(map->contains(r.Obj())) << "merged before any subscriber sees it";
             ++seen[i];
@@ -145,13 +148,11 @@ TEST_F(WatchListStoreRequestsTest, EachQuotePushIsMergedOnceHoweverManySubscribe
     EXPECT_EQ(store().quoteMergeCount() - mergesBefore, 3u) << "one merge per reply, not one per subscriber";
 
     // One subscriber leaving ends nothing for the others.
-    subscriptions.takeFirst().dispose();
+    subscriptions.front().dispose();
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.at(1) == 4; }, kRequestsWaitMs));
     EXPECT_EQ(seen, (QList<int>{3, 4, 4}));
     EXPECT_EQ(store().quoteMergeCount() - mergesBefore, 4u);
-    for (reactive::Disposable &d : subscriptions)
-        d.dispose();
 }
 
 TEST_F(WatchListStoreRequestsTest, IndexAndNewsRequestsCancelFirst)
@@ -168,7 +169,7 @@ TEST_F(WatchListStoreRequestsTest, IndexRepliesReachTheSignalUnchanged)
 {
     std::optional<core::realtime::MarketReplyRecord> reply;
     QObject owner;
-    const reactive::Disposable d =
+    const qmtest::ScopedSubscription d =
         watchlist::WatchListStore::getIndexInfoSignal(&owner).subscribe([&](const auto &m) { reply = m; });
     store().getIndexInfo(&owner);
     ASSERT_TRUE(QTest::qWaitFor([&] { return reply.has_value(); }, kRequestsWaitMs));

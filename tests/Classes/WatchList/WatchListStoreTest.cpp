@@ -7,6 +7,7 @@
 #include "Classes/WatchList/StockSearchRequests.h"
 #include "Classes/WatchList/WatchListStore.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/MarketData.h"
@@ -44,8 +45,8 @@ protected:
     {
         auto result = std::make_shared<std::optional<List>>();
         auto failed = std::make_shared<bool>(false);
-        const reactive::Disposable d = store().loadDataSource().subscribe([result](const List &l) { *result = l; },
-                                                                    [failed](const reactive::Error &) { *failed = true; });
+        const qmtest::ScopedSubscription d = store().loadDataSource().subscribe([result](const List &l) { *result = l; },
+                                                                          [failed](const reactive::Error &) { *failed = true; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result->has_value() || *failed; }, kWaitMs));
         d.dispose();
         return *result;
@@ -54,7 +55,7 @@ protected:
     static std::optional<bool> switchFollow(const QString &code, const QString &name)
     {
         auto result = std::make_shared<std::optional<bool>>();
-        const reactive::Disposable d =
+        const qmtest::ScopedSubscription d =
             store().switchFollowWithCode(code, name).subscribe([result](bool followed) { *result = followed; });
         EXPECT_TRUE(QTest::qWaitFor([&] { return result->has_value(); }, kWaitMs));
         d.dispose();
@@ -87,7 +88,7 @@ TEST_F(WatchListStoreTest, LoggedInLoadTakesTheServerListAndPutsANewMapInPlace)
 
     bool storeHadTheListFirst = false;
     std::optional<List> got;
-    const reactive::Disposable d = store().loadDataSource().subscribe([&](const List &list) {
+    const qmtest::ScopedSubscription d = store().loadDataSource().subscribe([&](const List &list) {
         storeHadTheListFirst = store().getFollowedCodeMap()->size() == 2;
         got = list;
     });
@@ -116,7 +117,7 @@ TEST_F(WatchListStoreTest, LoggedOutLoadTakesTheLocalTableAtOnce)
     core::storage::DatabaseStore::shareManager().savePortfolioStocks(stock);
 
     std::optional<List> got;
-    const reactive::Disposable d = store().loadDataSource().subscribe([&](const List &list) { got = list; });
+    const qmtest::ScopedSubscription d = store().loadDataSource().subscribe([&](const List &list) { got = list; });
     ASSERT_TRUE(got.has_value()) << "delivered at once";
     d.dispose();
     ASSERT_EQ(got->size(), 1);
@@ -143,7 +144,7 @@ TEST_F(WatchListStoreTest, FailedLoadKeepsTheListAndMapAndAReplyWithoutAListEmpt
     bool storeWasEmptiedFirst = false;
     const std::optional<List> none = [&] {
         std::optional<List> got;
-        const reactive::Disposable d = store().loadDataSource().subscribe([&](const List &list) {
+        const qmtest::ScopedSubscription d = store().loadDataSource().subscribe([&](const List &list) {
             storeWasEmptiedFirst = store().dataSource().isEmpty() && store().getFollowedCodeMap()->isEmpty();
             got = list;
         });
@@ -261,7 +262,7 @@ TEST_F(WatchListStoreTest, AddAndDeleteSendTheApisFormFields)
     QObject searchOwner;
     const watchlist::StockSearchRequests search(&searchOwner);
     std::optional<QJsonObject> added;
-    const reactive::Disposable a = search.addPortfolioStockWithCode("SH600000").subscribe([&](const auto &r) { added = r; });
+    const qmtest::ScopedSubscription a = search.addPortfolioStockWithCode("SH600000").subscribe([&](const auto &r) { added = r; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return added.has_value(); }, kWaitMs));
     EXPECT_TRUE(watchlist::StockSearchRequests::isOk(*added));
     const gateway::LoggedRequest post = gateway().requests().constLast();
@@ -269,7 +270,7 @@ TEST_F(WatchListStoreTest, AddAndDeleteSendTheApisFormFields)
     EXPECT_EQ(post.formValue("associatedKey"), "SH600000");
 
     std::optional<QJsonObject> deleted;
-    const reactive::Disposable r = search.delPortfolioStockWithCode("SH600000").subscribe([&](const auto &x) { deleted = x; });
+    const qmtest::ScopedSubscription r = search.delPortfolioStockWithCode("SH600000").subscribe([&](const auto &x) { deleted = x; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return deleted.has_value(); }, kWaitMs));
     EXPECT_TRUE(watchlist::StockSearchRequests::isOk(*deleted));
     const gateway::LoggedRequest del = gateway().requests().constLast();

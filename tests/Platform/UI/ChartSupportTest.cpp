@@ -4,6 +4,7 @@
 #include "Platform/UI/TextRange.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/View.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <QTest>
 
@@ -26,7 +27,7 @@ TEST(TouchTracker, MousePressDragAndReleaseAreOneTouch)
     view.show();
     auto *tracker = new ui::TouchTracker(&view);
     QList<Recorded> got;
-    const reactive::Disposable d = tracker->touches().subscribe(
+    const qmtest::ScopedSubscription d = tracker->touches().subscribe(
         [&](const ui::Touch &t) { got.append(Recorded{t.phase, t.point, t.touchCount}); });
 
     QTest::mouseMove(&view, QPoint(5, 5));
@@ -48,7 +49,7 @@ TEST(TouchTracker, TestsDriveSeveralFingersAndCancels)
     ui::View view;
     auto *tracker = new ui::TouchTracker(&view);
     QList<Recorded> got;
-    const reactive::Disposable d = tracker->touches().subscribe(
+    const qmtest::ScopedSubscription d = tracker->touches().subscribe(
         [&](const ui::Touch &t) { got.append(Recorded{t.phase, t.point, t.touchCount}); });
     tracker->send(Phase::Moved, QPointF(1, 1));
     tracker->send(Phase::Began, QPointF(1, 1), 2);

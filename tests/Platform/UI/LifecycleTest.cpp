@@ -17,6 +17,7 @@
 #include "Platform/UI/Style.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/AnimationClock.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <gtest/gtest.h>
 
@@ -489,7 +490,7 @@ TEST(Application, StateValueSendsCurrentThenChangesOnly)
     auto &app = ui::Application::sharedApplication();
     app.setState(ui::Application::State::Active);
     QList<ui::Application::State> seen;
-    auto subscription = app.stateValue().subscribe([&](ui::Application::State s) { seen << s; });
+    qmtest::ScopedSubscription subscription = app.stateValue().subscribe([&](ui::Application::State s) { seen << s; });
     app.setState(ui::Application::State::Background);
     app.setState(ui::Application::State::Background);
     app.setState(ui::Application::State::Active);

@@ -4,6 +4,7 @@
 #include "Platform/UI/ProgressHUD.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 
 #include <QCoreApplication>
@@ -72,7 +73,7 @@ TEST_F(PadFixture, KeysAreTheTenDigitsAndDeleteInPhoneOrder)
 TEST_F(PadFixture, TapsTypeIntoTheFirstResponderThroughItsDelegate)
 {
     int changes = 0;
-    auto d = field->editingEvents().subscribe([&](ui::TextField::Event e) {
+    qmtest::ScopedSubscription d = field->editingEvents().subscribe([&](ui::TextField::Event e) {
         changes += e == ui::TextField::Event::EditingChanged ? 1 : 0;
     });
     pad.keyForDigit(1)->sendActionsForTap();
@@ -127,7 +128,7 @@ TEST(ProgressHUDTest, CoversItsViewWithLabelAndHidesNewestFirst)
     button->show();
     first->raise();
     int taps = 0;
-    auto d = button->clicks().subscribe([&](const reactive::Unit &) { ++taps; });
+    qmtest::ScopedSubscription d = button->clicks().subscribe([&](const reactive::Unit &) { ++taps; });
     qmtest::tapAt(&window, QPoint(50, 84));
     EXPECT_EQ(taps, 0);
 

@@ -13,6 +13,7 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/AnimationClock.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
@@ -244,7 +245,7 @@ TEST(NavigationOverlay, APanelOverTheStackStaysOnTopOfTheBarAndOfLaterPushes)
     auto *close = new ui::Button(panel);
     close->setFrame(300, 20, 40, 40);
     int closes = 0;
-    reactive::Disposable taps = close->clicks().subscribe([&](const reactive::Unit &) { ++closes; });
+    qmtest::ScopedSubscription taps = close->clicks().subscribe([&](const reactive::Unit &) { ++closes; });
     nav->addOverlayView(panel);
 
     ui::View *container = nav->view();

@@ -8,6 +8,7 @@
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,7 @@ TEST(OverlayView, CoversTheKeyWindowAndGoesOnATapOutsideItsCard)
     auto *card = new ui::View(overlay);
     card->setFrame(100, 200, 100, 100);
     int dismissed = 0;
-    auto d = overlay->dismissals().subscribe([&](const reactive::Unit &) { ++dismissed; });
+    qmtest::ScopedSubscription d = overlay->dismissals().subscribe([&](const reactive::Unit &) { ++dismissed; });
 
     tapAt(&window, QPoint(150, 250));
     EXPECT_EQ(dismissed, 0) << "a tap on the card keeps the layer";
@@ -71,7 +72,7 @@ TEST(TextView, ContentSizeFollowsTheTextAndTheWidth)
     view.setFont(ui::Font::systemFontOfSize(15));
     view.setFrame(0, 0, 300, 50);
     QList<QSizeF> sizes;
-    auto d = view.contentSizeValue().subscribe([&](const QSizeF &size) { sizes << size; });
+    qmtest::ScopedSubscription d = view.contentSizeValue().subscribe([&](const QSizeF &size) { sizes << size; });
     ASSERT_EQ(sizes.size(), 1) << "the current size at once";
     EXPECT_EQ(sizes.first(), QSizeF(300, ui::TextView::kInsetTop + ui::TextView::kInsetBottom));
 

@@ -1,5 +1,6 @@
 #include "Platform/UI/ImageCache.h"
 #include "Platform/UI/ImageView.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tools/gateway/Gateway.h"
 
 #include <gtest/gtest.h>
@@ -114,7 +115,7 @@ TEST_F(PictureHost, FailuresKeepThePlaceholderAndALaterImageWins)
     const ui::Image placeholder(QImage(2, 2, QImage::Format_ARGB32));
     ui::ImageView view;
     QList<bool> results;
-    auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
+    qmtest::ScopedSubscription subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
     const struct {
         const char *name;
         const char *path;
@@ -144,7 +145,7 @@ TEST_F(PictureHost, AFailedFetchShowsTheFailureImageInsteadOfThePlaceholder)
     const ui::Image failure(QImage(5, 5, QImage::Format_ARGB32));
     ui::ImageView view;
     QList<bool> results;
-    auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
+    qmtest::ScopedSubscription subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
     view.setImageWithUrl(url("/missing.png"), placeholder, failure);
     EXPECT_EQ(view.image(), placeholder) << "the placeholder shows while the fetch runs";
     ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
@@ -200,7 +201,7 @@ TEST_F(GatewayPictures, AReusedViewGivesUpTheOldDownloadAndShowsOnlyTheNewPictur
     gateway.setPathDelay(QStringLiteral("/img/slow"), 60000); // never answered within the test
     ui::ImageView view;
     QList<bool> results;
-    auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
+    qmtest::ScopedSubscription subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
     view.setImageWithUrl(url("/img/slow/a"), placeholder);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked("/img/slow/a") == 1; }, kRemoteImageWaitMs));
     EXPECT_EQ(ui::ImageView::downloadsInFlight(), 1);
@@ -244,7 +245,7 @@ TEST_F(GatewayPictures, ACachedPictureShowsAtOnceWithoutAnotherRequest)
     // Another view (another card of the same headline) shows it in the same call.
     ui::ImageView second;
     QList<bool> results;
-    auto subscription = second.loadResults().subscribe([&](bool shown) { results << shown; });
+    qmtest::ScopedSubscription subscription = second.loadResults().subscribe([&](bool shown) { results << shown; });
     second.setImageWithUrl(url("/img/c"), placeholder);
     EXPECT_EQ(second.image(), first.image());
     EXPECT_EQ(results, QList<bool>{true});
@@ -288,7 +289,7 @@ TEST_F(GatewayPictures, APicturePastItsByteBoundKeepsThePlaceholderHoweverItsByt
         gateway.setNextReply(path, 200, "image/png", padded(c.size), c.trickleBytes, kTrickleMs);
         ui::ImageView view;
         QList<bool> results;
-        auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
+        qmtest::ScopedSubscription subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
         view.setImageWithUrl(url(path), placeholder);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
         EXPECT_EQ(results, QList<bool>{c.shown});
@@ -342,7 +343,7 @@ TEST_F(GatewayPictures, ABrokenPictureKeepsThePlaceholderAndIsLogged)
         LoggedWarnings warnings;
         ui::ImageView view;
         QList<bool> results;
-        auto subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
+        qmtest::ScopedSubscription subscription = view.loadResults().subscribe([&](bool shown) { results << shown; });
         view.setImageWithUrl(url(path + QStringLiteral("?secret=1")), placeholder);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !results.isEmpty(); }, kRemoteImageWaitMs));
         EXPECT_EQ(results, QList<bool>{false});

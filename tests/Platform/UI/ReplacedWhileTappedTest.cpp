@@ -41,7 +41,6 @@ protected:
     void SetUp() override { ASSERT_TRUE(ui::Animation::instant()); }
 
     ui::Window window;
-    reactive::CompositeDisposable disposables; // the test's subscriptions; after the window, dies first
 };
 
 // Where a bar item lives in a navigation item, to run the same flow on each.
@@ -75,6 +74,7 @@ TEST_F(ReplacedWhileTapped, BarButtonThatReplacesItselfSurvivesItsOwnTap)
 
         // Edit turns into Done and back, each time from a tap on the button on show.
         QStringList taps;
+        reactive::CompositeDisposable disposables; // ends before what its callbacks touch
         std::function<void(const QString &)> show = [&](const QString &title) {
             auto *button = new ui::Button;
             button->setFrame(0, 0, 50, 30);
@@ -103,7 +103,6 @@ TEST_F(ReplacedWhileTapped, BarButtonThatReplacesItselfSurvivesItsOwnTap)
         EXPECT_EQ(taps, (QStringList{"编辑", "完成"}));
         EXPECT_EQ(qobject_cast<ui::Button *>(slot.shown(item))->title(), "编辑");
         expectDeferredDelete(doneGuard, bar);
-        disposables.dispose();
     }
 }
 
@@ -126,6 +125,7 @@ TEST_F(ReplacedWhileTapped, TableHeaderAndFooterReplacedFromTheirOwnTap)
         table.setFrame(0, 0, 375, 400);
         table.show();
         int generation = 0;
+        reactive::CompositeDisposable disposables; // ends before what its callbacks touch
         // A tap on the header (its own gesture) or on a button inside it rebuilds it.
         std::function<void()> rebuild = [&] {
             ++generation;
@@ -154,7 +154,6 @@ TEST_F(ReplacedWhileTapped, TableHeaderAndFooterReplacedFromTheirOwnTap)
             EXPECT_EQ(c.get(&table)->frame().height(), 60 + generation);
             expectDeferredDelete(tapped, &table);
         }
-        disposables.dispose();
     }
 }
 

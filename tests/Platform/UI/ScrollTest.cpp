@@ -9,6 +9,7 @@
 #include "Platform/UI/Style.h"
 #include "Platform/UI/TapGesture.h"
 #include "tests/support/AnimationClock.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <gtest/gtest.h>
 
@@ -94,7 +95,7 @@ TEST_F(Pages, AButtonOnAPageClicksUnlessTheTouchDrags)
     auto *button = new ui::Button(pages.subviews().at(0));
     button->setFrame(100, 500, 200, 50);
     int clicks = 0;
-    subscriptions << button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
+    const qmtest::ScopedSubscription counting = button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     // Pressed on the button; the moves go to the page view, which stays put while the
@@ -113,7 +114,7 @@ TEST_F(Pages, AnimatedOffsetMovesOverTimeAndATouchStopsIt)
 {
     qmtest::ManualAnimationClock clock;
     int animationsEnded = 0;
-    subscriptions << pages.didEndScrollingAnimation().subscribe([&](const reactive::Unit &) { ++animationsEnded; });
+    const qmtest::ScopedSubscription ends = pages.didEndScrollingAnimation().subscribe([&](const reactive::Unit &) { ++animationsEnded; });
     pages.setContentOffset(QPointF(2 * kPage, 0), true);
     EXPECT_EQ(pages.contentOffset(), QPointF(0, 0)) << "the clock has not moved";
     clock.step(ui::style::kScrollAnimationDuration / 2);
@@ -145,7 +146,7 @@ TEST(Gestures, TapFilterDecidesByHitTesting)
     auto *tap = new ui::TapGesture(&list);
     tap->setShouldReceiveTouch([&](const QPointF &point) { return list.childAt(point.toPoint()) != row; });
     QList<QPointF> taps;
-    auto subscription = tap->actions().subscribe([&](ui::GestureRecognizer *g) {
+    qmtest::ScopedSubscription subscription = tap->actions().subscribe([&](ui::GestureRecognizer *g) {
         EXPECT_EQ(g->state(), ui::GestureRecognizer::State::Ended);
         taps << g->locationInView();
     });
@@ -232,7 +233,7 @@ TEST(Gestures, PanReportsTranslationAndWinsOverAnOuterScrollView)
     auto *pan = new ui::PanGesture(chart);
     QList<QPointF> translations;
     QList<ui::GestureRecognizer::State> states;
-    auto subscription = pan->actions().subscribe([&](ui::GestureRecognizer *) {
+    qmtest::ScopedSubscription subscription = pan->actions().subscribe([&](ui::GestureRecognizer *) {
         states << pan->state();
         translations << pan->translation();
     });
@@ -251,7 +252,7 @@ TEST(Gestures, CtrlWheelPinches)
     view.show();
     auto *pinch = new ui::PinchGesture(&view);
     QList<ui::GestureRecognizer::State> states;
-    auto subscription = pinch->actions().subscribe([&](ui::GestureRecognizer *g) { states << g->state(); });
+    qmtest::ScopedSubscription subscription = pinch->actions().subscribe([&](ui::GestureRecognizer *g) { states << g->state(); });
     const QPointF at(100, 100);
     for (int i = 0; i < 2; ++i) {
         QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,

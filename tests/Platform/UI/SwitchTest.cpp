@@ -1,5 +1,6 @@
 // The switch: a tap flips it and reports the new state; code changes report nothing.
 #include "Platform/UI/Switch.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ TEST(Switch, ATapFlipsItAndReportsTheNewStateCodeDoesNot)
     control.setFrame(0, 0, 36, 20);
     control.show();
     QList<bool> reported;
-    auto d = control.valueChanges().subscribe([&](const bool &on) { reported.append(on); });
+    qmtest::ScopedSubscription d = control.valueChanges().subscribe([&](const bool &on) { reported.append(on); });
     EXPECT_FALSE(control.isOn()) << "off at first";
 
     QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(10, 10));

@@ -9,6 +9,7 @@
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
 #include "Platform/UI/TapGesture.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <gtest/gtest.h>
 
@@ -213,7 +214,7 @@ TEST_F(Table, AButtonInACellTakesTheTapFromTheRow)
     auto *button = table->cellForRowAtIndexPath({0, 1})->findChild<ui::Button *>("cellButton");
     ASSERT_NE(button, nullptr);
     int clicks = 0;
-    auto subscription = button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
+    qmtest::ScopedSubscription subscription = button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(rows.selected.isEmpty());
@@ -223,7 +224,7 @@ TEST_F(Table, AButtonInACellTakesTheTapFromTheRow)
 TEST_F(Table, DraggingScrollsAndDoesNotSelect)
 {
     QList<QPointF> offsets;
-    auto subscription = table->didScroll().subscribe([&](const QPointF &o) { offsets << o; });
+    qmtest::ScopedSubscription subscription = table->didScroll().subscribe([&](const QPointF &o) { offsets << o; });
     // Row 8 is under the press; the drag goes to the table, which stays put while its
     // rows move (the test's positions are widget-relative).
     drag(table.get(), QPoint(100, 8 * kRow + 20), QPoint(100, 8 * kRow + 20 - 300));
@@ -250,7 +251,7 @@ TEST_F(Table, PullingDownPastTheHeaderRefreshesUntilEnded)
     auto *header = new ui::RefreshHeader(table.get());
     EXPECT_EQ(table->refreshHeader(), header);
     int requests = 0;
-    auto subscription = header->refreshRequests().subscribe([&](const reactive::Unit &) { ++requests; });
+    qmtest::ScopedSubscription subscription = header->refreshRequests().subscribe([&](const reactive::Unit &) { ++requests; });
 
     drag(table.get(), QPoint(100, 100), QPoint(100, 130));
     EXPECT_EQ(header->state(), ui::RefreshControl::State::Idle) << "30 points is not far enough";
@@ -285,7 +286,7 @@ TEST_F(Table, PullingUpPastTheEndLoadsMoreUntilNoMoreData)
     table->reloadData();
     auto *footer = new ui::RefreshFooter(table.get());
     int requests = 0;
-    auto subscription = footer->refreshRequests().subscribe([&](const reactive::Unit &) { ++requests; });
+    qmtest::ScopedSubscription subscription = footer->refreshRequests().subscribe([&](const reactive::Unit &) { ++requests; });
     EXPECT_EQ(footer->frame().y(), 20 * kRow);
 
     drag(table.get(), QPoint(100, 430), QPoint(100, 430 - (440 + 60)), 10);
@@ -330,7 +331,7 @@ TEST_F(Table, OuterTapFilterTellsRowsFromTheSpaceBesideThem)
         return true;
     });
     int outside = 0;
-    auto subscription = outerTap->actions().subscribe([&](ui::GestureRecognizer *) { ++outside; });
+    qmtest::ScopedSubscription subscription = outerTap->actions().subscribe([&](ui::GestureRecognizer *) { ++outside; });
 
     QTest::mouseClick(rowsTable->cellForRowAtIndexPath({0, 1}), Qt::LeftButton, {}, QPoint(50, 20));
     EXPECT_EQ(outside, 0);

@@ -4,6 +4,7 @@
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -127,7 +128,7 @@ TEST(SegmentedControlTest, TapsReportChangesAndCodeDoesNot)
     ui::SegmentedControl control({QStringLiteral("研究员"), QStringLiteral("股票")});
     control.setFrame(0, 0, 120, 30);
     QList<int> changes;
-    auto d = control.valueChanges().subscribe([&](int i) { changes.append(i); });
+    qmtest::ScopedSubscription d = control.valueChanges().subscribe([&](int i) { changes.append(i); });
     control.setSelectedSegmentIndex(0);
     QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(1).center().toPoint());
     QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(1).center().toPoint());

@@ -1,4 +1,5 @@
 #include "tests/support/RealAnimations.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
@@ -122,7 +123,7 @@ TEST(Button, ClickSendsOnlyWhenEnabledAndReleasedInside)
     button.setFrame(0, 0, 80, 40);
     button.show();
     int clicks = 0;
-    auto subscription = button.clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
+    qmtest::ScopedSubscription subscription = button.clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
     QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 20));
     EXPECT_EQ(clicks, 1);
     QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(40, 20));

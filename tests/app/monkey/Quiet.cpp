@@ -3,6 +3,7 @@
 #include "tests/app/AppTestSupport.h"
 #include "tests/app/monkey/Trace.h"
 #include "tests/app/monkey/WalkClock.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/RequestQueue.h"
@@ -190,7 +191,7 @@ bool QuietWait::marketRoundTrip()
     core::realtime::MarketDataStore &client = core::realtime::MarketDataStore::shareManager();
     const QString qid = QString::number(_world.markerQid);
     bool answered = false;
-    const reactive::Disposable watch = client.callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &message) {
+    const qmtest::ScopedSubscription watch = client.callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &message) {
         if (message.Qid == qid)
             answered = true;
     });

@@ -1,6 +1,7 @@
 // Bare JSON arrays: accepted by the one request that asks for them, refused elsewhere.
 #include "tests/Classes/Core/Network/NetworkTest.h"
 #include "tests/Classes/Core/Network/SignalRecorder.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -29,7 +30,7 @@ protected:
     Seen getArray()
     {
         Seen seen;
-        reactive::Disposable d = client().getArrayWithMethod(QStringLiteral("list"), {}).subscribe(
+        qmtest::ScopedSubscription d = client().getArrayWithMethod(QStringLiteral("list"), {}).subscribe(
             [&](const QJsonArray &a) { seen.values.append(a); }, [&](const reactive::Error &e) { seen.errors.append(e); });
         EXPECT_TRUE(qmtest::waitFor([&] { return !seen.values.isEmpty() || !seen.errors.isEmpty(); }, kWaitMs));
         return seen;

@@ -270,8 +270,10 @@ TEST_F(MarketDataSocketTest, HooksRunBeforeTheirSubjectWithTheSameValue)
     client.setCallBackAll5MinZhangFuBlock(messageHook("callBackAll5MinZhangFuBlock"));
     client.setCallBackAllBanKuaiBlock(dataHook("callBackAllBanKuaiBlock"));
     client.setCallBackAllBanKuaiZhangFuBlock(messageHook("callBackAllBanKuaiZhangFuBlock"));
+    // Ended before `order` goes: the client outlives this test's body.
+    reactive::CompositeDisposable ordered;
 #define QM_ORDER(name, Type) \
-    _subscriptions += client.name##Among(core::realtime::MarketDataStore::anyOwner).subscribe([&order](const Type &) { order.append(QStringLiteral(#name)); });
+    ordered += client.name##Among(core::realtime::MarketDataStore::anyOwner).subscribe([&order](const Type &) { order.append(QStringLiteral(#name)); });
     QM_WEBSOCKET_SUBJECTS(QM_ORDER)
 #undef QM_ORDER
     recordAllSubjects();

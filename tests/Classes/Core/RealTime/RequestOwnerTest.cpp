@@ -5,6 +5,7 @@
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/RealTime/RequestOwners.h"
 #include "tests/support/MarketClientTest.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <QPointer>
 #include <QTest>
@@ -49,7 +50,7 @@ protected:
     void settle()
     {
         bool answered = false;
-        const reactive::Disposable probe = client().callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &m) {
+        const qmtest::ScopedSubscription probe = client().callBackSubject().subscribe([&](const core::realtime::MarketReplyRecord &m) {
             answered = answered || m.Qid == QLatin1String("99");
         });
         client().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=99"));

@@ -1,6 +1,7 @@
 // How the market-data client recovers: a stale token, failed token fetches, a
 // gateway that stalls while the connection is healthy, and the real intervals.
 #include "tests/Classes/Core/RealTime/MarketDataStoreTest.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <QLoggingCategory>
 #include <QTimer>
@@ -95,7 +96,7 @@ TEST_F(MarketDataSocketTest, AConnectionThatCarriesMessagesSurvivesAGatewayThatS
     ASSERT_TRUE(waitOpen());
     QWebSocket *healthy = manager().webSocket();
     int pushes = 0;
-    _subscriptions += manager().callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&pushes](const core::realtime::MarketReplyRecord &) { ++pushes; });
+    const qmtest::ScopedSubscription counting = manager().callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe([&pushes](const core::realtime::MarketReplyRecord &) { ++pushes; });
     manager().sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=0&sub=1"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > 2; }, kWaitMs));
 

@@ -2,6 +2,7 @@
 // order, each with the rows that changed against the reply before it.
 #include "Classes/Core/RealTime/RankingReplyDecoder.h"
 #include "tests/Classes/Core/RealTime/MarketDataStoreTest.h"
+#include "tests/support/ScopedSubscription.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -108,9 +109,10 @@ TEST_F(WholeMarketDecodeTest, RepliesOfEveryIdAreDeliveredInTheOrderTheyArrived)
             order.append(QStringLiteral("%1:%2").arg(QLatin1String(what)).arg(message.data().RepDataStkData.size()));
         };
     };
-    _subscriptions += manager().callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe(note("0"));
-    _subscriptions += manager().callBackHangqingAmong(core::realtime::MarketDataStore::anyOwner).subscribe(note("1"));
-    _subscriptions += manager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(note("11"));
+    reactive::CompositeDisposable noting; // ends before `order` goes
+    noting += manager().callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe(note("0"));
+    noting += manager().callBackHangqingAmong(core::realtime::MarketDataStore::anyOwner).subscribe(note("1"));
+    noting += manager().callBackAllZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(note("11"));
     core::realtime::MarketDataStore &client = manager();
     // Large watch-list and ranking pushes (read on the worker) between small replies of
     // other ids (read here), all before the main thread runs again.
@@ -139,7 +141,7 @@ TEST_F(WholeMarketDecodeTest, ALargeReplyThatDoesNotMapIsAnEmptyMessageOnIdZero)
 {
     ASSERT_TRUE(waitOpen());
     QList<core::realtime::MarketReplyRecord> portfolio;
-    _subscriptions += manager().callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
+    const qmtest::ScopedSubscription watch = manager().callBackPortfolioAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &message) { portfolio.append(message); });
     QJsonArray numbers;
     for (int i = 0; i < 5000; ++i)

@@ -8,6 +8,7 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/NavigationController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QCoreApplication>
@@ -16,14 +17,17 @@
 
 namespace {
 
-// What a subscriber of a login request saw.
+// What a subscriber of a login request saw; its subscription ends with it.
 struct LoginOutcome {
     int values = 0;
     int completions = 0;
-    reactive::Disposable subscribe(const reactive::Signal<reactive::Unit> &signal)
+    void subscribe(const reactive::Signal<reactive::Unit> &signal)
     {
-        return signal.subscribe([this](const reactive::Unit &) { ++values; }, {}, [this] { ++completions; });
+        _subscription = signal.subscribe([this](const reactive::Unit &) { ++values; }, {}, [this] { ++completions; });
     }
+
+private:
+    qmtest::ScopedSubscription _subscription;
 };
 
 void flushDeletes()
@@ -193,9 +197,9 @@ TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
         core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
         gateway().setNextReply(QStringLiteral("/main/users/me"), 401, "application/json",
                                R"({"message":"unauthorized"})");
-        reactive::Disposable request = core::network::HttpClient::shareRequest()
-                                     .getWithMethod(QStringLiteral("users/me"), {})
-                                     .subscribe([](const QJsonObject &) {}, [](const reactive::Error &) {});
+        qmtest::ScopedSubscription request = core::network::HttpClient::shareRequest()
+                                           .getWithMethod(QStringLiteral("users/me"), {})
+                                           .subscribe([](const QJsonObject &) {}, [](const reactive::Error &) {});
         EXPECT_TRUE(qmtest::waitFor([] { return core::storage::SettingsStore::getLoginToken().isEmpty(); }));
     };
 

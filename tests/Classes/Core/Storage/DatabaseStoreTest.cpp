@@ -4,6 +4,7 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Platform/Foundation/UserDefaults.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TimeZoneScope.h"
 
 #include <QDir>
@@ -113,11 +114,11 @@ std::vector<T> collect(const reactive::Signal<T> &signal, bool *completed = null
 {
     std::vector<T> values;
     // What the signal sends while subscribing: nothing reaches `values` once it is gone.
-    const reactive::Disposable subscription = signal.subscribe([&](const T &v) { values.push_back(v); }, {},
-                                                         [completed] {
-                                                             if (completed)
-                                                                 *completed = true;
-                                                         });
+    const qmtest::ScopedSubscription subscription = signal.subscribe([&](const T &v) { values.push_back(v); }, {},
+                                                               [completed] {
+                                                                   if (completed)
+                                                                       *completed = true;
+                                                               });
     subscription.dispose();
     return values;
 }

@@ -4,6 +4,7 @@
 #include "Platform/Foundation/UserDefaults.h"
 #include "Platform/Reactive/Subject.h"
 #include "tests/support/AppServicesScope.h"
+#include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QCoreApplication>
@@ -272,7 +273,7 @@ TEST_F(SettingsStoreTest, ProfileRefreshGoesThroughTheInstalledServices)
     ASSERT_TRUE(refresh.has_value());
     EXPECT_EQ(source.refreshes, 1);
     QString mobile;
-    const reactive::Disposable subscription =
+    const qmtest::ScopedSubscription subscription =
         refresh->subscribe([&](const core::models::UserProfileRecord &m) { mobile = m.mobile; });
     core::models::UserProfileRecord answer;
     answer.mobile = QStringLiteral("13800000000");
