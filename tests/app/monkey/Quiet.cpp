@@ -72,7 +72,7 @@ constexpr int kSlowNoteMs = 10000;
 // Runs the event loop until `condition` holds, sleeping only while nothing happens (a
 // wait of QTest sleeps 10 ms between looks, which adds up over thousands of events).
 // `what` names the wait in the note of a slow one.
-bool waitUntil(const std::function<bool()> &condition, const char *what, int timeoutMs = kHungMs)
+bool waitUntil(const std::function<bool()> &condition, const QString &what, int timeoutMs = kHungMs)
 {
     QElapsedTimer waited;
     waited.start();
@@ -86,7 +86,7 @@ bool waitUntil(const std::function<bool()> &condition, const char *what, int tim
     while (!(held = condition()) && !deadline.hasExpired())
         dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     if (waited.elapsed() > kSlowNoteMs)
-        std::fprintf(stderr, "monkey: %s took %lld ms%s\n", what, waited.elapsed(), held ? "" : " and never ended");
+        std::fprintf(stderr, "monkey: %s took %lld ms%s\n", qPrintable(what), waited.elapsed(), held ? "" : " and never ended");
     return held;
 }
 
@@ -95,7 +95,7 @@ bool runQueued()
 {
     bool ran = false;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
-    return waitUntil([&ran] { return ran; }, "a pass of the main loop");
+    return waitUntil([&ran] { return ran; }, QStringLiteral("a pass of the main loop"));
 }
 
 // Whether `socket` holds nothing: Qt's buffers and the kernel's queue of what came in
@@ -211,7 +211,7 @@ bool QuietWait::marketRoundTrip()
             answered = true;
     });
     client.sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=") + qid);
-    const bool ok = waitUntil([&] { return answered; }, "the marker's answer");
+    const bool ok = waitUntil([&] { return answered; }, QStringLiteral("the marker's answer after event %1").arg(_world.event));
     watch.dispose();
     return ok;
 }
@@ -303,7 +303,7 @@ bool QuietWait::settleOutside()
         if (!runQueued())
             return false;
         QString busy;
-        if (!waitUntil([&] { return outsideQuiet(&busy); }, "the wait for quiet")) {
+        if (!waitUntil([&] { return outsideQuiet(&busy); }, QStringLiteral("the wait for quiet after event %1").arg(_world.event))) {
             ADD_FAILURE() << "the network never went quiet after event " << _world.event << ": " << busy.toStdString();
             return false;
         }
@@ -418,7 +418,7 @@ bool QuietWait::reconnect()
         if (waited > kReconnectWaitMs)
             return false;
         (void)runQueued();
-        if (!waitUntil([&] { return open() || networkQuiet(); }, "the wait for the network before the clock moves"))
+        if (!waitUntil([&] { return open() || networkQuiet(); }, QStringLiteral("the wait for the network before the clock moves (event %1)").arg(_world.event)))
             return false;
         (void)runQueued();
         if (open())

@@ -9,7 +9,6 @@
 #include <QEvent>
 #include <QSocketNotifier>
 #include <QThread>
-#include <QTimer>
 #include <QTimerEvent>
 #include <QVariant>
 
@@ -29,19 +28,6 @@ WalkClock *gInstance = nullptr;
 // Objects that stand for the world outside the app: the gateway and Qt's network plumbing.
 bool isOutside(const QObject *object)
 {
-    // A timer below a reply bounds the app's own request: the request queue's time-out, a
-    // reply's time limit, the transfer time-out the app asks of Qt. It is the app's, on the
-    // walk's clock. On the machine's, a request that waited at the gateway while a loaded
-    // machine let the others go one at a time ran out of time in one run of a seed and not in
-    // the next.
-    if (qobject_cast<const QTimer *>(object)) {
-        for (const QObject *o = object->parent(); o; o = o->parent()) {
-            if (o->property(WalkClock::kMachineClock).toBool())
-                return true;
-            if (o->inherits("QNetworkReply"))
-                return false;
-        }
-    }
     for (const QObject *o = object; o; o = o->parent()) {
         if (o->property(WalkClock::kMachineClock).toBool())
             return true;

@@ -4,9 +4,8 @@
 // notifiers by poll(2), posted and window-system events as Qt's own) whose timers of the app
 // run on a clock the walk moves (advance()), not on the machine's. Timers of the in-process
 // gateway and of Qt's sockets and network replies keep the machine's clock: they stand for
-// the world outside, whose answers the walk waits for anyway; a timer below a reply is the
-// app's time bound on its request and runs on the walk's clock. Zero-interval timers (a call
-// on the next turn of the loop) keep the machine's clock.
+// the world outside, whose answers the walk waits for anyway. Zero-interval timers (a call
+// on the next turn of the loop) keep it too.
 //
 // Installed before the application exists (WalkClock::install(), from the test program's
 // hook); until setVirtual(true) every timer runs on the machine's clock.
