@@ -21,6 +21,7 @@
 #include <QAbstractSocket>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QNetworkAccessManager>
@@ -33,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include <linux/sockios.h>
 #include <netinet/in.h>
@@ -57,22 +59,36 @@ constexpr int kHttpChannelsPerHost = 6;
 constexpr int kReconnectWaitMs = 30000;
 constexpr int kReconnectStepMs = 100;
 
+// How long a wait for the app and the world outside may last before the walk fails as hung.
+// Not a bound on how fast the machine is: on a loaded machine a thread of the app (Qt's
+// network thread, a PDF page's drawing) may get no time for seconds (a tile that takes a
+// second of CPU took 12 s of wall time beside a build), and a deadline the machine's load
+// can reach fails a walk that was only slow. A wait that never ends is a fault of the app,
+// the gateway or the walk; this ends it with what was still busy, well inside ctest's
+// time-out for the walk.
+constexpr int kHungMs = 300000;
+// A wait longer than this is noted on stderr (not in the log, which stays the same).
+constexpr int kSlowNoteMs = 10000;
+
 // Runs the event loop until `condition` holds, sleeping only while nothing happens (a
 // wait of QTest sleeps 10 ms between looks, which adds up over thousands of events).
-bool waitUntil(const std::function<bool()> &condition, int timeoutMs)
+// `what` names the wait in the note of a slow one.
+bool waitUntil(const std::function<bool()> &condition, const QString &what, int timeoutMs = kHungMs)
 {
+    QElapsedTimer waited;
+    waited.start();
     QDeadlineTimer deadline(timeoutMs);
     QTimer wakeUp;
     wakeUp.setProperty(WalkClock::kMachineClock, true);
     wakeUp.setSingleShot(true);
     wakeUp.start(timeoutMs);
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
+    bool held = true;
+    while (!(held = condition()) && !deadline.hasExpired())
         dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
+    if (waited.elapsed() > kSlowNoteMs)
+        std::fprintf(stderr, "monkey: %s took %lld ms%s\n", qPrintable(what), waited.elapsed(), held ? "" : " and never ended");
+    return held;
 }
 
 // Runs the calls queued on the main loop so far (and what they queue at once).
@@ -80,7 +96,7 @@ bool runQueued()
 {
     bool ran = false;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [&ran] { ran = true; }, Qt::QueuedConnection);
-    return waitUntil([&ran] { return ran; }, kAppWaitMs);
+    return waitUntil([&ran] { return ran; }, QStringLiteral("a pass of the main loop"));
 }
 
 // Whether `socket` holds nothing: Qt's buffers and the kernel's queue of what came in
@@ -196,7 +212,7 @@ bool QuietWait::marketRoundTrip()
             answered = true;
     });
     client.sendData(QStringLiteral("/stkdata?obj=SH600000&field=ZuiXinJia&qid=") + qid);
-    const bool ok = waitUntil([&] { return answered; }, kAppWaitMs);
+    const bool ok = waitUntil([&] { return answered; }, QStringLiteral("the marker's answer after event %1").arg(_world.event));
     watch.dispose();
     return ok;
 }
@@ -265,10 +281,12 @@ bool QuietWait::settle()
     const bool ok = settleOutside();
     // Replies kept as a cache are written off the main thread: the next event that reads
     // one finds it written.
-    foundation::KeyedArchive::waitForPendingWrites(kAppWaitMs);
+    bool written = foundation::KeyedArchive::waitForPendingWrites(kHungMs);
+    if (!written)
+        ADD_FAILURE() << "the cache's writes never ended after event " << _world.event;
     drainPosted();
     clock->setOutsideHeld(true);
-    return ok;
+    return ok && written;
 }
 
 bool QuietWait::settleOutside()
@@ -286,11 +304,14 @@ bool QuietWait::settleOutside()
         if (!runQueued())
             return false;
         QString busy;
-        if (!waitUntil([&] { return outsideQuiet(&busy); }, kAppWaitMs)) {
+        if (!waitUntil([&] { return outsideQuiet(&busy); }, QStringLiteral("the wait for quiet after event %1").arg(_world.event))) {
             ADD_FAILURE() << "the network never went quiet after event " << _world.event << ": " << busy.toStdString();
             return false;
         }
-        QThreadPool::globalInstance()->waitForDone(kAppWaitMs);
+        if (!QThreadPool::globalInstance()->waitForDone(kHungMs)) {
+            ADD_FAILURE() << "the thread pool's work never ended after event " << _world.event;
+            return false;
+        }
         if (needsSocket && !reconnect()) {
             ADD_FAILURE() << "the market socket never came back after event " << _world.event << " (state "
                           << int(client.readyState()) << ", gateway token "
@@ -398,7 +419,8 @@ bool QuietWait::reconnect()
         if (waited > kReconnectWaitMs)
             return false;
         (void)runQueued();
-        (void)waitUntil([&] { return open() || networkQuiet(); }, kAppWaitMs);
+        if (!waitUntil([&] { return open() || networkQuiet(); }, QStringLiteral("the wait for the network before the clock moves (event %1)").arg(_world.event)))
+            return false;
         (void)runQueued();
         if (open())
             break;
