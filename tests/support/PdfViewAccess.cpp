@@ -24,6 +24,23 @@ QList<QPair<int, int>> PdfPagesViewAccess::tilesWaiting(const stockdetail::PdfPa
     return tiles;
 }
 
+bool PdfPagesViewAccess::tilesInViewDrawn(const stockdetail::PdfPagesView &view)
+{
+    if (!view._loaded)
+        return false;
+    for (int page = 0; page < view._pages.size(); ++page) {
+        const stockdetail::PdfPagesView::PageTiles tiles = view.pageTiles(page);
+        const auto span = view.tilesInView(page, tiles);
+        if (!span)
+            continue;
+        for (int tile = span->first; tile <= span->second; ++tile) {
+            if (!view._tiles.contains(stockdetail::PdfPagesView::TileKey{page, tile}))
+                return false;
+        }
+    }
+    return true;
+}
+
 void PdfPagesViewAccess::askWorker(stockdetail::PdfPagesView &view, const QList<stockdetail::PdfTile> &tiles)
 {
     if (view._worker)

@@ -23,6 +23,9 @@ struct PdfPagesViewAccess {
     [[nodiscard]] static qint64 cachedPixels(const stockdetail::PdfPagesView &view);
     // The tiles waiting for the worker, as (page, tile number down the page), first to draw first.
     [[nodiscard]] static QList<QPair<int, int>> tilesWaiting(const stockdetail::PdfPagesView &view);
+    // The document is read and every tile of the part in view is drawn and kept: what the view
+    // shows now is the document, no grey placeholder.
+    [[nodiscard]] static bool tilesInViewDrawn(const stockdetail::PdfPagesView &view);
     // Asks the view's worker for `tiles` as the view does, whether or not the document is read
     // yet; nothing without a worker.
     static void askWorker(stockdetail::PdfPagesView &view, const QList<stockdetail::PdfTile> &tiles);

@@ -1,9 +1,12 @@
 #include "tests/support/TestHelpers.h"
 
+#include "Platform/UI/View.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
@@ -33,6 +36,23 @@ QString screenshotPath(const QString &name)
     return folder.filePath(fileName + QStringLiteral(".png"));
 }
 
+// Runs the pending layouts of every view in `window`'s tree now: of each view whose parent
+// is no view (a view lays out its child views itself).
+void layOutWindow(QWidget *window)
+{
+    QList<QPointer<ui::View>> roots;
+    if (auto *view = qobject_cast<ui::View *>(window))
+        roots.append(view);
+    for (ui::View *view : window->findChildren<ui::View *>()) {
+        if (!qobject_cast<ui::View *>(view->parentWidget()))
+            roots.append(view);
+    }
+    for (const QPointer<ui::View> &view : std::as_const(roots)) {
+        if (view)
+            view->layoutIfNeeded();
+    }
+}
+
 } // namespace
 
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
@@ -58,7 +78,22 @@ QString saveScreenshot(QWidget *widget, const QString &name)
 {
     if (!widget || !screenshotsWanted())
         return {};
-    return saveImage(widget->grab().toImage(), name);
+    // What the test changed last (rows reloaded, an answer handed on, a frame set) is laid
+    // out on a later pass of the loop, and a layout may ask for another: run the pending
+    // layouts and what is queued behind them, twice, so that the picture shows the screen
+    // as its user would see it.
+    const QPointer<QWidget> shown(widget);
+    for (int round = 0; round < 2 && shown; ++round) {
+        layOutWindow(shown->window());
+        if (!runQueuedCalls())
+            ADD_FAILURE() << "screenshot " << name.toStdString() << ": the main loop did not run what was queued";
+    }
+    if (!shown) {
+        ADD_FAILURE() << "screenshot " << name.toStdString() << ": the widget went while its layout ran";
+        return {};
+    }
+    layOutWindow(shown->window());
+    return saveImage(shown->grab().toImage(), name);
 }
 
 QString saveImage(const QImage &image, const QString &name)

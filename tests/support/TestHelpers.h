@@ -22,7 +22,8 @@ namespace qmtest {
 // screen shows by reading it, never by the file.
 [[nodiscard]] bool screenshotsWanted();
 
-// When screenshots are wanted, saves what `widget` shows as
+// When screenshots are wanted, lays out `widget`'s window and runs the calls queued on the
+// main loop (twice: a layout may queue another), then saves what `widget` shows as
 // <build folder>/screenshots/<name>.png and returns the file's path; a file that cannot
 // be written fails the test. Otherwise writes nothing and returns an empty path.
 // Characters other than letters, digits, "-", "_" and "." in `name` become "_".

@@ -238,7 +238,16 @@ TEST_F(CandlestickInteractionTest, TappingThePaneWalksThroughTheIndicators)
             const QRectF pane = chart.techLineView()->convertRect(chart.techLineView()->bounds(), &window);
             qmtest::tapAt(&window, pane.center().toPoint());
         }, t.sends);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return chart.techLineView()->techLineType == t.paneType; }, kChartWaitMs));
+        // The pane turns to capital flow at the tap, and to an indicator with its answer: the
+        // capital rows come later.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const quotecharts::IndicatorPaneView *pane = chart.techLineView();
+            if (pane->techLineType != t.paneType)
+                return false;
+            if (t.paneType == quotecharts::IndicatorPaneView::Capital)
+                return !pane->capitalRows().isEmpty();
+            return t.paneType == quotecharts::IndicatorPaneView::Volume || !pane->techDataSource().isEmpty();
+        }, kChartWaitMs));
         EXPECT_EQ(chart.techButton()->title(), QString::fromUtf8(t.title));
         EXPECT_EQ(chart.existingTechDropMenu()->selectedIndex(), chart.currentTechType());
         if (t.paneType != quotecharts::IndicatorPaneView::Volume)

@@ -12,6 +12,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
+#include "tests/support/PdfViewAccess.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
@@ -93,8 +94,12 @@ TEST_F(PdfReaderTest, TwoPagePdfReportShowsItsPagesAndCountsTheKeyword)
         const int marked = int(reader->pdfView()->matchRects(0).size() + reader->pdfView()->matchRects(1).size());
         EXPECT_GE(marked, c.want) << "every match is marked";
         EXPECT_EQ(reader->navigationItem()->rightBarButtonItem(), nullptr) << "no share button without indexTage 1";
-        if (c.kind == gateway::DocumentKind::Report && c.want > 0)
+        if (c.kind == gateway::DocumentKind::Report && c.want > 0) {
+            // The pages show grey until the worker's tiles come.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*reader->pdfView()); },
+                                        kLoadTimeoutMs));
             qmtest::saveScreenshot(&window(), "stockdetail-pdf-reader-report");
+        }
     }
 }
 
@@ -211,6 +216,10 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     const QString address = gateway::documentAddress(gateway(), gateway::DocumentKind::Report, kCode, 1);
     const auto reader = open(address, stockName(), 1);
     ASSERT_TRUE(waitForCount(reader));
+    ASSERT_NE(reader->pdfView(), nullptr);
+    // The pages behind the sheet, drawn (they show grey until the worker's tiles come).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*reader->pdfView()); },
+                                kLoadTimeoutMs));
     ui::BarButtonItem *item = reader->navigationItem()->rightBarButtonItem();
     ASSERT_NE(item, nullptr);
     auto *button = qobject_cast<ui::Button *>(item->customView());
