@@ -14,31 +14,27 @@
 
 namespace qmtest {
 
-// Taps at `pos` (a point in `root`'s widget coordinates) on the widget a finger there
-// would touch, as the window's hit test finds it (`ui::hitTest`), so transparent labels and
-// covering views count. Tests of touch routing itself use `Finger`, through the window.
+// Taps at `pos` (a point in `root`'s widget coordinates) on the widget inside `root` that a
+// finger there would touch, as the window's hit test finds it (`ui::hitTestInside`), so
+// transparent labels and covering views count. Tests of touch routing itself use `Finger`,
+// through the window.
 inline void tapAt(QWidget *root, const QPoint &pos)
 {
-    QWidget *window = root->window();
-    const QPoint at = root->mapTo(window, pos);
-    QWidget *target = ui::hitTest(window, at);
+    QWidget *target = ui::hitTestInside(root, pos);
     if (!target)
-        target = window;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(window, at));
+        target = root;
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(root, pos));
 }
 
 // Press at one point, release at another (both in `root`'s widget coordinates), on the
 // widget under the press.
 inline void pressAndReleaseAt(QWidget *root, const QPoint &press, const QPoint &release)
 {
-    QWidget *window = root->window();
-    const QPoint down = root->mapTo(window, press);
-    const QPoint up = root->mapTo(window, release);
-    QWidget *target = ui::hitTest(window, down);
+    QWidget *target = ui::hitTestInside(root, press);
     if (!target)
-        target = window;
-    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(window, down));
-    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(window, up));
+        target = root;
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(root, press));
+    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(root, release));
 }
 
 // Where `point` of `view`'s bounds lies in its window, in the whole pixels a window's

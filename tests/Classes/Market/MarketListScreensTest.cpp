@@ -258,6 +258,8 @@ TEST_F(MarketListScreensTest, RowsRedrawnInPlaceLookAsTheSameRowsLoadedAfresh)
     });
     const auto shown = [](market::GainersScreen *page) {
         page->tableView()->layoutIfNeeded();
+        // What the rows draw past their frames is measured before a paint, in a posted pass.
+        QCoreApplication::sendPostedEvents();
         return page->view()->grab().toImage();
     };
     auto *page = new market::GainersScreen();
