@@ -76,6 +76,19 @@ protected:
         return QTest::qWaitFor([&] { return shownPixels(pdf).placeholder == 0; }, kLoadTimeoutMs);
     }
 
+    // Far down the page, until the worker has taken a tile up.
+    static void scrollFarUntilATileIsTaken(PdfPagesView *pdf)
+    {
+        pdf->setContentOffset(QPointF(0, 2'000'000));
+        QCoreApplication::sendPostedEvents(pdf, QEvent::MetaCall);
+        const qsizetype asked = qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size();
+        ASSERT_GT(asked, 0);
+        const QDeadlineTimer deadline(kLoadTimeoutMs);
+        while (qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size() == asked && !deadline.hasExpired())
+            QThread::yieldCurrentThread();
+        ASSERT_LT(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size(), asked);
+    }
+
     // Rows of a tile of the view's page.
     static int tileRows(PdfPagesView *pdf)
     {
@@ -191,15 +204,7 @@ TEST_F(PdfTilesTest, QuittingWhileTheReaderDrawsEndsTheTileThread)
     const QPointer<PdfPagesView> view = pdf;
     ASSERT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 1; }, kLoadTimeoutMs));
 
-    // Far down the page, until the worker has taken a tile up.
-    pdf->setContentOffset(QPointF(0, 2'000'000));
-    QCoreApplication::sendPostedEvents(pdf, QEvent::MetaCall);
-    const qsizetype asked = qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size();
-    ASSERT_GT(asked, 0);
-    const QDeadlineTimer deadline(kLoadTimeoutMs);
-    while (qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size() == asked && !deadline.hasExpired())
-        QThread::yieldCurrentThread();
-    ASSERT_LT(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size(), asked);
+    ASSERT_NO_FATAL_FAILURE(scrollFarUntilATileIsTaken(pdf));
 
     // The app quits with the reader open: its event loop ends, and exec() returns.
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
@@ -219,15 +224,7 @@ TEST_F(PdfTilesTest, TheLastWaitEndsAThreadThatIsDrawing)
     ASSERT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 1; }, kLoadTimeoutMs));
     const qmtest::LoggedMessages log("qm.stockdetail.pdftiles");
 
-    // Far down the page, until the worker has taken a tile up.
-    pdf->setContentOffset(QPointF(0, 2'000'000));
-    QCoreApplication::sendPostedEvents(pdf, QEvent::MetaCall);
-    const qsizetype asked = qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size();
-    ASSERT_GT(asked, 0);
-    const QDeadlineTimer deadline(kLoadTimeoutMs);
-    while (qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size() == asked && !deadline.hasExpired())
-        QThread::yieldCurrentThread();
-    ASSERT_LT(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size(), asked);
+    ASSERT_NO_FATAL_FAILURE(scrollFarUntilATileIsTaken(pdf));
 
     qmtest::PdfPagesViewAccess::stopTileThreadsAtExit();
     EXPECT_FALSE(log.text().contains(QLatin1String("still drawing"))) << log.text().toStdString();

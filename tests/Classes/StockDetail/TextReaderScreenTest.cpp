@@ -27,6 +27,21 @@ using stockdetail_test::newsItemAt;
 
 class TextReaderScreenTest : public stockdetail_test::ReaderTest {
 protected:
+    // Files under /txt/news/endless/ come without end, slowly: all that comes while a test
+    // waits stays far below the reader's byte bound.
+    static constexpr int kSlowChunkBytes = 1000;
+    static constexpr int kSlowChunkMs = 20;
+    void serveEndlessSlowBodies()
+    {
+        static_assert(qint64(kLoadTimeoutMs) / kSlowChunkMs * kSlowChunkBytes
+                      < stockdetail::TextReaderScreen::kMaxFileBytes / 4);
+        gateway::HostileBody endlessAndSlow;
+        endlessAndSlow.contentType = "application/octet-stream";
+        endlessAndSlow.chunkBytes = kSlowChunkBytes;
+        endlessAndSlow.chunkIntervalMs = kSlowChunkMs;
+        gateway().setHostileBody(QStringLiteral("/txt/news/endless/"), endlessAndSlow);
+    }
+
     void TearDown() override
     {
         gateway().clearHostileBodies();
@@ -145,15 +160,7 @@ TEST_F(TextReaderScreenTest, ADownloadPastItsByteOrTimeBoundLeavesTitleSourceAnd
     const QByteArray heavy = heavyTextFile(stockdetail::TextReaderScreen::kMaxFileBytes + 1);
     constexpr int kTrickleBytes = 512 * 1024;
     constexpr int kTrickleMs = 2;
-    constexpr int kSlowChunkBytes = 1000;
-    constexpr int kSlowChunkMs = 20;
-    // All that the slow body sends while this test waits stays far below the byte bound.
-    static_assert(qint64(kLoadTimeoutMs) / kSlowChunkMs * kSlowChunkBytes < stockdetail::TextReaderScreen::kMaxFileBytes / 4);
-    gateway::HostileBody endlessAndSlow;
-    endlessAndSlow.contentType = "application/octet-stream";
-    endlessAndSlow.chunkBytes = kSlowChunkBytes;
-    endlessAndSlow.chunkIntervalMs = kSlowChunkMs;
-    gateway().setHostileBody(QStringLiteral("/txt/news/endless/"), endlessAndSlow);
+    serveEndlessSlowBodies();
     const QString pastBytes =
         QStringLiteral("text file given up: over %1 bytes").arg(stockdetail::TextReaderScreen::kMaxFileBytes);
     const struct {
@@ -195,14 +202,7 @@ TEST_F(TextReaderScreenTest, AReaderThatGoesClosesItsDownload)
 {
     // Both bounds far past this test's wait; the slow body sends a fraction of the byte bound in it.
     foundation::TestHooks::setTimeBound(foundation::TestHooks::kTextFileTime, std::chrono::minutes(10));
-    constexpr int kSlowChunkBytes = 1000;
-    constexpr int kSlowChunkMs = 20;
-    static_assert(qint64(kLoadTimeoutMs) / kSlowChunkMs * kSlowChunkBytes < stockdetail::TextReaderScreen::kMaxFileBytes / 4);
-    gateway::HostileBody endlessAndSlow;
-    endlessAndSlow.contentType = "application/octet-stream";
-    endlessAndSlow.chunkBytes = kSlowChunkBytes;
-    endlessAndSlow.chunkIntervalMs = kSlowChunkMs;
-    gateway().setHostileBody(QStringLiteral("/txt/news/endless/"), endlessAndSlow);
+    serveEndlessSlowBodies();
     const QString address = gateway().baseUrl() + QStringLiteral("/txt/news/endless/gone.gz");
     const auto reader = open(address, newsItem(address));
     // The body is coming.
