@@ -34,18 +34,25 @@
 #include "tests/app/monkey/Walk.h"
 #include "tests/app/monkey/WalkClock.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QFile>
+#include <QSemaphore>
 #include <QSet>
 #include <QStringList>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <thread>
 
 namespace {
 
 constexpr int kDefaultEvents = 5000;
 constexpr quint32 kDefaultSeed = 1;
+// Far beyond any wake-up, however loaded the machine: only a loop that sleeps on reaches it.
+constexpr int kHungWaitMs = 60000;
 
 quint32 seedFromEnvironment()
 {
@@ -88,6 +95,39 @@ TEST(MonkeyCoverage, Together)
                 missed.isEmpty() ? "none" : missed.join(QStringLiteral(", ")).toUtf8().constData());
     std::fflush(stdout);
     EXPECT_GE(together, qmtest::monkey::intFromEnvironment("QUILLMERE_MONKEY_FLOOR", 0));
+}
+
+// A call posted from another thread while the loop waits ends the wait at once: the loop
+// must not sleep on with the call sent and nothing left to wake it. A machine-clock timer
+// ends a wait that would otherwise never end; the case fails if it had to.
+TEST(WalkClockTest, ACallPostedFromAnotherThreadEndsTheWait)
+{
+    qmtest::monkey::WalkClock *clock = qmtest::monkey::WalkClock::instance();
+    ASSERT_NE(clock, nullptr);
+    for (int round = 0; round < 20; ++round) {
+        bool called = false;
+        bool gaveUp = false;
+        QTimer hung;
+        hung.setProperty(qmtest::monkey::WalkClock::kMachineClock, true);
+        hung.setSingleShot(true);
+        QObject::connect(&hung, &QTimer::timeout, [&gaveUp] { gaveUp = true; });
+        hung.start(kHungWaitMs);
+        // The other thread posts once the loop is about to sleep.
+        QSemaphore blocking;
+        const QMetaObject::Connection watch =
+            QObject::connect(clock, &QAbstractEventDispatcher::aboutToBlock, clock, [&blocking] { blocking.release(); }, Qt::DirectConnection);
+        std::thread poster([&] {
+            blocking.acquire();
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [&called] { called = true; }, Qt::QueuedConnection);
+        });
+        while (!called && !gaveUp)
+            clock->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QObject::disconnect(watch);
+        blocking.release();
+        poster.join();
+        ASSERT_TRUE(called) << "round " << round;
+        ASSERT_FALSE(gaveUp) << "round " << round << ": the loop slept on after the posted call was sent";
+    }
 }
 
 } // namespace

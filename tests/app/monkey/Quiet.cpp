@@ -60,12 +60,10 @@ constexpr int kReconnectWaitMs = 30000;
 constexpr int kReconnectStepMs = 100;
 
 // How long a wait for the app and the world outside may last before the walk fails as hung.
-// Not a bound on how fast the machine is: on a loaded machine a thread of the app (Qt's
-// network thread, a PDF page's drawing) may get no time for seconds (a tile that takes a
-// second of CPU took 12 s of wall time beside a build), and a deadline the machine's load
-// can reach fails a walk that was only slow. A wait that never ends is a fault of the app,
-// the gateway or the walk; this ends it with what was still busy, well inside ctest's
-// time-out for the walk.
+// Not a bound on how fast the machine is: a wait ends on the turn in which what it waits for
+// holds, and a thread of the app (Qt's network thread, a PDF page's drawing) may get no time
+// for seconds on a loaded machine. A wait that never ends is a fault of the app, the gateway
+// or the walk; this ends it with what was still busy, well inside ctest's time-out for the walk.
 constexpr int kHungMs = 300000;
 // A wait longer than this is noted on stderr (not in the log, which stays the same).
 constexpr int kSlowNoteMs = 10000;
@@ -73,7 +71,8 @@ constexpr int kSlowNoteMs = 10000;
 // Runs the event loop until `condition` holds, sleeping only while nothing happens (a
 // wait of QTest sleeps 10 ms between looks, which adds up over thousands of events).
 // `what` names the wait in the note of a slow one.
-bool waitUntil(const std::function<bool()> &condition, const QString &what, int timeoutMs = kHungMs)
+bool waitUntil(const std::function<bool()> &condition, const QString &what, int timeoutMs = kHungMs,
+               const std::function<QString()> &busyNow = {})
 {
     QElapsedTimer waited;
     waited.start();
@@ -84,8 +83,15 @@ bool waitUntil(const std::function<bool()> &condition, const QString &what, int 
     wakeUp.start(timeoutMs);
     QAbstractEventDispatcher *dispatcher = QAbstractEventDispatcher::instance();
     bool held = true;
-    while (!(held = condition()) && !deadline.hasExpired())
+    qint64 nextNote = kSlowNoteMs;
+    while (!(held = condition()) && !deadline.hasExpired()) {
         dispatcher->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (busyNow && waited.elapsed() > nextNote) {
+            std::fprintf(stderr, "monkey: %s still busy after %lld ms: %s\n", qPrintable(what), waited.elapsed(),
+                         qPrintable(busyNow()));
+            nextNote += kSlowNoteMs;
+        }
+    }
     if (waited.elapsed() > kSlowNoteMs)
         std::fprintf(stderr, "monkey: %s took %lld ms%s\n", qPrintable(what), waited.elapsed(), held ? "" : " and never ended");
     return held;
@@ -304,7 +310,8 @@ bool QuietWait::settleOutside()
         if (!runQueued())
             return false;
         QString busy;
-        if (!waitUntil([&] { return outsideQuiet(&busy); }, QStringLiteral("the wait for quiet after event %1").arg(_world.event))) {
+        if (!waitUntil([&] { return outsideQuiet(&busy); }, QStringLiteral("the wait for quiet after event %1").arg(_world.event),
+                       kHungMs, [&busy] { return busy; })) {
             ADD_FAILURE() << "the network never went quiet after event " << _world.event << ": " << busy.toStdString();
             return false;
         }

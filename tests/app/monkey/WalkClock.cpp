@@ -254,12 +254,10 @@ bool WalkClock::activateNotifiers(int timeoutMs, bool withNotifiers)
         emit awake();
     if (ready <= 0)
         return false;
-    bool woke = false;
-    if (fds[0].revents & POLLIN) {
-        quint64 count = 0;
-        [[maybe_unused]] const ssize_t n = ::read(_wakeFd, &count, sizeof count);
-        woke = true;
-    }
+    // The wake-up's counter is left for processEvents() to read before it sends what was
+    // posted: read here, a call posted from another thread would be sent on the next turn
+    // with nothing left to say so, and that turn would block with the work done.
+    const bool woke = fds[0].revents & POLLIN;
     QList<QSocketNotifier *> active;
     for (size_t i = 1; i < fds.size(); ++i) {
         const short got = fds[i].revents;
@@ -293,7 +291,7 @@ bool WalkClock::processEvents(QEventLoop::ProcessEventsFlags flags)
     if (_interrupted.loadRelaxed())
         return did;
     if (_outsideHeld) {
-        // Only the wake-up's counter is read, and nothing waits.
+        // Only the wake-up's counter is looked at, and nothing waits.
         did = activateNotifiers(0, false) || did;
         if (!(flags & QEventLoop::X11ExcludeTimers))
             did = fireMachineTimers(true) || did;
