@@ -3,6 +3,7 @@
 #include "Platform/Foundation/TestHooks.h"
 
 #include <QCoreApplication>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QThread>
@@ -18,6 +19,18 @@ public:
 };
 
 Q_GLOBAL_STATIC(LowPriorityPool, lowPriorityPool)
+
+QThreadPool *lowPriorityThreads()
+{
+    return lowPriorityPool();
+}
+
+// The pools the application's end waits for (main thread only).
+QList<QThreadPool *(*)()> &poolsToFinish()
+{
+    static QList<QThreadPool *(*)()> pools;
+    return pools;
+}
 
 bool onMainThread()
 {
@@ -74,12 +87,29 @@ void Dispatch::mainAfter(QObject *context, int ms, std::function<void()> fn)
                        });
 }
 
+void Dispatch::finishWithTheApplication(QThreadPool *(*pool)())
+{
+    if (!poolsToFinish().contains(pool))
+        poolsToFinish().append(pool);
+    // Post routines run once, at the end of the application object they were added under.
+    static QPointer<QCoreApplication> registeredWith;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!application || registeredWith == application)
+        return;
+    registeredWith = application;
+    qAddPostRoutine([] {
+        for (QThreadPool *(*each)() : std::as_const(poolsToFinish()))
+            each()->waitForDone();
+    });
+}
+
 void Dispatch::background(std::function<void()> fn)
 {
     if (TestHooks::backgroundOnCaller()) {
         fn();
         return;
     }
+    finishWithTheApplication(lowPriorityThreads);
     lowPriorityPool()->start(std::move(fn));
 }
 

@@ -25,7 +25,8 @@ public:
 
     // The same write off the calling thread: writes run one after another, in the
     // order they were asked for, on a background thread. `done` gets the result
-    // on the main thread, unless `context` is destroyed first.
+    // on the main thread, unless `context` is destroyed first. The application's end
+    // waits for every write asked for.
     static void archiveRootObjectInBackground(const QVariant &root, const QString &path,
                                               QObject *context = nullptr,
                                               std::function<void(bool)> done = {});

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +154,10 @@ QVariant replyTree()
                             R"("pageInfo":{"totalNum":2},"message":"ok"})";
     return QJsonDocument::fromJson(json).toVariant();
 }
+
+// Writes asked for as the program ends, and how long such a program may take to end.
+constexpr int kWritesAtTheEnd = 40;
+constexpr int kChildMs = 120000;
 
 // Enough bytes that the file-size limit cuts the write in the middle.
 QVariant largeTree()
@@ -596,4 +602,36 @@ TEST_F(PersistenceTest, BackgroundArchiveOfAGoneOwnerReportsNothing)
     QCoreApplication::processEvents();
     EXPECT_EQ(reported, 0);
     EXPECT_TRUE(sameTyped(KeyedArchive::unarchiveObjectWithFile(archivePath()), replyTree()));
+}
+
+// Run by the case below in a program of its own (QM_ARCHIVE_EXIT_CHILD names the file): asks
+// for writes with reports and lets the program end while they are still being written.
+TEST(ArchiveExitChild, AsksForWritesAndEnds)
+{
+    const QString path = qEnvironmentVariable("QM_ARCHIVE_EXIT_CHILD");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by PersistenceTest.WritesAskedForAsTheProgramEndsLandAndTheProgramEndsCleanly";
+    for (int i = 0; i < kWritesAtTheEnd; ++i) {
+        QVariantMap value = largeTree().toMap();
+        value.insert(QStringLiteral("version"), qint64(i));
+        KeyedArchive::archiveRootObjectInBackground(value, path, nullptr, [](bool) {});
+    }
+}
+
+TEST_F(PersistenceTest, WritesAskedForAsTheProgramEndsLandAndTheProgramEndsCleanly)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QM_ARCHIVE_EXIT_CHILD"), archivePath());
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ArchiveExitChild.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(child.waitForFinished(kChildMs)) << "the program did not end";
+    const std::string output = child.readAll().toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
+    EXPECT_EQ(child.exitCode(), 0) << output;
+    const QVariantMap stored = KeyedArchive::unarchiveObjectWithFile(archivePath()).toMap();
+    EXPECT_EQ(stored.value(QStringLiteral("version")), QVariant(qint64(kWritesAtTheEnd - 1)))
+        << "the last write asked for is on disk";
 }

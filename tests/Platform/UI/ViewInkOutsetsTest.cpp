@@ -228,7 +228,7 @@ TEST(InkOutsetsLabel, ALabelsGlyphsShowPastItsFrame)
         }
         return aboveAndBelow;
     };
-    QTest::qWaitFor([&] { return darkOutside().second > 20; }, kWaitMs);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return darkOutside().second > 20; }, kWaitMs)) << "the descenders never showed";
     const QPair<int, int> dark = darkOutside();
     EXPECT_GT(dark.first, 20) << "the capitals are cut at the frame";
     EXPECT_GT(dark.second, 20) << "the descenders are cut at the frame";

@@ -611,8 +611,9 @@ TEST(LabelFit, AStyledLineShrinksAllItsRunsAndIsCutOnlyPastTheFloor)
             EXPECT_EQ(shown, text);
             EXPECT_EQ(runs.last().color, QColor(Qt::red)) << "the change keeps its colour";
         }
-        if (c.shrinks && !c.cut)
+        if (c.shrinks && !c.cut) {
             EXPECT_GT(widthAt(size + 1), c.width) << "the largest size that fits";
+        }
     }
 }
 

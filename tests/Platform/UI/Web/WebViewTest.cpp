@@ -268,8 +268,9 @@ TEST_F(WebViewTest, aFailedPageStaysBlank)
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         const auto ok = load(view, c.url);
         ASSERT_TRUE(ok.has_value());
-        if (!c.status)
+        if (!c.status) {
             EXPECT_FALSE(*ok) << "the load ends as failed";
+        }
         const auto text = evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''"));
         ASSERT_TRUE(text.has_value());
         EXPECT_TRUE(text->toString().trimmed().isEmpty()) << "the page shows: " << text->toString().toStdString();
