@@ -31,6 +31,17 @@ protected:
         return url;
     }
 
+    // The page's address on a loopback port that nothing listens on any more.
+    QUrl refusedUrl()
+    {
+        QTcpServer probe;
+        if (!probe.listen(QHostAddress::LocalHost))
+            return {};
+        QUrl url = pageUrl();
+        url.setPort(probe.serverPort());
+        return url;
+    }
+
     // Loads `url` and waits for the load's end; its success, or nullopt on time-out.
     static std::optional<bool> load(ui::WebView &view, const QUrl &url)
     {
@@ -218,12 +229,8 @@ TEST_F(WebViewTest, scriptResultsArriveAsVariants)
 
 TEST_F(WebViewTest, failedLoadFinishesWithFalse)
 {
-    // A loopback port that nothing listens on any more.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    QUrl url = pageUrl();
-    url.setPort(probe.serverPort());
-    probe.close();
+    const QUrl url = refusedUrl();
+    ASSERT_TRUE(url.isValid());
 
     ui::WebView view(nullptr, ui::WebView::Store::Private);
     int starts = 0;
@@ -241,11 +248,8 @@ TEST_F(WebViewTest, failedLoadFinishesWithFalse)
 // as failed, so a screen can hide its loading view.
 TEST_F(WebViewTest, aFailedPageStaysBlank)
 {
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    QUrl refused = pageUrl();
-    refused.setPort(probe.serverPort());
-    probe.close();
+    const QUrl refused = refusedUrl();
+    ASSERT_TRUE(refused.isValid());
 
     const struct {
         const char *name;
