@@ -366,14 +366,18 @@ bool QuietWait::httpHeld(QString *busy)
     if (queue.waitingCount() != 0 && queue.inFlightCount() < core::network::RequestQueue::kMaxInFlight)
         return say(QStringLiteral("%1 requests waiting in the queue").arg(queue.waitingCount()));
     QStringList live = unfinishedReplies(_world.gateway.port());
-    // A request the app gave up on may stay at the gateway (Qt keeps the connection):
-    // the gateway closes it unanswered.
+    // A request the app gave up on may stay at the gateway: the gateway answers it, as a
+    // server would, and Qt's network thread ends the exchange in its own time. Closed
+    // unanswered instead, the close raced the app's abort on that thread: once, beside a
+    // build, three such closes left three of the six connections Qt opens to the host taken
+    // for good, and every later page's fourth request waited behind the held ones until the
+    // app's time-out ended it.
     const QList<gateway::Request> held = _world.gateway.heldHttp();
     qsizetype kept = held.size();
     for (qsizetype i = held.size() - 1; i >= 0; --i) {
         if (!live.removeOne(keyOf(held.at(i)))) {
-            _world.trace.line(QStringLiteral("dropped %1").arg(textOf(held.at(i)).left(160)));
-            _world.gateway.dropHttp(int(i));
+            _world.trace.line(QStringLiteral("answered, given up %1").arg(textOf(held.at(i)).left(160)));
+            _world.gateway.releaseHttp(int(i));
             --kept;
         }
     }
