@@ -37,6 +37,9 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
 #include <QSemaphore>
 #include <QSet>
 #include <QStringList>
@@ -45,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -53,6 +57,8 @@ constexpr int kDefaultEvents = 5000;
 constexpr quint32 kDefaultSeed = 1;
 // Far beyond any wake-up, however loaded the machine: only a loop that sleeps on reaches it.
 constexpr int kHungWaitMs = 60000;
+// A time-out of the app's, on the walk's clock.
+constexpr int kAppTimeoutMs = 10000;
 
 quint32 seedFromEnvironment()
 {
@@ -128,6 +134,30 @@ TEST(WalkClockTest, ACallPostedFromAnotherThreadEndsTheWait)
         ASSERT_TRUE(called) << "round " << round;
         ASSERT_FALSE(gaveUp) << "round " << round << ": the loop slept on after the posted call was sent";
     }
+}
+
+// A timer the app hangs under one of its replies (the request queue's time-out) runs on the
+// walk's clock, as the app's other timers do; the reply's own stays on the machine's.
+TEST(WalkClockTest, ATimerTheAppHangsUnderAReplyRunsOnTheWalksClock)
+{
+    qmtest::monkey::WalkClock *clock = qmtest::monkey::WalkClock::instance();
+    ASSERT_NE(clock, nullptr);
+    QNetworkAccessManager network;
+    // Nothing listens there: the reply fails, and what matters is only where it stands.
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(QStringLiteral("http://127.0.0.1:9/")))));
+    clock->setVirtual(true);
+    bool fired = false;
+    auto *timeout = new QTimer(reply.get());
+    timeout->setSingleShot(true);
+    QObject::connect(timeout, &QTimer::timeout, [&fired] { fired = true; });
+    timeout->start(kAppTimeoutMs);
+    const qint64 walkNow = clock->now();
+    EXPECT_EQ(clock->nextDue(), walkNow + kAppTimeoutMs) << "the timer waits on the walk's clock";
+    clock->advance(kAppTimeoutMs - 1);
+    EXPECT_FALSE(fired);
+    clock->advance(1);
+    EXPECT_TRUE(fired);
+    clock->setVirtual(false);
 }
 
 } // namespace

@@ -25,9 +25,28 @@ namespace {
 
 WalkClock *gInstance = nullptr;
 
+// Whether `object` is a timer the app hangs under one of its replies: the request queue's
+// time-out, a download's time bounds, a transfer time-out the app asked Qt for. Such a
+// timer is the app's, on the walk's clock: on the machine's, a request held at the gateway
+// while others were answered before it timed out on a slow machine and not on a fast one.
+bool isAppTimerOfAReply(const QObject *object)
+{
+    if (!object->inherits("QTimer"))
+        return false;
+    for (const QObject *o = object->parent(); o; o = o->parent()) {
+        if (o->inherits("QNetworkReply"))
+            return true;
+        if (o->inherits("QAbstractSocket") || qstrncmp(o->metaObject()->className(), "gateway::", 9) == 0)
+            return false;
+    }
+    return false;
+}
+
 // Objects that stand for the world outside the app: the gateway and Qt's network plumbing.
 bool isOutside(const QObject *object)
 {
+    if (isAppTimerOfAReply(object))
+        return false;
     for (const QObject *o = object; o; o = o->parent()) {
         if (o->property(WalkClock::kMachineClock).toBool())
             return true;

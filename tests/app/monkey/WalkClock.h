@@ -4,7 +4,8 @@
 // notifiers by poll(2), posted and window-system events as Qt's own) whose timers of the app
 // run on a clock the walk moves (advance()), not on the machine's. Timers of the in-process
 // gateway and of Qt's sockets and network replies keep the machine's clock: they stand for
-// the world outside, whose answers the walk waits for anyway. Zero-interval timers (a call
+// the world outside, whose answers the walk waits for anyway. A timer the app hangs under
+// one of its replies (a request's time-out) is the app's. Zero-interval timers (a call
 // on the next turn of the loop) keep it too.
 //
 // Installed before the application exists (WalkClock::install(), from the test program's
