@@ -40,7 +40,20 @@ bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
         return false;
     // Filters see the widget's coordinates, which start where the view's ink outsets
     // start; the touches are in the view's bounds, as the outsets are at this moment (they
-    // may change while the finger is down, as a key's pop-up shows).
+    // may change while the finger is down, as a key's pop-up shows). Read for input events
+    // only: the view's last events come while it is being destroyed, no longer a view.
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+        break;
+    default:
+        return false;
+    }
     const QMargins outsets = static_cast<View *>(parent())->inkOutsets();
     const QPointF origin(outsets.left(), outsets.top());
     switch (event->type()) {
