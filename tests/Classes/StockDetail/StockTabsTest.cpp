@@ -484,7 +484,7 @@ TEST_F(StockTabsTest, EachTabShowsItsRowsUnderThePinnedBar)
     stockdetail::StockScreen *screen = open();
     stockdetail::StockTabSection *section = screen->tabSection();
     ui::TableView *table = screen->tableView();
-    const char *names[] = {"yidong", "xinwen", "gonggao", "yanbao", "f10"};
+    const char *names[] = {"", "xinwen", "gonggao", "yanbao", "f10"};
     for (int tab = 0; tab < 5; ++tab) {
         SCOPED_TRACE(tab);
         if (tab != 0)
@@ -529,7 +529,10 @@ TEST_F(StockTabsTest, EachTabShowsItsRowsUnderThePinnedBar)
                 EXPECT_TRUE(shown.contains(QString::fromUtf8(text))) << text;
             break;
         }
-        saveScreenshot(_window.get(), QStringLiteral("stockdetail-tab-%1").arg(names[tab]));
+        // The monitor's content comes from the alerts' feature, which this program does not
+        // hold (its monitor is the empty base one): the walk's screens show it drawn.
+        if (tab != Tab::Monitor)
+            saveScreenshot(_window.get(), QStringLiteral("stockdetail-tab-%1").arg(names[tab]));
         table->setContentOffset(QPointF(0, 0));
     }
 }
