@@ -205,7 +205,10 @@ TEST_F(FeedbackFormTest, APastedMegabyteIsTakenWholeAndSent)
     qmtest::saveScreenshot(_window.get(), "account-feedback-pasted");
 
     form->rightButtonClick(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alertWith(QStringLiteral("提交成功！")) != nullptr; }, kAccountWaitMs));
+    // A megabyte's trip through the gateway's form parser takes seconds in a sanitized build
+    // on a busy machine: the bound is the trip's, not the app's.
+    constexpr int kMegabyteTripMs = 30000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alertWith(QStringLiteral("提交成功！")) != nullptr; }, kMegabyteTripMs));
     const QList<gateway::LoggedRequest> sent = feedbacks();
     ASSERT_EQ(sent.size(), 1);
     QString content;
@@ -290,7 +293,10 @@ TEST_F(FeedbackFormTest, AFailedSubmissionRemovesTheLoadingViewAndKeepsTheTextsF
     EXPECT_EQ(_nav->topViewController(), form);
 
     form->rightButtonClick(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return alertWith(QStringLiteral("提交成功！")) != nullptr; }, kAccountWaitMs));
+    // A megabyte's trip through the gateway's form parser takes seconds in a sanitized build
+    // on a busy machine: the bound is the trip's, not the app's.
+    constexpr int kMegabyteTripMs = 30000;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alertWith(QStringLiteral("提交成功！")) != nullptr; }, kMegabyteTripMs));
     EXPECT_EQ(feedbacks().size(), 2);
 }
 
