@@ -20,15 +20,10 @@ public:
 
 Q_GLOBAL_STATIC(LowPriorityPool, lowPriorityPool)
 
-QThreadPool *lowPriorityThreads()
-{
-    return lowPriorityPool();
-}
-
 // The pools the application's end waits for (main thread only).
-QList<QThreadPool *(*)()> &poolsToFinish()
+QList<QThreadPool *> &poolsToFinish()
 {
-    static QList<QThreadPool *(*)()> pools;
+    static QList<QThreadPool *> pools;
     return pools;
 }
 
@@ -87,7 +82,7 @@ void Dispatch::mainAfter(QObject *context, int ms, std::function<void()> fn)
                        });
 }
 
-void Dispatch::finishWithTheApplication(QThreadPool *(*pool)())
+void Dispatch::finishWithTheApplication(QThreadPool *pool)
 {
     if (!poolsToFinish().contains(pool))
         poolsToFinish().append(pool);
@@ -98,8 +93,8 @@ void Dispatch::finishWithTheApplication(QThreadPool *(*pool)())
         return;
     registeredWith = application;
     qAddPostRoutine([] {
-        for (QThreadPool *(*each)() : std::as_const(poolsToFinish()))
-            each()->waitForDone();
+        for (QThreadPool *each : std::as_const(poolsToFinish()))
+            each->waitForDone();
     });
 }
 
@@ -109,7 +104,7 @@ void Dispatch::background(std::function<void()> fn)
         fn();
         return;
     }
-    finishWithTheApplication(lowPriorityThreads);
+    finishWithTheApplication(lowPriorityPool());
     lowPriorityPool()->start(std::move(fn));
 }
 

@@ -21,11 +21,11 @@ public:
     // destroyed first.
     static void mainAfter(QObject *context, int ms, std::function<void()> fn);
 
-    // The application's end waits for the work of the pool `pool` gives (main thread; once
-    // per pool, whatever the calls). Work left to a pool's own end among the program's
-    // statics would run on after the application is gone, its reports posted to an
-    // application being destroyed.
-    static void finishWithTheApplication(QThreadPool *(*pool)());
+    // The application's end waits for `pool`'s work (main thread; once per pool, whatever
+    // the calls; a pool that lives to the program's end). Work left to a pool's own end among
+    // the program's statics would run on after the application is gone, its reports posted
+    // to an application being destroyed.
+    static void finishWithTheApplication(QThreadPool *pool);
 
     // Runs `fn` on a thread of a low-priority pool (QThread::LowPriority); at once on the
     // calling thread while TestHooks::backgroundOnCaller() is on. The application's end

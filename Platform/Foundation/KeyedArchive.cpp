@@ -34,11 +34,6 @@ public:
 
 Q_GLOBAL_STATIC(ArchiveQueue, archiveQueue)
 
-QThreadPool *archiveThread()
-{
-    return archiveQueue();
-}
-
 bool writeAll(int fd, const QByteArray &bytes)
 {
     const char *at = bytes.constData();
@@ -101,7 +96,7 @@ void KeyedArchive::archiveRootObjectInBackground(const QVariant &root, const QSt
     // The guard is only read on the main thread, where `context` lives.
     QPointer<QObject> guard(context);
     const bool guarded = context != nullptr;
-    Dispatch::finishWithTheApplication(archiveThread);
+    Dispatch::finishWithTheApplication(archiveQueue());
     archiveQueue()->start([root, path, guard, guarded, done = std::move(done)]() mutable {
         const bool ok = archiveRootObject(root, path);
         if (!done)

@@ -42,33 +42,23 @@ bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
     // start; the touches are in the view's bounds, as the outsets are at this moment (they
     // may change while the finger is down, as a key's pop-up shows). Read for input events
     // only: the view's last events come while it is being destroyed, no longer a view.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::MouseButtonRelease:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-    case QEvent::TouchCancel:
-        break;
-    default:
-        return false;
-    }
-    const QMargins outsets = static_cast<View *>(parent())->inkOutsets();
-    const QPointF origin(outsets.left(), outsets.top());
+    const auto inBounds = [this](const QPointF &point) {
+        const QMargins outsets = static_cast<View *>(parent())->inkOutsets();
+        return point - QPointF(outsets.left(), outsets.top());
+    };
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (mouse->button() != Qt::LeftButton)
             return false;
-        send(Touch::Phase::Began, mouse->position() - origin);
+        send(Touch::Phase::Began, inBounds(mouse->position()));
         return true;
     }
     case QEvent::MouseMove: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         if (!(mouse->buttons() & Qt::LeftButton))
             return false;
-        send(Touch::Phase::Moved, mouse->position() - origin);
+        send(Touch::Phase::Moved, inBounds(mouse->position()));
         return true;
     }
     case QEvent::MouseButtonRelease: {
@@ -76,7 +66,7 @@ bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
         if (mouse->button() != Qt::LeftButton)
             return false;
         // A release far outside the view is a scroll view taking the touch over.
-        const QPointF point = mouse->position() - origin;
+        const QPointF point = inBounds(mouse->position());
         const bool cancelled = !static_cast<View *>(parent())->rect().adjusted(-1000, -1000, 1000, 1000)
                                     .contains(point.toPoint());
         send(cancelled ? Touch::Phase::Cancelled : Touch::Phase::Ended, point);
@@ -88,7 +78,7 @@ bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchCancel: {
         auto *touch = static_cast<QTouchEvent *>(event);
         const auto &points = touch->points();
-        const QPointF point = points.isEmpty() ? QPointF() : points.first().position() - origin;
+        const QPointF point = points.isEmpty() ? QPointF() : inBounds(points.first().position());
         const int count = int(points.size());
         if (event->type() == QEvent::TouchBegin)
             send(Touch::Phase::Began, point, count);
