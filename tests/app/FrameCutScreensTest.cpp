@@ -11,6 +11,8 @@
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Component/ShareSheetView.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Headlines/HeadlinesTabScreen.h"
 #include "Classes/StockDetail/StockScreen.h"
 #include "Classes/StockDetail/StockTabSection.h"
 #include "Classes/WatchList/LetterKeyboardView.h"
@@ -92,10 +94,18 @@ protected:
 // by their insets: both show whole on the bar, and touches still take the button's frame.
 TEST_F(FrameCutScreens, TheBarButtonsImagesShowWholeWhereTheirInsetsPutThem)
 {
+    // A returning user: at a first start the headlines' guidance would cover the bar as soon
+    // as the first page of headlines came in, wherever the taps below had got to.
+    core::storage::SettingsStore::setHasLaunch();
     ui::NavigationController *stack =
         show(core::baseui::ScreenFactory::shared().makeTabRoot(core::baseui::ScreenFactory::TabRoot::HeadLines));
-    ui::ViewController *root = stack->topViewController();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return root->navigationItem()->leftBarButtonItem() && root->navigationItem()->rightBarButtonItem(); }, kAppWaitMs));
+    auto *root = qobject_cast<headlines::HeadlinesTabScreen *>(stack->topViewController());
+    ASSERT_NE(root, nullptr);
+    // The bar as it stays: its items set and the first page of headlines shown.
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return root->navigationItem()->leftBarButtonItem() && root->navigationItem()->rightBarButtonItem()
+            && !root->feed().arrAllNewsModel.isEmpty() && !root->loadingView();
+    }, kAppWaitMs));
     flushEvents();
     QWidget *window = stack->view()->window();
     const QImage image = grabbed(window);

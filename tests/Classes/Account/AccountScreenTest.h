@@ -15,6 +15,7 @@
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
 #include "tools/gateway/Gateway.h"
+#include "tests/support/Taps.h"
 
 #include <QStringList>
 #include <QTest>
@@ -100,7 +101,7 @@ protected:
         ASSERT_NE(item, nullptr);
         QWidget *button = item->customView();
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        qmtest::tap(button);
     }
 
     std::unique_ptr<ui::Window> _window;

@@ -8,10 +8,10 @@
 #include "tests/Classes/Account/AccountScreenTest.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
+#include "tests/support/Taps.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QWheelEvent>
 
 namespace {
 
@@ -79,14 +79,6 @@ protected:
         for (int i = 1; i <= kSteps; ++i)
             QTest::mouseMove(handle(), inWindow(widget, from + (to - from) * i / kSteps), kFrameMs);
         QTest::mouseRelease(handle(), Qt::LeftButton, {}, inWindow(widget, to), kFrameMs);
-    }
-    // One notch of the wheel; a negative `notches` scrolls towards the end.
-    void wheelInWindow(const QWidget *widget, const QPointF &at, int notches)
-    {
-        const QPointF point = inWindow(widget, at);
-        QWheelEvent wheel(point, _window->mapToGlobal(point), QPoint(), QPoint(0, notches * 120), Qt::NoButton,
-                          Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(handle(), &wheel);
     }
 
     // How many pixels of the caret's colour the view shows where its caret stands.
@@ -175,11 +167,11 @@ TEST_F(FeedbackFormTest, FifteenTypedLinesKeepTheCaretInSightAndScrollBackWhole)
 
     // The wheel goes down to the end and stops there, then back up to the top.
     for (int notch = 0; notch < 20; ++notch)
-        wheelInWindow(box, inside.center(), -1);
+        qmtest::wheelAt(box, inside.center(), -1);
     EXPECT_TRUE(inSight(box, box->lineRect(14)));
     EXPECT_EQ(box->contentOffset().y(), box->maximumContentOffset().y());
     for (int notch = 0; notch < 20; ++notch)
-        wheelInWindow(box, inside.center(), 1);
+        qmtest::wheelAt(box, inside.center(), 1);
     EXPECT_EQ(box->contentOffset().y(), 0);
 
     // Typing while the caret is out of sight brings it back.
@@ -271,7 +263,7 @@ TEST_F(FeedbackFormTest, ASubmissionSendsTheThreeFieldsAndPopsAfterTheConfirmati
         std::sort(form_.begin(), form_.end());
         EXPECT_EQ(form_, expected);
 
-        ASSERT_TRUE(alertWith(QStringLiteral("提交成功！"))->tapButtonWithTitle(QStringLiteral("确定")));
+        ASSERT_TRUE(qmtest::tapAlertButton(alertWith(QStringLiteral("提交成功！")), QStringLiteral("确定")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return _nav->topViewController() != guarded; }, kAccountWaitMs));
         EXPECT_EQ(_nav->viewControllers().size(), 1);
         _window.reset();

@@ -10,6 +10,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/FavorThemes.h"
+#include "tests/support/Taps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -265,7 +266,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
             if (n == 12) {
                 qmtest::saveScreenshot(&window(), QStringLiteral("login_upload_prompt"));
             }
-            alert->tapButtonWithTitle(c.answer == Answer::Sync ? QStringLiteral("同步") : QStringLiteral("取消"));
+            qmtest::tapAlertButton(alert, c.answer == Answer::Sync ? QStringLiteral("同步") : QStringLiteral("取消"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return screenClosed(); }, kLoginWaitMs));
         }
         settle();
@@ -326,7 +327,7 @@ TEST_F(LoginScreenTest, IsNewCreatedIsReadAsATruthValue)
         EXPECT_EQ(visibleAlert() != nullptr, c.prompt);
         if (ui::AlertController *alert = visibleAlert()) {
             EXPECT_EQ(alert->message(), QStringLiteral("是否同步本地自选股?"));
-            alert->tapButtonWithTitle(QStringLiteral("取消"));
+            qmtest::tapAlertButton(alert, QStringLiteral("取消"));
             ASSERT_TRUE(QTest::qWaitFor([&] { return screenClosed(); }, kLoginWaitMs));
         }
         settle();
@@ -394,7 +395,7 @@ TEST_F(LoginScreenTest, AFailedUploadKeepsItsRowsAndStillEndsTheLogin)
     logInWith(QStringLiteral("13800138004"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlert() != nullptr; }, kLoginWaitMs));
     gateway().setPathDelay(kThemeSync, 200);
-    visibleAlert()->tapButtonWithTitle(QStringLiteral("同步"));
+    qmtest::tapAlertButton(visibleAlert(), QStringLiteral("同步"));
     ASSERT_NE(login->loadingView(), nullptr);
     EXPECT_EQ(login->loadingView()->text(), QStringLiteral("正在同步自选股..."));
     ASSERT_TRUE(QTest::qWaitFor([&] { return screenClosed(); }, kLoginWaitMs));

@@ -21,6 +21,7 @@
 #include "tests/support/ScopedSubscription.h"
 #include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Taps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -198,7 +199,7 @@ TEST_F(MineScreenTest, TheLoginButtonLogsInAndRebuildsTheRowsBeforeTheProfileRef
     EXPECT_EQ(_window->childAt(rowPoint), mine->bgImageView());
 
     ui::Button *login = mine->btnLogin();
-    QTest::mouseClick(login, Qt::LeftButton, {}, login->rect().center());
+    qmtest::tap(login);
     EXPECT_EQ(_loginsAsked, 1);
     EXPECT_FALSE(overlayShown(mine));
     EXPECT_EQ(rightTitle(mine), QStringLiteral("登出"));
@@ -225,6 +226,10 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
     account::AccountTabScreen *mine = openMine();
     ASSERT_TRUE(QTest::qWaitFor([&] { return httpLog().contains(QStringLiteral("GET /main/users/me")); }, kAccountWaitMs));
     ASSERT_EQ(rightTitle(mine), QStringLiteral("登出"));
+    // The profile refresh is answered before the user logs out: the profile it brought is the one that stays.
+    ASSERT_TRUE(qmtest::settleHttp());
+    const std::optional<core::models::UserProfileRecord> kept = core::storage::SettingsStore::getUserInfoModel();
+    ASSERT_TRUE(kept.has_value());
     gateway().clearLog();
 
     tapBarItem(mine->navigationItem()->rightBarButtonItem());
@@ -236,7 +241,7 @@ TEST_F(MineScreenTest, LogoutDropsTheTokenAndSharedDataButKeepsTheLocalTablesAnd
     EXPECT_TRUE(themes::FollowedThemeStore::shared().getFollowedCodeMap()->isEmpty());
     EXPECT_EQ(core::storage::DatabaseStore::shareManager().getPortfolioStocksArray().size(), 1) << "local tables stay";
     ASSERT_TRUE(core::storage::SettingsStore::getUserInfoModel().has_value());
-    EXPECT_EQ(core::storage::SettingsStore::getUserInfoModel()->mobile, QStringLiteral("13800001111")) << "the profile stays";
+    EXPECT_EQ(core::storage::SettingsStore::getUserInfoModel()->mobile, kept->mobile) << "the profile stays";
     ASSERT_TRUE(qmtest::settleHttp());
     EXPECT_TRUE(httpLog().isEmpty()) << httpLog().join(", ").toStdString();
     EXPECT_EQ(_loginsAsked, 0);

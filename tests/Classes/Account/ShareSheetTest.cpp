@@ -199,7 +199,7 @@ TEST_F(ShareSheetTest, TheKitsAnswerDecidesBetweenThePopupTheFailureAlertAndNoth
         if (c.alert) {
             EXPECT_EQ(failureAlert()->message(), QStringLiteral("用户未授权"));
             EXPECT_EQ(failureAlert()->buttonTitles(), QStringList{QStringLiteral("确定")});
-            failureAlert()->tapButtonWithTitle(QStringLiteral("确定"));
+            qmtest::tapAlertButton(failureAlert(), QStringLiteral("确定"));
         }
         if (c.popup) {
             account::RedEnvelopeView *popup = popups().first();

@@ -101,7 +101,7 @@ TEST_F(AlertSettingScreensTest, ThresholdScreensShowTheirRowsAndKeepNothingEnter
         table->scrollToRowAtIndexPath(switchRow, ui::TableView::ScrollPosition::Top, false);
         auto *toggle = qobject_cast<alerts::AlertSwitchCell *>(table->cellForRowAtIndexPath(switchRow));
         ASSERT_NE(toggle, nullptr);
-        QTest::mouseClick(toggle->switchButton(), Qt::LeftButton, {}, QPoint(5, 5));
+        qmtest::tapAt(toggle->switchButton(), QPoint(5, 5));
         EXPECT_FALSE(toggle->switchButton()->isOn());
         rightButton(screen)->sendActionsForTap();
         EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());

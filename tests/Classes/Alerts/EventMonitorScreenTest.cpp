@@ -131,7 +131,7 @@ protected:
     void tap(QWidget *widget)
     {
         ASSERT_TRUE(widget->isVisible());
-        tapAt(_window.get(), widget->mapTo(_window.get(), widget->rect().center()));
+        qmtest::tap(widget);
     }
     // Scrolls the table so that `widget` lies 300 points below the screen's top.
     void bringIntoView(QWidget *widget)

@@ -50,7 +50,7 @@ protected:
     QPoint centreOfItem(int index) const
     {
         ui::Button *button = menu->buttonAt(index);
-        return button->mapTo(&host, button->rect().center());
+        return qmtest::windowPointOf(button, button->bounds().center());
     }
 
     void show()
@@ -114,6 +114,7 @@ TEST_F(DropDownMenuTest, TapOnAnItemFollowsTheSelectionRules)
         qmtest::ScopedSubscription subscription = fresh->buttonSelectedSignal().subscribe([&](int index) { heard << index; });
         fresh->setSelectedIndex(c.selectedBefore);
         fresh->setHidden(false);
+        QCoreApplication::processEvents(); // its first showing's pass puts the box under the anchor
         heard.clear();
 
         menu = fresh; // for the helpers

@@ -374,7 +374,7 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
     EXPECT_TRUE(sheet->shareImageUrl().isEmpty());
     EXPECT_TRUE(sheet->shareUrl().endsWith(QStringLiteral("?type=share&newsId=") + plain._id));
     ui::Button *target = sheet->targetButtons().at(0);
-    qmtest::tapAt(_window.get(), target->mapTo(_window.get(), target->rect().center()));
+    qmtest::tap(target);
     EXPECT_EQ(sheet->lastSharedTarget(), QStringLiteral("微信朋友圈"));
     // The share kit answers on a later pass of the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return pager->shareView() == nullptr; }, kLoadTimeoutMs));
@@ -395,7 +395,7 @@ TEST_F(ArticlePagerScreenTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
     popup->layoutIfNeeded();
     const QPointer<account::RedEnvelopeView> guarded = popup;
     ui::Button *abandon = popup->abandonButton();
-    qmtest::tapAt(_window.get(), abandon->mapTo(_window.get(), abandon->rect().center()));
+    qmtest::tap(abandon);
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
 }
 

@@ -17,6 +17,7 @@
 #include "tests/support/RealAnimations.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Taps.h"
 
 #include <QFontMetricsF>
 #include <QTest>
@@ -29,10 +30,10 @@ namespace {
 void drag(QWidget *widget, QPoint from, QPoint to)
 {
     constexpr int kSteps = 6;
-    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    qmtest::Finger(widget).press(from);
     for (int i = 1; i <= kSteps; ++i)
-        QTest::mouseMove(widget, from + (to - from) * i / kSteps);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
+        qmtest::Finger(widget).move(from + (to - from) * i / kSteps);
+    qmtest::Finger(widget).release(to);
 }
 
 QList<headlines::HeadlineRecord> day(int count, const QString &tag = QStringLiteral("h"))
@@ -113,7 +114,7 @@ TEST_F(DayPageTest, ACardReusedForAnotherHeadlineForwardsOnlyTheNewOne)
     headlines::HeadlineCardView *frontCard = front();
     ASSERT_TRUE(qmtest::runQueuedCalls()); // the layout the swipe asked for
     const QPoint title = frontCard->titleLabel()->mapTo(frontCard, QPoint(5, 5));
-    QTest::mouseClick(frontCard, Qt::LeftButton, {}, title);
+    qmtest::tapAt(frontCard, title);
     EXPECT_EQ(selected, QStringList{frontCard->model()->_id});
 }
 

@@ -15,6 +15,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/MarketData.h"
+#include "tests/support/Taps.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -178,12 +179,7 @@ protected:
         return frames;
     }
 
-    static void click(QWidget *root, const QPoint &pointInRoot)
-    {
-        QWidget *target = root->childAt(pointInRoot);
-        ASSERT_TRUE(target);
-        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(root, pointInRoot));
-    }
+    static void click(QWidget *root, const QPoint &pointInRoot) { qmtest::tapAt(root, pointInRoot); }
 
     std::unique_ptr<ui::View> _host;
     int _taps = 0;

@@ -31,6 +31,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineRoutes.h"
+#include "tests/support/Taps.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -688,6 +689,7 @@ TEST_F(HeadlinesTabScreenTest, TheCardFlipPagesSwitchTheCarouselScrollingOffAndO
 
 TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
 {
+    core::storage::SettingsStore::setHasLaunch(); // no guidance over the deck
     launch();
     core::models::InfluenceMap &map = headlines::HeadlineStore::shared().powerMap();
     ASSERT_TRUE(QTest::qWaitFor([&] { return map.contains(QStringLiteral("t00n0")); }, kWaitMs));
@@ -736,11 +738,12 @@ TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
         ASSERT_EQ(_opened.size(), 1);
         EXPECT_EQ(_opened.first().name, headline.themes.first().name);
     }
+    _nav->popToRootViewControllerAnimated(false);
 
     // A tap on the card opens the article pager over every loaded headline.
     deck(0)->swipeUp();
     ui::Animation::finishAll();
-    QTest::mouseClick(front(0), Qt::LeftButton, {}, front(0)->titleLabel()->mapTo(front(0), QPoint(5, 5)));
+    qmtest::tapAt(front(0)->titleLabel(), QPoint(5, 5));
     auto *pager = qobject_cast<headlines::ArticlePagerScreen *>(_nav->topViewController());
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(pager->arrNewsModels.size(), _tab->feed().arrAllNewsModel.size());

@@ -14,6 +14,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
 #include "tools/gateway/FavorStocks.h"
+#include "tests/support/Taps.h"
 
 #include <QJsonDocument>
 #include <QTest>
@@ -79,12 +80,12 @@ TEST(WatchListHeadlinesCell, ATapReachesOnlyTheSubscriptionOfTheHeadlineShown)
     cell.resize(375, 120);
     cell.show();
     cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++earlier; });
-    QTest::mouseClick(cell.stockButton(), Qt::LeftButton, {}, cell.stockButton()->rect().center());
+    qmtest::tap(cell.stockButton());
     EXPECT_EQ(earlier, 1);
     cell.reuseDisposables().dispose();
     cell.configureCell(headline(R"({"title": "x"})"));
     cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++current; });
-    QTest::mouseClick(cell.stockButton(), Qt::LeftButton, {}, cell.stockButton()->rect().center());
+    qmtest::tap(cell.stockButton());
     EXPECT_EQ(earlier, 1);
     EXPECT_EQ(current, 1);
 }

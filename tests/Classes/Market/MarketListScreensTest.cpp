@@ -84,8 +84,10 @@ protected:
 
     static void tapHeader(market::SortedListScreen *screen, int item)
     {
+        // The last sort's loading view covers the bar, and takes its touches, until its rows are in.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loading(screen); }, qmtest::kMarketWaitMs));
         component::SegmentButton *button = screen->segmentView()->buttons().at(item);
-        qmtest::tapAt(button, button->rect().center());
+        qmtest::tap(button);
     }
 
     static QString imageOf(market::SortedListScreen *screen, int item)
@@ -166,15 +168,15 @@ TEST_F(MarketListScreensTest, APressOnASortColumnThatSpansAPushStillSorts)
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
     component::SegmentButton *column = page->segmentView()->buttons().at(1);
     const QPoint centre = column->rect().center();
-    QPointer<QWidget> target = column->childAt(centre) ? column->childAt(centre) : column;
-    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(column, centre));
+    const QPointer<QWidget> pressed = column;
+    qmtest::Finger(column).press(centre);
     gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > 0; }, qmtest::kMarketWaitMs));
     page->tableView()->layoutIfNeeded();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     counting.dispose();
-    ASSERT_TRUE(target);
-    QTest::mouseRelease(target, Qt::LeftButton, {}, target->mapFrom(column, centre));
+    ASSERT_TRUE(pressed);
+    qmtest::Finger(column).release(centre);
     EXPECT_EQ(page->curMainSortType(), 2) << "sorted by the latest price";
     EXPECT_EQ(imageOf(page, 1), "sort_down.png");
     EXPECT_EQ(imageOf(page, 3), "sort.png");

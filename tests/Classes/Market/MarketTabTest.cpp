@@ -150,7 +150,7 @@ protected:
     static void tapSegment(market::MarketTabScreen *back, int index)
     {
         component::SegmentButton *item = back->segmentView()->buttons().at(index);
-        qmtest::tapAt(item, item->rect().center());
+        qmtest::tap(item);
     }
 
     int countFrames(const QString &frame) const
@@ -354,8 +354,9 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
     EXPECT_FALSE(cell->leadNameLabel()->text().isEmpty());
     _nav->popViewControllerAnimated(false);
 
-    // A tile: the index screen.
-    tiles[4]->show();
+    // A tile: the index screen. The tiles head the table: back at its top.
+    table->setContentOffset(table->minimumContentOffset());
+    ASSERT_TRUE(tiles[4]->isVisible());
     qmtest::tapAt(tiles[4], QPoint(40, 40));
     ASSERT_EQ(_opened.size(), 3);
     EXPECT_EQ(_opened[2].role, "index");
@@ -434,7 +435,7 @@ TEST_F(MarketTabTest, APressOnMoreThatSpansARankingPushStillOpensTheFullList)
         QPointer<ui::Button> more = header->findChild<ui::Button *>();
         ASSERT_TRUE(more);
         const QPoint centre = more->rect().center();
-        QTest::mousePress(more, Qt::LeftButton, {}, centre);
+        qmtest::Finger(more).press(centre);
         const int before = pushes;
         gateway().tick();
         ASSERT_TRUE(QTest::qWaitFor([&] { return pushes > before; }, qmtest::kMarketWaitMs));
@@ -442,7 +443,7 @@ TEST_F(MarketTabTest, APressOnMoreThatSpansARankingPushStillOpensTheFullList)
         ASSERT_TRUE(more) << "the header went with the reload, and the press with it";
         EXPECT_EQ(table->headerViewForSection(section), header.data());
         EXPECT_EQ(_nav->topViewController(), back);
-        QTest::mouseRelease(more, Qt::LeftButton, {}, centre);
+        qmtest::Finger(more).release(centre);
         expectFullListOf(section, _nav->topViewController());
         _nav->popViewControllerAnimated(false);
         ASSERT_TRUE(waitForLists(page));
@@ -502,7 +503,7 @@ TEST_F(MarketTabTest, DeletingTheTabWithRowsAndHeadersShownIsClean)
     QPointer<ui::View> header = page->tableView()->headerViewForSection(0);
     ASSERT_TRUE(header);
     // A press held on a header while everything goes.
-    QTest::mousePress(header->findChild<ui::Button *>(), Qt::LeftButton, {}, QPoint(5, 5));
+    qmtest::Finger(header->findChild<ui::Button *>()).press(QPoint(5, 5));
     _window.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();

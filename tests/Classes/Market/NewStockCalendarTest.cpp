@@ -84,7 +84,7 @@ protected:
     void TearDown() override
     {
         for (ui::AlertController *alert : ui::AlertController::visibleAlerts())
-            alert->tapButtonWithTitle("确定");
+            qmtest::tapAlertButton(alert, "确定");
         qunsetenv(services::EventStore::kAccessSetting);
         foundation::Clock::setNow(std::nullopt);
         market::IpoCalendarStore::resetShared();
@@ -110,7 +110,7 @@ protected:
     static void tapWeek(market::IpoCalendarScreen *screen, int index)
     {
         component::SegmentButton *item = screen->segmentView()->buttons().at(index);
-        qmtest::tapAt(item, item->rect().center());
+        qmtest::tap(item);
     }
 
     static void tapAdd(market::IpoCalendarScreen *screen)
@@ -128,7 +128,7 @@ protected:
         ui::AlertController *alert = ui::AlertController::visibleAlerts().first();
         const QString title = alert->title();
         EXPECT_EQ(alert->buttonTitles(), QStringList{"确定"});
-        alert->tapButtonWithTitle("确定");
+        qmtest::tapAlertButton(alert, "确定");
         return title;
     }
 

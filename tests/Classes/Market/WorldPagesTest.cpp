@@ -257,7 +257,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
     page->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
     page->tableView()->setContentOffset(QPointF(0, 0));
     market::MarketIndexButton *tile = page->indexButtons().at(2);
-    qmtest::tapAt(tile, tile->rect().center());
+    qmtest::tap(tile);
     ASSERT_EQ(_opened.size(), 2);
     EXPECT_EQ(_opened[1].code, "IXSPX");
     EXPECT_EQ(_opened[1].name, "标普50");
@@ -317,7 +317,7 @@ TEST_F(WorldPagesTest, APressOnMoreThatSpansAReloadStillOpensTheFullList)
     ASSERT_TRUE(header);
     QPointer<ui::Button> more = header->findChild<ui::Button *>();
     ASSERT_TRUE(more);
-    QTest::mousePress(more, Qt::LeftButton, {}, more->rect().center());
+    qmtest::Finger(more).press(more->rect().center());
     // A list reply reloads the page while the finger is down.
     table->reloadData();
     table->layoutIfNeeded();
@@ -325,7 +325,7 @@ TEST_F(WorldPagesTest, APressOnMoreThatSpansAReloadStillOpensTheFullList)
     ASSERT_TRUE(more) << "the header went with the reload, and the press with it";
     EXPECT_EQ(table->headerViewForSection(0), header.data());
     EXPECT_EQ(header->findChild<ui::Label *>()->text(), "恒指成份");
-    QTest::mouseRelease(more, Qt::LeftButton, {}, more->rect().center());
+    qmtest::Finger(more).release(more->rect().center());
     auto *list = qobject_cast<market::MarketKeyListScreen *>(_nav->topViewController());
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->key(), "HSI");

@@ -37,7 +37,7 @@ TEST_F(ChartContainerViewCandlestickTest, DailyAndWeeklyTapsRefreshTheCandlestic
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SH600000&sub=0&qid=27"));
     const auto tap = [&](int item) {
         component::SegmentButton *button = container.segmentView()->buttons().at(item);
-        qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
+        qmtest::tap(button);
     };
 
     gateway().clearLog();

@@ -55,13 +55,13 @@ protected:
     void tap(quotecharts::ChartContainerView &container, int item)
     {
         component::SegmentButton *button = container.segmentView()->buttons().at(item);
-        qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
+        qmtest::tap(button);
     }
 
     void pick(quotecharts::ChartContainerView &container, int item)
     {
         ui::Button *button = container.dropMenu()->buttonAt(item);
-        qmtest::tapAt(&container, button->mapTo(&container, button->rect().center()));
+        qmtest::tap(button);
     }
 
     static QString title(quotecharts::ChartContainerView &c, int i) { return c.segmentView()->getTextAtIndex(i); }

@@ -14,6 +14,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/ViewTestAccess.h"
 #include "tools/gateway/MarketData.h"
+#include "tests/support/Taps.h"
 
 #include <QDate>
 
@@ -236,10 +237,10 @@ TEST_F(MarginChartTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
     // Swipe to the second page.
     ui::ScrollView *pages = card->contentScrollView();
     const QPoint start(300, 100);
-    QTest::mousePress(pages, Qt::LeftButton, {}, start);
+    qmtest::Finger(pages).press(start);
     for (int x = 280; x >= 40; x -= 40)
-        QTest::mouseMove(pages, QPoint(x, 100));
-    QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(40, 100));
+        qmtest::Finger(pages).move(QPoint(x, 100));
+    qmtest::Finger(pages).release(QPoint(40, 100));
     ASSERT_TRUE(QTest::qWaitFor([&] { return card->pageControl()->currentPage() == 1; }, kChartWaitMs));
     EXPECT_EQ(pages->contentOffset().x(), 355);
     saveScreenshot(&host, "margin-lending");

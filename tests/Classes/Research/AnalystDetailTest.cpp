@@ -10,6 +10,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
 #include "tools/gateway/AnalystRoutes.h"
+#include "tests/support/Taps.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -170,7 +171,7 @@ TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
     ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(0, 0)));
     EXPECT_EQ(_nav->viewControllers().size(), depth);
 
-    QTest::mouseClick(second->lockBtn(), Qt::LeftButton);
+    qmtest::tap(second->lockBtn());
     auto *report = qobject_cast<research::ReportDetailScreen *>(_nav->topViewController());
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->qmxReportId(), 16777217);

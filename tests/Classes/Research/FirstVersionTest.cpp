@@ -17,6 +17,7 @@
 #include "tests/support/ShownTexts.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AnalystRoutes.h"
+#include "tests/support/Taps.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -86,7 +87,7 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     EXPECT_EQ(bestWorst(card(screen, 2)), (QStringList{"1.00%", "长汀食品", "600003", "--", "无", ""}));
 
     // The stock button of section 3 opens the best stock of the fourth analyst.
-    QTest::mouseClick(card(screen, 3)->stockBtn(), Qt::LeftButton);
+    qmtest::tap(card(screen, 3)->stockBtn());
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened.first().name, QStringLiteral("朗峰控股"));
     EXPECT_EQ(_opened.first().code, QStringLiteral("SZ300750"));
@@ -156,7 +157,7 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
 
     // The report button asks for the record's report, written with six decimals.
     gateway().clearLog();
-    QTest::mouseClick(cell->researchReportBtn(), Qt::LeftButton);
+    qmtest::tap(cell->researchReportBtn());
     auto *report = qobject_cast<research::ReportDetailScreen *>(_nav->topViewController());
     ASSERT_NE(report, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !analystRequests().isEmpty(); }, kFirstVersionWait));

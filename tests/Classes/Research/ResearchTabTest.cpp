@@ -71,7 +71,7 @@ protected:
     static void tapPeriod(research::ResearchTabScreen *tab, int index)
     {
         component::SegmentButton *item = tab->periodBar()->buttons().at(index);
-        qmtest::tapAt(item, item->rect().center());
+        qmtest::tap(item);
     }
 
     // Switches to the hot list and waits for its first page and request 42.
@@ -289,7 +289,7 @@ TEST_F(ResearchTabTest, TargetRangePopupShowsTheHotStocksRangeAndCloses)
     openHotList(tab);
     research::HotStockCell *cell = hotCell(tab, 1);
     ASSERT_NE(cell, nullptr);
-    QTest::mouseClick(cell->hotStockPredict(), Qt::LeftButton);
+    qmtest::tap(cell->hotStockPredict());
     ASSERT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
     ui::OverlayView *overlay = ui::OverlayView::visibleOverlays().first();
     auto *popup = overlay->findChild<research::TargetRangePopup *>();
@@ -305,11 +305,11 @@ TEST_F(ResearchTabTest, TargetRangePopupShowsTheHotStocksRangeAndCloses)
     EXPECT_EQ(popup->card()->center(), ui::Screen::bounds().center());
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_tab_popup"));
 
-    QTest::mouseClick(popup->okButton(), Qt::LeftButton);
+    qmtest::tap(popup->okButton());
     EXPECT_TRUE(ui::OverlayView::visibleOverlays().isEmpty());
 
     // A tap on the dimming outside the card closes it too; one on the card does not.
-    QTest::mouseClick(hotCell(tab, 0)->hotStockPredict(), Qt::LeftButton);
+    qmtest::tap(hotCell(tab, 0)->hotStockPredict());
     ASSERT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
     overlay = ui::OverlayView::visibleOverlays().first();
     research::TargetRangePopup *second = overlay->findChild<research::TargetRangePopup *>();
@@ -340,7 +340,7 @@ TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
         SCOPED_TRACE(row);
         const research::HotStockRecord hot = tab->hotStocks().at(row);
         _opened.clear();
-        QTest::mouseClick(hotCell(tab, row)->appliesBtn(), Qt::LeftButton);
+        qmtest::tap(hotCell(tab, row)->appliesBtn());
         ASSERT_EQ(_opened.size(), 1);
         EXPECT_EQ(_opened.first().name, hot.sName);
         EXPECT_EQ(_opened.first().code, (row == shanghai ? QStringLiteral("SH") : QStringLiteral("SZ")) + hot.sCode);
@@ -355,7 +355,7 @@ TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
 
     auto *left = qobject_cast<ui::Button *>(tab->navigationItem()->leftBarButtonItem()->customView());
     EXPECT_EQ(left->image(ui::Button::State::Normal).name(), QStringLiteral("search.png"));
-    QTest::mouseClick(left, Qt::LeftButton);
+    qmtest::tap(left);
     EXPECT_NE(qobject_cast<research::ResearchSearchScreen *>(_nav->topViewController()), nullptr);
     _nav->popViewControllerAnimated(false);
 }
@@ -380,14 +380,14 @@ TEST_F(ResearchTabTest, AThousandQuotePushesLeaveEachHotRowWithItsOwnTwoTaps)
         EXPECT_EQ(cell->reuseDisposables().size(), 2u) << "the row's two buttons, once each";
 
     // The second row's button still shows the second row's range, in one popup.
-    QTest::mouseClick(hotCell(tab, 1)->hotStockPredict(), Qt::LeftButton);
+    qmtest::tap(hotCell(tab, 1)->hotStockPredict());
     ASSERT_EQ(ui::OverlayView::visibleOverlays().size(), 1);
     auto *popup = ui::OverlayView::visibleOverlays().first()->findChild<research::TargetRangePopup *>();
     ASSERT_NE(popup, nullptr);
     const research::HotStockRecord &hot = tab->hotStocks().at(1);
     EXPECT_EQ(popup->titleLabel()->text(),
               QString::asprintf("%.2f元 - %.2f元", *hot.minFTargetPriceL, *hot.maxFTargetPriceH));
-    QTest::mouseClick(popup->okButton(), Qt::LeftButton);
+    qmtest::tap(popup->okButton());
     EXPECT_TRUE(ui::OverlayView::visibleOverlays().isEmpty());
 }
 
@@ -427,7 +427,7 @@ TEST_F(ResearchTabTest, HelpButtonOpensTheExplanationPage)
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->image(ui::Button::State::Normal).name(), QStringLiteral("shareWH"));
     gateway().clearLog();
-    QTest::mouseClick(right, Qt::LeftButton);
+    qmtest::tap(right);
     auto *reader = qobject_cast<stockdetail::DocumentReaderScreen *>(_nav->topViewController());
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->title(), QStringLiteral("研究员功能说明"));

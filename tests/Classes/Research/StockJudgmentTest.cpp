@@ -16,6 +16,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
 #include "tools/gateway/AnalystRoutes.h"
+#include "tests/support/Taps.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -78,7 +79,7 @@ TEST_F(StockJudgmentTest, APrefixedCodeAsksForItsSixDigitsAndTheQuoteButtonOpens
     auto *quote = qobject_cast<ui::Button *>(page->navigationItem()->rightBarButtonItem()->customView());
     ASSERT_NE(quote, nullptr);
     EXPECT_EQ(quote->title(ui::Button::State::Normal), QStringLiteral("行情"));
-    QTest::mouseClick(quote, Qt::LeftButton);
+    qmtest::tap(quote);
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened.first().name, QStringLiteral("--"));
     EXPECT_EQ(_opened.first().code, QStringLiteral("SZ000001"));
@@ -130,7 +131,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_judgment_open"));
 
     // Each report button opens its own report.
-    QTest::mouseClick(middle->yb2Button(), Qt::LeftButton);
+    qmtest::tap(middle->yb2Button());
     auto *report = qobject_cast<research::ReportDetailScreen *>(_nav->topViewController());
     ASSERT_NE(report, nullptr);
     EXPECT_EQ(report->qmxReportId(), 5021);
@@ -150,7 +151,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     EXPECT_EQ(_nav->topViewController(), page);
 
     // The photo opens the analyst's page with the id and name of the entry.
-    QTest::mouseClick(head->peopleBtn(), Qt::LeftButton);
+    qmtest::tap(head->peopleBtn());
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, QStringLiteral("a002"));

@@ -4,6 +4,7 @@
 #include "Classes/StockDetail/F10Text.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
+#include "tests/support/Taps.h"
 
 #include <QTest>
 
@@ -100,12 +101,15 @@ TEST(F10FinancialCell, TheChoiceButtonsSwitchOneSectionBackAndForth)
     stockdetail::F10FinancialsCell cell;
     cell.configureCell(indicators(8));
     cell.configureZCFZBCell(balance({"1", "2", "3", "4", "5", "6", "7", "8"}));
+    // As a table shows it: a row of its height across the screen.
+    cell.setFrame(0, 0, 375, stockdetail::F10FinancialsCell::kHeight);
+    cell.show();
     const QList<ui::Button *> choices = cell.choiceButtons(0);
     ASSERT_EQ(choices.size(), 2);
     EXPECT_EQ(choices[0]->tag(), Tag::kLatestTag);
     EXPECT_EQ(choices[1]->tag(), Tag::kEarlierTag);
 
-    QTest::mouseClick(choices[1], Qt::LeftButton);
+    qmtest::tap(choices[1]);
     EXPECT_EQ(cell.zyzbIndex(), 11);
     EXPECT_EQ(cell.jbmgsy->text(), "5.00");
     EXPECT_EQ(cell.jbmgsy2->text(), "4.00");
@@ -113,7 +117,7 @@ TEST(F10FinancialCell, TheChoiceButtonsSwitchOneSectionBackAndForth)
     EXPECT_EQ(cell.zcfzbIndex(), 0);
     EXPECT_EQ(cell.zzc2->text(), "8.00万");
 
-    QTest::mouseClick(choices[0], Qt::LeftButton);
+    qmtest::tap(choices[0]);
     EXPECT_EQ(cell.jbmgsy->text(), "7.00");
     EXPECT_EQ(cell.jbmgsy2->text(), "6.00");
 }

@@ -40,7 +40,7 @@ protected:
         stockdetail::F10PageBarView *bar = pageBar();
         ASSERT_TRUE(bar);
         ui::Button *button = bar->buttons().at(index);
-        qmtest::tapAt(button->window(), button->mapTo(button->window(), button->rect().center()));
+        qmtest::tap(button);
     }
 
     // Waits until the page's deciding list and its three others have answered.
@@ -197,6 +197,7 @@ public:
 TEST_F(F10TabTest, ThePageBarColoursTheChosenButtonAndRepeatsATapOnIt)
 {
     stockdetail::F10PageBarView bar(QRectF(0, 0, 375, 50));
+    bar.show();
     RecordingDelegate delegate;
     bar.setPDelegate(&delegate);
     ASSERT_EQ(bar.buttons().size(), 3);
@@ -219,11 +220,11 @@ TEST_F(F10TabTest, ThePageBarColoursTheChosenButtonAndRepeatsATapOnIt)
         }
     };
     colours(0);
-    QTest::mouseClick(bar.buttons()[2], Qt::LeftButton);
+    qmtest::tap(bar.buttons()[2]);
     colours(2);
-    QTest::mouseClick(bar.buttons()[2], Qt::LeftButton);
+    qmtest::tap(bar.buttons()[2]);
     colours(2);
-    QTest::mouseClick(bar.buttons()[1], Qt::LeftButton);
+    qmtest::tap(bar.buttons()[1]);
     colours(1);
     EXPECT_EQ(delegate.taps, (QList<qint64>{2, 2, 1}));
 }
@@ -313,7 +314,7 @@ TEST_F(F10TabTest, ProfilePageShowsTheCompanyAndOpensItsWebsite)
     qmtest::saveScreenshot(&window(), "F10_profile");
 
     ui::Label *web = page->webLabel;
-    qmtest::tapAt(web->window(), web->mapTo(web->window(), web->rect().center()));
+    qmtest::tap(web);
     EXPECT_EQ(opened, QList<QUrl>{QUrl("http://www.600003.example.com.cn")});
     services::ExternalBrowser::reset();
 }

@@ -122,7 +122,7 @@ TEST_F(IndexScreenTest, TheCandlesticksAskForTheCapitalFlowByTheOpenersNameAfter
     ASSERT_TRUE(waitForFrame("/quote/min?obj=SZ399005&sub=0&qid=27")) << "the name came with the intraday chart";
     const auto tapOn = [&](QWidget *widget) {
         _window->layoutIfNeeded();
-        qmtest::tapAt(_window.get(), widget->mapTo(_window.get(), widget->rect().center()));
+        qmtest::tap(widget);
     };
     tapOn(charts->segmentView()->buttons().at(2)); // 日K
     ASSERT_FALSE(charts->candlestickChartView()->isHidden());

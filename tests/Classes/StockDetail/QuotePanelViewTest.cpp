@@ -152,8 +152,8 @@ TEST(QuotePanelViewCases, CloseTakesThePanelOffItsSuperview)
     EXPECT_TRUE(panel->isVisible());
     EXPECT_FALSE(panel->isClosed());
 
-    const QPoint close = panel->closeButton()->mapTo(&screen, panel->closeButton()->rect().center());
-    qmtest::tapAt(&screen, close);
+    // Its state right after the tap's delivery, before the event loop runs again.
+    qmtest::tapWithoutTurningTheLoop(panel->closeButton());
     EXPECT_FALSE(panel->isVisible());
     EXPECT_TRUE(panel->isClosed());
     EXPECT_EQ(panel->superview(), nullptr);

@@ -156,14 +156,14 @@ TEST_F(StockPagerTest, ADragJustPastHalfThatSnapsBackLoadsTheNeighbourThenTheSta
     stockdetail::StockScreen *second = pageAt(*pager, 1);
     ASSERT_TRUE(waitForQuoteRequest("SH600000"));
 
-    QTest::mousePress(pages, Qt::LeftButton, {}, QPoint(300, 300));
-    QTest::mouseMove(pages, QPoint(200, 300));
-    QTest::mouseMove(pages, QPoint(100, 300)); // 200 points: past half a page
+    qmtest::Finger(pages).press(QPoint(300, 300));
+    qmtest::Finger(pages).move(QPoint(200, 300));
+    qmtest::Finger(pages).move(QPoint(100, 300)); // 200 points: past half a page
     EXPECT_EQ(pager->currentStockScreen(), second);
     EXPECT_EQ(second->sCode(), "SH600009");
     EXPECT_FALSE(first->isQuoteBound());
-    QTest::mouseMove(pages, QPoint(250, 300));
-    QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(250, 300));
+    qmtest::Finger(pages).move(QPoint(250, 300));
+    qmtest::Finger(pages).release(QPoint(250, 300));
     EXPECT_EQ(pages->contentOffset(), QPointF(0, 0));
     EXPECT_EQ(pager->currentStockScreen(), first) << "loaded again";
     EXPECT_TRUE(first->isRefreshPending());
@@ -213,10 +213,10 @@ TEST_F(StockPagerTest, NoSwipeWhileTheCurrentPagesCrosshairShows)
     EXPECT_FALSE(pager->canScroll());
     EXPECT_FALSE(first->tableView()->isScrollEnabled());
     ui::ScrollView *pages = pager->scrollView();
-    QTest::mousePress(pages, Qt::LeftButton, {}, QPoint(300, 300));
-    QTest::mouseMove(pages, QPoint(150, 300));
-    QTest::mouseMove(pages, QPoint(50, 300));
-    QTest::mouseRelease(pages, Qt::LeftButton, {}, QPoint(50, 300));
+    qmtest::Finger(pages).press(QPoint(300, 300));
+    qmtest::Finger(pages).move(QPoint(150, 300));
+    qmtest::Finger(pages).move(QPoint(50, 300));
+    qmtest::Finger(pages).release(QPoint(50, 300));
     EXPECT_EQ(pages->contentOffset(), QPointF(0, 0));
     EXPECT_EQ(pager->currentStockScreen(), first);
 
@@ -294,7 +294,7 @@ TEST_F(StockPagerTest, PagesOfAnotherMarketAreBuiltInThatMarketsForm)
     EXPECT_EQ(pager->rightTitleImageButton(), nullptr) << "no 自选 button";
     quotecharts::ChartContainerView *charts = pager->currentStockScreen()->chartContainerView();
     component::SegmentButton *daily = charts->segmentView()->buttons().at(1);
-    qmtest::tapAt(_window.get(), daily->mapTo(_window.get(), daily->rect().center()));
+    qmtest::tap(daily);
     EXPECT_FALSE(charts->candlestickChartView()->isHidden());
     EXPECT_EQ(charts->currentKlineType(), 6);
     EXPECT_TRUE(waitForFrame("/quote/kline?obj=SH600000&period=1day&start=-1&count=-160&sub=1&qid=37&split=1"));

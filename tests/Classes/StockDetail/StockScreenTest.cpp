@@ -249,8 +249,8 @@ TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(nav->overlayViews(), QList<ui::View *>{panel});
 
-    ui::Button *close = panel->closeButton();
-    qmtest::tapAt(_window.get(), close->mapTo(_window.get(), close->rect().center()));
+    // Its state right after the tap's delivery, before the event loop runs again.
+    qmtest::tapWithoutTurningTheLoop(panel->closeButton());
     EXPECT_TRUE(nav->overlayViews().isEmpty()) << "off the stack at once";
     EXPECT_EQ(panel->superview(), nullptr);
     EXPECT_TRUE(QTest::qWaitFor([&] { return panel.isNull(); }, kScreenWaitMs)) << "and gone once the tap is over";

@@ -108,7 +108,7 @@ protected:
     {
         component::SegmentButton *button = item(screen, index);
         ASSERT_TRUE(button->isVisible());
-        tapAt(_window.get(), button->mapTo(_window.get(), button->rect().center()));
+        qmtest::tap(button);
     }
 
     // Brings row `row` on view and taps it.
@@ -119,7 +119,7 @@ protected:
         table->scrollToRowAtIndexPath(path, ui::TableView::ScrollPosition::Bottom, false);
         ui::TableViewCell *cell = table->cellForRowAtIndexPath(path);
         ASSERT_NE(cell, nullptr);
-        tapAt(_window.get(), cell->mapTo(_window.get(), cell->rect().center()));
+        qmtest::tap(cell);
     }
 
     static int rows(stockdetail::StockScreen *screen) { return screen->tableView()->numberOfRowsInSection(0); }

@@ -110,7 +110,7 @@ protected:
     void tap(ui::View *view)
     {
         ASSERT_NE(view, nullptr);
-        qmtest::tapAt(_window.get(), view->mapTo(_window.get(), view->rect().center()));
+        qmtest::tap(view);
     }
 
     QStringList asked(const QString &path)

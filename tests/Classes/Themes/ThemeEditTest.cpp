@@ -15,6 +15,7 @@
 #include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/SearchRoutes.h"
+#include "tests/support/Taps.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ protected:
     static void tap(ui::Button *button)
     {
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        qmtest::tap(button);
     }
     static void select(themes::ThemeEditScreen *edit, int row)
     {

@@ -23,6 +23,7 @@
 #include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/MarketBlocks.h"
+#include "tests/support/Taps.h"
 
 #include <QJsonArray>
 
@@ -64,13 +65,13 @@ protected:
         component::SegmentedBarView *bar = header(list);
         ASSERT_NE(bar, nullptr);
         component::SegmentButton *button = bar->buttons().at(item);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        qmtest::tap(button);
     }
     static void tapBarButton(ui::BarButtonItem *item)
     {
         ASSERT_NE(item, nullptr);
         QWidget *button = item->customView();
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        qmtest::tap(button);
     }
     static themes::FollowedThemeCell *cellAt(themes::FollowedThemesScreen *list, int row)
     {
@@ -434,7 +435,7 @@ TEST_F(ThemeListTest, AnEmptyListShowsTheHeaderAndTheAddButtonWhichOpensTheSearc
         EXPECT_FALSE(frame.startsWith("/stkdata")) << frame.toStdString();
     EXPECT_TRUE(httpLog().filter("effects").isEmpty());
 
-    QTest::mouseClick(add, Qt::LeftButton, {}, add->rect().center());
+    qmtest::tap(add);
     EXPECT_EQ(_opened, QStringList{"search"});
 }
 

@@ -22,6 +22,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/SearchRoutes.h"
+#include "tests/support/Taps.h"
 
 #include <QJsonArray>
 #include <QTest>
@@ -97,7 +98,7 @@ protected:
         themes::ThemeSearchCell *cell = cellAt(search, row);
         ASSERT_NE(cell, nullptr);
         cell->layoutIfNeeded();
-        QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+        qmtest::tap(cell->addButton());
     }
 
     // Waits until a request sent now through the app's HTTP client has its answer: the

@@ -8,6 +8,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
+#include "tests/support/Taps.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -53,7 +54,7 @@ TEST_F(SearchBarTest, FocusTypingAndLeavingEachReportOnce)
 {
     _bar->setText(QStringLiteral("6"));
     EXPECT_TRUE(_delegate.calls.isEmpty()) << "text set by code is not reported";
-    QTest::mouseClick(_bar->searchTextField()->lineEdit(), Qt::LeftButton);
+    qmtest::tap(_bar->searchTextField()->lineEdit());
     EXPECT_EQ(_delegate.calls, QStringList{QStringLiteral("text:6")}) << "focus in reports the unchanged text";
     QTest::keyClicks(_bar->searchTextField()->lineEdit(), QStringLiteral("0"));
     EXPECT_EQ(_delegate.calls, (QStringList{"text:6", "text:60"}));
@@ -81,7 +82,7 @@ TEST_F(SearchBarTest, ClearButtonEmptiesTheFieldWithoutAReport)
     _bar->searchTextField()->becomeFirstResponder();
     QTest::keyClicks(_bar->searchTextField()->lineEdit(), QStringLiteral("60"));
     _delegate.calls.clear();
-    QTest::mouseClick(_bar->cancelButton(), Qt::LeftButton);
+    qmtest::tap(_bar->cancelButton());
     EXPECT_EQ(_bar->text(), QString());
     EXPECT_TRUE(_delegate.calls.isEmpty());
     EXPECT_FALSE(_bar->cancelButton()->isHidden()) << "the clear button shows over an empty field too";
@@ -130,10 +131,10 @@ TEST(BaseSearchScreenTest, ScrollingResignsAndBackPopsWithoutAnimation)
     EXPECT_TRUE(screen->searchBar()->searchTextField()->isFirstResponder()) << "an offset set by code is no scroll";
     ui::TableView *table = screen->tableView();
     const QPoint from(100, 300);
-    QTest::mousePress(table, Qt::LeftButton, {}, from);
+    qmtest::Finger(table).press(from);
     for (int step = 1; step <= 5; ++step)
-        QTest::mouseMove(table, from - QPoint(0, 20 * step));
-    QTest::mouseRelease(table, Qt::LeftButton, {}, from - QPoint(0, 100));
+        qmtest::Finger(table).move(from - QPoint(0, 20 * step));
+    qmtest::Finger(table).release(from - QPoint(0, 100));
     EXPECT_FALSE(screen->searchBar()->searchTextField()->isFirstResponder());
 
     ui::Animation::setInstant(false);

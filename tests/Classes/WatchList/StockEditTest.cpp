@@ -20,6 +20,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
 #include "tools/gateway/FavorStocks.h"
+#include "tests/support/Taps.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ protected:
     static void tap(ui::Button *button)
     {
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        qmtest::tap(button);
     }
     static void pick(watchlist::StockEditScreen *edit, int row)
     {

@@ -87,7 +87,7 @@ protected:
     void tapOn(QWidget *widget)
     {
         _window->layoutIfNeeded();
-        qmtest::tapAt(_window.get(), widget->mapTo(_window.get(), widget->rect().center()));
+        qmtest::tap(widget);
     }
 
     static QStringList shownCodes(watchlist::StockListScreen *page)
@@ -364,7 +364,7 @@ TEST_F(StockListTest, TilesShowTheIndexesAndOpenTheirScreens)
     const char *screens[][2] = {{"上证指数", "SH000001"}, {"创业板", "SZ399006"}, {"沪深300", "SH000300"}};
     for (int i = 0; i < 3; ++i) {
         _opened.clear();
-        QTest::mouseClick(page->indexView(i), Qt::LeftButton, {}, QPoint(10, 10));
+        qmtest::tapAt(page->indexView(i), QPoint(10, 10));
         ASSERT_EQ(_opened.size(), 1);
         EXPECT_EQ(_opened.at(0).name, screens[i][0]);
         EXPECT_EQ(_opened.at(0).code, screens[i][1]);

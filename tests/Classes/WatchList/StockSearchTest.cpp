@@ -19,6 +19,7 @@
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/SearchRoutes.h"
+#include "tests/support/Taps.h"
 
 #include <QJsonArray>
 #include <QPointer>
@@ -132,7 +133,7 @@ TEST_F(StockSearchTest, ClearAndDeleteOnAnEmptyFieldSendNothingAndKeepTheRows)
     _pad->keyWithTag(watchlist::NumberPadView::kClearTag)->sendActionsForTap();
     EXPECT_EQ(search->searchBar()->text(), QString());
     _pad->keyWithTag(watchlist::NumberPadView::kDeleteTag)->sendActionsForTap();
-    QTest::mouseClick(search->searchBar()->cancelButton(), Qt::LeftButton);
+    qmtest::tap(search->searchBar()->cancelButton());
     _pad->keyWithTag(watchlist::NumberPadView::kSearchTag)->sendActionsForTap();
     EXPECT_TRUE(lookupFrames().isEmpty());
     EXPECT_EQ(search->rows().size(), rowCount);
@@ -298,7 +299,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedInEditTheSharedMapOnlyOnOk)
         watchlist::StockSearchCell *cell = cellAt(search, 0);
         ASSERT_NE(cell, nullptr);
         cell->layoutIfNeeded();
-        QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+        qmtest::tap(cell->addButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !gateway().requests().isEmpty(); }, qmtest::kWatchListWaitMs));
         if (step.failStatus == 0 && step.message == QLatin1String("ok")) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return map->contains(code) == step.followedAfter; }, qmtest::kWatchListWaitMs));
@@ -330,7 +331,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() == 1; }));
     watchlist::StockSearchCell *cell = cellAt(search, 0);
     cell->layoutIfNeeded();
-    QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+    qmtest::tap(cell->addButton());
     const auto saved = core::storage::DatabaseStore::shareManager().getPortfolioStocksArray();
     ASSERT_EQ(saved.size(), 1);
     EXPECT_EQ(saved.first().eCode, QStringLiteral("SH600006"));
@@ -342,7 +343,7 @@ TEST_F(StockSearchTest, AddAndRemoveLoggedOutWriteTheLocalTableAtOnce)
 
     cell = cellAt(search, 0);
     cell->layoutIfNeeded();
-    QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+    qmtest::tap(cell->addButton());
     EXPECT_TRUE(core::storage::DatabaseStore::shareManager().getPortfolioStocksArray().isEmpty());
     EXPECT_FALSE(map->contains(QStringLiteral("SH600006")));
     EXPECT_TRUE(cellAt(search, 0)->hasAddedLabel()->isHidden());
@@ -361,7 +362,7 @@ TEST_F(StockSearchTest, AFollowTheFullDiskRefusesStaysAsItWasAndSaysSo)
     const auto tap = [&](int row) {
         watchlist::StockSearchCell *cell = cellAt(search, row);
         cell->layoutIfNeeded();
-        QTest::mouseClick(cell->addButton(), Qt::LeftButton);
+        qmtest::tap(cell->addButton());
     };
     const auto storedCodes = [] {
         QStringList codes;

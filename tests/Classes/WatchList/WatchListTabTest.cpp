@@ -16,6 +16,7 @@
 #include "tests/support/Settle.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
+#include "tests/support/Taps.h"
 
 #include <QDateTime>
 #include <QLineF>
@@ -96,7 +97,7 @@ protected:
     static void tap(ui::Button *button)
     {
         ASSERT_NE(button, nullptr);
-        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        qmtest::tap(button);
     }
 
     QString topName() const { return _nav->topViewController()->objectName(); }

@@ -5,6 +5,7 @@
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/View.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/Taps.h"
 
 #include <QTest>
 
@@ -30,10 +31,10 @@ TEST(TouchTracker, MousePressDragAndReleaseAreOneTouch)
     const qmtest::ScopedSubscription d = tracker->touches().subscribe(
         [&](const ui::Touch &t) { got.append(Recorded{t.phase, t.point, t.touchCount}); });
 
-    QTest::mouseMove(&view, QPoint(5, 5));
-    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(10, 20));
-    QTest::mouseMove(&view, QPoint(30, 40));
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(30, 40));
+    qmtest::Finger(&view).move(QPoint(5, 5));
+    qmtest::Finger(&view).press(QPoint(10, 20));
+    qmtest::Finger(&view).move(QPoint(30, 40));
+    qmtest::Finger(&view).release(QPoint(30, 40));
     ASSERT_EQ(got.size(), 3) << "a move with no touch down is not reported";
     EXPECT_EQ(got[0].phase, Phase::Began);
     EXPECT_EQ(got[0].point, QPointF(10, 20));

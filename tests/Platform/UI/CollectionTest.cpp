@@ -4,6 +4,7 @@
 #include "Platform/UI/CollectionViewCell.h"
 #include "Platform/UI/CollectionViewDataSource.h"
 #include "Platform/UI/CollectionViewFlowLayout.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -167,7 +168,7 @@ TEST_F(Grid, ReloadsAreCoalescedAndContentThatShrankBringsTheOffsetBack)
 TEST_F(Grid, TapsSelectTheItemUnderTheFingerOnly)
 {
     view->setContentOffset({0, 100});
-    QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(150, 50));
+    qmtest::tapAt(view.get(), QPoint(150, 50));
     EXPECT_EQ(numbers.selected, QList<IndexPath>{(IndexPath{0, 4})});
     EXPECT_TRUE(view->tapItem({0, 5}));
     EXPECT_FALSE(view->tapItem({0, 39})) << "not on screen";
@@ -227,7 +228,7 @@ TEST(Carousel, PagesItemByItemAndTheHookSeesEachItemsPlace)
     EXPECT_EQ(view.indexPathsForVisibleItems(), (QList<IndexPath>{{0, 0}, {1, 0}})) << "mid-way two pages show";
     ASSERT_GE(distances.size(), 2);
     EXPECT_EQ(distances.last() - distances[distances.size() - 2], 300) << "one page apart";
-    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(100, 200));
+    qmtest::Finger(&view).release(QPoint(100, 200));
     QTRY_COMPARE_WITH_TIMEOUT(view.contentOffset(), QPointF(300, 0), 2000);
     EXPECT_EQ(view.indexPathsForVisibleItems(), QList<IndexPath>{(IndexPath{1, 0})});
     EXPECT_TRUE(numbers.ended.contains(IndexPath{0, 0}));

@@ -1,22 +1,23 @@
 #pragma once
 
+#include "tests/support/Taps.h"
+
 #include <QPoint>
-#include <QTest>
 #include <QWidget>
 
-// A real mouse drag on `widget`: press, a few moves, release (points in the widget).
-inline void drag(QWidget *widget, QPoint from, QPoint to, int steps = 6)
-{
-    QTest::mousePress(widget, Qt::LeftButton, {}, from);
-    for (int i = 1; i <= steps; ++i)
-        QTest::mouseMove(widget, from + (to - from) * i / steps);
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, to);
-}
-
-// The same, stopping before the release.
+// A real drag on `widget` through its window, stopping before the release: a press, then
+// `steps` moves in whole points (points of the widget: a view's bounds).
 inline void dragWithoutRelease(QWidget *widget, QPoint from, QPoint to, int steps = 6)
 {
-    QTest::mousePress(widget, Qt::LeftButton, {}, from);
+    qmtest::Finger finger(widget);
+    finger.press(from);
     for (int i = 1; i <= steps; ++i)
-        QTest::mouseMove(widget, from + (to - from) * i / steps);
+        finger.move(from + (to - from) * i / steps);
+}
+
+// The same, then the release at `to`.
+inline void drag(QWidget *widget, QPoint from, QPoint to, int steps = 6)
+{
+    dragWithoutRelease(widget, from, to, steps);
+    qmtest::Finger(widget).release(to);
 }

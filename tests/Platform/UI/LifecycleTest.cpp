@@ -18,6 +18,7 @@
 #include "Platform/UI/Window.h"
 #include "tests/support/AnimationClock.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -265,7 +266,7 @@ TEST_F(Lifecycle, RootCanReplaceItselfFromItsOwnClickOrDrag)
         window.setRootViewController(welcome);
         window.show();
         if (byClick)
-            QTest::mouseClick(welcome->button, Qt::LeftButton);
+            qmtest::tap(welcome->button);
         else
             drag(welcome->pages, QPoint(300, 300), QPoint(100, 300));
         EXPECT_NE(window.rootViewController(), welcome.data());
@@ -302,14 +303,14 @@ TEST_F(Lifecycle, TabSwitchByClickAsksTheHookAndSwitchesAppearance)
     ui::TabBar *bar = tabs->tabBar();
 
     tabs->allow = [second](ui::ViewController *c) { return c != second; };
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->itemRect(1).center().toPoint());
+    qmtest::tapAt(bar, bar->itemRect(1).center().toPoint());
     EXPECT_EQ(tabs->asked, QList<ui::ViewController *>{second});
     EXPECT_EQ(tabs->selectedIndex(), 0) << "a refused tap keeps the tab";
     EXPECT_TRUE(takeLog().isEmpty());
     EXPECT_FALSE(second->isViewLoaded());
 
     tabs->allow = [](ui::ViewController *) { return true; };
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->itemRect(1).center().toPoint());
+    qmtest::tapAt(bar, bar->itemRect(1).center().toPoint());
     EXPECT_EQ(tabs->selectedIndex(), 1);
     EXPECT_EQ(bar->selectedIndex(), 1);
     EXPECT_EQ(takeLog(), (QStringList{"0:willDisappear", "1:load", "1:willAppear", "0:didDisappear", "1:didAppear"}));
@@ -386,7 +387,7 @@ TEST_F(Lifecycle, NavigationBarShowsTheTopItemAndItsBackChevronPops)
     nav->pushViewController(detail, true);
     EXPECT_EQ(bar->displayedTitle(), "详情");
     ASSERT_NE(bar->backButton(), nullptr);
-    QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+    qmtest::tap(bar->backButton());
     EXPECT_EQ(nav->topViewController(), root);
     EXPECT_EQ(bar->displayedTitle(), "根");
 
@@ -441,7 +442,7 @@ TEST_F(Lifecycle, AlertIsFoundAndTappedByTitle)
     ui::Button *sync = alert->buttonWithTitle("同步");
     ASSERT_NE(sync, nullptr);
     EXPECT_TRUE(sync->isVisible());
-    QTest::mouseClick(sync, Qt::LeftButton);
+    qmtest::tap(sync);
     EXPECT_EQ(handled, QStringList{"sync"});
     EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
     EXPECT_EQ(root->presentedViewController(), nullptr);
@@ -463,9 +464,11 @@ TEST_F(Lifecycle, AlertTapByTitleRunsOneHandlerOnce)
     EXPECT_EQ(sheet->buttonTitles(), (QStringList{"微信", "删除", "取消"}));
     EXPECT_FALSE(sheet->tapButtonWithTitle("QQ"));
     ui::Button *button = sheet->buttonWithTitle("微信");
+    ASSERT_NE(button, nullptr);
+    const QPoint where = qmtest::windowPointOf(button, button->bounds().center());
     EXPECT_TRUE(sheet->tapButtonWithTitle("微信"));
     EXPECT_FALSE(sheet->tapButtonWithTitle("微信")) << "the sheet is gone after the first tap";
-    QTest::mouseClick(button, Qt::LeftButton);
+    qmtest::tapAt(&window, where);
     EXPECT_EQ(taps, 1);
 }
 

@@ -40,7 +40,7 @@ struct PadFixture : ::testing::Test {
     void tap(ui::Button *key)
     {
         pad.layoutIfNeeded();
-        qmtest::tapAt(key->window(), key->mapTo(key->window(), key->rect().center()));
+        qmtest::tap(key);
     }
 
     ui::NumberPad pad;

@@ -58,8 +58,8 @@ TEST_F(PagingReports, ADragPastHalfThatSnapsBackIsReportedBothWays)
     // A pager that reacts to each offset sees the middle crossed, then crossed back.
     dragWithoutRelease(&pages, QPoint(300, 300), QPoint(100, 300), 2);
     ASSERT_EQ(offsets, (QList<int>{100, 200}));
-    QTest::mouseMove(&pages, QPoint(250, 300));
-    QTest::mouseRelease(&pages, Qt::LeftButton, {}, QPoint(250, 300));
+    qmtest::Finger(&pages).move(QPoint(250, 300));
+    qmtest::Finger(&pages).release(QPoint(250, 300));
     EXPECT_EQ(offsets, (QList<int>{100, 200, 50, 0}));
     EXPECT_EQ(pages.contentOffset(), QPointF(0, 0));
 }

@@ -9,6 +9,7 @@
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,7 @@
 
 namespace {
 
-// A click on whatever is on top at `pos` of the window, as a finger would.
-void tapAt(QWidget *root, const QPoint &pos)
-{
-    QWidget *target = root->childAt(pos);
-    if (!target)
-        target = root;
-    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(root, pos));
-}
+using qmtest::tapAt;
 
 TEST(OverlayView, CoversTheKeyWindowAndGoesOnATapOutsideItsCard)
 {

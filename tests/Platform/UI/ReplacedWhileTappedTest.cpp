@@ -14,6 +14,7 @@
 #include "Platform/UI/TapGesture.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST_F(ReplacedWhileTapped, BarButtonThatReplacesItselfSurvivesItsOwnTap)
 
         QPointer<ui::View> edit = slot.shown(item);
         ASSERT_EQ(edit->parentWidget(), bar);
-        QTest::mouseClick(edit, Qt::LeftButton);
+        qmtest::tapWithoutTurningTheLoop(edit);
         EXPECT_EQ(taps, QStringList{"编辑"});
         auto *done = qobject_cast<ui::Button *>(slot.shown(item));
         ASSERT_NE(done, nullptr);
@@ -99,7 +100,7 @@ TEST_F(ReplacedWhileTapped, BarButtonThatReplacesItselfSurvivesItsOwnTap)
         expectDeferredDelete(edit, bar);
 
         QPointer<ui::View> doneGuard(done);
-        QTest::mouseClick(done, Qt::LeftButton);
+        qmtest::tapWithoutTurningTheLoop(done);
         EXPECT_EQ(taps, (QStringList{"编辑", "完成"}));
         EXPECT_EQ(qobject_cast<ui::Button *>(slot.shown(item))->title(), "编辑");
         expectDeferredDelete(doneGuard, bar);
@@ -145,9 +146,9 @@ TEST_F(ReplacedWhileTapped, TableHeaderAndFooterReplacedFromTheirOwnTap)
             QPointer<ui::View> tapped = c.get(&table);
             const int before = generation;
             if (std::string(part) == "a button inside it")
-                QTest::mouseClick(tapped->findChild<ui::Button *>(), Qt::LeftButton);
+                qmtest::tapWithoutTurningTheLoop(tapped->findChild<ui::Button *>());
             else
-                QTest::mouseClick(tapped, Qt::LeftButton, {}, QPoint(20, 20));
+                qmtest::tapWithoutTurningTheLoop(tapped, QPoint(20, 20));
             EXPECT_EQ(generation, before + 1) << "one tap, one rebuild";
             ASSERT_NE(c.get(&table), tapped.data());
             EXPECT_EQ(c.get(&table)->parentWidget(), &table);
@@ -188,7 +189,7 @@ TEST_F(ReplacedWhileTapped, AlertWhoseActionRebuildsOrDismissesItselfSurvivesThe
         QPointer<ui::View> button = alert->buttonWithTitle("重试");
         ASSERT_NE(button, nullptr);
 
-        QTest::mouseClick(button, Qt::LeftButton);
+        qmtest::tapWithoutTurningTheLoop(button);
         EXPECT_EQ(handled, 1);
         ASSERT_FALSE(button.isNull()) << "deleted while its own tap was being delivered";
         EXPECT_FALSE(button->isVisible());

@@ -10,12 +10,12 @@
 #include "Platform/UI/TapGesture.h"
 #include "tests/support/AnimationClock.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
-#include <QWheelEvent>
 
 namespace {
 
@@ -96,15 +96,15 @@ TEST_F(Pages, AButtonOnAPageClicksUnlessTheTouchDrags)
     button->setFrame(100, 500, 200, 50);
     int clicks = 0;
     const qmtest::ScopedSubscription counting = button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
-    QTest::mouseClick(button, Qt::LeftButton);
+    qmtest::tap(button);
     EXPECT_EQ(clicks, 1);
     // Pressed on the button; the moves go to the page view, which stays put while the
     // button moves with the content (the test's positions are widget-relative).
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(150, 25));
+    qmtest::Finger(button).press(QPoint(150, 25));
     EXPECT_TRUE(button->isHighlighted());
     for (int x = 240; x >= 120; x -= 30)
-        QTest::mouseMove(&pages, QPoint(x, 525));
-    QTest::mouseRelease(&pages, Qt::LeftButton, {}, QPoint(120, 525));
+        qmtest::Finger(&pages).move(QPoint(x, 525));
+    qmtest::Finger(&pages).release(QPoint(120, 525));
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(button->isHighlighted()) << "the drag cancelled the press";
     EXPECT_EQ(pages.contentOffset(), QPointF(0, 0)) << "130 points is less than half a page";
@@ -127,11 +127,11 @@ TEST_F(Pages, AnimatedOffsetMovesOverTimeAndATouchStopsIt)
     pages.setContentOffset(QPointF(0, 0), true);
     clock.step(ui::style::kScrollAnimationDuration / 4);
     ASSERT_LT(pages.contentOffset().x(), 2 * kPage);
-    QTest::mousePress(&pages, Qt::LeftButton, {}, QPoint(100, 100));
+    qmtest::Finger(&pages).press(QPoint(100, 100));
     const QPointF stopped = pages.contentOffset();
     EXPECT_EQ(ui::Animation::runningCount(), 0) << "the touch stopped the animation";
     clock.step(ui::style::kScrollAnimationDuration);
-    QTest::mouseRelease(&pages, Qt::LeftButton, {}, QPoint(100, 100));
+    qmtest::Finger(&pages).release(QPoint(100, 100));
     EXPECT_EQ(pages.contentOffset(), stopped);
     EXPECT_EQ(animationsEnded, 1);
 }
@@ -151,14 +151,14 @@ TEST(Gestures, TapFilterDecidesByHitTesting)
         taps << g->locationInView();
     });
 
-    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(10, 10));
+    qmtest::tapAt(row, QPoint(10, 10));
     EXPECT_TRUE(taps.isEmpty());
-    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(150, 200));
+    qmtest::tapAt(&list, QPoint(150, 200));
     EXPECT_EQ(taps, QList<QPointF>{QPointF(150, 200)});
     drag(&list, QPoint(150, 200), QPoint(150, 260));
     EXPECT_EQ(taps.size(), 1) << "a press that moves is no tap";
     tap->setEnabled(false);
-    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(150, 200));
+    qmtest::tapAt(&list, QPoint(150, 200));
     EXPECT_EQ(taps.size(), 1);
     subscription.dispose();
 }
@@ -182,12 +182,12 @@ TEST(Gestures, InnermostTapWinsAndButtonsKeepTheirTaps)
     subscriptions += innerTap->actions().subscribe([&](ui::GestureRecognizer *) { ++innerTaps; });
     subscriptions += button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
 
-    QTest::mouseClick(inner, Qt::LeftButton);
-    QTest::mouseClick(button, Qt::LeftButton);
+    qmtest::tap(inner);
+    qmtest::tap(button);
     EXPECT_EQ(innerTaps, 1);
     EXPECT_EQ(outerTaps, 0);
     EXPECT_EQ(clicks, 1);
-    QTest::mouseClick(&outer, Qt::LeftButton, {}, QPoint(250, 150));
+    qmtest::tapAt(&outer, QPoint(250, 150));
     EXPECT_EQ(outerTaps, 1);
 }
 
@@ -206,10 +206,10 @@ TEST(Gestures, LongPressTakesTheTouchFromTheButtonBelow)
     subscriptions += press->actions().subscribe([&](ui::GestureRecognizer *g) { states << g->state(); });
     subscriptions += button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
 
-    QTest::mousePress(button, Qt::LeftButton, {}, QPoint(50, 50));
+    qmtest::Finger(button).press(QPoint(50, 50));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !states.isEmpty(); }, kScrollWaitMs));
-    QTest::mouseMove(button, QPoint(120, 60));
-    QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(120, 60));
+    qmtest::Finger(button).move(QPoint(120, 60));
+    qmtest::Finger(button).release(QPoint(120, 60));
     EXPECT_EQ(states, (QList<ui::GestureRecognizer::State>{ui::GestureRecognizer::State::Began,
                                                            ui::GestureRecognizer::State::Changed,
                                                            ui::GestureRecognizer::State::Ended}));
@@ -217,7 +217,7 @@ TEST(Gestures, LongPressTakesTheTouchFromTheButtonBelow)
     EXPECT_EQ(clicks, 0);
 
     states.clear();
-    QTest::mouseClick(button, Qt::LeftButton);
+    qmtest::tap(button);
     EXPECT_TRUE(states.isEmpty()) << "a quick click is no long press";
     EXPECT_EQ(clicks, 1);
 }
@@ -254,11 +254,8 @@ TEST(Gestures, CtrlWheelPinches)
     QList<ui::GestureRecognizer::State> states;
     qmtest::ScopedSubscription subscription = pinch->actions().subscribe([&](ui::GestureRecognizer *g) { states << g->state(); });
     const QPointF at(100, 100);
-    for (int i = 0; i < 2; ++i) {
-        QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&view, &wheel);
-    }
+    for (int i = 0; i < 2; ++i)
+        qmtest::wheelAt(&view, at, 1, Qt::ControlModifier);
     EXPECT_GT(pinch->scale(), 1.1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return states.size() == 3; }, kScrollWaitMs));
     EXPECT_EQ(states, (QList<ui::GestureRecognizer::State>{ui::GestureRecognizer::State::Began,

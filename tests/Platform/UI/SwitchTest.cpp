@@ -1,6 +1,7 @@
 // The switch: a tap flips it and reports the new state; code changes report nothing.
 #include "Platform/UI/Switch.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,9 @@ TEST(Switch, ATapFlipsItAndReportsTheNewStateCodeDoesNot)
     qmtest::ScopedSubscription d = control.valueChanges().subscribe([&](const bool &on) { reported.append(on); });
     EXPECT_FALSE(control.isOn()) << "off at first";
 
-    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(10, 10));
+    qmtest::tapAt(&control, QPoint(10, 10));
     EXPECT_TRUE(control.isOn());
-    QTest::mouseClick(&control, Qt::LeftButton, {}, QPoint(30, 10));
+    qmtest::tapAt(&control, QPoint(30, 10));
     EXPECT_FALSE(control.isOn());
     EXPECT_EQ(reported, (QList<bool>{true, false}));
 
@@ -26,8 +27,8 @@ TEST(Switch, ATapFlipsItAndReportsTheNewStateCodeDoesNot)
     EXPECT_EQ(reported.size(), 2) << "setOn from code sends nothing";
 
     // A press that leaves the switch before the release changes nothing.
-    QTest::mousePress(&control, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseRelease(&control, Qt::LeftButton, {}, QPoint(80, 10));
+    qmtest::Finger(&control).press(QPoint(10, 10));
+    qmtest::Finger(&control).release(QPoint(80, 10));
     EXPECT_TRUE(control.isOn());
     EXPECT_EQ(reported.size(), 2);
     d.dispose();

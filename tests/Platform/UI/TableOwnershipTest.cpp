@@ -7,6 +7,7 @@
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/TableViewDataSource.h"
 #include "Platform/UI/TableViewDelegate.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -158,7 +159,7 @@ TEST_F(TableOwnership, ATapOnARowButtonReachesTheRowItWasConfiguredFor)
     ASSERT_NE(cell, nullptr);
     table->reloadData();
     table->layoutIfNeeded();
-    QTest::mouseClick(cell->button, Qt::LeftButton, {}, QPoint(5, 5));
+    qmtest::tapAt(cell->button, QPoint(5, 5));
     EXPECT_EQ(rows.tapped.value(2), 1);
     EXPECT_EQ(rows.tapped.size(), 1);
 }
@@ -205,10 +206,10 @@ TEST_F(TableOwnership, APressThatSpansAReloadStillTapsTheHeader)
 {
     auto *header = qobject_cast<ui::Button *>(table->headerViewForSection(0));
     ASSERT_NE(header, nullptr);
-    QTest::mousePress(header, Qt::LeftButton, {}, QPoint(5, 5));
+    qmtest::Finger(header).press(QPoint(5, 5));
     table->reloadData();
     settle();
-    QTest::mouseRelease(header, Qt::LeftButton, {}, QPoint(5, 5));
+    qmtest::Finger(header).release(QPoint(5, 5));
     EXPECT_EQ(rows.headerTaps, 1);
 }
 

@@ -10,6 +10,7 @@
 #include "Platform/UI/TableViewDelegate.h"
 #include "Platform/UI/TapGesture.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST_F(Table, PlainHeadersStayAtTheTopWhileTheirSectionScrolls)
 TEST_F(Table, ClickOnARowSelectsItAndCallsTheDelegate)
 {
     ui::TableViewCell *cell = table->cellForRowAtIndexPath({0, 2});
-    QTest::mouseClick(cell, Qt::LeftButton, {}, QPoint(100, 20));
+    qmtest::tapAt(cell, QPoint(100, 20));
     EXPECT_EQ(rows.selected, QList<ui::IndexPath>{ui::IndexPath::forRow(2, 0)});
     EXPECT_TRUE(cell->isSelected());
     EXPECT_EQ(table->indexPathForSelectedRow(), ui::IndexPath::forRow(2, 0));
@@ -215,7 +216,7 @@ TEST_F(Table, AButtonInACellTakesTheTapFromTheRow)
     ASSERT_NE(button, nullptr);
     int clicks = 0;
     qmtest::ScopedSubscription subscription = button->clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
-    QTest::mouseClick(button, Qt::LeftButton);
+    qmtest::tap(button);
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(rows.selected.isEmpty());
     subscription.dispose();
@@ -263,7 +264,7 @@ TEST_F(Table, PullingDownPastTheHeaderRefreshesUntilEnded)
     EXPECT_EQ(header->state(), ui::RefreshControl::State::Pulling);
     EXPECT_EQ(header->displayedTitle(), header->title(ui::RefreshControl::State::Pulling));
     EXPECT_TRUE(header->isVisible());
-    QTest::mouseRelease(table.get(), Qt::LeftButton, {}, QPoint(100, 200));
+    qmtest::Finger(table.get()).release(QPoint(100, 200));
     EXPECT_EQ(header->state(), ui::RefreshControl::State::Refreshing);
     EXPECT_EQ(requests, 1);
     EXPECT_EQ(table->contentOffset().y(), -header->frame().height()) << "the header stays in view";
@@ -333,12 +334,12 @@ TEST_F(Table, OuterTapFilterTellsRowsFromTheSpaceBesideThem)
     int outside = 0;
     qmtest::ScopedSubscription subscription = outerTap->actions().subscribe([&](ui::GestureRecognizer *) { ++outside; });
 
-    QTest::mouseClick(rowsTable->cellForRowAtIndexPath({0, 1}), Qt::LeftButton, {}, QPoint(50, 20));
+    qmtest::tapAt(rowsTable->cellForRowAtIndexPath({0, 1}), QPoint(50, 20));
     EXPECT_EQ(outside, 0);
     EXPECT_EQ(rows.selected.size(), 1);
-    QTest::mouseClick(rowsTable, Qt::LeftButton, {}, QPoint(50, 300));
+    qmtest::tapAt(rowsTable, QPoint(50, 300));
     EXPECT_EQ(outside, 1) << "the table's empty area below its rows";
-    QTest::mouseClick(&list, Qt::LeftButton, {}, QPoint(50, 500));
+    qmtest::tapAt(&list, QPoint(50, 500));
     EXPECT_EQ(outside, 2) << "the backdrop below the table";
     EXPECT_EQ(rows.selected.size(), 1);
     subscription.dispose();

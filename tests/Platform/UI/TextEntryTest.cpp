@@ -5,6 +5,7 @@
 #include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/Taps.h"
 
 #include <QImage>
 #include <QLineEdit>
@@ -109,7 +110,7 @@ TEST_F(FieldFixture, TheDockedKeyboardOutlivesTheWindowAndTheField)
 TEST_F(FieldFixture, PhysicalKeysTypeAndReturnWorksOnlyWithText)
 {
     field->setEnablesReturnKeyAutomatically(true);
-    QTest::mouseClick(field->lineEdit(), Qt::LeftButton);
+    qmtest::tap(field->lineEdit());
     ASSERT_TRUE(field->isFirstResponder());
     QTest::keyClick(field->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(field->isFirstResponder());
@@ -127,11 +128,12 @@ TEST(SegmentedControlTest, TapsReportChangesAndCodeDoesNot)
 {
     ui::SegmentedControl control({QStringLiteral("研究员"), QStringLiteral("股票")});
     control.setFrame(0, 0, 120, 30);
+    control.show();
     QList<int> changes;
     qmtest::ScopedSubscription d = control.valueChanges().subscribe([&](int i) { changes.append(i); });
     control.setSelectedSegmentIndex(0);
-    QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(1).center().toPoint());
-    QTest::mouseClick(&control, Qt::LeftButton, {}, control.segmentRect(1).center().toPoint());
+    qmtest::tapAt(&control, control.segmentRect(1).center().toPoint());
+    qmtest::tapAt(&control, control.segmentRect(1).center().toPoint());
     control.setSelectedSegmentIndex(0);
     EXPECT_EQ(changes, QList<int>{1});
     EXPECT_EQ(control.selectedSegmentIndex(), 0);

@@ -2,6 +2,7 @@
 // it; a read-only one takes neither. It scrolls its text, never past the text's end.
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
+#include "tests/support/Taps.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -74,9 +75,11 @@ TEST(TextViewEditing, ShorterTextNeverLeavesTheViewScrolledPastItsEnd)
 TEST(TextViewEditing, AReadOnlyViewRefusesTheKeyboardAndEdits)
 {
     ui::TextView view;
+    view.setFrame(0, 0, 200, 100);
     view.setEditable(false);
+    view.show();
     EXPECT_FALSE(view.becomeFirstResponder());
-    QTest::mouseClick(&view, Qt::LeftButton);
+    qmtest::tap(&view);
     EXPECT_FALSE(view.isFirstResponder());
     QTest::keyClicks(&view, QStringLiteral("x"));
     EXPECT_TRUE(view.text().isEmpty());

@@ -8,6 +8,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -124,13 +125,13 @@ TEST(Button, ClickSendsOnlyWhenEnabledAndReleasedInside)
     button.show();
     int clicks = 0;
     qmtest::ScopedSubscription subscription = button.clicks().subscribe([&](const reactive::Unit &) { ++clicks; });
-    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 20));
+    qmtest::tapAt(&button, QPoint(40, 20));
     EXPECT_EQ(clicks, 1);
-    QTest::mousePress(&button, Qt::LeftButton, {}, QPoint(40, 20));
-    QTest::mouseRelease(&button, Qt::LeftButton, {}, QPoint(200, 20));
+    qmtest::Finger(&button).press(QPoint(40, 20));
+    qmtest::Finger(&button).release(QPoint(200, 20));
     EXPECT_EQ(clicks, 1) << "released outside";
     button.setEnabled(false);
-    QTest::mouseClick(&button, Qt::LeftButton, {}, QPoint(40, 20));
+    qmtest::tapAt(&button, QPoint(40, 20));
     button.sendActionsForTap();
     EXPECT_EQ(clicks, 1);
     subscription.dispose();

@@ -4,6 +4,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/Taps.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -44,7 +45,7 @@ protected:
     }
 
     // A real click in the middle of `widget`.
-    static void tap(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    static void tap(QWidget *widget) { qmtest::tap(widget); }
 
 private:
     std::unique_ptr<ui::Window> _window;

@@ -18,6 +18,7 @@
 #include "Platform/UI/TabBarController.h"
 #include "ScreenTest.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Taps.h"
 
 #include <QJsonArray>
 #include <QTcpServer>
@@ -271,10 +272,10 @@ TEST_F(TableScreenTest, PullDownAsksForPageOneAndPullUpForTheNextPage)
     // Dragging past the end asks for the next page, twice.
     for (int pages = 2; pages <= 3; ++pages) {
         table->setContentOffset(table->maximumContentOffset());
-        QTest::mousePress(table, Qt::LeftButton, {}, middle);
+        qmtest::Finger(table).press(middle);
         for (int step = 1; step <= 10; ++step)
-            QTest::mouseMove(table, middle - QPoint(0, 20 * step));
-        QTest::mouseRelease(table, Qt::LeftButton, {}, middle - QPoint(0, 200));
+            qmtest::Finger(table).move(middle - QPoint(0, 20 * step));
+        qmtest::Finger(table).release(middle - QPoint(0, 200));
         ASSERT_TRUE(QTest::qWaitFor([&] { return list->dataSource().size() == pages * kPageSize; }, kWaitMs));
         EXPECT_FALSE(table->refreshFooter()->isRefreshing());
     }
@@ -283,10 +284,10 @@ TEST_F(TableScreenTest, PullDownAsksForPageOneAndPullUpForTheNextPage)
 
     // Pulling down from page 3 asks for page 1 again and replaces the rows.
     table->setContentOffset(table->minimumContentOffset());
-    QTest::mousePress(table, Qt::LeftButton, {}, middle);
+    qmtest::Finger(table).press(middle);
     for (int step = 1; step <= 10; ++step)
-        QTest::mouseMove(table, middle + QPoint(0, 15 * step));
-    QTest::mouseRelease(table, Qt::LeftButton, {}, middle + QPoint(0, 150));
+        qmtest::Finger(table).move(middle + QPoint(0, 15 * step));
+    qmtest::Finger(table).release(middle + QPoint(0, 150));
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->dataSource().size() == kPageSize; }, kWaitMs));
     EXPECT_FALSE(table->refreshHeader()->isRefreshing());
     EXPECT_EQ(list->page(), 2);

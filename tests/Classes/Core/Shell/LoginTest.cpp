@@ -10,6 +10,7 @@
 #include "Platform/UI/Window.h"
 #include "tests/support/ScopedSubscription.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Taps.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -183,6 +184,7 @@ TEST_F(ShellTest, WeChatUrlsGoToTheWeChatLibrary)
 TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
 {
     showTabShell();
+    window().makeKeyAndVisible(); // its alerts are tapped through it
     const QString message = QString::fromUtf8(core::shell::AppDelegate::kForcedLogoutMessage);
     const QString button = QString::fromUtf8(core::shell::AppDelegate::kForcedLogoutButton);
     const auto forcedLogoutAlerts = [&] {
@@ -213,7 +215,7 @@ TEST_F(ShellTest, ALoginTheServerEndedShowsOneAlertOverTheScreen)
     ASSERT_EQ(forcedLogoutAlerts().size(), 1) << "alerts never stack";
     EXPECT_NE(forcedLogoutAlerts().first(), first.data());
 
-    EXPECT_TRUE(forcedLogoutAlerts().first()->tapButtonWithTitle(button));
+    EXPECT_TRUE(qmtest::tapAlertButton(forcedLogoutAlerts().first(), button));
     EXPECT_TRUE(forcedLogoutAlerts().isEmpty()) << "the button only closes the alert";
     EXPECT_TRUE(core::storage::SettingsStore::getLoginToken().isEmpty());
 }

@@ -9,6 +9,7 @@
 #include "Platform/UI/Window.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Taps.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -150,13 +151,14 @@ TEST_F(ShellTest, ViewMessagesOpensTheListOfTheMessageTypeWithItsTitle)
         {"general message", 41, QString()},
     };
     showTabShell();
+    window().makeKeyAndVisible(); // its alerts are tapped through it
     setState(State::Active);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         receive(delegate(), notification(kAlertText, pushData(c.type, QStringLiteral("名称"), "SH600000")));
         ASSERT_EQ(alerts().size(), 1);
 
-        ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("查看消息")));
+        ASSERT_TRUE(qmtest::tapAlertButton(alerts().first(), QStringLiteral("查看消息")));
 
         EXPECT_TRUE(alerts().isEmpty());
         TestMessageList *list = lastList();
@@ -173,11 +175,12 @@ TEST_F(ShellTest, ViewMessagesOpensTheListOfTheMessageTypeWithItsTitle)
 TEST_F(ShellTest, ViewMessagesWhileAListIsOnViewAndCancelDoNothing)
 {
     showTabShell();
+    window().makeKeyAndVisible(); // its alerts are tapped through it
     setState(State::Active);
     const QVariantMap userInfo = notification(kAlertText, pushData(11, QStringLiteral("名称"), "SH600000"));
 
     receive(delegate(), userInfo);
-    ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("取消")));
+    ASSERT_TRUE(qmtest::tapAlertButton(alerts().first(), QStringLiteral("取消")));
     EXPECT_EQ(madeLists(), 0);
     EXPECT_TRUE(window().presentedViewControllers().isEmpty());
 
@@ -185,7 +188,7 @@ TEST_F(ShellTest, ViewMessagesWhileAListIsOnViewAndCancelDoNothing)
     otherList->setAlertMessageType(31);
     selectedNavigation()->pushViewController(otherList, false);
     receive(delegate(), userInfo);
-    ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("查看消息")));
+    ASSERT_TRUE(qmtest::tapAlertButton(alerts().first(), QStringLiteral("查看消息")));
     EXPECT_EQ(madeLists(), 0);
     EXPECT_EQ(delegate().visibleViewController(), otherList);
 }
@@ -248,9 +251,10 @@ TEST_F(ShellTest, ANotificationWithoutAReadableMessageLosesNothingElse)
         {"no pushData", QVariantMap{{QStringLiteral("aps"), aps}}},
     };
     showTabShell();
+    window().makeKeyAndVisible(); // its alerts are tapped through it
     setState(State::Active);
     receive(delegate(), notification(kAlertText, pushData(11, QStringLiteral("青禾电气"), "SH600000")));
-    alerts().first()->tapButtonWithTitle(QStringLiteral("取消"));
+    qmtest::tapAlertButton(alerts().first(), QStringLiteral("取消"));
     const int noticesBefore = reloadNotices();
 
     int round = 0;
@@ -262,7 +266,7 @@ TEST_F(ShellTest, ANotificationWithoutAReadableMessageLosesNothingElse)
         EXPECT_EQ(reloadNotices(), noticesBefore + round);
         ASSERT_EQ(alerts().size(), 1);
         EXPECT_EQ(alerts().first()->message(), QString::fromUtf8(kAlertText));
-        ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("查看消息")));
+        ASSERT_TRUE(qmtest::tapAlertButton(alerts().first(), QStringLiteral("查看消息")));
         EXPECT_EQ(madeLists(), 0) << "there is no message whose list could open";
     }
     EXPECT_EQ(stored(11).size(), 1) << "the earlier message is kept and nothing was added";
@@ -270,7 +274,7 @@ TEST_F(ShellTest, ANotificationWithoutAReadableMessageLosesNothingElse)
 
     receive(delegate(), notification(kAlertText, pushData(21, QStringLiteral("嘉穗控股"), "SZ000001")));
     EXPECT_EQ(stored(21).size(), 1) << "later messages are stored as before";
-    ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("取消")));
+    ASSERT_TRUE(qmtest::tapAlertButton(alerts().first(), QStringLiteral("取消")));
 
     // Opened from such a notification while not active: nothing is stored or opened.
     setState(State::Inactive);

@@ -13,6 +13,7 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/FloodServer.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Taps.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -251,7 +252,7 @@ TEST_F(ShellTest, APushedMessageTravelsFromTheGatewayToTheInboxAndTheScreen)
     EXPECT_EQ(alerts().first()->message(), QStringLiteral("青禾电气 股价上涨7%"));
     qmtest::saveScreenshot(&window(), QStringLiteral("shell-push-alert"));
 
-    ASSERT_TRUE(alerts().first()->tapButtonWithTitle(QStringLiteral("查看消息")));
+    ASSERT_TRUE(qmtest::tapAlertButton(alerts().first(), QStringLiteral("查看消息")));
     ASSERT_TRUE(lastList());
     EXPECT_EQ(lastList()->alertMessageType(), 11);
     EXPECT_EQ(lastList()->title(), QStringLiteral("股价"));

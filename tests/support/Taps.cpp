@@ -1,0 +1,105 @@
+#include "tests/support/Taps.h"
+
+#include "Platform/UI/AlertController.h"
+#include "Platform/UI/Button.h"
+
+#include <QWheelEvent>
+#include <qpa/qwindowsysteminterface.h>
+
+namespace qmtest {
+
+namespace {
+
+// Where `widget` takes touches in its window: a view in its bounds, another widget in its rectangle.
+QRectF touchAreaInWindow(const QWidget *widget)
+{
+    const QWidget *window = widget->window();
+    if (widget == window)
+        return QRectF(QPointF(), QSizeF(window->size()));
+    if (const auto *view = qobject_cast<const ui::View *>(widget))
+        return view->convertRect(view->bounds(), window);
+    return QRectF(QPointF(widget->mapTo(window, QPoint())), QSizeF(widget->size()));
+}
+
+} // namespace
+
+QRectF touchableAreaInWindow(const QWidget *widget)
+{
+    QRectF area = touchAreaInWindow(widget);
+    for (const QWidget *w = widget; w && !w->isWindow(); w = w->parentWidget())
+        area &= touchAreaInWindow(w->parentWidget());
+    return area;
+}
+
+void tap(const QWidget *widget)
+{
+    if (!widget) {
+        ADD_FAILURE() << "no widget to tap";
+        return;
+    }
+    if (!inputWindowOf(widget))
+        return;
+    const QRectF area = touchableAreaInWindow(widget);
+    if (area.isEmpty()) {
+        ADD_FAILURE() << "nothing of the " << widget->metaObject()->className() << " to tap lies in its window";
+        return;
+    }
+    // A point of the window, through the window itself.
+    Finger(widget->window()).tap(area.center());
+}
+
+void tapWithoutTurningTheLoop(const QWidget *widget, const QPointF &point)
+{
+    QWindow *handle = inputWindowOf(widget);
+    if (!handle)
+        return;
+    const QPointF at(windowPointOf(widget, point));
+    const QPointF global = handle->mapToGlobal(at);
+    // QTest's own call, without its turn of the loop; in its time line, and as far apart
+    // from the next tap as its clicks are.
+    qt_handleMouseEvent(handle, at, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                        ++QTest::lastMouseTimestamp);
+    qt_handleMouseEvent(handle, at, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                        ++QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+void tapWithoutTurningTheLoop(const QWidget *widget)
+{
+    if (!widget) {
+        ADD_FAILURE() << "no widget to tap";
+        return;
+    }
+    const QRectF area = touchableAreaInWindow(widget);
+    if (area.isEmpty()) {
+        ADD_FAILURE() << "nothing of the " << widget->metaObject()->className() << " to tap lies in its window";
+        return;
+    }
+    tapWithoutTurningTheLoop(widget->window(), area.center());
+}
+
+bool tapAlertButton(ui::AlertController *alert, const QString &title)
+{
+    ui::Button *button = alert ? alert->buttonWithTitle(title) : nullptr;
+    if (!button || !button->isEnabled() || !alert->presentingViewController())
+        return false;
+    tap(button);
+    return true;
+}
+
+void wheelAt(const QWidget *root, const QPointF &point, int notches, Qt::KeyboardModifiers modifiers)
+{
+    QWindow *handle = inputWindowOf(root);
+    if (!handle)
+        return;
+    const QPoint local = windowPointOf(root, point);
+    // After QTest's mouse events, in their time line.
+    const ulong timestamp = ulong(++QTest::lastMouseTimestamp);
+    QWindowSystemInterface::handleWheelEvent(handle, timestamp, QPointF(local), handle->mapToGlobal(QPointF(local)), QPoint(),
+                                             QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), modifiers);
+    // Delivered now, as QTest delivers its mouse events, and what it started runs.
+    QWindowSystemInterface::flushWindowSystemEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace qmtest
