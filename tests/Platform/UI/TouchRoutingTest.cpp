@@ -1,11 +1,14 @@
 // Touches land where the finger is, whatever the views draw past their frames: the view
 // whose bounds hold the point takes the press, reads it in its bounds as its outsets are
 // at that moment, and widgets that are not views sit at their owner's bounds.
+#include "Platform/UI/Button.h"
 #include "Platform/UI/TouchRouter.h"
 #include "Platform/UI/TouchTracker.h"
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/ScopedSubscription.h"
+#include "tests/support/Taps.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +96,42 @@ TEST_F(TouchRoutingTest, APressOnAViewsOutsetsGoesToTheViewWhoseBoundsHoldIt)
         EXPECT_TRUE(other->presses.isEmpty());
         EXPECT_EQ(ui::hitTest(&_window, c.window), c.taker);
     }
+}
+
+// The view a press lands on keeps the touch until the finger lifts: the moves and the
+// release go to it wherever the finger goes, as on the phone.
+TEST_F(TouchRoutingTest, ThePressedButtonKeepsTheTouchWhereverTheFingerGoes)
+{
+    auto *pressed = new ui::Button(_root);
+    pressed->setFrame(20, 100, 100, 40);
+    auto *other = new ui::Button(_root);
+    other->setFrame(20, 200, 100, 40);
+    int pressedClicks = 0;
+    int otherClicks = 0;
+    const qmtest::ScopedSubscription countingPressed = pressed->clicks().subscribe([&](const reactive::Unit &) { ++pressedClicks; });
+    const qmtest::ScopedSubscription countingOther = other->clicks().subscribe([&](const reactive::Unit &) { ++otherClicks; });
+    qmtest::Finger finger(&_window);
+
+    // Slid onto the other button and lifted there: neither clicks, neither stays lit.
+    finger.press(QPointF(70, 120));
+    EXPECT_TRUE(pressed->isHighlighted());
+    finger.move(QPointF(70, 220));
+    EXPECT_FALSE(pressed->isHighlighted()) << "off it, the pressed button lets its highlight go";
+    EXPECT_FALSE(other->isHighlighted()) << "a touch that began elsewhere does not light it";
+    finger.release(QPointF(70, 220));
+    EXPECT_EQ(pressedClicks, 0);
+    EXPECT_EQ(otherClicks, 0);
+    EXPECT_FALSE(pressed->isHighlighted());
+    EXPECT_FALSE(other->isHighlighted());
+
+    // Slid off, back on and lifted there: the pressed button clicks.
+    finger.press(QPointF(70, 120));
+    finger.move(QPointF(70, 220));
+    finger.move(QPointF(70, 125));
+    EXPECT_TRUE(pressed->isHighlighted()) << "back on it";
+    finger.release(QPointF(70, 125));
+    EXPECT_EQ(pressedClicks, 1);
+    EXPECT_EQ(otherClicks, 0);
 }
 
 TEST_F(TouchRoutingTest, AChildReachesNoTouchOutsideItsParentsBounds)
