@@ -4,6 +4,7 @@
 // tapped on its first row or a control, popped, deleted, and its deletions run.
 // A crash, a sanitizer report or a Qt warning about a deleted object fails it.
 #include "tests/app/AppTestSupport.h"
+#include "tests/app/ListTouches.h"
 #include "tests/support/FrameCuts.h"
 #include "tests/support/FrameSpills.h"
 #include "tests/support/HitTests.h"
@@ -521,6 +522,18 @@ void ScreenLifecycleTest::live(const ScreenCase &c)
         c.look(*this, screen);
         ASSERT_TRUE(screen) << "the screen went while it was looked at";
     }
+    // The wheel moves each list over whatever it holds, and a pinned header's taps stay with
+    // the header, whatever rows lie under it.
+    const QStringList unmoved = qmtest::wheelsNotMovingTheirLists(screen->view());
+    EXPECT_TRUE(unmoved.isEmpty()) << "lists the wheel did not move on the screen:\n  " << unmoved.join("\n  ").toStdString();
+    const QStringList throughHeaders = qmtest::pinnedHeaderTapsReachingRows(screen->view(), [this] {
+        waitForIdleNetwork();
+        letPushesFlow(0);
+        flushEvents();
+    });
+    EXPECT_TRUE(throughHeaders.isEmpty()) << "taps on pinned headers that reached what lies under them:\n  "
+                                          << throughHeaders.join("\n  ").toStdString();
+    ASSERT_TRUE(screen) << "the screen went while its lists were checked";
     QWidget *target = c.control ? c.control(screen) : firstRow(screen);
     ASSERT_NE(target, nullptr) << "nothing to tap";
     ASSERT_TRUE(target->isVisible());
