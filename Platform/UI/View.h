@@ -97,6 +97,14 @@ public:
     // When off, touches go through the view and its children to what lies below.
     [[nodiscard]] bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled);
+    // How far past its bounds the view takes touches (Qt order: left, top, right, bottom),
+    // as a bar's item takes those up to the bar's edges. Only the view itself: its
+    // children are looked for inside its bounds. None by default.
+    [[nodiscard]] QMarginsF touchOutsets() const { return _touchOutsets; }
+    void setTouchOutsets(const QMarginsF &outsets) { _touchOutsets = outsets; }
+    // Where the view takes touches, in its bounds' coordinates: the bounds grown by
+    // touchOutsets().
+    [[nodiscard]] QRectF touchArea() const { return QRectF(rect()) + _touchOutsets; }
 
     [[nodiscard]] int tag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
@@ -188,7 +196,6 @@ private:
     // Tests read what a view draws (its drawn labels) through this class of the test
     // support code; the product has no use for it.
     friend class ViewTestAccess;
-    friend class ForeignPlacement;
     friend class InkSchedule;
 
     [[nodiscard]] QPointF superviewOrigin() const;
@@ -238,11 +245,10 @@ private:
     // Hands a mouse event on in bounds coordinates; a press past the bounds goes to the parent.
     bool mouseInBounds(QMouseEvent *event);
     // A child that is not a view (a line edit, a web view) is placed by its owner in this
-    // view's bounds; its widget goes past the ink outsets' corner, and moves with it.
-    void placeForeignChild(QWidget *child);
+    // view's bounds: while it is there, the widget's corner stays at the bounds' corner.
     void watchForeignChild(QObject *child);
-    // Places every such child again for the outsets now.
-    void placeForeignChildren();
+    // `outsets` without their left and top while a child that is not a view is there.
+    [[nodiscard]] QMargins atBoundsCorner(QMargins outsets) const;
 
     QRectF _frame;
     QRect _appliedGeometry;
@@ -281,6 +287,7 @@ private:
     QPointer<View> _overlay;
     std::function<void(QPainter &)> _paintHandler;
     bool _userInteractionEnabled = true;
+    QMarginsF _touchOutsets;
     bool _needsLayout = false;
     bool _layoutQueued = false;
     bool _layingOut = false;
