@@ -139,12 +139,8 @@ TEST_F(FrameCutScreens, TheBarButtonsImagesShowWholeWhereTheirInsetsPutThem)
                 presented->dismissViewControllerAnimated(false);
             stack->popToRootViewControllerAnimated(false);
             flushEvents();
-            // The tab's first-visit guide, which covers the screen on its return: a tap on it
-            // would take it away.
-            if (auto *guidance = window->findChild<component::GuidanceView *>())
-                guidance->removeFromSuperview();
-            flushEvents();
             ASSERT_EQ(stack->topViewController(), root);
+            ASSERT_EQ(window->findChild<component::GuidanceView *>(), nullptr) << "a returning user sees no guide";
             ASSERT_TRUE(this->window()->presentedViewControllers().isEmpty());
         };
         tapAt(frame.center());

@@ -286,8 +286,8 @@ ui::View *placeUnpinned(ui::TableView *table, int section)
     return header;
 }
 
-// An item of a header: what it is, and how to find it again after the table laid the
-// header out anew (a tab switch reloads the rows).
+// An item of a header, for a failure's text; its owner goes null if the table drops the
+// header it lay in.
 struct HeaderItem {
     QString name;
     QPointer<QWidget> owner;
@@ -325,9 +325,8 @@ std::optional<QPoint> fingerOn(QWidget *window, ui::View *header, const HeaderIt
 {
     if (!item.owner || !item.owner->isVisible())
         return std::nullopt;
-    QRectF area = item.tabIndex >= 0
-        ? static_cast<ui::TabBar *>(item.owner.data())->convertRect(static_cast<ui::TabBar *>(item.owner.data())->itemRect(item.tabIndex), window)
-        : hittests::touchAreaInWindow(item.owner, window);
+    const auto *bar = item.tabIndex >= 0 ? qobject_cast<const ui::TabBar *>(item.owner.data()) : nullptr;
+    QRectF area = bar ? bar->convertRect(bar->itemRect(item.tabIndex), window) : hittests::touchAreaInWindow(item.owner, window);
     area &= hittests::reachableArea(item.owner, window) & hittests::touchAreaInWindow(header, window);
     if (area.isEmpty())
         return std::nullopt;
@@ -434,16 +433,27 @@ std::optional<QPoint> wheelPointOver(QWidget *window, ui::ScrollView *scroll, QW
 
 void checkScroller(QWidget *window, ui::ScrollView *scroll, QStringList &out)
 {
-    if (!scroll->canScrollVertically() && !scroll->canScrollHorizontally())
+    // Room to move: a list that only bounces (its content shorter than itself) has none.
+    const QPointF room = scroll->maximumContentOffset() - scroll->minimumContentOffset();
+    const bool vertical = room.y() >= 1;
+    if (!scroll->isScrollEnabled() || (!vertical && room.x() < 1))
         return;
     const QPointF start = scroll->contentOffset();
     // Towards the end unless it is there: a list opens at its start.
-    const bool vertical = scroll->canScrollVertically();
     const qreal at = vertical ? start.y() : start.x();
     const qreal end = vertical ? scroll->maximumContentOffset().y() : scroll->maximumContentOffset().x();
     const int notches = at < end - 1 ? -1 : 1;
+    // In the order a reader meets them on the window, not that of the children (which
+    // follows the history of reused cells), so each run tries the same ones.
+    QList<QWidget *> candidates = scroll->findChildren<QWidget *>();
+    const auto place = [window](const QWidget *w) { return hittests::touchAreaInWindow(w, window).topLeft(); };
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const QWidget *a, const QWidget *b) {
+        const QPointF pa = place(a);
+        const QPointF pb = place(b);
+        return pa.y() != pb.y() ? pa.y() < pb.y() : pa.x() < pb.x();
+    });
     QList<Kind> tried;
-    for (QWidget *widget : scroll->findChildren<QWidget *>()) {
+    for (QWidget *widget : std::as_const(candidates)) {
         const std::optional<Kind> kind = kindOf(widget);
         if (!kind || tried.contains(*kind) || !hittests::shownAsPlaced(widget))
             continue;
@@ -451,7 +461,7 @@ void checkScroller(QWidget *window, ui::ScrollView *scroll, QStringList &out)
         if (!point)
             continue;
         tried.append(*kind);
-        const QString name = hittests::describe(widget);
+        const QString name = hittests::describe(widget) + (widget->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
         wheelAt(window, *point, notches);
         flush();
         const QPointer<ui::ScrollView> alive(scroll);

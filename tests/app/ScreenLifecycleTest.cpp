@@ -135,6 +135,7 @@ const QString kStock = QStringLiteral("SH600000");
 const QString kStockName = QStringLiteral("青禾电气");
 const QString kIndex = QStringLiteral("SH000001");
 const QString kTheme = QStringLiteral("B$993002");
+constexpr int kLongWatchList = 40;
 const QStringList kThemes{QStringLiteral("B$993001"), QStringLiteral("B$993002"), QStringLiteral("B$993003")};
 
 // Where a screen is shown: the tab shell and the welcome pages are the window's root; a
@@ -596,10 +597,18 @@ const QList<ScreenCase> &allCases()
             // A card opens the article pager, a web page; the search button does not.
             s->control = rightBarButton;
         }
-        root("WatchListTab", core::baseui::ScreenFactory::TabRoot::Portfolio)->ready = [](ui::ViewController *screen) {
-            watchlist::StockListScreen *page = as<watchlist::WatchListTabScreen>(screen)->portfolioScreen();
-            return page && !page->rows().isEmpty() && showsRows(page);
-        };
+        {
+            // Forty stocks followed, more than the screen holds: the sort bar stays pinned over rows.
+            ScreenCase *s = root("WatchListTab", core::baseui::ScreenFactory::TabRoot::Portfolio);
+            s->make = [](ScreenLifecycleTest &t) {
+                t.gateway().favorStocks().setCodes(t.gateway().market().stockCodes(kLongWatchList));
+                return factory().makeTabRoot(core::baseui::ScreenFactory::TabRoot::Portfolio);
+            };
+            s->ready = [](ui::ViewController *screen) {
+                watchlist::StockListScreen *page = as<watchlist::WatchListTabScreen>(screen)->portfolioScreen();
+                return page && page->rows().size() == kLongWatchList && showsRows(page);
+            };
+        }
         root("ResearchTab", core::baseui::ScreenFactory::TabRoot::Analyst);
         root("MarketTab", core::baseui::ScreenFactory::TabRoot::Market);
         root("MineTab", core::baseui::ScreenFactory::TabRoot::Mine);
