@@ -373,6 +373,38 @@ TEST_F(TextViewInWindow, TheCaretStaysInSightWhereverItGoes)
     EXPECT_GT(_view->contentOffset().y(), 0);
 }
 
+// The keyboard focus comes from a tap or from code, never by itself: a window activated
+// again gives it back to the view that held the keyboard, and to no view that had resigned.
+TEST_F(TextViewInWindow, WindowActivationGivesTheFocusBackOnlyToTheViewHoldingTheKeyboard)
+{
+    QWidget other;
+    other.resize(100, 100);
+    const auto activateOtherAndBack = [&] {
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        _window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+    };
+    const auto focusInView = [&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && _view->isAncestorOf(focus);
+    };
+
+    ASSERT_TRUE(_view->becomeFirstResponder());
+    ASSERT_TRUE(focusInView());
+    activateOtherAndBack();
+    EXPECT_TRUE(focusInView()) << "given back to the view that held the keyboard";
+    type(QStringLiteral("a"));
+    EXPECT_EQ(_view->text(), QStringLiteral("a"));
+
+    _view->resignFirstResponder();
+    activateOtherAndBack();
+    EXPECT_FALSE(focusInView()) << "a view that resigned does not take the focus again unasked";
+    type(QStringLiteral("b"));
+    EXPECT_EQ(_view->text(), QStringLiteral("a"));
+}
+
 // A read-only text takes no typing, but its text can be selected and copied.
 TEST_F(TextViewInWindow, AReadOnlyTextIsSelectedAndCopiedButNotTyped)
 {
