@@ -292,7 +292,7 @@ void Button::mousePressEvent(QMouseEvent *event)
 void Button::mouseMoveEvent(QMouseEvent *event)
 {
     if (event->buttons() & Qt::LeftButton)
-        setHighlighted(rect().contains(event->position().toPoint()));
+        setHighlighted(touchArea().toAlignedRect().contains(event->position().toPoint()));
     event->accept();
 }
 
@@ -302,7 +302,7 @@ void Button::mouseReleaseEvent(QMouseEvent *event)
         event->ignore();
         return;
     }
-    const bool inside = rect().contains(event->position().toPoint());
+    const bool inside = touchArea().toAlignedRect().contains(event->position().toPoint());
     const bool wasPressed = _highlighted;
     setHighlighted(false);
     event->accept();

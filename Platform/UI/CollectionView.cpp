@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -15,13 +16,28 @@ CollectionView::CollectionView(const CollectionViewFlowLayout &layout, QWidget *
     : ScrollView(parent)
     , _layout(layout)
 {
+    // An item is selected only by a touch that lands on its cell (or a view inside it).
     _itemTap = new TapGesture(this);
-    _itemTap->setShouldReceiveTouch(
-        [this](const QPointF &point) { return indexPathForItemAtPoint(point + contentOffset()).has_value(); });
-    _disposables += _itemTap->actions().subscribe([this](GestureRecognizer *gesture) {
-        if (auto indexPath = indexPathForItemAtPoint(gesture->locationInView() + contentOffset()))
+    _itemTap->setShouldReceiveTouch([this](const QPointF &point) {
+        _touchedCell = cellTouchedAt(point);
+        return _touchedCell != nullptr;
+    });
+    _disposables += _itemTap->actions().subscribe([this](GestureRecognizer *) {
+        const QPointer<CollectionViewCell> cell = std::exchange(_touchedCell, nullptr);
+        if (!cell)
+            return;
+        if (auto indexPath = indexPathForCell(cell))
             handleTap(*indexPath);
     });
+}
+
+CollectionViewCell *CollectionView::cellTouchedAt(const QPointF &point)
+{
+    QWidget *hit = hitTest(point);
+    while (hit && hit != this && hit->parentWidget() != this)
+        hit = hit->parentWidget();
+    auto *cell = qobject_cast<CollectionViewCell *>(hit);
+    return cell && indexPathForCell(cell) ? cell : nullptr;
 }
 
 CollectionView::~CollectionView() = default;

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -82,6 +83,9 @@ protected:
     void settlePendingChanges() const override;
 
 private:
+    // The visible cell of this view that a touch at `point` (in the bounds) lands on, as
+    // the hit test finds it; null over anything else.
+    [[nodiscard]] CollectionViewCell *cellTouchedAt(const QPointF &point);
     [[nodiscard]] bool hasPendingChanges() const;
     void applyPendingChanges();
     void layoutVisible();
@@ -99,6 +103,7 @@ private:
     bool _layingOutCells = false;
     QSizeF _loadedSize{-1, -1};
     TapGesture *_itemTap = nullptr;
+    QPointer<CollectionViewCell> _touchedCell; // the cell the item tap's touch landed on
     reactive::CompositeDisposable _disposables; // keep last
 };
 

@@ -138,8 +138,10 @@ void NavigationBar::adoptItemViews()
     }
     // Views of the screens below stay with their items, off screen, until shown again.
     for (const auto &view : std::as_const(_adopted)) {
-        if (view && !wanted.contains(view.data()))
+        if (view && !wanted.contains(view.data())) {
             view->setParent(nullptr); // hides it without marking it hidden on purpose
+            view->setTouchOutsets({});
+        }
     }
     _adopted.clear();
     for (View *view : wanted) {
@@ -160,6 +162,13 @@ void NavigationBar::layoutBar()
     const qreal rowHeight = style::kNavigationBarHeight;
     const auto centredY = [top, rowHeight](qreal h) { return top + (rowHeight - h) / 2; };
 
+    // An item at a side takes touches up to the bar's outer edge, top and bottom.
+    const auto reachEdges = [top, rowHeight, width](View *view, bool left) {
+        const QRectF frame = view->frame();
+        view->setTouchOutsets(QMarginsF(left ? frame.left() : 0, qMax(0.0, frame.top() - top),
+                                        left ? 0 : qMax(0.0, width - frame.right()),
+                                        qMax(0.0, top + rowHeight - frame.bottom())));
+    };
     qreal leftEdge = style::kBarItemMargin;
     qreal rightEdge = width - style::kBarItemMargin;
     if (!_backButton->isHidden()) {
@@ -171,6 +180,7 @@ void NavigationBar::layoutBar()
             View *view = left->customView();
             const QSizeF size = view->frame().size();
             view->setFrame(style::kBarItemMargin, centredY(size.height()), size.width(), size.height());
+            reachEdges(view, true);
             leftEdge = style::kBarItemMargin + size.width();
         }
         if (BarButtonItem *right = _item->rightBarButtonItem(); right && right->customView()) {
@@ -178,6 +188,7 @@ void NavigationBar::layoutBar()
             const QSizeF size = view->frame().size();
             view->setFrame(width - style::kBarItemMargin - size.width(), centredY(size.height()), size.width(),
                            size.height());
+            reachEdges(view, false);
             rightEdge = width - style::kBarItemMargin - size.width();
         }
         if (View *titleView = _item->titleView()) {

@@ -7,6 +7,7 @@
 #include "Platform/UI/TapGesture.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 
@@ -20,14 +21,29 @@ TableView::TableView(Style style, QWidget *parent)
 {
     setBackgroundColor(style == Style::Grouped ? style::kGroupedBackgroundColor : style::kPlainBackgroundColor);
     setAlwaysBounceVertical(true);
+    // A row is selected only by a touch that lands on its cell (or a view inside it): one
+    // on a pinned section header, a footer or anything else over the rows is theirs alone.
     _rowTap = new TapGesture(this);
     _rowTap->setShouldReceiveTouch([this](const QPointF &point) {
-        return _allowsSelection && indexPathForRowAtPoint(point + contentOffset()).has_value();
+        _touchedCell = _allowsSelection ? cellTouchedAt(point) : nullptr;
+        return _touchedCell != nullptr;
     });
-    _disposables += _rowTap->actions().subscribe([this](GestureRecognizer *gesture) {
-        if (auto indexPath = indexPathForRowAtPoint(gesture->locationInView() + contentOffset()))
+    _disposables += _rowTap->actions().subscribe([this](GestureRecognizer *) {
+        const QPointer<TableViewCell> cell = std::exchange(_touchedCell, nullptr);
+        if (!cell)
+            return;
+        if (auto indexPath = indexPathForCell(cell))
             handleRowTap(*indexPath);
     });
+}
+
+TableViewCell *TableView::cellTouchedAt(const QPointF &point)
+{
+    QWidget *hit = hitTest(point);
+    while (hit && hit != this && hit->parentWidget() != this)
+        hit = hit->parentWidget();
+    auto *cell = qobject_cast<TableViewCell *>(hit);
+    return cell && indexPathForCell(cell) ? cell : nullptr;
 }
 
 TableView::~TableView() = default;

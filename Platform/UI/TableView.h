@@ -152,6 +152,9 @@ protected:
     void settlePendingChanges() const override;
 
 private:
+    // The visible cell of this table that a touch at `point` (in the bounds) lands on, as
+    // the hit test finds it; null over anything else.
+    [[nodiscard]] TableViewCell *cellTouchedAt(const QPointF &point);
     [[nodiscard]] bool hasPendingChanges() const;
     void applyPendingChanges();
     void loadEverything();
@@ -201,6 +204,7 @@ private:
     QPointer<TableViewCell> _reconfiguredCell;
     qreal _loadedWidth = -1;
     TapGesture *_rowTap = nullptr;
+    QPointer<TableViewCell> _touchedCell; // the cell the row tap's touch landed on
     reactive::CompositeDisposable _disposables; // keep last
 };
 

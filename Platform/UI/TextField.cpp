@@ -50,6 +50,9 @@ TextField::TextField(QWidget *parent)
     , _edit(new QLineEdit(this))
 {
     _edit->setFrame(false);
+    // The keyboard comes only from a tap (or code making the field first responder):
+    // never from the window's activation or the Tab key.
+    _edit->setFocusPolicy(Qt::ClickFocus);
     _edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     QFont font = _edit->font();
     font.setPixelSize(kDefaultFontPixels);
@@ -58,6 +61,8 @@ TextField::TextField(QWidget *parent)
     _edit->setContextMenuPolicy(Qt::NoContextMenu);
     // A drop would put text in past the delegate.
     _edit->setAcceptDrops(false);
+    // Shown with the field, also when the field is made inside a view already on screen.
+    _edit->show();
     applyPalette();
 }
 

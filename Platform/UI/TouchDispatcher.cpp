@@ -74,6 +74,29 @@ TouchDispatcher *TouchDispatcher::instance()
     return instance;
 }
 
+TouchDispatcher *TouchDispatcher::existingInstance()
+{
+    return theInstance();
+}
+
+void TouchDispatcher::cancelTouch()
+{
+    if (!_tracking)
+        return;
+    const QPointer<ScrollView> scroll = _capturedScroll;
+    const QList<GestureRecognizer *> gestures = trackedGestures();
+    QList<QPointer<GestureRecognizer>> guarded(gestures.begin(), gestures.end());
+    if (_capturedGesture && !gestures.contains(_capturedGesture.data()))
+        guarded.append(_capturedGesture);
+    reset();
+    if (scroll)
+        scroll->endDrag();
+    for (const auto &gesture : guarded) {
+        if (gesture)
+            gesture->touchCancelled();
+    }
+}
+
 bool TouchDispatcher::claimTouch(GestureRecognizer *gesture)
 {
     if (!_tracking || _captured || _swallowing)

@@ -24,10 +24,16 @@ class TouchDispatcher : public QObject {
 public:
     static void install();
     static TouchDispatcher *instance();
+    // The dispatcher if one is installed, else null (no gesture or scroll view yet).
+    static TouchDispatcher *existingInstance();
 
     // A recogniser that has recognised on its own (a long press) takes over the touch;
     // false if no touch is going on.
     bool claimTouch(GestureRecognizer *gesture);
+    // Ends the touch going on, if any, as cancelled: its recognisers are cancelled (or
+    // fail) and a scroll view dragged by it settles. What the touch lands on after this
+    // is not tracked (its pressed widget went away).
+    void cancelTouch();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

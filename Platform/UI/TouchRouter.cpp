@@ -1,9 +1,11 @@
 #include "Platform/UI/TouchRouter.h"
 
+#include "Platform/UI/TouchDispatcher.h"
 #include "Platform/UI/View.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTouchEvent>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -11,12 +13,13 @@ namespace ui {
 
 namespace {
 
-// Whether `widget` takes a touch at `point`, in its own coordinates.
+// Whether `widget` takes a touch at `point`, in its own coordinates: a view over its
+// bounds and touch outsets, another widget over its rectangle and mask.
 bool holds(const QWidget *widget, const QPoint &point)
 {
     if (const auto *view = qobject_cast<const View *>(widget)) {
         const QMargins outsets = view->inkOutsets();
-        return QRect(QPoint(outsets.left(), outsets.top()), view->size()).contains(point);
+        return view->touchArea().translated(outsets.left(), outsets.top()).toAlignedRect().contains(point);
     }
     if (!widget->rect().contains(point))
         return false;
@@ -24,10 +27,23 @@ bool holds(const QWidget *widget, const QPoint &point)
     return mask.isEmpty() || mask.contains(point);
 }
 
+// Whether a touch at `point` (in `widget`'s coordinates) may land on a child of `widget`:
+// a view's children are looked for only inside its bounds.
+bool looksInside(const QWidget *widget, const QPoint &point)
+{
+    if (const auto *view = qobject_cast<const View *>(widget)) {
+        const QMargins outsets = view->inkOutsets();
+        return QRect(QPoint(outsets.left(), outsets.top()), view->size()).contains(point);
+    }
+    return true;
+}
+
 // The deepest widget inside `widget` that takes a touch at `point` (in `widget`'s
 // coordinates), the top-most child first; null if none does.
 QWidget *deepestAt(const QWidget *widget, const QPoint &point)
 {
+    if (!looksInside(widget, point))
+        return nullptr;
     const QObjectList &children = widget->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         if (!(*it)->isWidgetType())
@@ -67,6 +83,12 @@ bool isMouse(QEvent::Type type)
         || type == QEvent::MouseButtonRelease;
 }
 
+bool isTouch(QEvent::Type type)
+{
+    return type == QEvent::TouchBegin || type == QEvent::TouchUpdate || type == QEvent::TouchEnd
+        || type == QEvent::TouchCancel;
+}
+
 } // namespace
 
 QWidget *hitTestInside(QWidget *widget, const QPointF &widgetPoint)
@@ -103,7 +125,7 @@ void TouchRouter::install()
 bool TouchRouter::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (!isMouse(type) && type != QEvent::Wheel)
+    if (!isMouse(type) && !isTouch(type) && type != QEvent::Wheel)
         return false;
     if (!watched->isWindowType())
         return false;
@@ -115,6 +137,8 @@ bool TouchRouter::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (type == QEvent::Wheel)
         return routeWheel(top, static_cast<QWheelEvent *>(event));
+    if (isTouch(type))
+        return routeTouch(top, static_cast<QTouchEvent *>(event));
     return routeMouse(top, static_cast<QMouseEvent *>(event));
 }
 
@@ -135,24 +159,49 @@ QWidget *TouchRouter::topLevelOf(QWindow *window)
     return nullptr;
 }
 
+void TouchRouter::pressedWidgetGone()
+{
+    // The pressed widget went away with the finger still down: whatever followed the
+    // touch (a pan of a view around it, a scroll view's drag) ends, cancelled, at once;
+    // nothing takes the rest of the touch. Also posted by the widget's end, which may
+    // come after the touch has ended or another has begun.
+    if (!_pressed || _grab || _cancelled)
+        return;
+    _cancelled = true;
+    if (TouchDispatcher *dispatcher = TouchDispatcher::existingInstance())
+        dispatcher->cancelTouch();
+}
+
 bool TouchRouter::routeMouse(QWidget *top, QMouseEvent *event)
 {
     const QEvent::Type type = event->type();
     const QPointF point = event->position();
+    const bool lastRelease = type == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton;
     QWidget *target = nullptr;
     if (type == QEvent::MouseButtonPress && event->buttons() == event->button()) {
         // The first button down: the touch belongs to what is under it until it lifts.
+        QObject::disconnect(_grabGone);
         _grab = hitTest(top, point);
+        _pressed = _grab != nullptr;
+        _cancelled = false;
+        if (_grab)
+            _grabGone = connect(_grab, &QObject::destroyed, this, &TouchRouter::pressedWidgetGone, Qt::QueuedConnection);
         target = _grab;
-    } else if (_grab && _grab->window() == top) {
-        target = _grab;
+    } else if (_pressed) {
+        if (!_grab)
+            pressedWidgetGone();
+        else if (_grab->window() == top)
+            target = _grab;
     } else if (event->buttons() == Qt::NoButton && type == QEvent::MouseMove) {
         target = hitTest(top, point);
     }
-    if (type == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton)
+    if (lastRelease) {
+        QObject::disconnect(_grabGone);
         _grab = nullptr;
+        _pressed = false;
+    }
     if (!target)
-        return true; // its press went to a widget that is gone: nothing takes the rest
+        return true;
     if (type == QEvent::MouseButtonPress)
         giveClickFocus(target);
     // Sent in the widget's own coordinates: what it ignores goes up to its parents in
@@ -167,15 +216,77 @@ bool TouchRouter::routeMouse(QWidget *top, QMouseEvent *event)
 
 bool TouchRouter::routeWheel(QWidget *top, QWheelEvent *event)
 {
-    QWidget *target = hitTest(top, event->position());
-    if (!target)
+    // One wheel gesture (a touchpad's, which tells its phases) stays with the widget that
+    // took its start; a wheel without phases, or a new gesture, goes to what is under the
+    // pointer and, while ignored, on to each ancestor in turn, as Qt sends the window
+    // system's wheel.
+    const Qt::ScrollPhase phase = event->phase();
+    const bool continues = phase == Qt::ScrollUpdate || phase == Qt::ScrollMomentum || phase == Qt::ScrollEnd;
+    const bool latched = continues && _wheelGrab && _wheelGrab->window() == top;
+    QWidget *start = latched ? _wheelGrab.data() : hitTest(top, event->position());
+    if (!latched)
+        _wheelGrab = nullptr;
+    bool accepted = false;
+    for (QPointer<QWidget> w = start; w;) {
+        QWheelEvent routed(w->mapFrom(top, event->position()), event->globalPosition(), event->pixelDelta(),
+                           event->angleDelta(), event->buttons(), event->modifiers(), phase, event->inverted(),
+                           event->source(), event->pointingDevice());
+        routed.setTimestamp(event->timestamp());
+        QCoreApplication::sendEvent(w, &routed);
+        if (routed.isAccepted()) {
+            accepted = true;
+            if (w && (phase == Qt::ScrollBegin || phase == Qt::ScrollUpdate))
+                _wheelGrab = w;
+            break;
+        }
+        if (!w || latched || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+        w = w->parentWidget();
+    }
+    if (phase == Qt::ScrollEnd)
+        _wheelGrab = nullptr;
+    event->setAccepted(accepted);
+    return true;
+}
+
+bool TouchRouter::routeTouch(QWidget *top, QTouchEvent *event)
+{
+    // A touch screen's first finger finds its view as a mouse press does. A view that
+    // follows touches itself (a touch tracker's) takes the touch events, the other fingers
+    // counted; elsewhere the touch is left to Qt, which makes it mouse events that come
+    // back here and go the same way as the mouse's.
+    const QEvent::Type type = event->type();
+    const QList<QEventPoint> &points = event->points();
+    if (type == QEvent::TouchBegin) {
+        _touchGrab = nullptr;
+        if (!points.isEmpty()) {
+            QWidget *hit = hitTest(top, points.first().position());
+            for (QWidget *w = hit; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+                if (w->testAttribute(Qt::WA_AcceptTouchEvents)) {
+                    _touchGrab = w;
+                    break;
+                }
+                if (qobject_cast<View *>(w) || w->testAttribute(Qt::WA_NoMousePropagation))
+                    break; // a view under the finger that takes no touch events: the mouse's way
+            }
+            if (_touchGrab)
+                giveClickFocus(_touchGrab);
+        }
+    }
+    QPointer<QWidget> target = _touchGrab;
+    if (type == QEvent::TouchEnd || type == QEvent::TouchCancel)
+        _touchGrab = nullptr;
+    if (!target) {
+        event->ignore(); // made mouse events by Qt
         return true;
-    QWheelEvent routed(target->mapFrom(top, event->position()), event->globalPosition(), event->pixelDelta(),
-                       event->angleDelta(), event->buttons(), event->modifiers(), event->phase(), event->inverted(),
-                       event->source(), event->pointingDevice());
+    }
+    // The points keep their window and global positions: a tracker reads them from the
+    // global one, in its bounds as its outsets are at that moment.
+    QTouchEvent routed(type, event->pointingDevice(), event->modifiers(), points);
     routed.setTimestamp(event->timestamp());
+    routed.setAccepted(true);
     QCoreApplication::sendEvent(target, &routed);
-    event->setAccepted(routed.isAccepted());
+    event->setAccepted(true);
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QMouseEvent;
+class QTouchEvent;
 class QWheelEvent;
 class QWidget;
 class QWindow;
@@ -22,12 +23,22 @@ namespace ui {
 // starts at its ink outsets' corner): the deepest widget inside it, or null.
 [[nodiscard]] QWidget *hitTestInside(QWidget *widget, const QPointF &widgetPoint);
 
-// Hands the window system's mouse and wheel events to the widget that hitTest() finds,
-// instead of Qt's hit test, which picks a view's widget also where it is widened for what
-// the view draws past its frame. A press's widget keeps the touch until the last button
-// is up, wherever the finger goes and however the widgets' outsets change meanwhile;
-// what it ignores goes up to its parents as Qt sends it. Internal to this layer;
-// installed by the first view.
+// Hands the window system's mouse, wheel and touch-screen events to the widget that
+// hitTest() finds, instead of Qt's hit test, which picks a view's widget also where it is
+// widened for what the view draws past its frame, and does for them what Qt's delivery
+// did:
+// - A press's widget keeps the touch until the last button is up, wherever the finger
+//   goes and however the widgets' outsets change meanwhile; what it ignores goes up to
+//   its parents as Qt sends it. A press gives the focus as a click does.
+// - When the pressed widget goes away mid-touch, the gesture layer's touch ends as
+//   cancelled (TouchDispatcher::cancelTouch), so no pan or drag stays held.
+// - A wheel ignored by the widget under the pointer goes on to each ancestor in turn, its
+//   position mapped; one wheel gesture (begin, updates, end) stays with the widget that
+//   took its start.
+// - A touch screen's first finger finds its widget by the same hit test: a widget that
+//   takes touch events itself gets them (their points keep their global positions);
+//   elsewhere Qt makes the touch mouse events, which come back here.
+// Internal to this layer; installed by the first view.
 class TouchRouter : public QObject {
     Q_OBJECT
 public:
@@ -42,8 +53,15 @@ private:
     [[nodiscard]] QWidget *topLevelOf(QWindow *window);
     bool routeMouse(QWidget *top, QMouseEvent *event);
     bool routeWheel(QWidget *top, QWheelEvent *event);
+    bool routeTouch(QWidget *top, QTouchEvent *event);
+    void pressedWidgetGone();
 
     QPointer<QWidget> _grab;     // the widget a press landed on, until the last button is up
+    bool _pressed = false;       // a press landed on a widget and its last button is not up
+    bool _cancelled = false;     // that widget went away and the gesture layer was told
+    QMetaObject::Connection _grabGone;
+    QPointer<QWidget> _wheelGrab;  // the widget that took the wheel gesture going on
+    QPointer<QWidget> _touchGrab;  // the widget taking a touch screen's touch events
     QPointer<QWidget> _lastTop;  // the top-level widget of the last window seen
     QWindow *_lastWindow = nullptr;
 };

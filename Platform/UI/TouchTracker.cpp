@@ -78,7 +78,11 @@ bool TouchTracker::eventFilter(QObject *watched, QEvent *event)
     case QEvent::TouchCancel: {
         auto *touch = static_cast<QTouchEvent *>(event);
         const auto &points = touch->points();
-        const QPointF point = points.isEmpty() ? QPointF() : inBounds(points.first().position());
+        // Read from the global position: the window's router hands the points on as the
+        // window got them.
+        const auto *view = static_cast<View *>(parent());
+        const QPointF point
+            = points.isEmpty() ? QPointF() : inBounds(view->mapFromGlobal(points.first().globalPosition()));
         const int count = int(points.size());
         if (event->type() == QEvent::TouchBegin)
             send(Touch::Phase::Began, point, count);

@@ -876,7 +876,7 @@ bool View::event(QEvent *event)
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        if (!_inkOutsets.isNull())
+        if (!_inkOutsets.isNull() || !_touchOutsets.isNull())
             return mouseInBounds(static_cast<QMouseEvent *>(event));
         break;
     default:
@@ -888,10 +888,10 @@ bool View::event(QEvent *event)
 bool View::mouseInBounds(QMouseEvent *event)
 {
     const QPointF point = event->position() - QPointF(inkOrigin());
-    // Touches keep to the frame: a press on what the view draws past it goes to the view's
-    // parent, as one beside the view would.
+    // Touches keep to the frame (and the touch outsets): a press on what the view draws
+    // past it goes to the view's parent, as one beside the view would.
     const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
-    if (press && !QRectF(rect()).contains(point)) {
+    if (press && !touchArea().contains(point)) {
         event->ignore();
         return false;
     }
@@ -1126,8 +1126,10 @@ void View::placeForeignChildren()
 
 QWidget *View::hitTest(const QPointF &point)
 {
-    if (isHidden() || testAttribute(Qt::WA_TransparentForMouseEvents) || !QRectF(rect()).contains(point))
+    if (isHidden() || testAttribute(Qt::WA_TransparentForMouseEvents) || !touchArea().contains(point))
         return nullptr;
+    if (!QRectF(rect()).contains(point))
+        return this; // its children are looked for inside its bounds
     QWidget *hit = ui::hitTestInside(this, point + QPointF(inkOrigin()));
     return hit ? hit : this;
 }

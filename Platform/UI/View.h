@@ -97,6 +97,14 @@ public:
     // When off, touches go through the view and its children to what lies below.
     [[nodiscard]] bool isUserInteractionEnabled() const { return _userInteractionEnabled; }
     void setUserInteractionEnabled(bool enabled);
+    // How far past its bounds the view takes touches (Qt order: left, top, right, bottom),
+    // as a bar's item takes those up to the bar's edges. Only the view itself: its
+    // children are looked for inside its bounds. None by default.
+    [[nodiscard]] QMarginsF touchOutsets() const { return _touchOutsets; }
+    void setTouchOutsets(const QMarginsF &outsets) { _touchOutsets = outsets; }
+    // Where the view takes touches, in its bounds' coordinates: the bounds grown by
+    // touchOutsets().
+    [[nodiscard]] QRectF touchArea() const { return QRectF(rect()) + _touchOutsets; }
 
     [[nodiscard]] int tag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
@@ -281,6 +289,7 @@ private:
     QPointer<View> _overlay;
     std::function<void(QPainter &)> _paintHandler;
     bool _userInteractionEnabled = true;
+    QMarginsF _touchOutsets;
     bool _needsLayout = false;
     bool _layoutQueued = false;
     bool _layingOut = false;

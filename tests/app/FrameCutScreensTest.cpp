@@ -8,6 +8,7 @@
 #include "tests/support/TestHelpers.h"
 
 #include "Classes/Account/RedEnvelopeView.h"
+#include "Classes/Component/GuidanceView.h"
 #include "Classes/Component/SegmentedBarView.h"
 #include "Classes/Component/ShareSheetView.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
@@ -89,7 +90,7 @@ protected:
 };
 
 // The message icon reaches left of its button and the search magnifier right of its own,
-// by their insets: both show whole on the bar, and touches still take the button's frame.
+// by their insets: both show whole on the bar, and the buttons take touches out to the bar's edges.
 TEST_F(FrameCutScreens, TheBarButtonsImagesShowWholeWhereTheirInsetsPutThem)
 {
     ui::NavigationController *stack =
@@ -117,15 +118,31 @@ TEST_F(FrameCutScreens, TheBarButtonsImagesShowWholeWhereTheirInsetsPutThem)
             << "nothing of the picture shows past the button's frame";
         EXPECT_TRUE(cutsOf(window, QStringLiteral("button image")).isEmpty())
             << cutsOf(window, QStringLiteral("button image")).join("\n").toStdString();
-        // The frame takes the button's taps; the picture's part outside it does not.
+        // The frame takes the button's taps, and so does the picture's part outside it: a
+        // bar's side item takes touches out to the bar's edge. Each tap opens a screen:
+        // back to the tab's root after each.
         int taps = 0;
         const qmtest::ScopedSubscription counting = button->clicks().subscribe([&](const reactive::Unit &) { ++taps; });
+        const auto backToRoot = [&] {
+            flushEvents();
+            for (ui::ViewController *presented : this->window()->presentedViewControllers())
+                presented->dismissViewControllerAnimated(false);
+            stack->popToRootViewControllerAnimated(false);
+            flushEvents();
+            // The tab's first-visit guide, which covers the screen on its return: a tap on it
+            // would take it away.
+            if (auto *guidance = window->findChild<component::GuidanceView *>())
+                guidance->removeFromSuperview();
+            flushEvents();
+            ASSERT_EQ(stack->topViewController(), root);
+            ASSERT_TRUE(this->window()->presentedViewControllers().isEmpty());
+        };
         tapAt(frame.center());
-        flushEvents();
+        backToRoot();
         EXPECT_EQ(taps, 1);
         tapAt(QPointF(outside.center().x(), frame.center().y()));
-        flushEvents();
-        EXPECT_EQ(taps, 1);
+        backToRoot();
+        EXPECT_EQ(taps, 2);
         counting.dispose();
     }
 }
