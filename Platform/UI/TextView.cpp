@@ -183,6 +183,10 @@ TextView::TextView(QWidget *parent)
     _edit->setContextMenuPolicy(Qt::NoContextMenu);
     _edit->viewport()->setContextMenuPolicy(Qt::NoContextMenu);
     _edit->setAcceptDrops(false);
+    // A touch screen's finger comes as the mouse's (Qt makes it so when no widget takes
+    // touch events): the scroll area's own touch panning would scroll the edit by itself.
+    _edit->viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    _edit->viewport()->ungrabGesture(Qt::PanGesture);
     _edit->setAcceptRichText(false);
     _edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
     _edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

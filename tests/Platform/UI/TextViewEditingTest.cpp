@@ -318,6 +318,29 @@ TEST_F(TextViewInWindow, ADoubleClickSelectsAWord)
     EXPECT_EQ(_view->text(), QStringLiteral("hello there")) << "typing replaces the selected word";
 }
 
+// A finger on a touch screen does what the mouse does: a tap puts the caret, a drag scrolls.
+TEST_F(TextViewInWindow, ATouchScreensFingerTapsAndDragsAsTheMouseDoes)
+{
+    _view->setText(numberedLines(20));
+    _view->resignFirstResponder();
+    QPointingDevice *screen = QTest::createTouchDevice();
+    const auto at = [&](const QPointF &point) { return qmtest::windowPointOf(_view, point); };
+
+    const QPointF start(_view->lineRect(2).left() + 1, _view->lineRect(2).center().y());
+    QTest::touchEvent(handle(), screen).press(0, at(start), handle());
+    QTest::touchEvent(handle(), screen).release(0, at(start), handle());
+    ASSERT_TRUE(_view->isFirstResponder()) << "the tap gave the view the keyboard";
+    type(QStringLiteral("X"));
+    EXPECT_TRUE(_view->text().contains(QStringLiteral("\nX第3行"))) << "typed where the finger put the caret";
+
+    QTest::touchEvent(handle(), screen).press(0, at(QPointF(150, 100)), handle());
+    for (int y = 90; y >= 20; y -= 10)
+        QTest::touchEvent(handle(), screen).move(0, at(QPointF(150, y)), handle());
+    QTest::touchEvent(handle(), screen).release(0, at(QPointF(150, 20)), handle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !_view->isDragging() && !_view->isDecelerating(); }, 2000));
+    EXPECT_GT(_view->contentOffset().y(), 40) << "the text moved with the finger";
+}
+
 // As on the phone, a drag over the text scrolls it: it neither selects, nor moves the
 // caret, nor begins editing.
 TEST_F(TextViewInWindow, ADragScrollsAndSelectsNothing)
