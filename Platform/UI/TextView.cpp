@@ -284,6 +284,8 @@ void TextView::setEditable(bool editable)
                                             : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (!editable && isFirstResponder())
         resignFirstResponder();
+    else if (editable && !isFirstResponder())
+        _edit->clearFocus(); // the focus a read-only text had for its selection keys takes no typing
 }
 
 void TextView::applyPalette()
