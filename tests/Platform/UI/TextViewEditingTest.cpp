@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -323,7 +324,8 @@ TEST_F(TextViewInWindow, ATouchScreensFingerTapsAndDragsAsTheMouseDoes)
 {
     _view->setText(numberedLines(20));
     _view->resignFirstResponder();
-    QPointingDevice *screen = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *screen = device.get();
     const auto at = [&](const QPointF &point) { return qmtest::windowPointOf(_view, point); };
 
     const QPointF start(_view->lineRect(2).left() + 1, _view->lineRect(2).center().y());
