@@ -339,9 +339,7 @@ void ShareSheetView::showRules()
     line->setFrame(kCardInset / 2, title->frame().bottom() + 15, kCardWidth - kCardInset, 1);
 
     _rulesText = new ui::Label(_ruleView);
-    // A line separator: the label wraps text but lays a newline out as a space.
-    _rulesText->setText(QStringLiteral("加开发者微信 qelvor 领取红包。") + QChar(QChar::LineSeparator)
-                        + QStringLiteral("分享到朋友圈需要有截屏为证，每天限领取一次。"));
+    _rulesText->setText(QStringLiteral("加开发者微信 qelvor 领取红包。\n分享到朋友圈需要有截屏为证，每天限领取一次。"));
     _rulesText->setFont(ui::Font::systemFontOfSize(15));
     _rulesText->setTextColor(kRulesText);
     _rulesText->setTextAlignment(Qt::AlignLeft);

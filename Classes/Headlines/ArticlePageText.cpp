@@ -12,8 +12,13 @@ namespace headlines {
 
 namespace {
 
+// The picture is as wide as the page, its height in its own proportions. A picture that
+// fails to load (a host that refuses, a record naming none) leaves no box: with an empty
+// alt text and no set width the engine draws a failed picture as an empty inline box,
+// where a set width (made square in a page without a doctype) would keep a screen-high
+// frame above the title. Pages run no script, so no error handler can remove it.
 const QString kPageFormat = QStringLiteral(
-    "<body style='margin:0;'><div style='margin:0;padding:0;'><img src='%1' style='width:100%' /></div>"
+    "<body style='margin:0;'><div style='margin:0;padding:0;'><img src='%1' alt='' style='min-width:100%;max-width:100%' /></div>"
     "<div style='padding:5px 10px;'><h1 style='color:#000;font-size:25px;'>%2</h1>"
     "<h5 style='color:#9e9e9e;font-size:12px;'>%3   %4   %5</h5>"
     "<span style='color:#000;font-size:24px;'>%6</span></div></body>");

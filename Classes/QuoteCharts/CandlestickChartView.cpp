@@ -280,8 +280,14 @@ void CandlestickChartView::mergeMaValue(const QJsonValue &repDataZhiBiaoShuChu)
     _series.mergeAverages(repDataZhiBiaoShuChu);
     if (!_series.rows().isEmpty())
         redraw();
-    if (!_series.averageRows().isEmpty() && !isShowCursor())
-        _maLabelView->setupViewWithDatas(_series.averageRows().constLast());
+    const QList<QJsonObject> &averages = _series.averageRows();
+    if (averages.isEmpty())
+        return;
+    // While a crosshair is held the bar reads the averages of the bar it names: the newest
+    // row would put another day's figures beside it.
+    const int index = isShowCursor() ? _cursor.index : int(averages.size()) - 1;
+    if (index >= 0 && index < averages.size())
+        _maLabelView->setupViewWithDatas(averages.at(index));
 }
 
 void CandlestickChartView::mergeCapital(const QJsonObject &data)
@@ -321,8 +327,8 @@ void CandlestickChartView::takeTechIndicator(const QJsonObject &reply)
         rows.append(row.toObject());
     _techLineView->setTechDataSource(rows);
     _techLineView->redraw();
-    if (!isShowCursor())
-        updateTechButtonTextAtIndex(int(rows.size()) - 1);
+    // While a crosshair is held the read-out stays on the bar it names.
+    updateTechButtonTextAtIndex(isShowCursor() ? _cursor.index : int(rows.size()) - 1);
 }
 
 void CandlestickChartView::getTechValue()

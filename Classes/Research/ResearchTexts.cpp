@@ -161,7 +161,12 @@ AnalystSummaryValue detailValue(AnalystSummaryRow row, const AnalystRecord &anal
 
 QString maxRateText(const QString &maxRate)
 {
-    return QLatin1Char('+') + twoDecimals(maxRate.trimmed().toDouble()) + QLatin1Char('%');
+    // A stock that only fell since the recommendation has a negative highest rise: its
+    // minus stands alone. A number that rounds to zero reads "+0.00", not "+-0.00".
+    QString number = twoDecimals(maxRate.trimmed().toDouble());
+    if (number == QLatin1String("-0.00"))
+        number.remove(0, 1);
+    return (number.startsWith(u'-') ? QString() : QStringLiteral("+")) + number + QLatin1Char('%');
 }
 
 QList<JudgmentRow> judgmentRows(int reportCount, bool open)

@@ -74,7 +74,8 @@ struct AnalystSummaryValue {
 };
 enum class AnalystSummaryRow { WinRate, Rank, Total, Win, Lose };
 [[nodiscard]] AnalystSummaryValue detailValue(AnalystSummaryRow row, const AnalystRecord &analyst);
-// The highest rise of a recommendation, "+%.2f%%" (the plus always written).
+// The highest rise of a recommendation, "%.2f%%" with the number's own sign: a plus from
+// zero up (a rise that rounds to zero too), a minus below.
 [[nodiscard]] QString maxRateText(const QString &maxRate);
 
 // The rows of one analyst's section of the judgment page.

@@ -80,7 +80,10 @@ void TextReaderScreen::viewDidLoad()
     setTitle(QStringLiteral("新闻"));
     _downloadPath = QDir(foundation::Config::cachesPath()).filePath(QStringLiteral("zipfile"));
 
+    // Framed once, while the view still has the screen's height: once the view lies below
+    // the bar it is as tall as the page, which then reaches the bottom of the screen.
     _webView = new ui::WebView(view());
+    _webView->setGeometry(0, 0, int(ui::Screen::width()), int(view()->height() - st::kTextReaderBarsHeight));
     _webView->setBackgroundColor(st::kReaderBackground);
     _disposables += _webView->loadStarts().subscribe([](const reactive::Unit &) { qCInfo(lcTxt) << "webView start load"; });
     _disposables += _webView->loadFinishes().subscribe(reactive::guard(this, [this](bool ok) {
@@ -90,13 +93,6 @@ void TextReaderScreen::viewDidLoad()
     view()->addSubview(_webView);
     startDownload();
     showLoadingView();
-}
-
-void TextReaderScreen::viewWillLayoutSubviews()
-{
-    core::baseui::BaseScreen::viewWillLayoutSubviews();
-    if (_webView)
-        _webView->setGeometry(0, 0, int(ui::Screen::width()), int(view()->height() - st::kTextReaderBarsHeight));
 }
 
 void TextReaderScreen::startDownload()

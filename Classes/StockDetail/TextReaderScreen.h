@@ -53,7 +53,6 @@ public:
 
 protected:
     void viewDidLoad() override;
-    void viewWillLayoutSubviews() override;
 
 private:
     void startDownload();

@@ -33,7 +33,11 @@ EventArticleScreen::~EventArticleScreen() = default;
 QString EventArticleScreen::pageHtml(const headlines::HeadlineRecord &headline)
 {
     const QString picture = QStringLiteral("%1/%2").arg(core::network::UrlTable::at(core::network::UrlTable::ImageBase), headline.imgKey);
-    return QStringLiteral("<body style='margin:0;'><div style='margin:0;padding:0;'><img src='%1' style='width:100%' />"
+    // The picture as wide as the page, in its own proportions; one that fails to load
+    // leaves no box (an empty alt text and no set width: the engine draws it as an empty
+    // inline box, not a frame a screen high above the title).
+    return QStringLiteral("<body style='margin:0;'><div style='margin:0;padding:0;'>"
+                          "<img src='%1' alt='' style='min-width:100%;max-width:100%' />"
                           "</div><div style='padding:5px 10px;'><h1 style='color:#000;font-size:25px;'>%2</h1>"
                           "<h5 style='color:#9e9e9e;font-size:12px;'>%3   %4   %5</h5>"
                           "<span style='color:#000;font-size:24px;'>%6</span></div></body>")

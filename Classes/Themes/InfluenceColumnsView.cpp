@@ -67,12 +67,6 @@ InfluenceColumnsView::~InfluenceColumnsView()
 void InfluenceColumnsView::buildSubviews()
 {
     const qreal w = frame().width();
-    for (int i = 0; i < kPowerLabels; ++i) {
-        ui::Label *label = createLabelWithFont(core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
-        label->setTag(kPowerLabelTag + i);
-        label->setFrame(0, _powerRect.y() + i * _powerRect.height() / 5 - 10, kChartLeft, kAxisLabelHeight);
-        _powerAxis.append(label);
-    }
     _timer = new QTimer(this);
     _timer->setSingleShot(true);
     _timer->setInterval(kCrosshairMs);
@@ -81,8 +75,36 @@ void InfluenceColumnsView::buildSubviews()
         _powerNameLabel = createLabelWithFont(core::baseui::adaptiveFont(12), kOrange, Qt::AlignLeft);
         _powerNameLabel->setFrame(kChartLeft, 0, w - kChartLeft, 20);
         _powerNameLabel->setText(QStringLiteral("影响力"));
-        return;
+    } else {
+        _mainTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(18), kTextGrey, Qt::AlignLeft);
+        _mainTitleLabel->setText(QStringLiteral("个股全网影响力与资金流向对比"));
+        _powerTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(14), kOrange, Qt::AlignLeft);
+        _powerTitleLabel->setText(QStringLiteral("个股全网影响力:--"));
+        _powerTitleLabel->setHidden(true);
+        _capitalTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(14), Qt::white, Qt::AlignLeft);
+        _capitalTitleLabel->setText(QStringLiteral("资金流向:--"));
+        _capitalTitleLabel->setHidden(true);
+        _curTimeLabel = createLabelWithFont(ui::Font::systemFontOfSize(10), kTextGrey, Qt::AlignHCenter);
+        _curTimeLabel->setFrame(0, _capitalRect.bottom(), 2000, 20);
+        _curTimeLabel->setHidden(true);
+        // Made after the day label, the line stays over it.
+        _crosshairView = new quotecharts::CrosshairView(this, Qt::white);
+        _crosshairView->setLineFrame(quotecharts::CrosshairView::Vertical,
+                                     QRectF(0, _powerRect.y(), 1, _capitalRect.height() + _powerRect.height() + 20));
+        _tracker = new ui::TouchTracker(this);
+        _disposables += _tracker->touches().subscribe(
+            [this](const ui::Touch &touch) { onTouch(int(touch.phase), touch.point); });
     }
+    // Made last, the axis labels stand whole above the day label's strip, which covers
+    // only the dates under the plot.
+    for (int i = 0; i < kPowerLabels; ++i) {
+        ui::Label *label = createLabelWithFont(core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
+        label->setTag(kPowerLabelTag + i);
+        label->setFrame(0, _powerRect.y() + i * _powerRect.height() / 5 - 10, kChartLeft, kAxisLabelHeight);
+        _powerAxis.append(label);
+    }
+    if (_chartType == 0)
+        return;
     for (int i = 0; i < kCapitalLabels; ++i) {
         ui::Label *label = createLabelWithFont(core::baseui::adaptiveFont(12), kTextGrey, Qt::AlignHCenter);
         // A sum of many digits ("-33.24亿") shrinks to the axis' width rather than lose any.
@@ -91,24 +113,6 @@ void InfluenceColumnsView::buildSubviews()
         label->setFrame(0, _capitalRect.y() + i * _capitalRect.height() / 2 - 10, kChartLeft, kAxisLabelHeight);
         _capitalAxis.append(label);
     }
-    _mainTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(18), kTextGrey, Qt::AlignLeft);
-    _mainTitleLabel->setText(QStringLiteral("个股全网影响力与资金流向对比"));
-    _powerTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(14), kOrange, Qt::AlignLeft);
-    _powerTitleLabel->setText(QStringLiteral("个股全网影响力:--"));
-    _powerTitleLabel->setHidden(true);
-    _capitalTitleLabel = createLabelWithFont(ui::Font::systemFontOfSize(14), Qt::white, Qt::AlignLeft);
-    _capitalTitleLabel->setText(QStringLiteral("资金流向:--"));
-    _capitalTitleLabel->setHidden(true);
-    _curTimeLabel = createLabelWithFont(ui::Font::systemFontOfSize(10), kTextGrey, Qt::AlignHCenter);
-    _curTimeLabel->setFrame(0, _capitalRect.bottom(), 2000, 20);
-    _curTimeLabel->setHidden(true);
-    // Made after the day label, the line stays over it.
-    _crosshairView = new quotecharts::CrosshairView(this, Qt::white);
-    _crosshairView->setLineFrame(quotecharts::CrosshairView::Vertical,
-                                 QRectF(0, _powerRect.y(), 1, _capitalRect.height() + _powerRect.height() + 20));
-    _tracker = new ui::TouchTracker(this);
-    _disposables += _tracker->touches().subscribe(
-        [this](const ui::Touch &touch) { onTouch(int(touch.phase), touch.point); });
     layoutSubviews();
 }
 

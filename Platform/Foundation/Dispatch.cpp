@@ -3,28 +3,77 @@
 #include "Platform/Foundation/TestHooks.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QList>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
+#include <QReadWriteLock>
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <chrono>
+
 namespace foundation {
 namespace {
+
+Q_LOGGING_CATEGORY(lcDispatch, "qm.foundation.dispatch")
+
+// How long the application's end waits for the work of its pools: far more than writing the
+// settings or decoding a picture takes.
+constexpr std::chrono::milliseconds kLastWait{10000};
 
 class LowPriorityPool : public QThreadPool {
 public:
     LowPriorityPool() { setThreadPriority(QThread::LowPriority); }
 };
 
-Q_GLOBAL_STATIC(LowPriorityPool, lowPriorityPool)
+// Never destroyed, as every pool the application's end waits for: work still running past
+// that wait is left to end with the process, not waited for again among the program's statics.
+LowPriorityPool *lowPriorityPool()
+{
+    static auto *const pool = new LowPriorityPool();
+    return pool;
+}
 
 // The pools the application's end waits for (main thread only).
 QList<QThreadPool *> &poolsToFinish()
 {
     static QList<QThreadPool *> pools;
     return pools;
+}
+
+// Whether calls are still carried to the main thread: not once the application's end has
+// stopped waiting for its pools, so that work left running posts nothing to an application
+// that is going. Never destroyed: that work may still read it while the statics go.
+struct MainHops {
+    QReadWriteLock lock;
+    bool closed = false;
+};
+
+MainHops &mainHops()
+{
+    static auto *const hops = new MainHops();
+    return *hops;
+}
+
+// The application's last wait: its pools' work, up to kLastWait in all.
+void finishPools()
+{
+    const auto bound = TestHooks::timeBound(TestHooks::kLastWaitTime, kLastWait);
+    const QDeadlineTimer deadline(bound);
+    int running = 0;
+    for (QThreadPool *each : std::as_const(poolsToFinish())) {
+        if (!each->waitForDone(int(deadline.remainingTime())))
+            running += each->activeThreadCount();
+    }
+    if (running > 0) {
+        qCWarning(lcDispatch).nospace() << running << " task(s) still running at the application's end after "
+                                        << bound.count() << " ms: left to end with the process";
+    }
+    QWriteLocker closing(&mainHops().lock);
+    mainHops().closed = true;
 }
 
 bool onMainThread()
@@ -37,8 +86,9 @@ bool onMainThread()
 
 void Dispatch::mainAsync(QObject *context, std::function<void()> fn)
 {
+    QReadLocker hop(&mainHops().lock);
     QObject *app = QCoreApplication::instance();
-    if (!app)
+    if (!app || mainHops().closed)
         return;
     // A receiver on the main thread carries the call there, and Qt discards
     // calls queued for a receiver that is destroyed before they run.
@@ -92,10 +142,11 @@ void Dispatch::finishWithTheApplication(QThreadPool *pool)
     if (!application || registeredWith == application)
         return;
     registeredWith = application;
-    qAddPostRoutine([] {
-        for (QThreadPool *each : std::as_const(poolsToFinish()))
-            each->waitForDone();
-    });
+    {
+        QWriteLocker opening(&mainHops().lock);
+        mainHops().closed = false; // a new application takes calls again
+    }
+    qAddPostRoutine(finishPools);
 }
 
 void Dispatch::background(std::function<void()> fn)

@@ -22,9 +22,11 @@ public:
     static void mainAfter(QObject *context, int ms, std::function<void()> fn);
 
     // The application's end waits for `pool`'s work (main thread; once per pool, whatever
-    // the calls; a pool that lives to the program's end). Work left to a pool's own end among
-    // the program's statics would run on after the application is gone, its reports posted
-    // to an application being destroyed.
+    // the calls; a pool that is never destroyed). Work left to a pool's own end among the
+    // program's statics would run on after the application is gone, its reports posted to an
+    // application being destroyed. The wait has a bound (10 s for all the pools): work still
+    // running then is logged and left to end with the process, and from then on mainAsync()
+    // and mainAfter() carry nothing to the main thread.
     static void finishWithTheApplication(QThreadPool *pool);
 
     // Runs `fn` on a thread of a low-priority pool (QThread::LowPriority); at once on the

@@ -32,7 +32,13 @@ public:
     }
 };
 
-Q_GLOBAL_STATIC(ArchiveQueue, archiveQueue)
+// Never destroyed: the application's end waits for its writes up to a bound
+// (Dispatch::finishWithTheApplication), and a write still running then ends with the process.
+ArchiveQueue *archiveQueue()
+{
+    static auto *const queue = new ArchiveQueue();
+    return queue;
+}
 
 bool writeAll(int fd, const QByteArray &bytes)
 {

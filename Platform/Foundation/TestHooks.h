@@ -79,10 +79,12 @@ public:
     //   kTextFileTime      stockdetail::TextReaderScreen: the news text file's whole download
     //   kDocumentTime      stockdetail::DocumentReaderScreen: a PDF's whole download
     //   kPdfCheckTime      stockdetail::DocumentReaderScreen: the check program's reading of a PDF
+    //   kLastWaitTime      foundation::Dispatch: the application's end waiting for its pools' work
     static constexpr const char *kTextFileIdleTime = "text file idle";
     static constexpr const char *kTextFileTime = "text file";
     static constexpr const char *kDocumentTime = "document";
     static constexpr const char *kPdfCheckTime = "PDF check";
+    static constexpr const char *kLastWaitTime = "last wait";
 
     // A bound of zero or less gives the reader its own bound back.
     static void setTimeBound(const char *name, std::chrono::milliseconds bound);

@@ -117,6 +117,68 @@ std::shared_ptr<QTextLayout> shapedLine(const QString &text, const QFont &font, 
     return layout;
 }
 
+const QChar kTruncationMark(0x2026);
+
+// The characters a text breaks its lines at, as the phone's labels do: a line feed, a
+// carriage return ("\r\n" is one break) and the line and paragraph separators.
+bool isLineBreak(QChar c)
+{
+    return c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+// Where the text's first line ends: at its first line break, or at its end.
+qsizetype firstLineEnd(const QString &text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isLineBreak(text.at(i)))
+            return i;
+    }
+    return text.size();
+}
+
+// Whether anything but line breaks comes at or after `from`: a break that only ends the
+// text hides nothing.
+bool textFollows(const QString &text, qsizetype from)
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (!isLineBreak(text.at(i)))
+            return true;
+    }
+    return false;
+}
+
+struct Paragraph {
+    qsizetype start = 0;
+    qsizetype length = 0;
+};
+
+// The text between its line breaks; a break that ends the text starts no empty paragraph.
+QList<Paragraph> paragraphsOf(const QString &text)
+{
+    QList<Paragraph> paragraphs;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text.at(i)))
+            continue;
+        paragraphs.append({start, i - start});
+        if (text.at(i) == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size() || paragraphs.isEmpty())
+        paragraphs.append({start, text.size() - start});
+    return paragraphs;
+}
+
+// `text` ending in the truncation mark, cut as far as the mark needs to fit `width`: what
+// the last line shown says when the text goes on below it.
+QString withMarkAtEnd(QString text, const QFontMetricsF &metrics, qreal width)
+{
+    while (!text.isEmpty() && metrics.horizontalAdvance(text + kTruncationMark) > width)
+        text.chop(text.size() > 1 && text.at(text.size() - 1).isLowSurrogate() ? 2 : 1);
+    return text + kTruncationMark;
+}
+
 qreal sizeOf(const QFont &font)
 {
     return font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF();
@@ -157,19 +219,24 @@ QFont fittedFont(const QString &line, const QFont &font, qreal width, qreal natu
 }
 
 // The one text layout: the same routine measures and paints, so a label sized with
-// sizeThatFits shows exactly the lines it was measured with. With `minimumScale`, a
-// one-line text is fitted to the width by its font's size first, down to that share of it.
+// sizeThatFits shows exactly the lines it was measured with. The text breaks its lines at
+// its line breaks, then wraps each paragraph to the width; one line shows the first line
+// only. The last line allowed, when text follows it, is cut with the mark in a truncating
+// mode. With `minimumScale`, a one-line text is fitted to the width by its font's size
+// first, down to that share of it.
 TextBlock layoutText(const QString &text, const QFont &givenFont, qreal width, int maxLines,
                      Label::LineBreakMode mode, qreal fixedLineHeight = 0,
                      std::optional<qreal> minimumScale = std::nullopt)
 {
+    const bool singleLine = maxLines == 1;
+    const qsizetype firstEnd = singleLine ? firstLineEnd(text) : text.size();
+    // The one line a one-line text shows: its first.
+    const QString first = firstEnd < text.size() ? text.left(firstEnd) : text;
     QFont font = givenFont;
-    if (minimumScale && maxLines == 1 && width > 0 && !text.isEmpty()) {
-        QString flat = text;
-        flat.replace(u'\r', u' ').replace(u'\n', u' ');
-        const qreal natural = advanceOf(flat, font);
+    if (minimumScale && singleLine && width > 0 && !first.isEmpty()) {
+        const qreal natural = advanceOf(first, font);
         if (natural > width)
-            font = fittedFont(flat, font, width, natural, *minimumScale);
+            font = fittedFont(first, font, width, natural, *minimumScale);
     }
     const QFontMetricsF metrics(font);
     TextBlock block;
@@ -180,55 +247,78 @@ TextBlock layoutText(const QString &text, const QFont &givenFont, qreal width, i
         return block;
     if (width <= 0)
         width = kUnbounded;
+    const auto elide = elideModeFor(mode);
 
-    QString flat = text;
-    flat.replace(u'\r', u'\n');
-    const bool singleLine = maxLines == 1;
     if (singleLine) {
-        flat.replace(u'\n', u' ');
         // The glyphs shaped to measure the line are the ones its paint draws: a read-out
         // whose text changes on every move is shaped once, not twice.
-        std::shared_ptr<QTextLayout> glyphs = shapedLine(flat, font, Qt::LeftToRight);
+        std::shared_ptr<QTextLayout> glyphs = shapedLine(first, font, Qt::LeftToRight);
         const qreal natural = glyphs->lineCount() > 0 ? glyphs->lineAt(0).horizontalAdvance() : 0;
-        const auto elide = elideModeFor(mode);
         if (natural > width && elide != Qt::ElideNone) {
-            const QString shown = metrics.elidedText(flat, elide, width);
+            const QString shown = metrics.elidedText(first, elide, width);
             block.lines.append({shown, qMin(natural, metrics.horizontalAdvance(shown))});
+        } else if (elide != Qt::ElideNone && firstEnd < text.size() && textFollows(text, firstEnd)) {
+            const QString shown = withMarkAtEnd(first, metrics, width);
+            block.lines.append({shown, metrics.horizontalAdvance(shown)});
         } else {
-            block.lines.append({flat, natural, 0, std::move(glyphs)});
+            block.lines.append({first, natural, 0, std::move(glyphs)});
         }
         return block;
     }
 
-    QTextLayout layout(flat, font);
     QTextOption option;
     option.setWrapMode(mode == Label::LineBreakMode::CharWrap ? QTextOption::WrapAnywhere
                                                               : QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        const QString lineText = flat.mid(line.textStart(), line.textLength());
-        const bool last = maxLines > 0 && block.lines.size() == maxLines - 1;
-        const bool more = line.textStart() + line.textLength() < flat.size();
-        if (last && more) {
-            // The last allowed line carries the rest of the text, elided to fit.
-            QString rest = flat.mid(line.textStart());
-            rest.replace(u'\n', u' ');
-            const auto elide = elideModeFor(mode);
-            const QString shown = elide == Qt::ElideNone ? lineText : metrics.elidedText(rest, elide, width);
-            block.lines.append({shown, metrics.horizontalAdvance(shown), line.textStart()});
-            break;
+    const auto lastAllowed = [&] { return maxLines > 0 && block.lines.size() == maxLines - 1; };
+    // The last line allowed, from `rest` (the rest of its paragraph) and the line's own text:
+    // cut with the mark when more text follows, in a truncating mode.
+    const auto appendLastLine = [&](const QString &rest, const QString &lineText, qsizetype start, bool textAfter) {
+        QString shown = lineText;
+        if (elide != Qt::ElideNone) {
+            shown = metrics.elidedText(rest, elide, width);
+            if (shown == rest && textAfter)
+                shown = withMarkAtEnd(rest, metrics, width);
         }
-        QString trimmed = lineText;
-        while (trimmed.endsWith(u'\n'))
-            trimmed.chop(1);
-        block.lines.append({trimmed, line.naturalTextWidth(), line.textStart()});
+        block.lines.append({shown, metrics.horizontalAdvance(shown), int(start)});
+    };
+    for (const Paragraph &paragraph : paragraphsOf(text)) {
+        // Every line allowed is taken, and only breaks follow (else the last was cut).
+        if (maxLines > 0 && block.lines.size() >= maxLines)
+            break;
+        const QString paragraphText = text.mid(paragraph.start, paragraph.length);
+        const bool textAfter = textFollows(text, paragraph.start + paragraph.length);
+        if (paragraphText.isEmpty()) {
+            // An empty line between two breaks.
+            if (lastAllowed() && textAfter) {
+                appendLastLine(QString(), QString(), paragraph.start, true);
+                break;
+            }
+            block.lines.append({QString(), 0, int(paragraph.start)});
+            continue;
+        }
+        QTextLayout layout(paragraphText, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        bool full = false;
+        while (true) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(width);
+            const qsizetype lineStart = line.textStart();
+            const QString lineText = paragraphText.mid(lineStart, line.textLength());
+            const bool moreInParagraph = lineStart + line.textLength() < paragraphText.size();
+            if (lastAllowed() && (moreInParagraph || textAfter)) {
+                appendLastLine(paragraphText.mid(lineStart), lineText, paragraph.start + lineStart, textAfter);
+                full = true;
+                break;
+            }
+            block.lines.append({lineText, line.naturalTextWidth(), int(paragraph.start + lineStart)});
+        }
+        layout.endLayout();
+        if (full)
+            break;
     }
-    layout.endLayout();
     return block;
 }
 
@@ -284,8 +374,10 @@ QList<TextRun> truncatedRuns(QList<TextRun> runs, qreal width)
 TextBlock layoutRuns(const QString &text, const QFont &font, const QColor &color, const QList<TextRange> &ranges,
                      qreal width, Label::LineBreakMode mode, qreal fixedLineHeight, std::optional<qreal> minimumScale)
 {
-    QString flat = text;
-    flat.replace(u'\r', u' ').replace(u'\n', u' ');
+    // One line shows the text's first line, cut with the mark when more follows.
+    const qsizetype firstEnd = firstLineEnd(text);
+    const QString flat = firstEnd < text.size() ? text.left(firstEnd) : text;
+    const bool textAfter = firstEnd < text.size() && textFollows(text, firstEnd);
     const QList<TextRun> natural = textRuns(flat, font, color, ranges);
     QList<TextRun> runs = natural;
     qreal size = sizeOf(font);
@@ -299,7 +391,8 @@ TextBlock layoutRuns(const QString &text, const QFont &font, const QColor &color
             runs = scaledRuns(natural, own, size);
         }
     }
-    if (widthOfRuns(runs) > width && elideModeFor(mode) != Qt::ElideNone)
+    // Runs that fit take the mark after their last character.
+    if ((textAfter || widthOfRuns(runs) > width) && elideModeFor(mode) != Qt::ElideNone)
         runs = truncatedRuns(runs, width);
     TextBlock block;
     block.font = resized(font, size);
@@ -578,8 +671,9 @@ void Label::setLineBreakMode(LineBreakMode mode)
 QSizeF Label::sizeThatFits(const QSizeF &size) const
 {
     if (!_textRanges.isEmpty() && _numberOfLines == 1) {
-        // Measured as paint draws it: each run in its own font.
-        const QSizeF runs = sizeOfTextRuns(textRuns(_text, _font, _textColor, _textRanges));
+        // Measured as paint draws it: each run in its own font, the first line with its mark.
+        const TextBlock block = layoutRuns(_text, _font, _textColor, _textRanges, 0, _lineBreakMode, 0, std::nullopt);
+        const QSizeF runs = sizeOfTextRuns(block.runs);
         return {std::ceil(runs.width()), std::ceil(runs.height())};
     }
     const TextBlock &block = layoutFor(size.width()).block;
@@ -588,7 +682,9 @@ QSizeF Label::sizeThatFits(const QSizeF &size) const
 
 qreal Label::widthOfText(const QString &text, const QFont &font)
 {
-    return layoutText(text, font, 0, 1, LineBreakMode::Clip).width();
+    // A text without breaks is one line, measured from its kept shape.
+    const int lines = firstLineEnd(text) < text.size() ? 0 : 1;
+    return layoutText(text, font, 0, lines, LineBreakMode::Clip).width();
 }
 
 qreal Label::heightOfText(const QString &text, const QFont &font, qreal width, int numberOfLines)

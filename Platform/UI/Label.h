@@ -13,7 +13,9 @@
 
 namespace ui {
 
-// Text drawn in one or more lines, centred vertically in the label's bounds.
+// Text drawn in one or more lines, centred vertically in the label's bounds. Lines end at
+// the text's line breaks ("\n", "\r", U+2028, U+2029) and wrap to the width; a one-line
+// label draws the first line only, cut with its truncation mark when more text follows.
 // Takes no touches unless user interaction is switched on. The lines laid out for a
 // width are kept until the text, font, line count or break mode changes, so a repaint
 // or a second measurement at the same width lays nothing out.
@@ -64,7 +66,7 @@ public:
     // one-line text with ranges measures each run in its own font, on one unbounded line.
     [[nodiscard]] QSizeF sizeThatFits(const QSizeF &size) const override;
 
-    // Width of the text on one unbounded line.
+    // Width of the text unwrapped: of its widest line, lines ending only at its line breaks.
     [[nodiscard]] static qreal widthOfText(const QString &text, const QFont &font);
     // Height of the text wrapped at word boundaries within `width` (0 lines = no limit).
     [[nodiscard]] static qreal heightOfText(const QString &text, const QFont &font, qreal width,

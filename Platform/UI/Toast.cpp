@@ -14,7 +14,11 @@ namespace {
 constexpr qreal kToastFontSize = 15;
 constexpr qreal kToastPadding = 12;
 constexpr qreal kToastCornerRadius = 6;
-const QColor kToastColor(0, 0, 0, 200);
+// A dark grey box with a light edge: it stands out on a black list as on a white page, and
+// its white text reads on it. A black box showed on black only as a gap in a hairline.
+const QColor kToastColor(56, 56, 56, 235);
+const QColor kToastBorderColor(140, 140, 140);
+constexpr qreal kToastBorderWidth = 1;
 
 QList<QPointer<Toast>> &toasts()
 {
@@ -31,6 +35,8 @@ Toast::Toast(QWidget *parent, const QString &text)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setBackgroundColor(kToastColor);
     setCornerRadius(kToastCornerRadius);
+    setBorderWidth(kToastBorderWidth);
+    setBorderColor(kToastBorderColor);
 }
 
 Toast *Toast::show(QWidget *view, const QString &text, double seconds)

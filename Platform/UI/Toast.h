@@ -6,8 +6,9 @@
 
 namespace ui {
 
-// A short message in a dark rounded box at the centre of a view (usually the window),
-// gone by itself after `seconds`. Takes no touches.
+// A short message in white on a dark grey rounded box with a light edge, seen on black
+// and white grounds alike, at the centre of a view (usually the window), gone by itself
+// after `seconds`. Takes no touches.
 class Toast : public View {
     Q_OBJECT
 public:

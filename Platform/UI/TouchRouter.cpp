@@ -257,13 +257,22 @@ bool TouchRouter::routeTouch(QWidget *top, QTouchEvent *event)
     // back here and go the same way as the mouse's.
     const QEvent::Type type = event->type();
     const QList<QEventPoint> &points = event->points();
+    const bool ends = type == QEvent::TouchEnd || type == QEvent::TouchCancel;
     if (type == QEvent::TouchBegin) {
         _touchGrab = nullptr;
+        _touchToQt = false;
         if (!points.isEmpty()) {
             QWidget *hit = hitTest(top, points.first().position());
             for (QWidget *w = hit; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
                 if (w->testAttribute(Qt::WA_AcceptTouchEvents)) {
-                    _touchGrab = w;
+                    // A widget of Qt's own that takes touches (a web page) reads them in its
+                    // own coordinates, which only Qt's delivery gives the points: its touch
+                    // goes as Qt delivers it. Such widgets are placed in their holder's
+                    // bounds, never widened.
+                    if (!qobject_cast<View *>(w))
+                        _touchToQt = true;
+                    else
+                        _touchGrab = w;
                     break;
                 }
                 if (qobject_cast<View *>(w) || w->testAttribute(Qt::WA_NoMousePropagation))
@@ -273,8 +282,13 @@ bool TouchRouter::routeTouch(QWidget *top, QTouchEvent *event)
                 giveClickFocus(_touchGrab);
         }
     }
+    if (_touchToQt) {
+        if (ends)
+            _touchToQt = false;
+        return false;
+    }
     QPointer<QWidget> target = _touchGrab;
-    if (type == QEvent::TouchEnd || type == QEvent::TouchCancel)
+    if (ends)
         _touchGrab = nullptr;
     if (!target) {
         event->ignore(); // made mouse events by Qt

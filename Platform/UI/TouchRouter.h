@@ -35,8 +35,9 @@ namespace ui {
 // - A wheel ignored by the widget under the pointer goes on to each ancestor in turn, its
 //   position mapped; one wheel gesture (begin, updates, end) stays with the widget that
 //   took its start.
-// - A touch screen's first finger finds its widget by the same hit test: a widget that
-//   takes touch events itself gets them (their points keep their global positions);
+// - A touch screen's first finger finds its widget by the same hit test: a view that
+//   takes touch events itself gets them (their points keep their global positions); a
+//   widget of Qt's own that takes them (a web page) gets them as Qt delivers them;
 //   elsewhere Qt makes the touch mouse events, which come back here.
 // Internal to this layer; installed by the first view.
 class TouchRouter : public QObject {
@@ -61,7 +62,8 @@ private:
     bool _cancelled = false;     // that widget went away and the gesture layer was told
     QMetaObject::Connection _grabGone;
     QPointer<QWidget> _wheelGrab;  // the widget that took the wheel gesture going on
-    QPointer<QWidget> _touchGrab;  // the widget taking a touch screen's touch events
+    QPointer<QWidget> _touchGrab;  // the view taking a touch screen's touch events
+    bool _touchToQt = false;       // the touch going on is a foreign widget's, delivered by Qt
     QPointer<QWidget> _lastTop;  // the top-level widget of the last window seen
     QWindow *_lastWindow = nullptr;
 };

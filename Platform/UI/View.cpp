@@ -12,6 +12,7 @@
 #include <QChildEvent>
 #include <QCoreApplication>
 #include <QGraphicsOpacityEffect>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,6 +22,7 @@
 
 #include <QtMath>
 
+#include <algorithm>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -28,6 +30,8 @@
 namespace ui {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcInk, "qm.ui.ink")
 
 // Points of cached layer kept past each side of a view: what a view draws across its
 // edges ends in the margin, so the view's own edge pixels blend as on the window.
@@ -57,41 +61,18 @@ bool insideTransform(const QWidget *widget)
     return false;
 }
 
-// Where a child that is not a view was last placed, and the holder's ink origin then.
-constexpr char kPlacedAt[] = "_qm_placedAt";
-constexpr char kPlacedShift[] = "_qm_placedShift";
+// A child widget that is not a view (a line edit, a web view), once made: its owner places it
+// in the holder's bounds.
+bool isForeignChild(const QObject *object)
+{
+    if (!object->isWidgetType() || qobject_cast<const View *>(object))
+        return false;
+    const auto *widget = static_cast<const QWidget *>(object);
+    // Still being made, it may yet be a view: it counts once polished (shown).
+    return !widget->isWindow() && widget->testAttribute(Qt::WA_WState_Polished);
+}
 
 } // namespace
-
-// Hears when a child that is not a view is moved by its owner, so that its holder
-// places it again past its ink outsets.
-class ForeignPlacement : public QObject {
-public:
-    static ForeignPlacement *instance()
-    {
-        static QPointer<ForeignPlacement> placement;
-        if (!placement)
-            placement = new ForeignPlacement();
-        return placement;
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Move) {
-            auto *child = static_cast<QWidget *>(watched);
-            if (auto *holder = qobject_cast<View *>(child->parentWidget()))
-                holder->placeForeignChild(child);
-        }
-        return false;
-    }
-
-private:
-    ForeignPlacement()
-        : QObject(QCoreApplication::instance())
-    {
-    }
-};
 
 // Measures the ink of the views marked stale once, before what they draw is painted: a
 // screen being made and set up marks its views as often as it likes and measures nothing.
@@ -513,7 +494,7 @@ void View::updateInkOutsets()
 {
     QMargins outsets = inkOutsetsNow();
     if (!std::exchange(_shrinkInkNow, false)) {
-        const QMargins kept = largerOf(outsets, _inkOutsets);
+        const QMargins kept = atBoundsCorner(largerOf(outsets, _inkOutsets));
         if (kept != outsets) {
             InkSchedule::instance().trimLater(this);
             outsets = kept;
@@ -865,6 +846,8 @@ bool View::event(QEvent *event)
             _childrenInkStale = true;
             _shrinkInkNow = true;
             queueInkUpdate();
+        } else if (inkOutsetsNow() != _inkOutsets) {
+            queueInkUpdate(); // the widget that kept the corner at the bounds' went
         }
         break;
     case QEvent::ShowToParent:
@@ -937,7 +920,25 @@ void View::applyFrame(bool recomputeInk)
 QMargins View::inkOutsetsNow() const
 {
     // A window is as large as it is, and a view that clips shows nothing past its bounds.
-    return isWindow() || _clipsToBounds ? QMargins() : largerOf(_ownInk, _childrenInk);
+    if (isWindow() || _clipsToBounds)
+        return {};
+    return atBoundsCorner(largerOf(_ownInk, _childrenInk));
+}
+
+QMargins View::atBoundsCorner(QMargins outsets) const
+{
+    if (outsets.left() <= 0 && outsets.top() <= 0)
+        return outsets;
+    // A widget that is not a view is placed by its owner in the widget's coordinates, which
+    // are the bounds' only while the widget's corner is the bounds' corner: its owner reads
+    // and sets its place there, exactly, and a move to where it stands is no move at all.
+    // So a view that holds one reaches past its bounds only right and down.
+    const QObjectList objects = children();
+    if (std::none_of(objects.cbegin(), objects.cend(), isForeignChild))
+        return outsets;
+    qCDebug(lcInk).nospace() << "ink past the left and top of a " << metaObject()->className()
+                             << " that holds a widget of its owner is not shown: " << outsets;
+    return {0, 0, outsets.right(), outsets.bottom()};
 }
 
 void View::placeWidget()
@@ -959,13 +960,13 @@ void View::placeWidget()
                 auto *child = qobject_cast<QWidget *>(object);
                 if (!child || child->isWindow())
                     continue;
+                // A widget that is not a view stays where its owner put it: the corner moves
+                // only while there is none.
                 auto *view = qobject_cast<View *>(child);
                 if (view && view->geometry() == view->_appliedGeometry)
                     view->placeWidget();
                 else if (view)
                     child->move(child->pos() + moved);
-                else
-                    placeForeignChild(child);
             }
             _placingChildren = false;
         }
@@ -1091,37 +1092,11 @@ void LayoutView::layoutSubviews()
 
 void View::watchForeignChild(QObject *child)
 {
-    if (!child->isWidgetType() || qobject_cast<View *>(child))
+    if (!isForeignChild(child) || inkOrigin().isNull())
         return;
-    auto *widget = static_cast<QWidget *>(child);
-    if (widget->isWindow())
-        return;
-    widget->installEventFilter(ForeignPlacement::instance()); // once: Qt drops a repeat
-    placeForeignChild(widget);
-}
-
-void View::placeForeignChild(QWidget *child)
-{
-    const QVariant placedAt = child->property(kPlacedAt);
-    const QPoint origin = inkOrigin();
-    // Where its owner put it, in the bounds: its place now, unless that is where it was
-    // put past the outsets.
-    QPoint inBounds = child->pos();
-    if (placedAt.isValid() && placedAt.toPoint() == inBounds)
-        inBounds -= child->property(kPlacedShift).toPoint();
-    const QPoint at = inBounds + origin;
-    child->setProperty(kPlacedAt, at);
-    child->setProperty(kPlacedShift, origin);
-    if (child->pos() != at)
-        child->move(at);
-}
-
-void View::placeForeignChildren()
-{
-    for (QWidget *child : subviews()) {
-        if (!qobject_cast<View *>(child))
-            placeForeignChild(child);
-    }
+    // Its owner places it in the bounds: the widget's corner goes back to theirs now.
+    _shrinkInkNow = true;
+    updateInkOutsets();
 }
 
 QWidget *View::hitTest(const QPointF &point)

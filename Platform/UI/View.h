@@ -196,7 +196,6 @@ private:
     // Tests read what a view draws (its drawn labels) through this class of the test
     // support code; the product has no use for it.
     friend class ViewTestAccess;
-    friend class ForeignPlacement;
     friend class InkSchedule;
 
     [[nodiscard]] QPointF superviewOrigin() const;
@@ -246,11 +245,10 @@ private:
     // Hands a mouse event on in bounds coordinates; a press past the bounds goes to the parent.
     bool mouseInBounds(QMouseEvent *event);
     // A child that is not a view (a line edit, a web view) is placed by its owner in this
-    // view's bounds; its widget goes past the ink outsets' corner, and moves with it.
-    void placeForeignChild(QWidget *child);
+    // view's bounds: while it is there, the widget's corner stays at the bounds' corner.
     void watchForeignChild(QObject *child);
-    // Places every such child again for the outsets now.
-    void placeForeignChildren();
+    // `outsets` without their left and top while a child that is not a view is there.
+    [[nodiscard]] QMargins atBoundsCorner(QMargins outsets) const;
 
     QRectF _frame;
     QRect _appliedGeometry;

@@ -151,6 +151,17 @@ void Window::layoutSubviews()
     }
 }
 
+bool Window::event(QEvent *event)
+{
+    // Activated with no widget of its own holding the keyboard, the window keeps the focus
+    // itself: Qt would give it to the first widget that takes focus (a field, a page), and
+    // on the phone only a tap (or code) makes a field the first responder. A field that
+    // had the keyboard gets it back as Qt restores it.
+    if (event->type() == QEvent::WindowActivate && !focusWidget())
+        setFocus(Qt::ActiveWindowFocusReason);
+    return View::event(event);
+}
+
 void Window::showEvent(QShowEvent *event)
 {
     View::showEvent(event);

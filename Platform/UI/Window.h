@@ -49,6 +49,7 @@ public:
     [[nodiscard]] View *dockedInputView() const { return _dockedInputView; }
 
 protected:
+    bool event(QEvent *event) override;
     void layoutSubviews() override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

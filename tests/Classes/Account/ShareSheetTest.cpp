@@ -15,6 +15,9 @@
 #include "tests/Classes/Account/AccountScreenTest.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/ViewTestAccess.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -266,9 +269,16 @@ TEST_F(ShareSheetTest, TheRulesButtonShowsTheRulesUntilTheBackdropIsTapped)
     EXPECT_EQ(card->frame().size(), QSizeF(200, 185));
     EXPECT_EQ(card->mapTo(_window.get(), card->rect().center()), _window->rect().center());
     EXPECT_EQ(card->cornerRadius(), 8);
-    EXPECT_EQ(sheet->rulesTextLabel()->text(),
-              QStringLiteral("加开发者微信 qelvor 领取红包。") + QChar(QChar::LineSeparator)
-                  + QStringLiteral("分享到朋友圈需要有截屏为证，每天限领取一次。"));
+    const QString first = QStringLiteral("加开发者微信 qelvor 领取红包。");
+    const QString second = QStringLiteral("分享到朋友圈需要有截屏为证，每天限领取一次。");
+    EXPECT_EQ(sheet->rulesTextLabel()->text(), first + u'\n' + second);
+    // As drawn: the second sentence starts a line of its own, and every line shows.
+    const QStringList lines = ui::ViewTestAccess::displayedLines(*sheet->rulesTextLabel());
+    const auto secondStart = std::find_if(lines.cbegin(), lines.cend(), [&](const QString &line) { return line.startsWith(second.left(3)); });
+    ASSERT_NE(secondStart, lines.cend()) << lines.join(" | ").toStdString();
+    const qsizetype at = secondStart - lines.cbegin();
+    EXPECT_EQ(lines.mid(0, at).join(QString()), first) << lines.join(" | ").toStdString();
+    EXPECT_EQ(lines.mid(at).join(QString()), second) << lines.join(" | ").toStdString();
     QStringList texts;
     for (ui::Label *label : card->findChildren<ui::Label *>())
         texts.append(label->text());

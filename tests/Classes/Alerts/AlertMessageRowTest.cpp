@@ -1,9 +1,12 @@
 // What a message row shows, as data: texts, the coloured part, labels and colours, the
-// displayed code, the button, whether it opens, and the bubble's outline.
+// displayed code, the button, whether it opens, and the bubble's outline; and the lines
+// its content is drawn in.
 #include "Classes/Alerts/MessageBubbleView.h"
+#include "Classes/Alerts/MessageListCell.h"
 #include "Classes/Alerts/MessageRowTexts.h"
 #include "Classes/Core/BaseUI/DateFormatter.h"
 #include "tests/support/TimeZoneScope.h"
+#include "tests/support/ViewTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +41,24 @@ QString colouredText(const alerts::MessageRowTexts &row)
         return {};
     const ui::TextRange &range = row.contentRanges.first();
     return row.content.mid(range.start, range.length);
+}
+
+// The lines a row draws its content in, put back together paragraph by paragraph: a
+// paragraph that starts no line of its own runs on into the one before.
+QStringList paragraphsDrawn(const QStringList &lines, const QStringList &paragraphs)
+{
+    QStringList drawn;
+    QString run;
+    for (const QString &line : lines) {
+        run += line;
+        if (drawn.size() < paragraphs.size() && run == paragraphs.at(drawn.size())) {
+            drawn.append(run);
+            run.clear();
+        }
+    }
+    if (!run.isEmpty())
+        drawn.append(run);
+    return drawn;
 }
 
 } // namespace
@@ -82,6 +103,25 @@ TEST(AlertMessageRow, RulesGiveTheirTitleContentAndColouredPart)
             ASSERT_EQ(row.contentRanges.size(), 1);
             EXPECT_EQ(row.contentRanges.first().color, c.colour);
         }
+
+        // As the row draws it: each sentence starts a line of its own, and every line
+        // shows in the space between the title and the time.
+        alerts::MessageListCell cell(alerts::MessageListCell::kIdentifier, 11);
+        cell.setFrame(0, 0, 375, alerts::MessageListCell::kRowHeight);
+        cell.configureMessage(message(11, c.rule, c.price));
+        cell.layoutIfNeeded();
+        const ui::Label &content = *cell.contentLabel();
+        const QStringList lines = ui::ViewTestAccess::displayedLines(content);
+        const QString shown = lines.join(" | ");
+        if (c.content.isEmpty()) {
+            EXPECT_TRUE(lines.isEmpty()) << shown.toStdString();
+            continue;
+        }
+        const QStringList paragraphs = c.content.split(u'\n');
+        EXPECT_EQ(paragraphsDrawn(lines, paragraphs).join(" | ").toStdString(), paragraphs.join(" | ").toStdString())
+            << shown.toStdString();
+        EXPECT_LE(lines.size() * alerts::MessageListCell::kContentLineHeight, content.frame().height() + 0.5)
+            << shown.toStdString();
     }
 }
 

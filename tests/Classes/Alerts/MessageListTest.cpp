@@ -19,6 +19,7 @@
 #include "Platform/UI/Web/WebView.h"
 #include "tests/Classes/Alerts/AlertsTestSupport.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/ViewTestAccess.h"
 #include "tools/gateway/AlertRoutes.h"
 #include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/MarketData.h"
@@ -97,6 +98,26 @@ TEST_F(MessageListTest, PriceListShowsNewestFirstWithColouredRules)
     EXPECT_EQ(coloured(rise->contentLabel()), QStringLiteral("涨幅超过7%了!"));
     EXPECT_EQ(rise->contentLabel()->textRanges().first().color, QColor(255, 0, 0));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-list-price"));
+}
+
+TEST_F(MessageListTest, LimitOpeningRowsStartTheirSecondSentenceOnANewLine)
+{
+    store(11, 5, QStringLiteral("A"), QStringLiteral("SZ000001"), QStringLiteral("12.3"));
+    store(11, 6, QStringLiteral("B"), QStringLiteral("SH600000"), QStringLiteral("9"));
+    alerts::MessageListScreen *list = openList(11, QStringLiteral("股价"));
+    ASSERT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
+    const QStringList firstSentences{QStringLiteral("B(600000)跌停即将打开咯!"), QStringLiteral("A(000001)涨停即将打开咯!")};
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        alerts::MessageListCell *cell = cellAt(list, row);
+        ASSERT_NE(cell, nullptr);
+        const QStringList lines = ui::ViewTestAccess::displayedLines(*cell->contentLabel());
+        ASSERT_GE(lines.size(), 2);
+        EXPECT_EQ(lines.first(), firstSentences.at(row));
+        EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("您所关注的"))) << lines.join(" | ").toStdString();
+    }
+    list->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-list-limit-opening"));
 }
 
 TEST_F(MessageListTest, PriceAndStrategyButtonsOpenAStandAloneStockScreen)

@@ -34,7 +34,7 @@ QString page(const QString &src, const QString &title, const QString &source, co
              const QString &author, const QString &body)
 {
     return "<body style='margin:0;'><div style='margin:0;padding:0;'><img src='" + src +
-           "' style='width:100%' /></div><div style='padding:5px 10px;'><h1 style='color:#000;font-size:25px;'>" +
+           "' alt='' style='min-width:100%;max-width:100%' /></div><div style='padding:5px 10px;'><h1 style='color:#000;font-size:25px;'>" +
            title + "</h1><h5 style='color:#9e9e9e;font-size:12px;'>" + source + "   " + time + "   " + author +
            "</h5><span style='color:#000;font-size:24px;'>" + body + "</span></div></body>";
 }

@@ -20,12 +20,15 @@
 #include "Resources/Resources.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ShownColours.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
 #include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
 #include <QTest>
 
 #include <memory>
@@ -288,6 +291,71 @@ TEST_F(ArticlePagerScreenTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndR
     _window->layoutIfNeeded();
     (void)qmtest::waitFor([] { return false; }, 300); // let the engine paint the page
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines-article-page"));
+}
+
+// The page's picture stands above its title. One that fails to load leaves no box, as a
+// record whose picture names nothing shows none: with the picture host refusing, the
+// title stands at the top of the first screen.
+TEST_F(ArticlePagerScreenTest, APictureThatFailsToLoadLeavesNoBoxAboveTheTitle)
+{
+    const headlines::HeadlineRecord headline = headlines(1).value(0);
+    ASSERT_FALSE(headline.imgKey.isEmpty());
+    QString refusedBase;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        refusedBase = QStringLiteral("http://127.0.0.1:%1/img").arg(probe.serverPort());
+    } // nothing listens there any more
+    struct Case {
+        const char *name;
+        QString imageBase; // empty: the gateway's
+        bool pictureShown;
+    };
+    const Case cases[] = {
+        {"picture host answering", QString(), true},
+        {"picture host refusing", refusedBase, false},
+    };
+    const qreal w = ui::Screen::width();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        struct Variable {
+            explicit Variable(const QString &value)
+            {
+                if (!value.isEmpty())
+                    qputenv("QUILLMERE_IMAGE_BASE", value.toUtf8());
+            }
+            ~Variable() { qunsetenv("QUILLMERE_IMAGE_BASE"); }
+        } variable(c.imageBase);
+        headlines::ArticlePagerScreen *pager = open({headline}, 0);
+        ui::WebView *web = pager->pageViews().at(0)->webView();
+        EXPECT_TRUE(waitForPageText(web, headline.title).contains(headline.title));
+        // Every picture of the page has loaded or failed.
+        ASSERT_TRUE(qmtest::waitFor(
+            [&] {
+                const auto done = evaluate(web, QStringLiteral(
+                    "Array.prototype.every.call(document.images, function (i) { return i.complete; })"));
+                return done.has_value() && done->toBool();
+            },
+            kLoadTimeoutMs));
+        const auto pictureHeight = evaluate(web, QStringLiteral(
+            "(function (i) { return i ? Math.round(i.getBoundingClientRect().height) : 0; })(document.images[0])"));
+        const auto titleTop = evaluate(web, QStringLiteral(
+            "Math.round(document.querySelector('h1').getBoundingClientRect().top)"));
+        ASSERT_TRUE(pictureHeight.has_value() && titleTop.has_value());
+        if (c.pictureShown) {
+            // The gateway's picture is 4 x 3, drawn as wide as the page.
+            EXPECT_EQ(pictureHeight->toInt(), qRound(w * 3 / 4));
+            EXPECT_GE(titleTop->toInt(), pictureHeight->toInt());
+            continue;
+        }
+        EXPECT_EQ(pictureHeight->toInt(), 0);
+        EXPECT_LT(titleTop->toInt(), 40);
+        // The title is drawn there, dark on the white page.
+        const QRect titleBand(0, titleTop->toInt(), int(w), 30);
+        EXPECT_TRUE(qmtest::waitFor([&] { return qmtest::shownColours(web, titleBand).inkPixels > 0; }, kLoadTimeoutMs));
+        EXPECT_EQ(qmtest::shownColours(web, web->rect()).ground, QColor(Qt::white));
+        qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines-article-picture-host-refusing"));
+    }
 }
 
 TEST_F(ArticlePagerScreenTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)

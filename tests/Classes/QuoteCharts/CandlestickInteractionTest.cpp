@@ -1,6 +1,7 @@
 // The candlestick chart's touch side: crosshair, pinch zoom, the pane tap and the
 // two menus, with what each sends to the local gateway.
 #include "Classes/Component/DropDownMenu.h"
+#include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/QuoteCharts/CandleReadoutView.h"
 #include "Classes/QuoteCharts/MovingAverageBarView.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
@@ -120,6 +121,109 @@ TEST_F(CandlestickInteractionTest, CrosshairFeedsBothReadoutBars)
     saveScreenshot(&window, "kline-crosshair-readouts");
     chart.touchTracker()->send(Phase::Ended, QPointF(200, 150));
     d.dispose();
+}
+
+// The moving-average bar's texts for an averages row, one line.
+std::string averageTexts(const QJsonObject &row)
+{
+    const QJsonArray values = row.value("JieGuo").toArray();
+    const char *const names[] = {"MA5:", "10:", "20:", "30:"};
+    QStringList texts;
+    for (int i = 0; i < 4; ++i)
+        texts.append(QString::fromLatin1(names[i]) + QString::number(values.at(i).toDouble(), 'f', 2));
+    return texts.join(' ').toStdString();
+}
+
+std::string shownAverages(const quotecharts::CandlestickChartView &chart)
+{
+    const quotecharts::MovingAverageBarView *bar = chart.maLabelView();
+    return QStringList{bar->ma5Label()->text(), bar->ma10Label()->text(), bar->ma20Label()->text(), bar->ma30Label()->text()}
+        .join(' ')
+        .toStdString();
+}
+
+// While a crosshair is held on another market's daily chart, the averages pushed meanwhile
+// never put the newest day's figures beside the bar it names: the bar reads the held bar's
+// row, fresh from the push when the newest bar is the one held.
+TEST_F(CandlestickInteractionTest, AHeldCrosshairKeepsTheAveragesOfItsBarWhilePushesArrive)
+{
+    auto vc = marketHost(core::baseui::MarketType::Global);
+    ui::Window window(QSize(375, 667));
+    auto *chart = new quotecharts::CandlestickChartView(QRectF(0, 40, 375, 402), vc.get(), &window);
+    window.makeKeyAndVisible();
+    chart->refreshDataWithCode("SH600000", 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart->dataSource().size() == 160 && chart->maDataSource().size() == 160; },
+                                kChartWaitMs));
+    const QRectF r = chart->clientRect;
+    const qreal y = r.center().y();
+    const auto pushAverages = [&](double ma5) {
+        gateway().setNextMarketData("/indicator/calc", indicatorData({{ma5, ma5 + 1, ma5 + 2, ma5 + 3, 0, 0}}));
+        gateway().tick();
+        return QTest::qWaitFor(
+            [&] { return chart->maDataSource().constLast().value("JieGuo").toArray().at(0).toDouble() == ma5; },
+            kChartWaitMs);
+    };
+
+    qmtest::Finger finger(chart);
+    finger.press(QPointF(r.center().x(), y));
+    ASSERT_TRUE(chart->isShowCursor());
+    const int held = chart->cursor().index;
+    ASSERT_LT(held, chart->maDataSource().size() - 1);
+    const std::string heldAverages = averageTexts(chart->maDataSource().at(held));
+    EXPECT_EQ(shownAverages(*chart), heldAverages);
+    ASSERT_TRUE(pushAverages(1.11));
+    EXPECT_EQ(shownAverages(*chart), heldAverages) << "another day's averages beside the held bar";
+
+    // On the newest bar, the averages pushed for it show at once.
+    finger.move(QPointF(std::floor(r.right() - 2), y));
+    ASSERT_EQ(chart->cursor().index, chart->maDataSource().size() - 1);
+    EXPECT_EQ(shownAverages(*chart), averageTexts(chart->maDataSource().constLast()));
+    ASSERT_TRUE(pushAverages(7.77));
+    EXPECT_EQ(shownAverages(*chart), "MA5:7.77 10:8.77 20:9.77 30:10.77");
+    EXPECT_TRUE(chart->isShowCursor());
+    saveScreenshot(&window, "kline-crosshair-held-through-pushes");
+
+    finger.release(QPointF(std::floor(r.right() - 2), y));
+    EXPECT_FALSE(chart->isShowCursor());
+    EXPECT_EQ(chart->turnoverLabel()->text(),
+              QStringLiteral("成交量%1手").arg(core::storage::SettingsStore::getFormatStringByValue(
+                  chart->dataSource().constLast().at(5).toInteger() / 100)));
+}
+
+// An indicator's reply that comes while the crosshair is held shows the held bar's values;
+// the read-out returns to the newest bar when the finger lifts.
+TEST_F(CandlestickInteractionTest, AnIndicatorReplyWhileTheCrosshairIsHeldShowsTheHeldBar)
+{
+    auto vc = marketHost();
+    ui::Window window(QSize(375, 667));
+    auto *chart = new quotecharts::CandlestickChartView(QRectF(0, 40, 375, 402), vc.get(), &window);
+    window.makeKeyAndVisible();
+    chart->refreshDataWithCode("SH600000", 6);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chart->dataSource().size() == 160 && chart->maDataSource().size() == 160; },
+                                kChartWaitMs));
+    const QRectF r = chart->clientRect;
+    const auto readout = [&](const QJsonArray &values) {
+        return QStringLiteral("DIF:%1 DEA:%2 MACD:%3")
+            .arg(values.at(0).toDouble(), 0, 'f', 3)
+            .arg(values.at(1).toDouble(), 0, 'f', 3)
+            .arg(values.at(2).toDouble(), 0, 'f', 3)
+            .toStdString();
+    };
+    // The reply is held back long enough for the finger to come down first.
+    gateway().setDelay(300);
+    chart->updateTechIndicatorWithIndex(quotecharts::CandlestickChartView::MACD);
+    qmtest::Finger finger(chart);
+    finger.press(r.center());
+    ASSERT_TRUE(chart->isShowCursor());
+    ASSERT_TRUE(chart->techLineView()->techDataSource().isEmpty()) << "the reply came before the finger";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !chart->techLineView()->techDataSource().isEmpty(); }, kChartWaitMs));
+    gateway().setDelay(0);
+    const int held = chart->cursor().index;
+    ASSERT_LT(held, 159);
+    EXPECT_EQ(chart->turnoverLabel()->text().toStdString(), readout(chart->getTechValueAtIndex(held)));
+
+    finger.release(r.center());
+    EXPECT_EQ(chart->turnoverLabel()->text().toStdString(), readout(chart->getTechValueAtIndex(159)));
 }
 
 TEST_F(CandlestickInteractionTest, OnAFlatWindowTheHorizontalLineRunsThroughTheCandles)

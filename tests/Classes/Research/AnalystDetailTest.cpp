@@ -146,9 +146,10 @@ TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
     EXPECT_EQ(first->analystDetailName()->text(), QStringLiteral("青禾电气"));
     EXPECT_EQ(first->analystDetailCode()->text(), QStringLiteral("600000"));
     EXPECT_EQ(first->analystZhangFu()->text(), QStringLiteral("+12.30%"));
-    EXPECT_EQ(second->analystZhangFu()->text(), QStringLiteral("+-4.50%"));
+    EXPECT_EQ(second->analystZhangFu()->text(), QStringLiteral("-4.50%")) << "a stock that only fell";
     EXPECT_EQ(first->analystDate()->text(), QStringLiteral("2024-05-07")) << "16:00Z is the next day in Beijing";
     EXPECT_EQ(second->analystDate()->text(), QStringLiteral("2024-05-06"));
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_analyst_detail_stocks"));
     auto *header = table->headerViewForSection(2);
     ASSERT_NE(header, nullptr);
     QStringList headerTexts;

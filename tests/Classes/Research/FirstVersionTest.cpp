@@ -152,6 +152,17 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
     ASSERT_NE(cell, nullptr);
     const research::LegacyReportRecord &record = read->records().first();
     EXPECT_EQ(cell->stocksDetailName()->text(), record.names.first());
+    // The picture once every card on show has its portrait (or the picture for none).
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (ui::TableViewCell *shown : read->tableView()->visibleCells()) {
+                const auto *card = qobject_cast<research::LegacyReportCell *>(shown);
+                if (card && card->performersImage()->image().isNull())
+                    return false;
+            }
+            return true;
+        },
+        kFirstVersionWait));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_first_version_read"));
 
     // The report button asks for the record's report, written with six decimals.

@@ -162,11 +162,15 @@ TEST(ResearchTexts, HotRowIsColouredByTheChange)
     EXPECT_EQ(none.color, research::kGrey);
 }
 
-TEST(ResearchTexts, HighestRiseAlwaysWritesThePlus)
+TEST(ResearchTexts, HighestRiseTakesTheNumbersOwnSign)
 {
-    EXPECT_EQ(research::maxRateText(QStringLiteral("12.3")), "+12.30%");
-    EXPECT_EQ(research::maxRateText(QStringLiteral("-4.5")), "+-4.50%");
-    EXPECT_EQ(research::maxRateText(QString()), "+0.00%");
+    const std::pair<const char *, const char *> cases[] = {
+        {"12.3", "+12.30%"},    {" 0.004 ", "+0.00%"}, {"0", "+0.00%"},     {"", "+0.00%"},
+        {"-0.004", "+0.00%"},   {"-0.006", "-0.01%"},  {"-4.5", "-4.50%"},  {"-14.7", "-14.70%"},
+        {"not a number", "+0.00%"},
+    };
+    for (const auto &[rate, shown] : cases)
+        EXPECT_EQ(research::maxRateText(QString::fromUtf8(rate)).toStdString(), shown) << rate;
 }
 
 TEST(ResearchTexts, FirstVersionBestAndWorstStocks)

@@ -3,11 +3,18 @@
 // A program that ends with a view alive while its worker draws ends all the same.
 #include "Classes/StockDetail/PdfPagesView.h"
 
+#include "Classes/StockDetail/StockDetailStyle.h"
 #include "tests/support/PdfViewAccess.h"
 #include "tests/support/ReaderTestSupport.h"
+#include "tests/support/TestHelpers.h"
 #include "tools/gateway/DocumentRoutes.h"
 
+#include <QBuffer>
 #include <QDeadlineTimer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QThread>
 
@@ -115,6 +122,102 @@ TEST_F(PdfPagesViewTest, TheFirstDocumentsAnswerWaitingInTheQueueIsDroppedForThe
         EXPECT_EQ(view->pageCount(), 2);
         EXPECT_EQ(view->matchCount(), 3);
         EXPECT_EQ(view->matchRects(0).size(), 1);
+    }
+}
+
+// Pages of `sizes` points, white but for a dark band of `bandPoints` at the end of the last, as
+// a PDF writer makes them.
+QByteArray pagesDarkAtTheirEnd(const QList<QSizeF> &sizes, qreal bandPoints)
+{
+    QByteArray pdf;
+    QBuffer buffer(&pdf);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72); // a point a pixel
+    const auto layout = [](QSizeF size) {
+        return QPageLayout(QPageSize(size, QPageSize::Point), QPageLayout::Portrait, QMarginsF());
+    };
+    writer.setPageLayout(layout(sizes.first()));
+    QPainter painter(&writer);
+    for (qsizetype i = 1; i < sizes.size(); ++i) {
+        writer.setPageLayout(layout(sizes.at(i)));
+        writer.newPage();
+    }
+    const QSizeF last = sizes.last();
+    painter.fillRect(QRectF(0, last.height() - bandPoints, last.width(), bandPoints), QColor(20, 40, 90));
+    painter.end();
+    return pdf;
+}
+
+// What the view shows of page `page`: the share of its pixels in view that are dark, and the
+// first dark row down its middle column (view coordinates; -1 when none).
+struct PageShown {
+    double darkShare = 0;
+    int firstDarkRow = -1;
+};
+
+PageShown pageShown(PdfPagesView &view, int page)
+{
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRectF frame = view.pageViews().at(page)->frame().translated(-view.contentOffset());
+    const QRect area = frame.toAlignedRect().adjusted(1, 1, -1, -1).intersected(image.rect());
+    PageShown shown;
+    qint64 dark = 0;
+    const int middle = area.center().x();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(line[x]) >= 100)
+                continue;
+            ++dark;
+            if (x == middle && shown.firstDarkRow < 0)
+                shown.firstDarkRow = y;
+        }
+    }
+    shown.darkShare = area.isEmpty() ? 0 : double(dark) / (double(area.width()) * area.height());
+    return shown;
+}
+
+// The tallest page there is, 1 x 14,400 points, and pages together as tall as the bound the
+// check holds them to are drawn down to their end: the dark band that ends the last page
+// begins where it should and fills the last screen, as the first screen shows white.
+TEST_F(PdfPagesViewTest, PagesAsTallAsTheBoundAreDrawnDownToTheirEnd)
+{
+    struct Case {
+        const char *name;
+        QList<QSizeF> sizes;
+    };
+    const Case cases[] = {
+        {"one page of 1 x 14,400 points", {QSizeF(1, 14400)}},
+        {"two pages up to the bound", {QSizeF(1, 14400), QSizeF(2, 2 * (stockdetail::kMaxPdfAspect - 14400 - 1))}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int last = int(c.sizes.size()) - 1;
+        PdfCheck check = checkOf(c.sizes.first(), int(c.sizes.size()), 0);
+        check.pageSizes = c.sizes;
+        // Three screens tall.
+        const qreal pageWidth = view->frame().width() - 2 * stockdetail::style::kPdfPageMargin;
+        const qreal scale = pageWidth / c.sizes.last().width();
+        const qreal band = 3 * view->frame().height() / scale;
+        ASSERT_TRUE(view->setDocument(pagesDarkAtTheirEnd(c.sizes, band), check));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view->isLoaded() && qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); },
+                                    kLoadTimeoutMs));
+        EXPECT_EQ(pageShown(*view, 0).darkShare, 0) << "the first page's white top";
+
+        // The band's top in the middle of the screen: above it white, from it dark.
+        const QRectF lastFrame = view->pageViews().at(last)->frame();
+        const qreal bandTop = lastFrame.bottom() - band * scale;
+        view->setContentOffset(QPointF(0, std::round(bandTop - view->frame().height() / 2)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); }, kLoadTimeoutMs));
+        const PageShown middle = pageShown(*view, last);
+        EXPECT_NEAR(middle.firstDarkRow, bandTop - view->contentOffset().y(), 2);
+        EXPECT_NEAR(middle.darkShare, 0.5, 0.02);
+
+        view->setContentOffset(QPointF(0, view->contentSize().height() - view->frame().height()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); }, kLoadTimeoutMs));
+        EXPECT_DOUBLE_EQ(pageShown(*view, last).darkShare, 1) << "the last page's dark end, down to its last row";
+        qmtest::saveImage(view->grab().toImage(), QStringLiteral("stockdetail-pdf-tall-pages-end-%1").arg(c.sizes.size()));
     }
 }
 

@@ -2,6 +2,7 @@
 // background of their own are drawn as on a phone, dark text on a white page, whatever the
 // colour of the web view around them.
 #include "Classes/StockDetail/DocumentReaderScreen.h"
+#include "Classes/StockDetail/StockDetailStyle.h"
 #include "Classes/StockDetail/TextReaderScreen.h"
 
 #include "tests/support/ReaderTestSupport.h"
@@ -50,6 +51,19 @@ TEST_F(ReaderPageGroundTest, NewsTextIsDarkOnAWhitePage)
     const auto notWhite = waitForPageOnWhite(reader->webView());
     EXPECT_FALSE(notWhite.has_value()) << "ground " << notWhite->ground.name().toStdString() << ", "
                                        << notWhite->inkPixels << " pixels of ink";
+    // The page fills the screen below the bar, down to its last row: the short article
+    // leaves its lowest band white, with nothing of the web view's own colour under it.
+    const QPoint barBottom = reader->view()->mapTo(&window(), QPoint(0, 0));
+    ASSERT_GT(barBottom.y(), 0);
+    const QRect belowBar(barBottom, QPoint(window().width() - 1, window().height() - 1));
+    const qmtest::ShownColours page = qmtest::shownColours(&window(), belowBar);
+    EXPECT_EQ(page.ground, QColor(Qt::white)) << page.ground.name().toStdString();
+    EXPECT_GT(page.inkPixels, 0);
+    const int bandHeight = int(stockdetail::style::kTextReaderBarsHeight);
+    const QRect lowestBand(QPoint(0, window().height() - bandHeight), belowBar.bottomRight());
+    const qmtest::ShownColours band = qmtest::shownColours(&window(), lowestBand);
+    EXPECT_EQ(band.ground, QColor(Qt::white)) << band.ground.name().toStdString();
+    EXPECT_EQ(band.inkPixels, 0);
     qmtest::saveScreenshot(&window(), QStringLiteral("stockdetail-text-reader-page"));
 }
 

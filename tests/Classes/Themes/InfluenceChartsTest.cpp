@@ -279,6 +279,51 @@ TEST_P(InfluenceChartsTest, CrosshairStaysUnderAFingerMovedThroughTheWindow)
     EXPECT_FALSE(view->showCursor()) << "the finger lifted";
 }
 
+TEST_P(InfluenceChartsTest, TheAxisLabelsStayWholeAboveTheDayReadOut)
+{
+    // The event monitor's chart: the day read-out's strip in the backdrop's colour covers
+    // the dates under the capital plot, never the axis labels beside it.
+    ui::Window window;
+    auto *root = new ui::ViewController();
+    window.setRootViewController(root);
+    window.makeKeyAndVisible();
+    auto *view = new themes::InfluenceColumnsView(QRectF(0, 80, 375, 300), 1, root->view());
+    view->setBackgroundColor(QColor(40, 40, 40));
+    view->refreshViewWithDatas(thirtyDays());
+    themes::InfluenceColumnsView::CapitalMap map;
+    map.insert(dayKey(1), QJsonArray{0, 0, 3323000000LL});
+    view->refreshCapitalChartWithDatas(map);
+    window.layoutIfNeeded();
+    ui::Label *bottom = view->capitalAxisLabels().last();
+    ASSERT_EQ(bottom->text(), core::storage::SettingsStore::getFormatStringByValue(-3323000000LL));
+    ASSERT_LT(view->curTimeLabel()->frame().top(), bottom->frame().bottom()) << "the strip reaches into the label";
+
+    // What the chart shows where each axis label stands (the read-out reaching past the
+    // chart moves its widget: the places are taken at each look).
+    const auto axesShown = [&] {
+        QCoreApplication::sendPostedEvents();
+        const QImage image = view->grab().toImage();
+        QList<QImage> axes;
+        for (const ui::Label *label : view->powerAxisLabels() + view->capitalAxisLabels())
+            axes.append(image.copy(QRect(label->mapTo(view, QPoint(0, 0)), label->QWidget::size())));
+        return axes;
+    };
+    const QList<QImage> before = axesShown();
+    qmtest::Finger finger(view);
+    const QRectF plot = view->getPowerRect();
+    finger.press(QPointF(plot.right() - view->columnWidth(), plot.center().y()));
+    ASSERT_TRUE(view->showCursor());
+    ASSERT_FALSE(view->curTimeLabel()->isHidden());
+    const QList<QImage> held = axesShown();
+    ASSERT_EQ(held.size(), before.size());
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(held.at(i), before.at(i)) << "the label is drawn as it was before the crosshair";
+    }
+    qmtest::saveScreenshot(&window, "power_columns_type1_crosshair_axis");
+    finger.release(QPointF(plot.right() - view->columnWidth(), plot.center().y()));
+}
+
 TEST_P(InfluenceChartsTest, TypeZeroIgnoresTouchesAndBackgroundColour)
 {
     themes::InfluenceColumnsView view(QRectF(0, 0, 375, 200), 0);

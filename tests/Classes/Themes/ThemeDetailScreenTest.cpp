@@ -22,10 +22,12 @@
 #include "Platform/UI/RefreshHeader.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TouchTracker.h"
+#include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/ShownColours.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
 #include "tests/support/Waits.h"
@@ -35,8 +37,11 @@
 #include "tools/gateway/MarketBlocks.h"
 #include "tools/gateway/ThemeDetailRoutes.h"
 
+#include <QHostAddress>
 #include <QJsonDocument>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QTcpServer>
 #include <QTest>
 #include <QTimeZone>
 
@@ -606,6 +611,69 @@ TEST_P(ThemeDetailScreenTest, MemberQuotesOfTheThemeBelowStillOnItsWayAreNotShow
     ASSERT_EQ(top->dataSource().size(), 6);
     for (const QVariant &row : top->dataSource())
         EXPECT_TRUE(otherBlock->members.contains(row.value<core::realtime::StockQuoteRecord>().Obj()));
+}
+
+// A driven event's article whose picture host refuses: the picture leaves no box, and the
+// title stands at the top of the page.
+class EventArticlePageTest : public qmtest::MarketClientTest {
+protected:
+    void SetUp() override
+    {
+        MarketClientTest::SetUp();
+        qmres::init();
+    }
+    std::optional<QVariant> evaluate(ui::WebView *view, const QString &script)
+    {
+        std::optional<QVariant> result;
+        view->evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, kWaitMs))
+            return std::nullopt;
+        return result;
+    }
+};
+
+TEST_F(EventArticlePageTest, APictureThatFailsToLoadLeavesNoBoxAboveTheTitle)
+{
+    QJsonObject headline;
+    for (const QJsonArray &day : gateway().headlines().days()) {
+        for (const QJsonValue &h : day) {
+            if (headline.isEmpty() && !h.toObject().value("imgKey").toString().isEmpty())
+                headline = h.toObject();
+        }
+    }
+    ASSERT_FALSE(headline.isEmpty());
+    QString refusedBase;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        refusedBase = QStringLiteral("http://127.0.0.1:%1/img").arg(probe.serverPort());
+    } // nothing listens there any more
+    qputenv("QUILLMERE_IMAGE_BASE", refusedBase.toUtf8());
+    const auto restore = qScopeGuard([] { qunsetenv("QUILLMERE_IMAGE_BASE"); });
+
+    auto *article = new themes::EventArticleScreen();
+    article->setThemeId(headline.value("_id").toString());
+    show(article);
+    const QPointer<themes::EventArticleScreen> shown(article);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown && !shown->html().isEmpty(); }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown && shown->loadingView() == nullptr; }, 30000));
+    ui::WebView *web = article->webView();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const auto done = evaluate(web, QStringLiteral(
+                "Array.prototype.every.call(document.images, function (i) { return i.complete; })"));
+            return done.has_value() && done->toBool();
+        },
+        30000));
+    const auto pictureHeight = evaluate(web, QStringLiteral(
+        "(function (i) { return i ? Math.round(i.getBoundingClientRect().height) : -1; })(document.images[0])"));
+    const auto titleTop = evaluate(web, QStringLiteral("Math.round(document.querySelector('h1').getBoundingClientRect().top)"));
+    ASSERT_TRUE(pictureHeight.has_value() && titleTop.has_value());
+    EXPECT_EQ(pictureHeight->toInt(), 0);
+    EXPECT_LT(titleTop->toInt(), 40);
+    const QRect titleBand(0, titleTop->toInt(), web->width(), 30);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return qmtest::shownColours(web, titleBand).inkPixels > 0; }, 30000));
+    qmtest::saveScreenshot(_window.get(), "theme_driven_event_article_picture_host_refusing");
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ThemeDetailScreenTest, ::testing::ValuesIn(qmtest::kMarketTestZones), qmtest::zoneTestName);

@@ -5,11 +5,14 @@
 
 #include <QCoreApplication>
 #include <QObject>
+#include <QProcess>
 #include <QSemaphore>
 #include <QTest>
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 
 using foundation::Dispatch;
@@ -119,4 +122,53 @@ TEST(Dispatch, MainAfterRunsLaterOnTheMainThreadFromAnyThread)
     });
     ASSERT_TRUE(QTest::qWaitFor([&] { return ranOn && ranFromWorker; }, kWaitMs));
     EXPECT_EQ(ranOn, mainThread());
+}
+
+namespace {
+
+// Far longer than the program below may take to end.
+constexpr std::chrono::seconds kStuckWork{120};
+constexpr int kEndingChildMs = 60000;
+
+} // namespace
+
+// Run by the case below in a program of its own (QM_DISPATCH_EXIT_CHILD set): leaves work on
+// the background pool that runs far past the application's last wait, and ends.
+TEST(DispatchExitChild, LeavesWorkRunningAndEnds)
+{
+    if (qEnvironmentVariableIsEmpty("QM_DISPATCH_EXIT_CHILD"))
+        GTEST_SKIP() << "run by Dispatch.TheApplicationsEndWaitsForWorkUpToItsBound";
+    TestHooks::setTimeBound(TestHooks::kLastWaitTime, std::chrono::milliseconds(300));
+    QSemaphore started;
+    Dispatch::background([&started] {
+        started.release();
+        QThread::sleep(ulong(kStuckWork.count()));
+    });
+    ASSERT_TRUE(started.tryAcquire(1, kWaitMs));
+    std::puts("working");
+    std::fflush(stdout);
+}
+
+// Work still running when the application goes is waited for up to a bound, then left to
+// end with the process: the program ends, says so, and ends cleanly.
+TEST(Dispatch, TheApplicationsEndWaitsForWorkUpToItsBound)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QM_DISPATCH_EXIT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=DispatchExitChild.*")});
+    ASSERT_TRUE(child.waitForStarted());
+    const bool ended = child.waitForFinished(kEndingChildMs);
+    if (!ended) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QByteArray output = child.readAll();
+    ASSERT_TRUE(ended) << "the program still runs:\n" << output.toStdString();
+    EXPECT_TRUE(output.contains("working")) << output.toStdString();
+    EXPECT_TRUE(output.contains("still running at the application's end")) << output.toStdString();
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
 }

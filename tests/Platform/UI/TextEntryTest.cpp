@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -167,6 +168,36 @@ TEST(ToastTest, ShowsCentredThenGoesByItself)
     EXPECT_NEAR(toast->frame().center().x(), 375 / 2.0, 0.5);
     EXPECT_NEAR(toast->frame().center().y(), 667 / 2.0, 0.5);
     EXPECT_TRUE(QTest::qWaitFor([] { return ui::Toast::visibleTexts().isEmpty(); }, 3000));
+}
+
+TEST(ToastTest, StandsOutOnBlackAndOnWhiteGrounds)
+{
+    for (const QColor ground : {QColor(Qt::black), QColor(Qt::white)}) {
+        SCOPED_TRACE(ground.name().toStdString());
+        ui::View list;
+        list.setFrame(0, 0, 375, 667);
+        list.setBackgroundColor(ground);
+        list.show();
+        ui::Toast *toast = ui::Toast::show(&list, QStringLiteral("保存失败"));
+        ASSERT_NE(toast, nullptr);
+        const QImage image = list.grab().toImage();
+        const QRect box = toast->geometry();
+        const int middle = box.center().y();
+        const auto grey = [&](int x, int y) { return qGray(image.pixel(x, y)); };
+        // The box's ground, between its edge and its text, against the list beside it.
+        const int outside = grey(box.left() - 4, middle);
+        const int inside = grey(box.left() + 5, middle);
+        EXPECT_EQ(outside, qGray(ground.rgb()));
+        EXPECT_GE(std::abs(inside - outside), 40) << "box " << inside << " on " << outside;
+        // Its edge is lighter than its ground, so a black ground shows its outline too.
+        EXPECT_GE(grey(box.left(), middle) - inside, 40);
+        // The text is white on it.
+        int brightest = 0;
+        for (int x = box.left() + 10; x < box.right() - 10; ++x)
+            brightest = qMax(brightest, grey(x, middle));
+        EXPECT_GE(brightest, 230);
+        delete toast;
+    }
 }
 
 } // namespace

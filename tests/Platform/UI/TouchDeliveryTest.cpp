@@ -315,6 +315,12 @@ TEST_F(TouchDelivery, NoFieldTakesTheKeyboardUnasked)
 {
     auto *field = new ui::TextField(root);
     field->setFrame(20, 100, 300, 40);
+    // A widget of Qt's own that takes the focus by Tab too (a page, an editor).
+    auto *holder = new ui::View(root);
+    holder->setFrame(20, 200, 300, 40);
+    auto *editor = new QLineEdit(holder);
+    editor->setGeometry(0, 0, 300, 40);
+    editor->show();
     QCoreApplication::sendPostedEvents();
     ui::Window other;
     other.setRootViewController(new ui::ViewController());
@@ -328,6 +334,7 @@ TEST_F(TouchDelivery, NoFieldTakesTheKeyboardUnasked)
     ASSERT_TRUE(activate(&other));
     ASSERT_TRUE(activate(_window.get()));
     EXPECT_FALSE(field->lineEdit()->hasFocus()) << "the window's activation gave the field the keyboard";
+    EXPECT_FALSE(editor->hasFocus()) << "the window's activation gave a widget the keyboard";
     EXPECT_FALSE(field->isFirstResponder());
     QTest::keyClick(_window->windowHandle(), '7');
     EXPECT_TRUE(field->text().isEmpty());
@@ -343,6 +350,7 @@ TEST_F(TouchDelivery, NoFieldTakesTheKeyboardUnasked)
     ASSERT_TRUE(activate(&other));
     ASSERT_TRUE(activate(_window.get()));
     EXPECT_FALSE(field->lineEdit()->hasFocus()) << "a field that gave up the keyboard took it back";
+    EXPECT_FALSE(editor->hasFocus());
 }
 
 // A pinned section header over the rows takes its taps alone: no row beneath it is

@@ -152,8 +152,8 @@ TEST_F(TouchRoutingTest, AWidgetThatIsNotAViewSitsAtItsOwnersBoundsAsTheOutsetsM
     EXPECT_EQ(placed(), QPointF(20, 100));
 
     holder->spill(QMarginsF(3, 30, 0, 0));
-    settle(holder, QMargins(3, 30, 0, 0));
-    EXPECT_EQ(placed(), QPointF(20, 100)) << "moved with the outsets' corner";
+    settle(holder, QMargins()); // holding it, the holder reaches past its bounds only right and down
+    EXPECT_EQ(placed(), QPointF(20, 100));
 
     edit->move(10, 20); // by its owner again
     EXPECT_EQ(placed(), QPointF(30, 120));

@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -118,6 +119,43 @@ TEST_F(InkOutsets, WhatAGrandchildReachesWidensEveryAncestorThatDoesNotClip)
     EXPECT_EQ(holder->inkOutsets(), QMargins(25, 10, 0, 0));
     EXPECT_EQ(grandchild->convertRect(grandchild->bounds(), &window), QRectF(75, 50, 10, 10));
     EXPECT_TRUE(showsSoon(window, QPoint(80, 55), Qt::blue));
+}
+
+// A widget that is not a view (a line edit) is placed by its owner in its holder's bounds, and
+// reads its place there: the holder's widget keeps its corner at the bounds' corner, reaching
+// past them only right and down. So every move of the owner lands where it asks, also one to
+// the very point the widget stands at after the holder's content reached out; once the widget
+// goes, the holder reaches out on every side again.
+TEST_F(InkOutsets, AWidgetThatIsNotAViewLandsWhereItsOwnerMovesIt)
+{
+    auto *edit = new QLineEdit(holder);
+    edit->setGeometry(10, 20, 60, 24); // by its owner, in the holder's bounds
+    edit->show();
+    measureInk();
+    const auto inBounds = [&] {
+        return QPointF(edit->mapTo(&window, QPoint())) - holder->convertPoint(QPointF(0, 0), &window);
+    };
+    ASSERT_EQ(inBounds(), QPointF(10, 20));
+
+    // The holder's content reaches past every side.
+    spilling->setFrame(-15, -25, 130, 110);
+    measureInk();
+    EXPECT_EQ(holder->inkOutsets(), QMargins(0, 0, 15, 5));
+    EXPECT_EQ(inBounds(), QPointF(10, 20));
+    EXPECT_EQ(edit->pos(), QPoint(10, 20)) << "its place reads in the bounds";
+
+    const QPoint last = edit->pos();
+    edit->move(last); // by its owner, to where it stands
+    EXPECT_EQ(inBounds(), QPointF(last));
+    edit->move(edit->pos() + QPoint(5, 6));
+    EXPECT_EQ(inBounds(), QPointF(last + QPoint(5, 6)));
+    edit->setGeometry(QRect(QPoint(0, 0), edit->size()));
+    EXPECT_EQ(inBounds(), QPointF(0, 0));
+
+    delete edit;
+    measureInk();
+    EXPECT_EQ(holder->inkOutsets(), QMargins(15, 25, 15, 5));
+    EXPECT_EQ(spilling->convertRect(spilling->bounds(), &window), QRectF(85, 35, 130, 110));
 }
 
 struct Withdrawal {

@@ -256,9 +256,9 @@ TEST(LabelMeasure, AOneLineTextIsAsWideAsTheFontMeasuresIt)
 {
     const QFont font = ui::Label().font();
     const QFontMetricsF metrics(font);
-    for (const char *text : {"20250517", "18.99万", "成交量1790手", "涨幅 ", " 12.50 ", "MA5:10.02  MA10:9.87", "a\nb"}) {
-        const QString shown = QString::fromUtf8(text).replace(u'\n', u' ');
-        EXPECT_DOUBLE_EQ(ui::Label::widthOfText(QString::fromUtf8(text), font), metrics.horizontalAdvance(shown)) << text;
+    for (const char *text : {"20250517", "18.99万", "成交量1790手", "涨幅 ", " 12.50 ", "MA5:10.02  MA10:9.87"}) {
+        const QString shown = QString::fromUtf8(text);
+        EXPECT_DOUBLE_EQ(ui::Label::widthOfText(shown, font), metrics.horizontalAdvance(shown)) << text;
     }
 }
 

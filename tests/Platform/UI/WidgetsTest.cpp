@@ -1,5 +1,6 @@
 #include "tests/support/RealAnimations.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/ViewTestAccess.h"
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
@@ -60,6 +61,102 @@ TEST(Label, WrappedHeightGrowsByLinesAndStopsAtTheLimit)
     label.setLineBreakMode(ui::Label::LineBreakMode::WordWrap);
     EXPECT_EQ(label.sizeThatFits(QSizeF(narrow, 0)).height(), std::ceil(wrapped));
     EXPECT_LE(label.sizeThatFits(QSizeF(narrow, 0)).width(), narrow);
+}
+
+TEST(Label, LinesEndAtTheTextsLineBreaks)
+{
+    const QFont font = ui::Font::systemFontOfSize(15);
+    const QFontMetricsF metrics(font);
+    using Mode = ui::Label::LineBreakMode;
+    const QString mark(QChar(0x2026));
+    struct Case {
+        const char *name;
+        QString text;
+        int lines;
+        Mode mode;
+        qreal width;
+        QStringList shown;
+    };
+    const qreal wide = 300;
+    // "one two" fits, "one two three" does not.
+    const qreal narrow = metrics.horizontalAdvance("one two three") - 1;
+    const Case cases[] = {
+        {"two sentences on two lines", "第一句。\n第二句。", 0, Mode::WordWrap, wide, {"第一句。", "第二句。"}},
+        {"a carriage return and line feed is one break", "a\r\nb", 0, Mode::WordWrap, wide, {"a", "b"}},
+        {"a carriage return and the separators break too", QStringLiteral("a\rb\u2028c\u2029d"), 0, Mode::WordWrap, wide,
+         {"a", "b", "c", "d"}},
+        {"two breaks leave an empty line", "a\n\nb", 0, Mode::WordWrap, wide, {"a", "", "b"}},
+        {"a break that ends the text adds no line", "a\n", 0, Mode::WordWrap, wide, {"a"}},
+        {"a paragraph wraps, then breaks", "one two three\nfour", 0, Mode::WordWrap, narrow, {"one two ", "three", "four"}},
+        {"the last line allowed takes the mark when text follows", "a\nb\nc", 2, Mode::TruncateTail, wide, {"a", "b" + mark}},
+        {"the last line allowed, not truncating", "a\nb\nc", 2, Mode::WordWrap, wide, {"a", "b"}},
+        {"the last line allowed ends the text", "a\nb\n", 2, Mode::TruncateTail, wide, {"a", "b"}},
+        {"only breaks follow the last line allowed", "a\nb\n\n\n", 2, Mode::TruncateTail, wide, {"a", "b"}},
+        {"one line draws its first line with the mark", "a\nb", 1, Mode::TruncateTail, wide, {"a" + mark}},
+        {"one line, clipping, draws its first line", "a\nb", 1, Mode::Clip, wide, {"a"}},
+        {"one line with a break only at its end", "a\n", 1, Mode::TruncateTail, wide, {"a"}},
+        {"one line too wide for its first line", "one two three\nfour", 1, Mode::TruncateTail, narrow,
+         {metrics.elidedText("one two three", Qt::ElideRight, narrow)}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::Label label;
+        label.setFont(font);
+        label.setNumberOfLines(c.lines);
+        label.setLineBreakMode(c.mode);
+        label.setText(c.text);
+        label.setFrame(0, 0, c.width, 200);
+        EXPECT_EQ(ui::ViewTestAccess::displayedLines(label), c.shown)
+            << ui::ViewTestAccess::displayedLines(label).join(" | ").toStdString();
+        // Measured as drawn: the widest line (its glyphs, not a space that ends it), and
+        // each line's height.
+        const QSizeF fits = label.sizeThatFits(QSizeF(c.width, 0));
+        qreal widest = 0;
+        for (const QString &line : c.shown)
+            widest = qMax(widest, metrics.horizontalAdvance(line.trimmed()));
+        EXPECT_EQ(fits.width(), std::ceil(widest));
+        EXPECT_EQ(fits.height(), std::ceil(metrics.height() + (c.shown.size() - 1) * metrics.lineSpacing()));
+    }
+    // The measures of a text of several lines count them and take the widest.
+    EXPECT_DOUBLE_EQ(ui::Label::heightOfText("第一句。\n第二句。", font, wide), metrics.height() + metrics.lineSpacing());
+    EXPECT_DOUBLE_EQ(ui::Label::widthOfText("ab\nabcd\nabc", font), metrics.horizontalAdvance("abcd"));
+}
+
+TEST(Label, StyledRunsFollowTheirTextAcrossItsLineBreaks)
+{
+    const QFont font = ui::Font::systemFontOfSize(15);
+    const QColor green(0, 238, 48);
+    const QString text = QStringLiteral("红色\n绿色");
+    const QList<ui::TextRange> ranges{{3, 2, green, std::nullopt}};
+    ui::Label label;
+    label.setFont(font);
+    label.setFrame(0, 0, 300, 100);
+    label.setNumberOfLines(0);
+    label.setText(text, ranges);
+    EXPECT_EQ(ui::ViewTestAccess::displayedLines(label), (QStringList{"红色", "绿色"}));
+    const QList<QList<ui::TextRun>> runs = ui::ViewTestAccess::displayedRuns(label);
+    ASSERT_EQ(runs.size(), 2);
+    ASSERT_EQ(runs.at(1).size(), 1);
+    EXPECT_EQ(runs.at(1).first().text, "绿色");
+    EXPECT_EQ(runs.at(1).first().color, green);
+    EXPECT_EQ(runs.at(0).first().color, label.textColor());
+
+    // One line: the first line only, with the mark; measured as drawn.
+    label.setNumberOfLines(1);
+    label.setText(text, ranges);
+    const QList<QList<ui::TextRun>> one = ui::ViewTestAccess::displayedRuns(label);
+    ASSERT_EQ(one.size(), 1);
+    ASSERT_EQ(one.first().size(), 1);
+    EXPECT_EQ(one.first().first().text, QStringLiteral("红色\u2026"));
+    EXPECT_EQ(label.sizeThatFits(QSizeF()).width(), std::ceil(QFontMetricsF(font).horizontalAdvance(QStringLiteral("红色\u2026"))));
+
+    // A drawn label is a one-line label.
+    ui::View holder;
+    ui::DrawnLabel drawn(&holder);
+    drawn.setFont(font);
+    drawn.setFrame(QRectF(0, 0, 300, 20));
+    drawn.setText(text);
+    EXPECT_EQ(ui::ViewTestAccess::displayedText(drawn), QStringLiteral("红色\u2026"));
 }
 
 TEST(View, FrameIsKeptExactlyAndRoundedOnScreen)

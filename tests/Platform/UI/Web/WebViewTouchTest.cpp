@@ -1,0 +1,80 @@
+// A page inside the app's views takes the mouse and a touch screen's finger where the
+// finger is: the window's router hands the mouse to the page's widget in its coordinates,
+// and leaves a touch screen's touch to Qt's delivery, which maps it into the page.
+#include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Web/WebView.h"
+#include "Platform/UI/Window.h"
+
+#include "tests/support/AppTest.h"
+#include "tests/support/Taps.h"
+
+#include <QPointingDevice>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+constexpr int kTouchLoadTimeoutMs = 30000;
+constexpr int kTouchScriptTimeoutMs = 10000;
+
+class WebViewTouchTest : public qmtest::AppTest {
+protected:
+    static std::optional<QVariant> evaluate(ui::WebView &view, const QString &script)
+    {
+        std::optional<QVariant> result;
+        view.evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, kTouchScriptTimeoutMs))
+            return std::nullopt;
+        return result;
+    }
+
+    // The last point the page saw, as "kind x,y" in its own coordinates, once there is one.
+    static QString waitForPoint(ui::WebView &view, const QString &kind)
+    {
+        QString seen;
+        QTest::qWaitFor([&] {
+            const auto value = evaluate(view, QStringLiteral("window.seen || ''"));
+            seen = value ? value->toString() : QString();
+            return seen.startsWith(kind);
+        }, kTouchLoadTimeoutMs);
+        return seen;
+    }
+};
+
+TEST_F(WebViewTouchTest, APageTakesTheMouseAndATouchWhereTheFingerIs)
+{
+    ui::Window window;
+    window.setRootViewController(new ui::ViewController());
+    window.makeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ui::View *root = window.rootViewController()->view();
+    auto *holder = new ui::View(root);
+    holder->setFrame(0, 100, 375, 400);
+    auto *page = new ui::WebView(holder, ui::WebView::Store::Private);
+    page->setGeometry(0, 0, 375, 400);
+    page->show();
+    page->setHtml(QStringLiteral(
+        "<html><body style='margin:0;height:400px'><script>"
+        "document.addEventListener('mousedown', e => window.seen = 'mouse ' + e.clientX + ',' + e.clientY);"
+        "document.addEventListener('touchstart', e => window.seen = 'touch ' + Math.round(e.touches[0].clientX)"
+        " + ',' + Math.round(e.touches[0].clientY));"
+        "window.ready = true;</script></body></html>"));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        const auto ready = evaluate(*page, QStringLiteral("window.ready === true"));
+        return ready && ready->toBool();
+    }, kTouchLoadTimeoutMs));
+
+    QWindow *handle = window.windowHandle();
+    QTest::mouseClick(handle, Qt::LeftButton, {}, qmtest::windowPointOf(root, QPointF(50, 160)));
+    EXPECT_EQ(waitForPoint(*page, QStringLiteral("mouse")).toStdString(), "mouse 50,60");
+
+    QPointingDevice *screen = QTest::createTouchDevice();
+    const QPoint at = qmtest::windowPointOf(root, QPointF(120, 300));
+    QTest::touchEvent(handle, screen).press(0, at, handle);
+    QTest::touchEvent(handle, screen).release(0, at, handle);
+    EXPECT_EQ(waitForPoint(*page, QStringLiteral("touch")).toStdString(), "touch 120,200");
+}
+
+} // namespace
