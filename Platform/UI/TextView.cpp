@@ -156,10 +156,13 @@ protected:
         QTextEdit::paintEvent(event);
         if (!_owner || !_owner->showsCaret())
             return;
-        // Qt draws its caret inverting what lies below; the view's is in its tint colour.
+        // Qt draws its caret inverting what lies below; the view's is in its tint colour,
+        // centred on the place between two characters, so a thin letter beside it ("l",
+        // "i") still shows.
         const QRectF caret = inputMethodQuery(Qt::ImCursorRectangle).toRectF();
         QPainter painter(viewport());
-        painter.fillRect(QRectF(caret.x(), caret.y(), kCaretWidth, caret.height()), _owner->_tintColor);
+        painter.fillRect(QRectF(caret.x() - kCaretWidth / 2, caret.y(), kCaretWidth, caret.height()),
+                         _owner->_tintColor);
     }
 
 private:
