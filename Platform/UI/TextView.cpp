@@ -1,26 +1,37 @@
 #include "Platform/UI/TextView.h"
 
 #include "Platform/UI/Font.h"
+#include "Platform/UI/Style.h"
 #include "Platform/UI/TextField.h"
 
-#include <QApplication>
-#include <QClipboard>
+#include <QAbstractTextDocumentLayout>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineF>
 #include <QMouseEvent>
-#include <QResizeEvent>
-#include <QPointer>
-
-#include <QFontMetricsF>
 #include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QTextFrame>
 #include <QTextLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace ui {
 namespace {
 constexpr qreal kDefaultFontSize = 12;
 constexpr qreal kCaretWidth = 2;
+constexpr int kSelectionAlpha = 70; // of 255: the tint laid over selected text
 
 QPointer<TextView> &current()
 {
@@ -29,45 +40,283 @@ QPointer<TextView> &current()
 }
 } // namespace
 
+// Qt's own editor, a window onto the document as large as the text view's bounds. The
+// view places it and sets what part of the document shows in it; it never scrolls by
+// itself (its scroll bar is put back at once) and hands the wheel to the view.
+//
+// As on the phone, a press waits for its release: released where it went down it is a
+// tap, handed to Qt whole (the caret goes there, Shift extends the selection, a third
+// click selects the paragraph); a double click selects a word; a press that moves is a
+// drag, which the scroll view around takes over (it ends with a release far outside) and
+// which selects nothing.
+class TextView::Editor final : public QTextEdit {
+public:
+    Editor(TextView *owner, QWidget *parent)
+        : QTextEdit(parent)
+        , _owner(owner)
+    {
+    }
+
+    // The owner is going: nothing more reaches it.
+    void detach() { _owner = nullptr; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton || !_owner) {
+            event->ignore();
+            return;
+        }
+        _press.reset(event->clone());
+        _doubleClicked = false;
+        event->accept();
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton || !_owner) {
+            event->ignore();
+            return;
+        }
+        _press.reset();
+        _doubleClicked = true;
+        QPointer<Editor> self(this);
+        _owner->takeFocusForTouch();
+        if (self)
+            QTextEdit::mouseDoubleClickEvent(event);
+    }
+
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (event->buttons() != Qt::NoButton) {
+            event->accept(); // a drag is the scroll view's
+            return;
+        }
+        QTextEdit::mouseMoveEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() != Qt::LeftButton || !_owner) {
+            event->ignore();
+            return;
+        }
+        const std::unique_ptr<QMouseEvent> press = std::move(_press);
+        if (std::exchange(_doubleClicked, false)) {
+            QTextEdit::mouseReleaseEvent(event);
+            return;
+        }
+        if (!press || QLineF(press->position(), event->position()).length() > style::kDragSlop)
+            return;
+        QPointer<Editor> self(this);
+        _owner->takeFocusForTouch();
+        if (!self)
+            return;
+        QTextEdit::mousePressEvent(press.get());
+        QMouseEvent release(QEvent::MouseButtonRelease, press->position(), press->scenePosition(),
+                            press->globalPosition(), Qt::LeftButton, Qt::NoButton, event->modifiers(),
+                            event->pointingDevice());
+        release.setTimestamp(event->timestamp());
+        QTextEdit::mouseReleaseEvent(&release);
+    }
+
+    void wheelEvent(QWheelEvent *event) override
+    {
+        if (!_owner) {
+            event->ignore();
+            return;
+        }
+        QWheelEvent routed(_owner->mapFromGlobal(event->globalPosition()), event->globalPosition(),
+                           event->pixelDelta(), event->angleDelta(), event->buttons(), event->modifiers(),
+                           event->phase(), event->inverted(), event->source(), event->pointingDevice());
+        routed.setTimestamp(event->timestamp());
+        QCoreApplication::sendEvent(_owner, &routed);
+        event->setAccepted(routed.isAccepted());
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QTextEdit::keyPressEvent(event);
+        if (_owner)
+            _owner->_keyLeftByEdit = event->isAccepted() ? nullptr : event;
+    }
+
+    void inputMethodEvent(QInputMethodEvent *event) override
+    {
+        QTextEdit::inputMethodEvent(event);
+        // A preedit changes what shows (and where the caret stands) but not the text.
+        if (_owner)
+            _owner->textDidChange();
+    }
+
+    void contextMenuEvent(QContextMenuEvent *event) override { event->ignore(); }
+
+    void paintEvent(QPaintEvent *event) override
+    {
+        QTextEdit::paintEvent(event);
+        if (!_owner || !_owner->showsCaret())
+            return;
+        // Qt draws its caret inverting what lies below; the view's is in its tint colour,
+        // centred on the place between two characters, so a thin letter beside it ("l",
+        // "i") still shows.
+        const QRectF caret = inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+        QPainter painter(viewport());
+        painter.fillRect(QRectF(caret.x() - kCaretWidth / 2, caret.y(), kCaretWidth, caret.height()),
+                         _owner->_tintColor);
+    }
+
+private:
+    TextView *_owner;
+    std::unique_ptr<QMouseEvent> _press;
+    bool _doubleClicked = false;
+};
+
 TextView::TextView(QWidget *parent)
     : ScrollView(parent)
+    , _content(new View(this))
+    , _edit(new Editor(this, _content))
     , _font(Font::systemFontOfSize(kDefaultFontSize))
 {
-    setClipsToBounds(true); // the text scrolls inside it, as in a scroll view
-    layOutFrom(0);
+    _edit->setFrameShape(QFrame::NoFrame);
+    _edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    _edit->setAutoFillBackground(false);
+    _edit->viewport()->setAutoFillBackground(false);
+    _edit->setAttribute(Qt::WA_MacShowFocusRect, false);
+    _edit->setContextMenuPolicy(Qt::NoContextMenu);
+    _edit->viewport()->setContextMenuPolicy(Qt::NoContextMenu);
+    _edit->setAcceptDrops(false);
+    // A touch screen's finger comes as the mouse's (Qt makes it so when no widget takes
+    // touch events): the scroll area's own touch panning would scroll the edit by itself.
+    _edit->viewport()->setAttribute(Qt::WA_AcceptTouchEvents, false);
+    _edit->viewport()->ungrabGesture(Qt::PanGesture);
+    _edit->setAcceptRichText(false);
+    _edit->setLineWrapMode(QTextEdit::FixedPixelWidth);
+    _edit->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    _edit->setCursorWidth(0); // the view draws its own
+    // Only the first responder takes the focus, and only by a tap or by code: never by Tab
+    // nor by the window's activation.
+    _edit->setFocusPolicy(Qt::NoFocus);
+    _edit->setFont(_font);
+    _edit->document()->setDocumentMargin(0);
+    applyInsets();
+    applyPalette();
+    _content->addSubview(_edit); // shown with the view, also when that is on screen already
+
+    connect(_edit->document(), &QTextDocument::contentsChanged, this, [this] {
+        if (!_settingText)
+            textDidChange();
+    });
+    connect(_edit, &QTextEdit::cursorPositionChanged, this, [this] {
+        if (!_settingText)
+            scrollCaretIntoSight();
+    });
+    connect(_edit, &QTextEdit::selectionChanged, this, [this] {
+        _edit->viewport()->update(); // the caret hides behind a selection
+    });
+    // Qt scrolls its edit to show the caret; the view does that itself.
+    connect(_edit->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != _shownTop)
+            _edit->verticalScrollBar()->setValue(_shownTop);
+    });
+    layOutText();
+}
+
+TextView::~TextView()
+{
+    // The edit goes with the children, after this view's own members: nothing it sends on
+    // its way out may reach them.
+    _edit->detach();
+    _edit->disconnect(this);
+    _edit->document()->disconnect(this);
+    _edit->verticalScrollBar()->disconnect(this);
+    if (current() == this)
+        current() = nullptr;
+}
+
+QString TextView::text() const
+{
+    QString text = _edit->document()->toRawText();
+    // Paragraphs and the lines Shift+Return breaks are both new lines to the user.
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    text.replace(QChar::LineSeparator, u'\n');
+    return text;
 }
 
 void TextView::setText(const QString &text)
 {
-    _text = text;
-    layOutFrom(0);
-    setNeedsDisplay();
+    _settingText = true;
+    QTextDocument *document = _edit->document();
+    // Cleared, the document has a new root frame without the insets: they are set before
+    // the text goes in, so it is laid out once.
+    _edit->clear();
+    applyInsets();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.insertText(text);
+    document->setUndoRedoEnabled(true);
+    _edit->setTextCursor(cursor);
+    _settingText = false;
+    layOutText();
 }
 
 void TextView::setFont(const QFont &font)
 {
     _font = font;
-    layOutFrom(0);
-    setNeedsDisplay();
+    _edit->setFont(font);
+    layOutText();
 }
 
 void TextView::setTextColor(const QColor &color)
 {
     _textColor = color;
-    setNeedsDisplay();
+    applyPalette();
 }
 
 void TextView::setTintColor(const QColor &color)
 {
     _tintColor = color;
-    setNeedsDisplay();
+    applyPalette();
 }
 
 void TextView::setEditable(bool editable)
 {
     _editable = editable;
+    _edit->setReadOnly(!editable);
+    _edit->setTextInteractionFlags(editable ? Qt::TextEditorInteraction
+                                            : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     if (!editable && isFirstResponder())
         resignFirstResponder();
+    else if (editable && !isFirstResponder())
+        _edit->clearFocus(); // the focus a read-only text had for its selection keys takes no typing
+}
+
+void TextView::applyPalette()
+{
+    QPalette palette = _edit->palette();
+    palette.setColor(QPalette::Base, Qt::transparent);
+    palette.setColor(QPalette::Window, Qt::transparent);
+    palette.setColor(QPalette::Text, _textColor);
+    QColor selection = _tintColor;
+    selection.setAlpha(kSelectionAlpha);
+    palette.setColor(QPalette::Highlight, selection);
+    palette.setColor(QPalette::HighlightedText, _textColor);
+    _edit->setPalette(palette);
+    _edit->viewport()->update();
+}
+
+void TextView::applyInsets()
+{
+    QTextFrame *root = _edit->document()->rootFrame();
+    QTextFrameFormat format = root->frameFormat();
+    if (format.topMargin() == kInsetTop && format.bottomMargin() == kInsetBottom && format.leftMargin() == kPadding
+        && format.rightMargin() == kPadding)
+        return;
+    format.setTopMargin(kInsetTop);
+    format.setBottomMargin(kInsetBottom);
+    format.setLeftMargin(kPadding);
+    format.setRightMargin(kPadding);
+    root->setFrameFormat(format);
 }
 
 bool TextView::becomeFirstResponder()
@@ -79,9 +328,9 @@ bool TextView::becomeFirstResponder()
     if (TextView *other = current(); other && other != this)
         other->resignFirstResponder();
     current() = this;
-    setFocusPolicy(Qt::StrongFocus);
-    setFocus(Qt::OtherFocusReason);
-    setNeedsDisplay(); // the caret
+    _edit->setFocusPolicy(Qt::ClickFocus);
+    _edit->setFocus(Qt::OtherFocusReason);
+    _edit->viewport()->update(); // the caret
     return true;
 }
 
@@ -89,8 +338,10 @@ bool TextView::resignFirstResponder()
 {
     if (current() == this) {
         current() = nullptr;
-        clearFocus();
-        setNeedsDisplay();
+        _edit->setFocusPolicy(Qt::NoFocus);
+        // Also when the window is not active: activating it again must not give it back.
+        _edit->clearFocus();
+        _edit->viewport()->update();
     }
     return true;
 }
@@ -105,108 +356,78 @@ TextView *TextView::currentFirstResponder()
     return current();
 }
 
+void TextView::takeFocusForTouch()
+{
+    if (_editable) {
+        becomeFirstResponder();
+        return;
+    }
+    // Selecting text in a read-only view takes the keyboard from whatever held it, as on
+    // the phone; the view gets the focus for the selection keys, not for typing.
+    if (TextField *field = TextField::currentFirstResponder())
+        field->resignFirstResponder();
+    if (TextView *other = current())
+        other->resignFirstResponder();
+    _edit->setFocus(Qt::MouseFocusReason);
+}
+
 void TextView::insertText(const QString &text)
 {
     if (text.isEmpty())
         return;
-    _text += text;
-    // Lines are broken greedily from their start: an edit at the end moves at most the
-    // last line's first word up to the line before, so the lines above those two stay.
-    layOutFrom(int(_lines.size()) - 2);
-    scrollCaretIntoSight();
-    setNeedsDisplay();
+    _edit->insertPlainText(text);
+    textDidChange();
 }
 
 void TextView::deleteBackward()
 {
-    if (_text.isEmpty())
-        return;
-    // A surrogate pair is one character to the user.
-    const int cut = _text.size() >= 2 && _text.at(_text.size() - 1).isLowSurrogate() ? 2 : 1;
-    _text.chop(cut);
-    // The deleted character may have been a whole line of its own.
-    layOutFrom(int(_lines.size()) - 3);
-    scrollCaretIntoSight();
-    setNeedsDisplay();
+    QTextCursor cursor = _edit->textCursor();
+    // A selection goes whole; otherwise the character before the caret (both halves of a
+    // character outside the basic plane).
+    cursor.deletePreviousChar();
+    _edit->setTextCursor(cursor);
+    textDidChange();
 }
 
 void TextView::keyPressEvent(QKeyEvent *event)
 {
-    if (!_editable || !isFirstResponder()) {
+    if (std::exchange(_keyLeftByEdit, nullptr) == event || !_editable || !isFirstResponder()) {
         ScrollView::keyPressEvent(event);
         return;
     }
-    if (event->key() == Qt::Key_Backspace) {
-        deleteBackward();
-    } else if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        insertText(QStringLiteral("\n"));
-    } else if (event->matches(QKeySequence::Paste)) {
-        insertText(QApplication::clipboard()->text());
-    } else if (TextField::isTypedText(event->text())) {
-        insertText(event->text());
-    } else {
-        ScrollView::keyPressEvent(event);
-        return;
-    }
+    QCoreApplication::sendEvent(_edit, event);
+    // Whatever the edit left has gone on to the parents from there already.
     event->accept();
-}
-
-void TextView::mousePressEvent(QMouseEvent *event)
-{
-    if (_editable)
-        becomeFirstResponder();
-    ScrollView::mousePressEvent(event);
 }
 
 void TextView::resizeEvent(QResizeEvent *event)
 {
     ScrollView::resizeEvent(event);
-    // Only the width changes where lines break.
-    if (event->size().width() != event->oldSize().width())
-        layOutFrom(0);
-    else
-        updateContentSize();
+    layOutText();
 }
 
-void TextView::layOutFrom(int first)
+void TextView::contentOffsetDidChange()
 {
-    first = std::clamp(first, 0, int(_lines.size()));
-    const int start = first < int(_lines.size()) ? _lines[first].start : (first > 0 ? int(_text.size()) : 0);
-    qreal y = first > 0 ? _lines[first - 1].y + _lines[first - 1].height : 0;
-    _lines.resize(first);
-    const qreal textWidth = frame().width() - 2 * kPadding;
-    if (textWidth > 0 && start < _text.size()) {
-        // A new line in the text is a line separator to the layout; offsets stay the same.
-        QString rest = _text.mid(start);
-        rest.replace(u'\n', QChar::LineSeparator);
-        QTextLayout layout(rest, _font);
-        QTextOption option(Qt::AlignLeft);
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.setCacheEnabled(false);
-        layout.beginLayout();
-        QTextLine last;
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(textWidth);
-            _lines.push_back(Line{start + line.textStart(), line.textLength(), y, line.height(), line.ascent()});
-            y += line.height();
-            last = line;
-        }
-        layout.endLayout();
-        // A new line at the end of the text is followed by an empty line of its own, so the
-        // last line never ends in one: the caret stands after its last character.
-        if (last.isValid())
-            _caretX = std::min(last.cursorToX(last.textStart() + last.textLength()), textWidth);
-    }
-    if (_lines.empty())
-        _caretX = 0;
-    updateContentSize();
+    placeEditor();
 }
 
-void TextView::updateContentSize()
+void TextView::textDidChange()
 {
-    const qreal textHeight = _lines.empty() ? 0 : _lines.back().y + _lines.back().height;
-    const QSizeF size(frame().width(), std::ceil(textHeight) + kInsetTop + kInsetBottom);
+    layOutText();
+    scrollCaretIntoSight();
+}
+
+void TextView::layOutText()
+{
+    applyInsets(); // clearing the document (select all, delete, undo) keeps the root frame, but be sure
+    const qreal width = frame().width();
+    const int wrapWidth = std::max(1, int(std::lround(width)));
+    if (_edit->lineWrapColumnOrWidth() != wrapWidth)
+        _edit->setLineWrapColumnOrWidth(wrapWidth);
+    const QTextDocument *document = _edit->document();
+    // The whole document is laid out here (a megabyte takes a few hundred milliseconds, once).
+    const qreal height = document->isEmpty() ? kInsetTop + kInsetBottom : std::ceil(document->size().height());
+    const QSizeF size(width, height);
     setContentSize(size);
     _contentSize.set(size);
     // Text that got shorter (or a wider view) must not leave the view scrolled past its end;
@@ -217,19 +438,38 @@ void TextView::updateContentSize()
         if (offset.y() > most)
             setContentOffset(QPointF(offset.x(), most));
     }
+    placeEditor();
+}
+
+void TextView::placeEditor()
+{
+    const QSizeF size = bounds().size();
+    const qreal most = std::max<qreal>(0, contentSize().height() - size.height());
+    // Past the text's ends (a bounce) the edit goes with the content, showing its end.
+    const int top = int(std::lround(std::clamp(presentationContentOffset().y(), 0.0, most)));
+    const QRectF area(0, top, size.width(), size.height());
+    if (_content->frame() != area)
+        _content->setFrame(area);
+    const QSize editSize = _content->rect().size();
+    if (_edit->size() != editSize)
+        _edit->resize(editSize);
+    _shownTop = top;
+    QScrollBar *bar = _edit->verticalScrollBar();
+    if (bar->maximum() < top)
+        bar->setMaximum(top); // the edit's own measure may lag behind the view's
+    bar->setValue(top);
+}
+
+bool TextView::showsCaret() const
+{
+    return _editable && isFirstResponder() && !_edit->textCursor().hasSelection();
 }
 
 QRectF TextView::caretInContent() const
 {
-    qreal y = 0;
-    qreal height = 0;
-    if (_lines.empty()) {
-        height = QFontMetricsF(_font).height();
-    } else {
-        y = _lines.back().y;
-        height = _lines.back().height;
-    }
-    return {kPadding + _caretX, kInsetTop + y, kCaretWidth, height};
+    // Qt's caret, in the edit's viewport, with a preedit at the place its cursor gives.
+    const QRectF inEdit = _edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
+    return {inEdit.x(), inEdit.y() + _edit->verticalScrollBar()->value(), kCaretWidth, inEdit.height()};
 }
 
 QRectF TextView::caretRect() const
@@ -237,20 +477,45 @@ QRectF TextView::caretRect() const
     return caretInContent().translated(-presentationContentOffset());
 }
 
+int TextView::lineCount() const
+{
+    const QTextDocument *document = _edit->document();
+    if (document->isEmpty())
+        return 0;
+    document->documentLayout()->documentSize(); // lays out what is not yet
+    int count = 0;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
+        count += block.layout()->lineCount();
+    return count;
+}
+
 QRectF TextView::lineRect(int index) const
 {
-    if (index < 0 || index >= int(_lines.size()))
+    const QTextDocument *document = _edit->document();
+    if (index < 0 || document->isEmpty())
         return {};
-    const Line &line = _lines[size_t(index)];
-    return QRectF(kPadding, kInsetTop + line.y, frame().width() - 2 * kPadding, line.height)
-        .translated(-presentationContentOffset());
+    const QAbstractTextDocumentLayout *layout = document->documentLayout();
+    layout->documentSize();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const QTextLayout *lines = block.layout();
+        if (index >= lines->lineCount()) {
+            index -= lines->lineCount();
+            continue;
+        }
+        // The block's rectangle starts where its first line does.
+        const qreal top = layout->blockBoundingRect(block).top() - lines->boundingRect().top();
+        const QTextLine line = lines->lineAt(index);
+        return QRectF(kPadding, top + line.y(), frame().width() - 2 * kPadding, line.height())
+            .translated(-presentationContentOffset());
+    }
+    return {};
 }
 
 void TextView::scrollCaretIntoSight()
 {
     const QRectF caret = caretInContent();
-    const qreal top = caret.top() - kInsetTop;
-    const qreal bottom = caret.bottom() + kInsetBottom;
+    const qreal top = std::floor(caret.top() - kInsetTop);
+    const qreal bottom = std::ceil(caret.bottom() + kInsetBottom);
     const QPointF offset = contentOffset();
     qreal y = offset.y();
     if (bottom > y + bounds().height())
@@ -260,30 +525,6 @@ void TextView::scrollCaretIntoSight()
     y = std::clamp(y, minimumContentOffset().y(), std::max(minimumContentOffset().y(), maximumContentOffset().y()));
     if (y != offset.y())
         setContentOffset(QPointF(offset.x(), y));
-}
-
-void TextView::contentOffsetDidChange()
-{
-    setNeedsDisplay();
-}
-
-void TextView::paint(QPainter &painter)
-{
-    painter.setFont(_font);
-    painter.setPen(_textColor);
-    const QPointF offset = presentationContentOffset();
-    // Only the lines that show, found by halves: a pasted book has tens of thousands.
-    const qreal top = offset.y() - kInsetTop;
-    const qreal bottom = offset.y() + bounds().height() - kInsetTop;
-    auto line = std::partition_point(_lines.begin(), _lines.end(),
-                                     [top](const Line &l) { return l.y + l.height <= top; });
-    for (; line != _lines.end() && line->y < bottom; ++line) {
-        QString text = _text.mid(line->start, line->length);
-        text.remove(u'\n');
-        painter.drawText(QPointF(kPadding, kInsetTop + line->y + line->ascent) - offset, text);
-    }
-    if (_editable && isFirstResponder())
-        painter.fillRect(caretInContent().translated(-offset), _tintColor);
 }
 
 } // namespace ui

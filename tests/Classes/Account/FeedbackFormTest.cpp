@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
+#include <QInputMethodEvent>
+#include <QTextCharFormat>
 
 namespace {
 
@@ -179,6 +182,51 @@ TEST_F(FeedbackFormTest, FifteenTypedLinesKeepTheCaretInSightAndScrollBackWhole)
     EXPECT_EQ(box->text(), typed + QStringLiteral("完"));
     EXPECT_TRUE(inSight(box, box->caretRect()));
     EXPECT_TRUE(inSight(box, box->lineRect(box->lineCount() - 1)));
+}
+
+// Chinese typed through an input method, as the platform hands it to the focus object: the
+// composition (preedit) shows at the caret before it is text, and what the method commits
+// goes in there. Then a tap puts the caret back in the text and the next commit goes there.
+TEST_F(FeedbackFormTest, AnInputMethodsCompositionShowsAtTheCaretAndItsCommitGoesInThere)
+{
+    account::FeedbackScreen *form = openForm();
+    ui::TextView *box = form->textView();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
+    typeInWindow(QStringLiteral("行情ab"));
+    QTest::keyClick(handle(), Qt::Key_Left);
+    const QRectF caretBefore = box->caretRect();
+
+    const QString composing = QStringLiteral("zhong'wen");
+    QTextCharFormat underline;
+    underline.setFontUnderline(true);
+    QInputMethodEvent preedit(composing, {{QInputMethodEvent::TextFormat, 0, int(composing.size()), underline},
+                                          {QInputMethodEvent::Cursor, int(composing.size()), 1, QVariant()}});
+    QObject *focus = QGuiApplication::focusObject();
+    ASSERT_NE(focus, nullptr);
+    QCoreApplication::sendEvent(focus, &preedit);
+    EXPECT_EQ(box->text(), QStringLiteral("行情ab")) << "a composition is not text yet";
+    const qreal composed = QFontMetricsF(box->font()).horizontalAdvance(composing);
+    EXPECT_NEAR(box->caretRect().left(), caretBefore.left() + composed, 2) << "the caret stands after the composition";
+    EXPECT_EQ(box->caretRect().top(), caretBefore.top());
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    EXPECT_GT(caretPixels(box), 0);
+    qmtest::saveScreenshot(_window.get(), "account-feedback-composing");
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("中文"));
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+    EXPECT_EQ(box->text(), QStringLiteral("行情a中文b"));
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    EXPECT_GT(caretPixels(box), 0);
+    qmtest::saveScreenshot(_window.get(), "account-feedback-committed");
+
+    // A tap at the text's start, then another commit.
+    const QRectF line = box->lineRect(0);
+    tapInWindow(box, QPointF(line.left() + 1, line.center().y()));
+    QInputMethodEvent second;
+    second.setCommitString(QStringLiteral("刷新"));
+    QCoreApplication::sendEvent(QGuiApplication::focusObject(), &second);
+    EXPECT_EQ(box->text(), QStringLiteral("刷新行情a中文b"));
 }
 
 // A long message pasted into the form goes in whole, takes more typing, and is sent whole.

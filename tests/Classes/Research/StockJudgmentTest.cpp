@@ -13,13 +13,19 @@
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TextView.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
-#include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
 #include "tools/gateway/AnalystRoutes.h"
 #include "tests/support/Taps.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QKeySequence>
+#include <QTest>
 
 namespace {
 
@@ -232,6 +238,43 @@ TEST_F(StockJudgmentTest, ReportPageShowsTheReportInBeijingTimeUnderItsTitleBloc
     EXPECT_GT(text.height(), 400) << "the whole abstract is laid out";
     EXPECT_EQ(page->baseScroll()->contentSize(), QSizeF(ui::Screen::width(), text.height() + block.bottom()));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_report"));
+}
+
+// The abstract takes no typing, but a reader selects and copies from it: a double click on a
+// word, the select-all key, the copy key; through the window, inside the page that scrolls it.
+TEST_F(StockJudgmentTest, TheReportsAbstractIsSelectedAndCopiedButNotTyped)
+{
+    const QString brief = QStringLiteral("Margins stabilised in the first quarter.\n第二段摘要。\n");
+    gateway().setNextReply(QStringLiteral("/analyst/reports/77.000000"), 200, "application/json",
+                           judgmentEnvelope(QJsonObject{{"Title", "青禾电气深度报告"}, {"Brief", brief}}));
+    showScreen(new ui::ViewController());
+    auto *page = new research::ReportDetailScreen();
+    page->setQmxReportId(77);
+    _nav->pushViewController(page, false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->textView()->text() == brief; }, kJudgmentWait));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
+    ui::TextView *abstract = page->textView();
+    QWindow *window = _window->windowHandle();
+
+    const QRectF line = abstract->lineRect(0);
+    const qreal onStabilised = QFontMetricsF(abstract->font()).horizontalAdvance(QStringLiteral("Margins stabil"));
+    QTest::mouseDClick(window, Qt::LeftButton, {},
+                       qmtest::windowPointOf(abstract, QPointF(line.left() + onStabilised, line.center().y())));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keySequence(window, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("stabilised")) << "the word under the double click";
+
+    QTest::keySequence(window, QKeySequence::SelectAll);
+    QTest::keySequence(window, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), brief);
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    qmtest::saveScreenshot(_window.get(), QStringLiteral("research_report_abstract_selected"));
+
+    QTest::keyClick(window, Qt::Key_X);
+    QTest::keySequence(window, QKeySequence::Paste);
+    QTest::keyClick(window, Qt::Key_Backspace);
+    EXPECT_EQ(abstract->text(), brief) << "nothing typed, pasted or deleted";
+    EXPECT_FALSE(abstract->isFirstResponder());
 }
 
 } // namespace

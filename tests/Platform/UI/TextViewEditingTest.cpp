@@ -1,15 +1,25 @@
 // An editable text view takes the keyboard from a text field and typing while it holds
 // it; a read-only one takes neither. It scrolls its text, never past the text's end.
+// Editing is Qt's: the caret goes where taps and arrow keys put it, the desktop's keys
+// select, copy, cut, paste and undo, and a drag scrolls without selecting. Input goes
+// through the window, as the platform hands it on.
+#include "Platform/UI/Font.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
 #include "tests/support/Taps.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QTest>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -176,3 +186,277 @@ TEST(TextViewEditing, AViewAsTallAsItsTextLeavesTheDragToThePageAroundIt)
     EXPECT_GE(page.contentOffset().y(), 50) << "the page moved under the finger";
     EXPECT_EQ(abstract->contentOffset().y(), 0);
 }
+
+namespace {
+
+// An editable text view of a few lines' height on a shown, active window.
+class TextViewInWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        _window.setRootViewController(new ui::ViewController());
+        _window.makeKeyAndVisible();
+        _view = new ui::TextView(_window.rootViewController()->view());
+        _view->setFrame(10, 40, 300, 120);
+        _view->setFont(ui::Font::systemFontOfSize(15));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+    }
+
+    QWindow *handle() { return _window.windowHandle(); }
+    // Characters as a keyboard types them, to whatever holds the focus.
+    void type(const QString &text)
+    {
+        for (const QChar c : text) {
+            if (c == u'\n') {
+                QTest::keyClick(handle(), Qt::Key_Return);
+                continue;
+            }
+            QTest::simulateEvent(handle(), true, 0, Qt::NoModifier, QString(c), false);
+            QTest::simulateEvent(handle(), false, 0, Qt::NoModifier, QString(c), false);
+        }
+    }
+    void keys(const QKeySequence &sequence) { QTest::keySequence(handle(), sequence); }
+    // The window point on the first line at the end of `head`, a start of its text.
+    QPoint inWord(const QString &head) const
+    {
+        const QRectF line = _view->lineRect(0);
+        const qreal x = line.left() + QFontMetricsF(_view->font()).horizontalAdvance(head);
+        return qmtest::windowPointOf(_view, QPointF(x, line.center().y()));
+    }
+    // Whether the caret shows whole inside the bounds.
+    bool caretInSight() const { return QRectF(_view->rect()).contains(_view->caretRect()); }
+    // The text of `lines` numbered lines, one per line.
+    static QString numberedLines(int lines)
+    {
+        QStringList text;
+        for (int i = 1; i <= lines; ++i)
+            text << QStringLiteral("第%1行 line %1").arg(i);
+        return text.join(u'\n');
+    }
+
+    ui::Window _window;
+    ui::TextView *_view = nullptr;
+};
+
+TEST_F(TextViewInWindow, ArrowAndLineKeysMoveTheCaretWhereTypingGoes)
+{
+    const struct {
+        const char *name;
+        std::vector<QKeySequence> moves;
+        QString expected;
+    } kCases[] = {
+        {"one left", {QKeySequence(Qt::Key_Left)}, QStringLiteral("hello worlXd")},
+        {"two lefts", {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Left)}, QStringLiteral("hello worXld")},
+        {"to the line's start", {QKeySequence::MoveToStartOfLine}, QStringLiteral("Xhello world")},
+        {"a word back", {QKeySequence::MoveToPreviousWord}, QStringLiteral("hello Xworld")},
+        {"left, left, right", {QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Left), QKeySequence(Qt::Key_Right)},
+         QStringLiteral("hello worlXd")},
+    };
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        _view->setText(QString());
+        ASSERT_TRUE(_view->becomeFirstResponder());
+        type(QStringLiteral("hello world"));
+        for (const QKeySequence &move : c.moves)
+            keys(move);
+        type(QStringLiteral("X"));
+        EXPECT_EQ(_view->text(), c.expected);
+    }
+}
+
+// A tap puts the caret under the finger (and gives an editable view the keyboard).
+TEST_F(TextViewInWindow, ATapPutsTheCaretWhereItLands)
+{
+    _view->setText(QStringLiteral("hello world\nsecond line"));
+    _view->resignFirstResponder();
+    qmtest::Finger finger(_view);
+    finger.tap(QPointF(_view->lineRect(1).left() + 1, _view->lineRect(1).center().y()));
+    ASSERT_TRUE(_view->isFirstResponder()) << "the tap gave the view the keyboard";
+    type(QStringLiteral("X"));
+    EXPECT_EQ(_view->text(), QStringLiteral("hello world\nXsecond line"));
+
+    finger.tap(QPointF(_view->lineRect(0).right() - 1, _view->lineRect(0).center().y()));
+    type(QStringLiteral("!"));
+    EXPECT_EQ(_view->text(), QStringLiteral("hello world!\nXsecond line")) << "past the line's last letter: its end";
+}
+
+TEST_F(TextViewInWindow, TheDesktopsKeysSelectCopyCutPasteAndUndo)
+{
+    ASSERT_TRUE(_view->becomeFirstResponder());
+    type(QStringLiteral("行情 quotes"));
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+
+    keys(QKeySequence::SelectAll);
+    keys(QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("行情 quotes"));
+    EXPECT_EQ(_view->text(), QStringLiteral("行情 quotes")) << "copying leaves the text";
+
+    keys(QKeySequence::Cut);
+    EXPECT_TRUE(_view->text().isEmpty());
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("行情 quotes"));
+
+    keys(QKeySequence::Undo);
+    EXPECT_EQ(_view->text(), QStringLiteral("行情 quotes")) << "undo brings the cut text back";
+
+    keys(QKeySequence::MoveToEndOfLine);
+    for (int i = 0; i < 6; ++i)
+        keys(QKeySequence(Qt::Key_Left));
+    QApplication::clipboard()->setText(QStringLiteral("[粘贴]"));
+    keys(QKeySequence::Paste);
+    EXPECT_EQ(_view->text(), QStringLiteral("行情 [粘贴]quotes")) << "pasted at the caret";
+    keys(QKeySequence::Undo);
+    EXPECT_EQ(_view->text(), QStringLiteral("行情 quotes"));
+}
+
+// A double click selects the word under it, which the copy key then copies.
+TEST_F(TextViewInWindow, ADoubleClickSelectsAWord)
+{
+    _view->setText(QStringLiteral("hello world"));
+    QTest::mouseDClick(handle(), Qt::LeftButton, {}, inWord(QStringLiteral("hello wo")));
+    ASSERT_TRUE(_view->isFirstResponder());
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    keys(QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("world"));
+    type(QStringLiteral("there"));
+    EXPECT_EQ(_view->text(), QStringLiteral("hello there")) << "typing replaces the selected word";
+}
+
+// A finger on a touch screen does what the mouse does: a tap puts the caret, a drag scrolls.
+TEST_F(TextViewInWindow, ATouchScreensFingerTapsAndDragsAsTheMouseDoes)
+{
+    _view->setText(numberedLines(20));
+    _view->resignFirstResponder();
+    const std::unique_ptr<QPointingDevice> device(QTest::createTouchDevice());
+    QPointingDevice *screen = device.get();
+    const auto at = [&](const QPointF &point) { return qmtest::windowPointOf(_view, point); };
+
+    const QPointF start(_view->lineRect(2).left() + 1, _view->lineRect(2).center().y());
+    QTest::touchEvent(handle(), screen).press(0, at(start), handle());
+    QTest::touchEvent(handle(), screen).release(0, at(start), handle());
+    ASSERT_TRUE(_view->isFirstResponder()) << "the tap gave the view the keyboard";
+    type(QStringLiteral("X"));
+    EXPECT_TRUE(_view->text().contains(QStringLiteral("\nX第3行"))) << "typed where the finger put the caret";
+
+    QTest::touchEvent(handle(), screen).press(0, at(QPointF(150, 100)), handle());
+    for (int y = 90; y >= 20; y -= 10)
+        QTest::touchEvent(handle(), screen).move(0, at(QPointF(150, y)), handle());
+    QTest::touchEvent(handle(), screen).release(0, at(QPointF(150, 20)), handle());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !_view->isDragging() && !_view->isDecelerating(); }, 2000));
+    EXPECT_GT(_view->contentOffset().y(), 40) << "the text moved with the finger";
+}
+
+// As on the phone, a drag over the text scrolls it: it neither selects, nor moves the
+// caret, nor begins editing.
+TEST_F(TextViewInWindow, ADragScrollsAndSelectsNothing)
+{
+    _view->setText(numberedLines(20));
+    _view->resignFirstResponder();
+    ASSERT_EQ(_view->contentOffset().y(), 0);
+    qmtest::Finger finger(_view);
+    finger.drag(QPointF(150, 100), QPointF(150, 20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !_view->isDragging() && !_view->isDecelerating(); }, 2000));
+    EXPECT_GT(_view->contentOffset().y(), 40) << "the text moved with the finger";
+    EXPECT_FALSE(_view->isFirstResponder()) << "a drag does not begin editing";
+
+    // With the keyboard and the caret at the start of a line that shows, a drag back leaves both.
+    const int line = 5;
+    finger.tap(QPointF(_view->lineRect(line).left() + 1, _view->lineRect(line).center().y()));
+    ASSERT_TRUE(_view->isFirstResponder());
+    const qreal before = _view->contentOffset().y();
+    finger.drag(QPointF(150, 20), QPointF(150, 100));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !_view->isDragging() && !_view->isDecelerating(); }, 2000));
+    EXPECT_LT(_view->contentOffset().y(), before);
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    keys(QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("before")) << "nothing was selected";
+    type(QStringLiteral("X"));
+    EXPECT_TRUE(_view->text().contains(QStringLiteral("\nX第6行"))) << "typed where the tap put the caret";
+}
+
+// Wherever the caret is, the arrow keys and typing keep it in sight: moving down past the
+// bottom, and new lines typed in the middle of the text pushing it down.
+TEST_F(TextViewInWindow, TheCaretStaysInSightWhereverItGoes)
+{
+    _view->setText(numberedLines(20));
+    ASSERT_TRUE(_view->becomeFirstResponder());
+    ASSERT_FALSE(caretInSight()) << "set by code, the text shows from its start; the caret is at its end";
+    keys(QKeySequence::MoveToStartOfDocument);
+    ASSERT_TRUE(caretInSight());
+    EXPECT_EQ(_view->contentOffset().y(), 0);
+
+    for (int i = 0; i < 12; ++i) {
+        keys(QKeySequence(Qt::Key_Down));
+        ASSERT_TRUE(caretInSight()) << "after " << i + 1 << " lines down";
+    }
+    EXPECT_GT(_view->contentOffset().y(), 0);
+
+    keys(QKeySequence::MoveToStartOfDocument);
+    keys(QKeySequence(Qt::Key_Down));
+    for (int i = 0; i < 8; ++i) {
+        type(QStringLiteral("\n新"));
+        ASSERT_TRUE(caretInSight()) << "after " << i + 1 << " new lines";
+    }
+    EXPECT_TRUE(_view->text().startsWith(QStringLiteral("第1行 line 1\n\n新\n新"))) << "typed at the caret";
+    EXPECT_GT(_view->contentOffset().y(), 0);
+}
+
+// The keyboard focus comes from a tap or from code, never by itself: a window activated
+// again gives it back to the view that held the keyboard, and to no view that had resigned.
+TEST_F(TextViewInWindow, WindowActivationGivesTheFocusBackOnlyToTheViewHoldingTheKeyboard)
+{
+    QWidget other;
+    other.resize(100, 100);
+    const auto activateOtherAndBack = [&] {
+        other.show();
+        other.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+        _window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
+    };
+    const auto focusInView = [&] {
+        QWidget *focus = QApplication::focusWidget();
+        return focus && _view->isAncestorOf(focus);
+    };
+
+    ASSERT_TRUE(_view->becomeFirstResponder());
+    ASSERT_TRUE(focusInView());
+    activateOtherAndBack();
+    EXPECT_TRUE(focusInView()) << "given back to the view that held the keyboard";
+    type(QStringLiteral("a"));
+    EXPECT_EQ(_view->text(), QStringLiteral("a"));
+
+    _view->resignFirstResponder();
+    activateOtherAndBack();
+    EXPECT_FALSE(focusInView()) << "a view that resigned does not take the focus again unasked";
+    type(QStringLiteral("b"));
+    EXPECT_EQ(_view->text(), QStringLiteral("a"));
+}
+
+// A read-only text takes no typing, but its text can be selected and copied.
+TEST_F(TextViewInWindow, AReadOnlyTextIsSelectedAndCopiedButNotTyped)
+{
+    _view->setEditable(false);
+    _view->setText(QStringLiteral("摘要 summary\n第二行"));
+    auto *field = new ui::TextField(_window.rootViewController()->view());
+    field->setFrame(10, 200, 200, 30);
+    ASSERT_TRUE(field->becomeFirstResponder());
+
+    QTest::mouseDClick(handle(), Qt::LeftButton, {}, inWord(QStringLiteral("摘要 summ")));
+    EXPECT_FALSE(_view->isFirstResponder());
+    EXPECT_FALSE(field->isFirstResponder()) << "selecting took the keyboard from the field";
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    keys(QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("summary"));
+
+    keys(QKeySequence::SelectAll);
+    keys(QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("摘要 summary\n第二行"));
+    type(QStringLiteral("x"));
+    keys(QKeySequence::Paste);
+    keys(QKeySequence(Qt::Key_Backspace));
+    keys(QKeySequence::Cut);
+    EXPECT_EQ(_view->text(), QStringLiteral("摘要 summary\n第二行")) << "nothing typed, pasted, deleted or cut";
+    EXPECT_EQ(field->text(), QString());
+}
+
+} // namespace

@@ -290,7 +290,8 @@ TEST_F(TouchDelivery, ATouchScreenFindsItsViewAsTheMouseDoes)
         = tracker->touches().subscribe([&](const ui::Touch &touch) { touches.append(touch); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart->inkOutsets().top() == 30; }, 2000));
 
-    QPointingDevice *screen = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> screenDevice(QTest::createTouchDevice());
+    QPointingDevice *screen = screenDevice.get();
     QWindow *handle = _window->windowHandle();
     const QPoint aboveChart = qmtest::windowPointOf(root, QPointF(120, 190));
     QTest::touchEvent(handle, screen).press(0, aboveChart, handle);

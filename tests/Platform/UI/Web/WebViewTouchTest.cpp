@@ -12,6 +12,7 @@
 #include <QPointingDevice>
 #include <QTest>
 
+#include <memory>
 #include <optional>
 
 namespace {
@@ -70,7 +71,8 @@ TEST_F(WebViewTouchTest, APageTakesTheMouseAndATouchWhereTheFingerIs)
     QTest::mouseClick(handle, Qt::LeftButton, {}, qmtest::windowPointOf(root, QPointF(50, 160)));
     EXPECT_EQ(waitForPoint(*page, QStringLiteral("mouse")).toStdString(), "mouse 50,60");
 
-    QPointingDevice *screen = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> screenDevice(QTest::createTouchDevice());
+    QPointingDevice *screen = screenDevice.get();
     const QPoint at = qmtest::windowPointOf(root, QPointF(120, 300));
     QTest::touchEvent(handle, screen).press(0, at, handle);
     QTest::touchEvent(handle, screen).release(0, at, handle);
