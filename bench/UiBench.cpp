@@ -13,6 +13,13 @@
 //                           a new line now and then): one key typed and one deleted, each
 //                           followed by a repaint of the shown box; time per key
 //   TextViewPaste           1 MB of text pasted into the empty box and painted once
+//   ListWheel               the 5,000-quote list filling a phone window, scrolled as a user
+//                           scrolls it: one wheel notch sent to the window over a row's
+//                           label, found by the touch router's hit test and passed up to
+//                           the list, the rows placed and the window painted; down to the
+//                           end, then back up
+//   ListDrag                the same list dragged: one move of a drag through the window
+//                           (past the slop, the list following), rows placed, painted
 //   OutsetsReplace/N        a view of N children, one of which reaches out past its left
 //                           edge and is hidden and shown again: the view's widget shrinks and
 //                           grows, and the N children are placed again each time (linear in N);
@@ -24,8 +31,12 @@
 #include "Platform/UI/TableViewDelegate.h"
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/View.h"
+#include "Platform/UI/ViewController.h"
+#include "Platform/UI/Window.h"
 
 #include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QRandomGenerator>
 
@@ -39,6 +50,7 @@ constexpr qreal kRowHeight = 44;
 constexpr qreal kWidth = 375;
 constexpr int kBars = 160;
 constexpr qreal kChartHeight = 300;
+constexpr int kWheelNotch = 120;
 
 class QuoteCell : public ui::TableViewCell {
 public:
@@ -347,6 +359,74 @@ void OutsetsReplace(benchmark::State &state)
         double(state.iterations()) * 2 * count, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(OutsetsReplace)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The quote list in a phone window below its bar, as a screen shows it.
+struct ShownQuoteList {
+    QuoteRows rows;
+    ui::Window window;
+    ui::TableView *table = nullptr;
+    ShownQuoteList()
+    {
+        window.setRootViewController(new ui::ViewController());
+        window.makeKeyAndVisible();
+        table = new ui::TableView(ui::TableView::Style::Plain, window.rootViewController()->view());
+        table->setFrame(0, 64, kWidth, 667 - 64);
+        table->setDataSource(&rows);
+        table->setDelegate(&rows);
+        QTest::qWaitForWindowExposed(&window);
+        frame();
+    }
+    ~ShownQuoteList()
+    {
+        table->setDataSource(nullptr);
+        table->setDelegate(nullptr);
+    }
+    // What a turn of the event loop does between two inputs: layouts, then the paint.
+    static void frame() { QCoreApplication::sendPostedEvents(); }
+};
+
+[[gnu::noinline]] void wheelStep(QWindow *handle, const QPointF &at, int notches)
+{
+    QWheelEvent event(at, handle->mapToGlobal(at), QPoint(), QPoint(0, notches * kWheelNotch), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(handle, &event);
+    ShownQuoteList::frame();
+}
+
+void ListWheel(benchmark::State &state)
+{
+    ShownQuoteList shown;
+    QWindow *handle = shown.window.windowHandle();
+    const QPointF overALabel(60, 64 + 3 * kRowHeight + 20);
+    int direction = -1; // down the list first
+    for (auto _ : state) {
+        const qreal before = shown.table->contentOffset().y();
+        wheelStep(handle, overALabel, direction);
+        if (shown.table->contentOffset().y() == before)
+            direction = -direction; // at an end: back the other way
+    }
+    if (shown.table->contentOffset().y() == 0 && state.iterations() > 1)
+        state.SkipWithError("the wheel over a row did not move the list");
+}
+BENCHMARK(ListWheel)->Unit(benchmark::kMicrosecond);
+
+void ListDrag(benchmark::State &state)
+{
+    ShownQuoteList shown;
+    QWindow *handle = shown.window.windowHandle();
+    QPoint at(60, 600);
+    QTest::mousePress(handle, Qt::LeftButton, {}, at);
+    int step = -4;
+    for (auto _ : state) {
+        at.ry() += step;
+        if (at.y() < 80 || at.y() > 640)
+            step = -step;
+        QTest::mouseMove(handle, at);
+        ShownQuoteList::frame();
+    }
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, at);
+}
+BENCHMARK(ListDrag)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

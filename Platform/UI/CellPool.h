@@ -2,11 +2,26 @@
 
 #include <QHash>
 #include <QList>
+#include <QPointF>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
 namespace ui {
+
+// The cell of `list` (a table or a collection view, whose cells are its children) that a
+// touch at `point` (in its bounds) lands on, as the hit test finds it: the cell itself or
+// a view inside it, never a header, footer or view laid over the rows; null elsewhere.
+template <class Cell, class List>
+[[nodiscard]] Cell *cellTouchedAt(List *list, const QPointF &point)
+{
+    QWidget *hit = list->hitTest(point);
+    while (hit && hit != list && hit->parentWidget() != list)
+        hit = hit->parentWidget();
+    auto *cell = qobject_cast<Cell *>(hit);
+    return cell && list->indexPathForCell(cell) ? cell : nullptr;
+}
 
 // The cells a list view keeps off screen, by reuse identifier, and the factories that
 // make new ones. The view owns the cells (they stay its children); the pool only lists

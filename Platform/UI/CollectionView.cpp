@@ -19,7 +19,7 @@ CollectionView::CollectionView(const CollectionViewFlowLayout &layout, QWidget *
     // An item is selected only by a touch that lands on its cell (or a view inside it).
     _itemTap = new TapGesture(this);
     _itemTap->setShouldReceiveTouch([this](const QPointF &point) {
-        _touchedCell = cellTouchedAt(point);
+        _touchedCell = cellTouchedAt<CollectionViewCell>(this, point);
         return _touchedCell != nullptr;
     });
     _disposables += _itemTap->actions().subscribe([this](GestureRecognizer *) {
@@ -29,15 +29,6 @@ CollectionView::CollectionView(const CollectionViewFlowLayout &layout, QWidget *
         if (auto indexPath = indexPathForCell(cell))
             handleTap(*indexPath);
     });
-}
-
-CollectionViewCell *CollectionView::cellTouchedAt(const QPointF &point)
-{
-    QWidget *hit = hitTest(point);
-    while (hit && hit != this && hit->parentWidget() != this)
-        hit = hit->parentWidget();
-    auto *cell = qobject_cast<CollectionViewCell *>(hit);
-    return cell && indexPathForCell(cell) ? cell : nullptr;
 }
 
 CollectionView::~CollectionView() = default;

@@ -83,9 +83,6 @@ protected:
     void settlePendingChanges() const override;
 
 private:
-    // The visible cell of this view that a touch at `point` (in the bounds) lands on, as
-    // the hit test finds it; null over anything else.
-    [[nodiscard]] CollectionViewCell *cellTouchedAt(const QPointF &point);
     [[nodiscard]] bool hasPendingChanges() const;
     void applyPendingChanges();
     void layoutVisible();

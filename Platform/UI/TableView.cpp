@@ -25,7 +25,7 @@ TableView::TableView(Style style, QWidget *parent)
     // on a pinned section header, a footer or anything else over the rows is theirs alone.
     _rowTap = new TapGesture(this);
     _rowTap->setShouldReceiveTouch([this](const QPointF &point) {
-        _touchedCell = _allowsSelection ? cellTouchedAt(point) : nullptr;
+        _touchedCell = _allowsSelection ? cellTouchedAt<TableViewCell>(this, point) : nullptr;
         return _touchedCell != nullptr;
     });
     _disposables += _rowTap->actions().subscribe([this](GestureRecognizer *) {
@@ -35,15 +35,6 @@ TableView::TableView(Style style, QWidget *parent)
         if (auto indexPath = indexPathForCell(cell))
             handleRowTap(*indexPath);
     });
-}
-
-TableViewCell *TableView::cellTouchedAt(const QPointF &point)
-{
-    QWidget *hit = hitTest(point);
-    while (hit && hit != this && hit->parentWidget() != this)
-        hit = hit->parentWidget();
-    auto *cell = qobject_cast<TableViewCell *>(hit);
-    return cell && indexPathForCell(cell) ? cell : nullptr;
 }
 
 TableView::~TableView() = default;

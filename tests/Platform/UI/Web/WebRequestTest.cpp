@@ -2,6 +2,7 @@
 // is stopped and ends as failed, one that loads in time is not touched; a page shown with
 // its scripts off runs none of its own, and scripts given by the app still run.
 #include "Platform/UI/Web/WebView.h"
+#include "PageScripts.h"
 
 #include "tests/support/AppTest.h"
 
@@ -36,11 +37,7 @@ protected:
 
     static std::optional<QVariant> evaluate(ui::WebView &view, const QString &script)
     {
-        std::optional<QVariant> result;
-        view.evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, kRequestScriptTimeoutMs))
-            return std::nullopt;
-        return result;
+        return qmtest::evaluateOnPage(view, script, kRequestScriptTimeoutMs);
     }
 
 private:

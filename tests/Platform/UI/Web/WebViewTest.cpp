@@ -1,6 +1,7 @@
 // The web view against the local gateway's cookie page ("/m/page" shows the Cookie
 // header it received), read back through script evaluation.
 #include "Platform/UI/Web/WebView.h"
+#include "PageScripts.h"
 
 #include "tests/support/AppTest.h"
 #include "tests/support/ShownColours.h"
@@ -57,11 +58,7 @@ protected:
     // The script's result; nullopt when the callback never came.
     static std::optional<QVariant> evaluate(ui::WebView &view, const QString &script)
     {
-        std::optional<QVariant> result;
-        view.evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
-            return std::nullopt;
-        return result;
+        return qmtest::evaluateOnPage(view, script, kScriptTimeoutMs);
     }
 
     // What the gateway's page says it got as the Cookie header.

@@ -4,6 +4,7 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Web/WebView.h"
+#include "PageScripts.h"
 #include "Platform/UI/Window.h"
 
 #include "tests/support/AppTest.h"
@@ -24,11 +25,7 @@ class WebViewTouchTest : public qmtest::AppTest {
 protected:
     static std::optional<QVariant> evaluate(ui::WebView &view, const QString &script)
     {
-        std::optional<QVariant> result;
-        view.evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, kTouchScriptTimeoutMs))
-            return std::nullopt;
-        return result;
+        return qmtest::evaluateOnPage(view, script, kTouchScriptTimeoutMs);
     }
 
     // The last point the page saw, as "kind x,y" in its own coordinates, once there is one.
