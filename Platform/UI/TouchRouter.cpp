@@ -232,8 +232,10 @@ bool TouchRouter::routeWheel(QWidget *top, QWheelEvent *event)
                            event->angleDelta(), event->buttons(), event->modifiers(), phase, event->inverted(),
                            event->source(), event->pointingDevice());
         routed.setTimestamp(event->timestamp());
-        QCoreApplication::sendEvent(w, &routed);
-        if (routed.isAccepted()) {
+        // A widget that did not handle it (a disabled one) returns false, its event still
+        // marked accepted: it goes on up as well.
+        const bool handled = QCoreApplication::sendEvent(w, &routed);
+        if (handled && routed.isAccepted()) {
             accepted = true;
             if (w && (phase == Qt::ScrollBegin || phase == Qt::ScrollUpdate))
                 _wheelGrab = w;

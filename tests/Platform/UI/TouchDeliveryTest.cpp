@@ -66,7 +66,11 @@ public:
             edit->setGeometry(120, 7, 100, 30);
             auto *button = new ui::Button(cell->contentView());
             button->setObjectName(QStringLiteral("button"));
-            button->setFrame(300, 0, 75, kRow);
+            button->setFrame(300, 0, 40, kRow);
+            auto *disabled = new ui::Button(cell->contentView());
+            disabled->setObjectName(QStringLiteral("disabled"));
+            disabled->setFrame(340, 0, 35, kRow);
+            disabled->setEnabled(false);
         }
         cell->findChild<ui::Label *>(QStringLiteral("label"))->setText(QStringLiteral("row %1").arg(path.row));
         return cell;
@@ -164,7 +168,8 @@ TEST_F(TouchDelivery, TheWheelOverWhatLiesOnARowScrollsTheList)
     } kCases[] = {
         {"a label", {40, 22}},
         {"a line edit", {150, 22}},
-        {"a button", {330, 22}},
+        {"a button", {320, 22}},
+        {"a disabled button", {355, 22}},
         {"the cell", {260, 22}},
     };
     for (const auto &c : kCases) {
