@@ -13,6 +13,7 @@
 #include "Classes/Component/ShareSheetView.h"
 #include "Classes/Core/BaseUI/ScreenFactory.h"
 #include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Headlines/HeadlineCardView.h"
 #include "Classes/Headlines/HeadlinesTabScreen.h"
 #include "Classes/StockDetail/StockScreen.h"
 #include "Classes/StockDetail/StockTabSection.h"
@@ -102,13 +103,22 @@ TEST_F(FrameCutScreens, TheBarButtonsImagesShowWholeWhereTheirInsetsPutThem)
         show(core::baseui::ScreenFactory::shared().makeTabRoot(core::baseui::ScreenFactory::TabRoot::HeadLines));
     auto *root = qobject_cast<headlines::HeadlinesTabScreen *>(stack->topViewController());
     ASSERT_NE(root, nullptr);
+    QWidget *window = stack->view()->window();
+    // The cards on show have their pictures, past the placeholder they load under.
+    const ui::Image loading = ui::Image::named(QStringLiteral("headline_loading.png"));
+    const auto picturesIn = [&] {
+        for (headlines::HeadlineCardView *card : window->findChildren<headlines::HeadlineCardView *>()) {
+            if (card->isVisible() && card->model() && !card->model()->imgKey.isEmpty() && card->imageView()->image() == loading)
+                return false;
+        }
+        return true;
+    };
     // The bar as it stays: its items set and the first page of headlines shown.
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return root->navigationItem()->leftBarButtonItem() && root->navigationItem()->rightBarButtonItem()
-            && !root->feed().arrAllNewsModel.isEmpty() && !root->loadingView();
+            && !root->feed().arrAllNewsModel.isEmpty() && !root->loadingView() && picturesIn();
     }, kAppWaitMs));
     flushEvents();
-    QWidget *window = stack->view()->window();
     const QImage image = grabbed(window);
     qmtest::saveScreenshot(window, QStringLiteral("frames_navigation_bar"));
     for (const bool left : {true, false}) {
