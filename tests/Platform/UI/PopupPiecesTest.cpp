@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -35,9 +36,10 @@ TEST(OverlayView, CoversTheKeyWindowAndGoesOnATapOutsideItsCard)
 
     tapAt(&window, QPoint(150, 250));
     EXPECT_EQ(dismissed, 0) << "a tap on the card keeps the layer";
+    const QPointer<ui::OverlayView> layer(overlay);
     tapAt(&window, QPoint(20, 20));
     EXPECT_EQ(dismissed, 1);
-    EXPECT_TRUE(overlay->isHidden());
+    EXPECT_TRUE(!layer || layer->isHidden()) << "the layer is still on show"; // removed: hidden, then deleted
     EXPECT_TRUE(ui::OverlayView::visibleOverlays().isEmpty());
     d.dispose();
 }
