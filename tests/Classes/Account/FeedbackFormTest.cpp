@@ -203,6 +203,11 @@ TEST_F(FeedbackFormTest, AnInputMethodsCompositionShowsAtTheCaretAndItsCommitGoe
                                           {QInputMethodEvent::Cursor, int(composing.size()), 1, QVariant()}});
     QObject *focus = QGuiApplication::focusObject();
     ASSERT_NE(focus, nullptr);
+    // The platform's input context sends the method's events only to a focus object that
+    // answers that it takes them.
+    QInputMethodQueryEvent takesInputMethods(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &takesInputMethods);
+    ASSERT_TRUE(takesInputMethods.value(Qt::ImEnabled).toBool());
     QCoreApplication::sendEvent(focus, &preedit);
     EXPECT_EQ(box->text(), QStringLiteral("行情ab")) << "a composition is not text yet";
     const qreal composed = QFontMetricsF(box->font()).horizontalAdvance(composing);
