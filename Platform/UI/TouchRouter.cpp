@@ -129,9 +129,13 @@ bool TouchRouter::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (!watched->isWindowType())
         return false;
-    // Popups (a line edit's menu) follow Qt's own routing.
-    if (QApplication::activePopupWidget())
+    // Popups (a line edit's menu) follow Qt's own routing. A popup that a press opened
+    // takes that press's release: the press ends there, so its widget gets no later moves.
+    if (QApplication::activePopupWidget()) {
+        if (isMouse(type) && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
+            endPress();
         return false;
+    }
     QWidget *top = topLevelOf(static_cast<QWindow *>(watched));
     if (!top || !top->isEnabled())
         return false;
@@ -172,6 +176,27 @@ void TouchRouter::pressedWidgetGone()
         dispatcher->cancelTouch();
 }
 
+void TouchRouter::forgetPress()
+{
+    QObject::disconnect(_grabGone);
+    _grab = nullptr;
+    _pressed = false;
+}
+
+void TouchRouter::endPress()
+{
+    if (!_pressed)
+        return;
+    // The pressed widget never sees its release: whatever followed the touch ends,
+    // cancelled, as when that widget goes.
+    if (!_cancelled) {
+        _cancelled = true;
+        if (TouchDispatcher *dispatcher = TouchDispatcher::existingInstance())
+            dispatcher->cancelTouch();
+    }
+    forgetPress();
+}
+
 bool TouchRouter::routeMouse(QWidget *top, QMouseEvent *event)
 {
     const QEvent::Type type = event->type();
@@ -195,11 +220,8 @@ bool TouchRouter::routeMouse(QWidget *top, QMouseEvent *event)
     } else if (event->buttons() == Qt::NoButton && type == QEvent::MouseMove) {
         target = hitTest(top, point);
     }
-    if (lastRelease) {
-        QObject::disconnect(_grabGone);
-        _grab = nullptr;
-        _pressed = false;
-    }
+    if (lastRelease)
+        forgetPress();
     if (!target)
         return true;
     if (type == QEvent::MouseButtonPress)

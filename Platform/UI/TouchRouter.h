@@ -56,6 +56,9 @@ private:
     bool routeWheel(QWidget *top, QWheelEvent *event);
     bool routeTouch(QWidget *top, QTouchEvent *event);
     void pressedWidgetGone();
+    // A popup took the press's release: the press ends, its gesture cancelled.
+    void endPress();
+    void forgetPress();
 
     QPointer<QWidget> _grab;     // the widget a press landed on, until the last button is up
     bool _pressed = false;       // a press landed on a widget and its last button is not up

@@ -9,14 +9,25 @@
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
 
+#include <QResizeEvent>
 #include <QShowEvent>
+#include <QTimer>
 
 namespace ui {
 
+namespace {
+// At most this many requests for the phone's size back within this time: a window
+// manager that insists on its own size keeps it.
+constexpr int kRestoresPerBurst = 3;
+constexpr qint64 kRestoreBurstMs = 1000;
+} // namespace
+
 Window::Window(const QSize &size, QWidget *parent)
     : View(parent)
+    , _screenSize(size)
 {
     resize(size);
+    // Minimum and maximum alike: the window manager offers no resize and no maximize.
     setFixedSize(size);
     Screen::setSize(QSizeF(size));
     setBackgroundColor(style::kWindowColor);
@@ -48,7 +59,7 @@ void Window::setRootViewController(ViewController *root)
         View *view = root->view();
         addSubview(view);
         view->lower();
-        view->setFrame(bounds());
+        view->setFrame(screenRect());
     }
     if (isVisible()) {
         if (old)
@@ -130,14 +141,15 @@ void Window::setDockedInputView(View *view)
         return;
     view->setParent(this);
     const qreal h = view->frame().height();
-    view->setFrame(0, height() - h, width(), h);
+    const QRectF screen = screenRect();
+    view->setFrame(0, screen.height() - h, screen.width(), h);
     view->show();
     view->raise();
 }
 
 void Window::layoutSubviews()
 {
-    const QRectF full = bounds();
+    const QRectF full = screenRect();
     if (_dockedInputView) {
         const qreal h = _dockedInputView->frame().height();
         _dockedInputView->setFrame(0, full.height() - h, full.width(), h);
@@ -149,6 +161,29 @@ void Window::layoutSubviews()
         if (p && p->isViewLoaded() && Animation::runningCount() == 0)
             p->view()->setFrame(full);
     }
+}
+
+void Window::resizeEvent(QResizeEvent *event)
+{
+    View::resizeEvent(event);
+    if (size() == _screenSize || _restorePending)
+        return;
+    // A window system's resize (a window manager's drag or maximize, a program's request)
+    // bypasses the fixed size: the window asks for the phone's size back. A window manager
+    // that answers each request with its own size again is asked a few times, not forever.
+    if (!_restoreBurst.isValid() || _restoreBurst.elapsed() > kRestoreBurstMs) {
+        _restoreBurst.start();
+        _restoresInBurst = 0;
+    }
+    if (_restoresInBurst >= kRestoresPerBurst)
+        return;
+    ++_restoresInBurst;
+    _restorePending = true;
+    QTimer::singleShot(0, this, [this] {
+        _restorePending = false;
+        if (size() != _screenSize)
+            resize(_screenSize);
+    });
 }
 
 bool Window::event(QEvent *event)
@@ -201,7 +236,7 @@ void Window::presentController(ViewController *controller, bool animated, std::f
     View *view = controller->view();
     addSubview(view);
     view->raise();
-    const QRectF full = bounds();
+    const QRectF full = screenRect();
     const bool shown = isVisible();
     const bool animate = animated && shown && !Animation::instant();
 
@@ -291,7 +326,7 @@ void Window::dismissController(ViewController *controller, bool animated, std::f
         QPointer<View> weakView(controller->view());
         const bool fullScreen =
             controller->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen;
-        const QRectF below = bounds().translated(0, bounds().height());
+        const QRectF below = screenRect().translated(0, screenRect().height());
         Animation::animate(this, style::kPresentDuration, reactive::guard(weakView, [weakView, below, fullScreen] {
             if (fullScreen)
                 weakView->setFrame(below);

@@ -4,6 +4,7 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPointer>
 
@@ -15,7 +16,9 @@ class ViewController;
 
 // The app's top-level window: a phone screen of a fixed size in points. It shows its
 // root screen filling it, and presented screens above it, newest on top. Showing and
-// hiding the window makes the visible screens appear and disappear.
+// hiding the window makes the visible screens appear and disappear. The desktop cannot
+// change the screen's size: a window system's resize is undone, and until then (or for
+// good, where a window manager insists) the screens keep their size in its top-left corner.
 class Window : public View {
     Q_OBJECT
 public:
@@ -51,6 +54,7 @@ public:
 protected:
     bool event(QEvent *event) override;
     void layoutSubviews() override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -61,6 +65,14 @@ private:
     // The screens on view: the newest full-screen layer (or the root) and what lies over it.
     [[nodiscard]] QList<ViewController *> visibleLayers() const;
     void prunePresented();
+    // The phone's screen, in the window's coordinates, whatever size the desktop gave the window.
+    [[nodiscard]] QRectF screenRect() const { return QRectF(QPointF(), QSizeF(_screenSize)); }
+
+    QSize _screenSize;
+    // The requests for the phone's size back since the burst's start.
+    QElapsedTimer _restoreBurst;
+    int _restoresInBurst = 0;
+    bool _restorePending = false;
 
     QPointer<ViewController> _root;
     QList<QPointer<ViewController>> _presented;

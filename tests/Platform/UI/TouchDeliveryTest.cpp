@@ -246,6 +246,39 @@ TEST_F(TouchDelivery, ThePressedViewKeepsTheTouch)
     EXPECT_TRUE(beside->events.isEmpty());
 }
 
+// A popup that a press opens takes that press's release: the press ends there, and the
+// pressed view gets none of the pointer's later moves.
+TEST_F(TouchDelivery, APopupThatTakesThePressesReleaseEndsThePress)
+{
+    class PopupOpeningView : public EventRecordingView {
+    public:
+        using EventRecordingView::EventRecordingView;
+        QPointer<QWidget> popup;
+
+    protected:
+        void mousePressEvent(QMouseEvent *event) override
+        {
+            EventRecordingView::mousePressEvent(event);
+            popup = new QWidget(this, Qt::Popup);
+            popup->setGeometry(QRect(mapToGlobal(QPoint(0, 0)), QSize(100, 50)));
+            popup->show();
+        }
+    };
+    auto *pressed = new PopupOpeningView(root);
+    pressed->setFrame(0, 100, 375, 100);
+    QCoreApplication::sendPostedEvents();
+
+    qmtest::Finger finger(root);
+    finger.press(QPointF(200, 150));
+    ASSERT_TRUE(pressed->popup && QApplication::activePopupWidget() == pressed->popup);
+    finger.release(QPointF(200, 150));
+    pressed->popup->close();
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    QTest::mouseMove(_window->windowHandle(), qmtest::windowPointOf(root, QPointF(200, 170)));
+    QTest::mouseMove(_window->windowHandle(), qmtest::windowPointOf(root, QPointF(200, 180)));
+    EXPECT_EQ(pressed->events, QList<QEvent::Type>{QEvent::MouseButtonPress});
+}
+
 // A pan of a view around the pressed one (a list's rows reloaded under a drag): the pressed
 // view goes mid-drag, and the pan ends, cancelled, instead of staying held; the next touch
 // starts afresh.
