@@ -266,7 +266,7 @@ TEST_F(ArticlePagerScreenTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeigh
     EXPECT_NE(pager->loadingView(), nullptr);
     ASSERT_NE(pager->shareBtn(), nullptr);
     ASSERT_NE(pager->titleBtn(), nullptr);
-    pager->shareBtn()->sendActionsForTap();
+    qmtest::tap(pager->shareBtn());
     EXPECT_EQ(pager->shareView(), nullptr);
     EXPECT_TRUE(_sheetFrames.isEmpty());
 }
@@ -416,7 +416,7 @@ TEST_F(ArticlePagerScreenTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)
     EXPECT_DOUBLE_EQ(red->alpha(), 0.9);
 
     const QPointer<headlines::ArticlePagerScreen> guarded = pager;
-    pager->closeButton()->sendActionsForTap();
+    qmtest::tap(pager->closeButton());
     EXPECT_EQ(_nav->topViewController(), _root.data());
     EXPECT_FALSE(_nav->isNavigationBarHidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
@@ -435,7 +435,7 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
     ASSERT_TRUE(waitForArticleDrawn(pager->pageViews().at(0)->webView(), small));
 
     ui::Animation::setInstant(false);
-    pager->shareBtn()->sendActionsForTap();
+    qmtest::tap(pager->shareBtn());
     component::ShareSheetView *sheet = pager->shareView();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(_sheetFrames.size(), 1);
@@ -469,7 +469,7 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
 
     // The next headline has no small picture: the app's own "shareIcon2"; a share closes both.
     pager->scrollView()->setContentOffset(QPointF(w, 0));
-    pager->shareBtn()->sendActionsForTap();
+    qmtest::tap(pager->shareBtn());
     sheet = pager->shareView();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->shareImage().name(), QStringLiteral("shareIcon2"));
@@ -486,7 +486,7 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
 TEST_F(ArticlePagerScreenTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
 {
     headlines::ArticlePagerScreen *pager = open(headlines(3), 0);
-    pager->titleBtn()->sendActionsForTap();
+    qmtest::tap(pager->titleBtn());
     auto *popup = qobject_cast<account::RedEnvelopeView *>(pager->popupHBview());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->parentWidget(), _window.get());
@@ -520,10 +520,10 @@ TEST_F(ArticlePagerScreenTest, WithoutTheSharingServicesTheButtonsShowNothing)
             };
         }
         const qmtest::AppServicesScope installed(std::move(services));
-        pager->shareBtn()->sendActionsForTap();
+        qmtest::tap(pager->shareBtn());
         EXPECT_EQ(pager->shareView(), nullptr);
         EXPECT_EQ(pager->baseView(), nullptr) << "no backdrop without a sheet";
-        pager->titleBtn()->sendActionsForTap();
+        qmtest::tap(pager->titleBtn());
         EXPECT_EQ(pager->popupHBview(), nullptr);
         EXPECT_TRUE(_window->findChildren<account::RedEnvelopeView *>().isEmpty());
     }

@@ -223,7 +223,7 @@ TEST_F(WorldPagesTest, EverySectionIsFullAndMoreHoldsMoreThanAScreen)
                                                       false);
             ui::View *header = page->tableView()->headerViewForSection(section);
             ASSERT_NE(header, nullptr);
-            header->findChild<ui::Button *>()->sendActionsForTap();
+            qmtest::tap(header->findChild<ui::Button *>());
             auto *list = qobject_cast<market::MarketKeyListScreen *>(_nav->topViewController());
             ASSERT_NE(list, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !list->rows().isEmpty(); }, qmtest::kMarketWaitMs));
@@ -244,7 +244,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewModel()->nameCodeMap().has_value(); }, qmtest::kMarketWaitMs));
 
     cellAt(page, 0, 0);
-    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(0, 0)));
     ASSERT_EQ(_opened.size(), 1);
     const QString code = page->cnDataSource().first().Obj();
     EXPECT_EQ(_opened[0].code, code);
@@ -254,7 +254,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
 
     // A row without a record opens nothing.
     cellAt(page, 0, 5);
-    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(5, 0)));
+    ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(5, 0)));
     EXPECT_EQ(_opened.size(), 1);
 
     page->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
@@ -301,7 +301,7 @@ TEST_F(WorldPagesTest, MoreOpensTheFullListOfTheSectionsKey)
         auto *more = header->findChild<ui::Button *>();
         ASSERT_NE(more, nullptr);
         EXPECT_EQ(more->tag(), market::MarketPageScreen::kMoreTagBase + section);
-        more->sendActionsForTap();
+        qmtest::tap(more);
         auto *list = qobject_cast<market::MarketKeyListScreen *>(_nav->topViewController());
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->key(), keys.at(section));
@@ -379,7 +379,7 @@ TEST_F(WorldPagesTest, GlobalPageShowsEveryListedRowWithItsIconAndDecimals)
     }
     // Rows open nothing.
     cellAt(page, 0, 0);
-    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(0, 0)));
     EXPECT_TRUE(_opened.isEmpty());
     page->tableView()->setContentOffset(QPointF(0, 0));
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_global_page");
