@@ -365,6 +365,8 @@ struct ShownQuoteList {
     QuoteRows rows;
     ui::Window window;
     ui::TableView *table = nullptr;
+    // Inputs to a window the platform never showed go nowhere: nothing would be measured.
+    bool exposed = false;
     ShownQuoteList()
     {
         window.setRootViewController(new ui::ViewController());
@@ -373,7 +375,7 @@ struct ShownQuoteList {
         table->setFrame(0, 64, kWidth, 667 - 64);
         table->setDataSource(&rows);
         table->setDelegate(&rows);
-        QTest::qWaitForWindowExposed(&window);
+        exposed = QTest::qWaitForWindowExposed(&window);
         frame();
     }
     ~ShownQuoteList()
@@ -396,6 +398,10 @@ struct ShownQuoteList {
 void ListWheel(benchmark::State &state)
 {
     ShownQuoteList shown;
+    if (!shown.exposed) {
+        state.SkipWithError("the list's window was never shown");
+        return;
+    }
     QWindow *handle = shown.window.windowHandle();
     const QPointF overALabel(60, 64 + 3 * kRowHeight + 20);
     int direction = -1; // down the list first
@@ -413,6 +419,10 @@ BENCHMARK(ListWheel)->Unit(benchmark::kMicrosecond);
 void ListDrag(benchmark::State &state)
 {
     ShownQuoteList shown;
+    if (!shown.exposed) {
+        state.SkipWithError("the list's window was never shown");
+        return;
+    }
     QWindow *handle = shown.window.windowHandle();
     QPoint at(60, 600);
     QTest::mousePress(handle, Qt::LeftButton, {}, at);

@@ -2,8 +2,12 @@
 
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/TableView.h"
+#include "Platform/UI/TableViewCell.h"
 
 #include <QWheelEvent>
+
+#include <algorithm>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace qmtest {
@@ -84,6 +88,36 @@ bool tapAlertButton(ui::AlertController *alert, const QString &title)
     if (!button || !button->isEnabled() || !alert->presentingViewController())
         return false;
     tap(button);
+    return true;
+}
+
+bool tapRow(ui::TableView *table, const ui::IndexPath &indexPath)
+{
+    if (!table) {
+        ADD_FAILURE() << "no table to tap a row of";
+        return false;
+    }
+    table->scrollToRowAtIndexPath(indexPath, ui::TableView::ScrollPosition::None, false);
+    table->layoutIfNeeded();
+    const ui::TableViewCell *cell = table->cellForRowAtIndexPath(indexPath);
+    if (!cell)
+        return false;
+    // A section's header pinned at the table's top lies over the rows that pass under it
+    // and takes their touches: a user pulls the row out from under it first.
+    if (const ui::View *header = table->headerViewForSection(indexPath.section)) {
+        const QRectF headerArea = touchAreaInWindow(header);
+        const QRectF cellArea = touchAreaInWindow(cell);
+        const qreal hidden = headerArea.bottom() - cellArea.top();
+        if (header->isVisible() && headerArea.top() <= cellArea.top() && hidden > 0) {
+            const QPointF offset = table->contentOffset();
+            table->setContentOffset(QPointF(offset.x(), std::max(table->minimumContentOffset().y(), offset.y() - hidden)));
+            table->layoutIfNeeded();
+            cell = table->cellForRowAtIndexPath(indexPath);
+            if (!cell)
+                return false;
+        }
+    }
+    tap(cell);
     return true;
 }
 

@@ -15,6 +15,8 @@
 
 namespace ui {
 class AlertController;
+struct IndexPath;
+class TableView;
 }
 
 namespace qmtest {
@@ -137,6 +139,13 @@ void tapWithoutTurningTheLoop(const QWidget *widget, const QPointF &point);
 // The alert's button showing `title` tapped through the window; false when the alert is
 // not presented or has no enabled button showing it.
 bool tapAlertButton(ui::AlertController *alert, const QString &title);
+
+// A user's tap on the row at `indexPath` of `table`: the row is first scrolled just into
+// view when it is not wholly in it, and out from under its section's pinned header, then
+// its cell is tapped in the middle of where it can be touched (as for tap), through the
+// window; what the window's hit test finds there takes it. False when the table has no
+// such row or no cell shows it.
+bool tapRow(ui::TableView *table, const ui::IndexPath &indexPath);
 
 // `notches` notches of a mouse wheel at `point` of `root` (as for tapAt), through the
 // window system as a user's wheel comes: a positive count turns the wheel away from the

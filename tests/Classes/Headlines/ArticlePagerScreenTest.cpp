@@ -167,6 +167,40 @@ protected:
         return text;
     }
 
+    // Whether the page in `view` came to show the article of `headline` as a reader sees it:
+    // its text, every picture loaded or failed, then drawn by the engine: the head picture
+    // over the page's white and the title in ink (a page's first frames are blank).
+    bool waitForArticleDrawn(ui::WebView *view, const headlines::HeadlineRecord &headline)
+    {
+        if (!waitForPageText(view, headline.title).contains(headline.title))
+            return false;
+        const bool loaded = qmtest::waitFor(
+            [&] {
+                const auto done = evaluate(view, QStringLiteral(
+                    "Array.prototype.every.call(document.images, function (i) { return i.complete; })"));
+                return done.has_value() && done->toBool();
+            },
+            kLoadTimeoutMs);
+        const auto box = [&](const QString &element) {
+            const auto rect = evaluate(view, QStringLiteral(
+                "(function (e) { var r = e ? e.getBoundingClientRect() : null;"
+                " return r ? [r.left, r.top, r.width, r.height].map(Math.round).join(',') : ''; })(%1)").arg(element));
+            const QStringList parts = rect ? rect->toString().split(QLatin1Char(',')) : QStringList();
+            return parts.size() == 4 ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()) & view->rect()
+                                     : QRect();
+        };
+        const QRect picture = box(QStringLiteral("document.images[0]"));
+        const QRect title = box(QStringLiteral("document.querySelector('h1')"));
+        if (!loaded || picture.isEmpty() || title.isEmpty())
+            return false;
+        return qmtest::waitFor(
+            [&] {
+                return qmtest::shownColours(view, picture).ground != QColor(Qt::white)
+                    && qmtest::shownColours(view, title).inkPixels > 0;
+            },
+            kLoadTimeoutMs);
+    }
+
     std::unique_ptr<ui::Window> _window;
     QPointer<ui::ViewController> _root;
     QPointer<core::baseui::NavigationStackScreen> _nav;
@@ -232,7 +266,7 @@ TEST_F(ArticlePagerScreenTest, ThreeViewsAtMostShowTheCurrentHeadlineAndItsNeigh
     EXPECT_NE(pager->loadingView(), nullptr);
     ASSERT_NE(pager->shareBtn(), nullptr);
     ASSERT_NE(pager->titleBtn(), nullptr);
-    pager->shareBtn()->sendActionsForTap();
+    qmtest::tap(pager->shareBtn());
     EXPECT_EQ(pager->shareView(), nullptr);
     EXPECT_TRUE(_sheetFrames.isEmpty());
 }
@@ -289,7 +323,7 @@ TEST_F(ArticlePagerScreenTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndR
 
     pager->scrollView()->setContentOffset(QPointF(ui::Screen::width(), 0));
     _window->layoutIfNeeded();
-    (void)qmtest::waitFor([] { return false; }, 300); // let the engine paint the page
+    ASSERT_TRUE(waitForArticleDrawn(second, withStocks));
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines-article-page"));
 }
 
@@ -382,7 +416,7 @@ TEST_F(ArticlePagerScreenTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)
     EXPECT_DOUBLE_EQ(red->alpha(), 0.9);
 
     const QPointer<headlines::ArticlePagerScreen> guarded = pager;
-    pager->closeButton()->sendActionsForTap();
+    qmtest::tap(pager->closeButton());
     EXPECT_EQ(_nav->topViewController(), _root.data());
     EXPECT_FALSE(_nav->isNavigationBarHidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
@@ -397,11 +431,11 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
     headlines::HeadlineRecord plain = headlines(2).last();
     plain.smallImgKey.clear();
     headlines::ArticlePagerScreen *pager = open({small, plain}, 0);
-    ASSERT_TRUE(waitForPicture(small)); // the article shows under the backdrop in the picture
-    (void)qmtest::waitFor([] { return false; }, 300);
+    // The article shows under the backdrop in the picture.
+    ASSERT_TRUE(waitForArticleDrawn(pager->pageViews().at(0)->webView(), small));
 
     ui::Animation::setInstant(false);
-    pager->shareBtn()->sendActionsForTap();
+    qmtest::tap(pager->shareBtn());
     component::ShareSheetView *sheet = pager->shareView();
     ASSERT_NE(sheet, nullptr);
     ASSERT_EQ(_sheetFrames.size(), 1);
@@ -435,7 +469,7 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
 
     // The next headline has no small picture: the app's own "shareIcon2"; a share closes both.
     pager->scrollView()->setContentOffset(QPointF(w, 0));
-    pager->shareBtn()->sendActionsForTap();
+    qmtest::tap(pager->shareBtn());
     sheet = pager->shareView();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->shareImage().name(), QStringLiteral("shareIcon2"));
@@ -452,7 +486,7 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
 TEST_F(ArticlePagerScreenTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
 {
     headlines::ArticlePagerScreen *pager = open(headlines(3), 0);
-    pager->titleBtn()->sendActionsForTap();
+    qmtest::tap(pager->titleBtn());
     auto *popup = qobject_cast<account::RedEnvelopeView *>(pager->popupHBview());
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->parentWidget(), _window.get());
@@ -486,10 +520,10 @@ TEST_F(ArticlePagerScreenTest, WithoutTheSharingServicesTheButtonsShowNothing)
             };
         }
         const qmtest::AppServicesScope installed(std::move(services));
-        pager->shareBtn()->sendActionsForTap();
+        qmtest::tap(pager->shareBtn());
         EXPECT_EQ(pager->shareView(), nullptr);
         EXPECT_EQ(pager->baseView(), nullptr) << "no backdrop without a sheet";
-        pager->titleBtn()->sendActionsForTap();
+        qmtest::tap(pager->titleBtn());
         EXPECT_EQ(pager->popupHBview(), nullptr);
         EXPECT_TRUE(_window->findChildren<account::RedEnvelopeView *>().isEmpty());
     }

@@ -101,13 +101,19 @@ TEST_F(DayPageTest, ACardReusedForAnotherHeadlineForwardsOnlyTheNewOne)
     ui::Animation::finishAll();
     ASSERT_EQ(deck()->cardWithTag(107), card);
     EXPECT_EQ(card->model()->_id, QStringLiteral("h7"));
+    // On to its headline, where a finger reaches the card.
+    deck()->swipeUp();
+    deck()->swipeUp();
+    ui::Animation::finishAll();
+    ASSERT_EQ(front(), card);
+    ASSERT_TRUE(qmtest::runQueuedCalls()); // the layout the swipes asked for
 
     QStringList stocks;
     QStringList selected;
     reactive::CompositeDisposable bag;
     bag.add(_page->relativeStock().subscribe([&](const headlines::HeadlineRecord &r) { stocks.append(r._id); }));
     bag.add(_page->itemsSelectedSignal().subscribe([&](const headlines::HeadlineRecord &r) { selected.append(r._id); }));
-    card->stockMoreButton()->sendActionsForTap();
+    qmtest::tap(card->stockMoreButton());
     EXPECT_EQ(stocks, QStringList{QStringLiteral("h7")});
 
     // A real tap on the card's title selects it.
@@ -127,13 +133,15 @@ TEST_F(DayPageTest, AReusedPageNoLongerDeliversToEarlierSubscriptions)
     reactive::CompositeDisposable bag;
     bag.add(_page->powerSignal().subscribe([&](const headlines::HeadlineRecord &r) { before.append(r._id); }));
     bag.add(_page->pageChangeSignal().subscribe([&](int n) { pages.append(n); }));
-    front()->influenceButton()->sendActionsForTap();
+    ASSERT_TRUE(qmtest::runQueuedCalls()); // the layout the reload asked for: the cards' buttons in place
+    qmtest::tap(front()->influenceButton());
     EXPECT_EQ(before, QStringList{QStringLiteral("h0")});
 
     _page->prepareForReuse();
     _page->reloadDataWithDatas(day(3, QStringLiteral("x")), 0);
     bag.add(_page->powerSignal().subscribe([&](const headlines::HeadlineRecord &r) { after.append(r._id); }));
-    front()->influenceButton()->sendActionsForTap();
+    ASSERT_TRUE(qmtest::runQueuedCalls());
+    qmtest::tap(front()->influenceButton());
     deck()->swipeUp();
     EXPECT_EQ(before, QStringList{QStringLiteral("h0")});
     EXPECT_EQ(after, QStringList{QStringLiteral("x0")});

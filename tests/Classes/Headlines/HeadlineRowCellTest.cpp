@@ -15,6 +15,7 @@
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/ScopedSubscription.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineRoutes.h"
@@ -152,15 +153,17 @@ TEST_F(HeadlineRowCellTest, EarlierSubscriptionGetsNothingAfterReuse)
     int earlier = 0;
     int later = 0;
     headlines::HeadlineRowCell cell; // after the counts: its bag ends before them
+    cell.resize(375, 120);
+    cell.show();
     cell.configureCell(_headlines.at(0));
     cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++earlier; });
-    cell.stockButton()->sendActionsForTap();
+    qmtest::tap(cell.stockButton());
     EXPECT_EQ(earlier, 1);
 
     cell.reuseDisposables().dispose(); // what a table does when it hands the cell out again
     cell.configureCell(_headlines.at(1));
     cell.reuseDisposables() += cell.relativeStock().subscribe([&](ui::Button *) { ++later; });
-    cell.stockButton()->sendActionsForTap();
+    qmtest::tap(cell.stockButton());
     EXPECT_EQ(earlier, 1);
     EXPECT_EQ(later, 1);
 }

@@ -16,6 +16,7 @@
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/TabBarHost.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -158,7 +159,7 @@ TEST_F(HeadlineSearchScreenTest, RowsOpenThePagerOnTheResultsAndTheInfluencePage
     ASSERT_TRUE(QTest::qWaitFor([&] { return _search->results().size() == 6; }, kWaitMs));
     _window->layoutIfNeeded();
     qmtest::saveScreenshot(_window.get(), QStringLiteral("headline_search_results"));
-    ASSERT_TRUE(_search->tableView()->tapRow(ui::IndexPath::forRow(2, 0)));
+    ASSERT_TRUE(qmtest::tapRow(_search->tableView(), ui::IndexPath::forRow(2, 0)));
     auto *pager = qobject_cast<headlines::ArticlePagerScreen *>(_nav->topViewController());
     ASSERT_NE(pager, nullptr);
     EXPECT_EQ(pager->curIndex, 2);
@@ -171,7 +172,7 @@ TEST_F(HeadlineSearchScreenTest, RowsOpenThePagerOnTheResultsAndTheInfluencePage
 
     auto *cell = qobject_cast<headlines::HeadlineRowCell *>(_search->tableView()->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 0)));
     ASSERT_NE(cell, nullptr);
-    cell->stockButton()->sendActionsForTap();
+    qmtest::tap(cell->stockButton());
     auto *page = qobject_cast<core::baseui::BaseWebScreen *>(_nav->topViewController());
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->title(), _search->results().at(1).title);

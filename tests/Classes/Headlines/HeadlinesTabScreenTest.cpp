@@ -460,8 +460,8 @@ TEST_F(HeadlinesTabScreenTest, AFailedLoadShowsOneOverlayWhoseButtonLoadsAgain)
     gateway().headlines().setFailingPath(QString());
     gateway().clearLog();
     QPointer<headlines::LoadFailedView> overlay = _tab->loadFailedView();
-    overlay->refreshButton()->sendActionsForTap();
-    EXPECT_TRUE(overlay->isHidden());
+    qmtest::tap(overlay->refreshButton());
+    EXPECT_TRUE(overlay.isNull() || overlay->isHidden()) << "the overlay is taken away (deleted once the loop turns)";
     waitForLoad();
     EXPECT_EQ(asked(kListPath), QStringList{QStringLiteral("days=7&page=1")});
     EXPECT_EQ(_tab->feed().dayCount(), 7);
@@ -698,15 +698,20 @@ TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
     ASSERT_FALSE(headline.stocks.isEmpty());
 
     // Logged out, the influence button only asks for a login.
-    card->influenceButton()->sendActionsForTap();
+    qmtest::tap(card->influenceButton());
     EXPECT_EQ(_logins, 1);
     EXPECT_TRUE(_opened.isEmpty());
 
+    // Each screen is pushed over the tab, the bar hidden; back on the card for the next.
     core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
-    card->influenceButton()->sendActionsForTap();
-    card->stockMoreButton()->sendActionsForTap();
-    card->topicMoreButton()->sendActionsForTap();
-    card->stockDetailButton()->sendActionsForTap();
+    for (ui::Button *button : {card->influenceButton(), card->stockMoreButton(), card->topicMoreButton(),
+                               card->stockDetailButton()}) {
+        SCOPED_TRACE(_opened.size());
+        qmtest::tap(button);
+        EXPECT_EQ(_nav->viewControllers().size(), 2);
+        EXPECT_TRUE(_shell->tabBar()->isHidden());
+        _nav->popToRootViewControllerAnimated(false);
+    }
     ASSERT_EQ(_opened.size(), 4);
     const auto &web = _opened.at(0).power;
     EXPECT_EQ(web.title, QStringLiteral("全网影响力"));
@@ -725,13 +730,10 @@ TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
     EXPECT_EQ(_opened.at(3).role, QStringLiteral("stock"));
     EXPECT_EQ(_opened.at(3).name, headline.stocks.first().name);
     EXPECT_EQ(_opened.at(3).code, headline.stocks.first().eCode);
-    EXPECT_EQ(_nav->viewControllers().size(), 5);
-    EXPECT_TRUE(_shell->tabBar()->isHidden());
-    _nav->popToRootViewControllerAnimated(false);
 
     // A headline without themes opens no theme screen; one with them opens the first.
     _opened.clear();
-    card->topicDetailButton()->sendActionsForTap();
+    qmtest::tap(card->topicDetailButton());
     if (headline.themes.isEmpty()) {
         EXPECT_TRUE(_opened.isEmpty());
     } else {
@@ -754,7 +756,7 @@ TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
     _nav->popToRootViewControllerAnimated(false);
 
     // The title explains the influence.
-    _tab->titleButton()->sendActionsForTap();
+    qmtest::tap(_tab->titleButton());
     auto *help = qobject_cast<stockdetail::DocumentReaderScreen *>(_nav->topViewController());
     ASSERT_NE(help, nullptr);
     EXPECT_EQ(help->title(), QStringLiteral("头条内参说明"));

@@ -147,7 +147,7 @@ TEST_F(MarketListScreensTest, RankingPageSortTaps)
     EXPECT_FALSE(loading(page));
 
     // The fifth row opens the pager on that record with every row.
-    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(4, 0)));
+    ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(4, 0)));
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened[0].index, 4);
     EXPECT_EQ(_opened[0].names.size(), 200);
@@ -362,8 +362,9 @@ TEST_F(MarketListScreensTest, SectorListsAskForTheirKindAtEveryRankingPush)
         ASSERT_TRUE(waitForFrame(QString(quotes).replace("ZhangFu&desc=true", "ZuiXinJia&desc=false")));
         gateway().clearLog();
 
-        // A row opens the sector's theme screen.
-        ASSERT_TRUE(list->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+        // A row opens the sector's theme screen, tapped once the sort's loading view is gone.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !loading(list); }, qmtest::kMarketWaitMs));
+        ASSERT_TRUE(qmtest::tapRow(list->tableView(), ui::IndexPath::forRow(0, 0)));
         ASSERT_FALSE(_opened.isEmpty());
         EXPECT_EQ(_opened.last().role, "theme");
         EXPECT_EQ(_opened.last().code, list->rows().first().Obj());
@@ -409,7 +410,7 @@ TEST_F(MarketListScreensTest, ConstituentsAskForTheMembersThenTheirQuotes)
     EXPECT_EQ(framesSoFar(), (QStringList{cancel(21), cancel(22), members, cancel(22), quotes.arg("ZhangDie")}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !loading(page); }, qmtest::kMarketWaitMs));
 
-    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(1, 0)));
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened[0].index, 1);
     EXPECT_EQ(_opened[0].names.size(), sector->members.size());
@@ -454,7 +455,7 @@ TEST_F(MarketListScreensTest, FullListShowsTheListsNamesAndSnapshotsOnEachTap)
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_full_list");
 
     const int named = int(names.indexOf("恒指甲"));
-    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(named, 0)));
+    ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(named, 0)));
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened[0].names.at(named), "恒指甲");
     EXPECT_EQ(_opened[0].marketType, core::baseui::MarketType::Global);

@@ -289,7 +289,7 @@ TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
     const qmtest::AppServicesScope installed(std::move(services));
     market::MarketTabScreen *back = openTab();
     auto *left = qobject_cast<ui::Button *>(back->navigationItem()->leftBarButtonItem()->customView());
-    left->sendActionsForTap();
+    qmtest::tap(left);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(_nav->topViewController(), back);
     core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
@@ -301,12 +301,12 @@ TEST_F(MarketTabTest, ALoggedOutMessageTapLogsInFirst)
     // Logged in: straight to the message centre; the search button opens the search.
     _nav->popViewControllerAnimated(false);
     left = qobject_cast<ui::Button *>(back->navigationItem()->leftBarButtonItem()->customView());
-    left->sendActionsForTap();
+    qmtest::tap(left);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(_nav->topViewController()->objectName(), "messageCenter");
     EXPECT_TRUE(ui::hidesBottomBarWhenPushed(_nav->topViewController()));
     _nav->popViewControllerAnimated(false);
-    qobject_cast<ui::Button *>(back->navigationItem()->rightBarButtonItem()->customView())->sendActionsForTap();
+    qmtest::tap(qobject_cast<ui::Button *>(back->navigationItem()->rightBarButtonItem()->customView()));
     EXPECT_EQ(_nav->topViewController()->objectName(), "stockSearch");
     EXPECT_TRUE(ui::hidesBottomBarWhenPushed(_nav->topViewController()));
 }
@@ -334,7 +334,7 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
 
     // Row 7 of "涨跌幅": the second loser, all ten to swipe through.
     table->scrollToRowAtIndexPath(ui::IndexPath::forRow(6, 2), ui::TableView::ScrollPosition::Middle, false);
-    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(6, 2)));
+    ASSERT_TRUE(qmtest::tapRow(table, ui::IndexPath::forRow(6, 2)));
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened[0].role, "pager");
     EXPECT_EQ(_opened[0].index, 6);
@@ -344,7 +344,7 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
 
     // A concept row: the theme screen with the sector's code.
     table->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
-    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qmtest::tapRow(table, ui::IndexPath::forRow(0, 0)));
     ASSERT_EQ(_opened.size(), 2);
     EXPECT_EQ(_opened[1].role, "theme");
     EXPECT_TRUE(_opened[1].code.startsWith("B$993") || _opened[1].code.startsWith("B$994"));
@@ -365,7 +365,7 @@ TEST_F(MarketTabTest, RowsTilesAndTheirTaps)
     _nav->popViewControllerAnimated(false);
 
     // The IPO button opens the calendar.
-    page->stockCalendarButton()->sendActionsForTap();
+    qmtest::tap(page->stockCalendarButton());
     EXPECT_NE(qobject_cast<market::IpoCalendarScreen *>(_nav->topViewController()), nullptr);
 }
 
@@ -403,7 +403,7 @@ TEST_F(MarketTabTest, SectionHeadersOpenTheirFullLists)
         EXPECT_EQ(labels.first()->text(), titles.at(section));
         ui::Button *more = header->findChild<ui::Button *>();
         ASSERT_NE(more, nullptr);
-        more->sendActionsForTap();
+        qmtest::tap(more);
         expectFullListOf(section, _nav->topViewController());
         _nav->popViewControllerAnimated(false);
     }
@@ -554,7 +554,7 @@ TEST_F(MarketTabTest, EveryPageOfTheTabAndTheIpoScreenOnScreen)
             << qmtest::shownTexts(_window->rootViewController()->view()).join(' ').toStdString();
         qmtest::saveScreenshot(_window->rootViewController()->view(), shots[index]);
     }
-    aSharePage(back)->stockCalendarButton()->sendActionsForTap();
+    qmtest::tap(aSharePage(back)->stockCalendarButton());
     ASSERT_NE(qobject_cast<market::IpoCalendarScreen *>(_nav->topViewController()), nullptr);
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_ipo_placeholder");
 }

@@ -117,7 +117,7 @@ protected:
     {
         auto *button = qobject_cast<ui::Button *>(screen->navigationItem()->rightBarButtonItem()->customView());
         ASSERT_NE(button, nullptr);
-        button->sendActionsForTap();
+        qmtest::tap(button);
     }
 
     // Waits for the alert, reads its title and closes it with "确定".

@@ -9,6 +9,7 @@
 #include "Classes/Market/MarketQuoteCell.h"
 #include "Classes/Market/UsMarketScreen.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Image.h"
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
@@ -20,7 +21,9 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <cmath>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -220,7 +223,7 @@ TEST_F(WorldPagesTest, EverySectionIsFullAndMoreHoldsMoreThanAScreen)
                                                       false);
             ui::View *header = page->tableView()->headerViewForSection(section);
             ASSERT_NE(header, nullptr);
-            header->findChild<ui::Button *>()->sendActionsForTap();
+            qmtest::tap(header->findChild<ui::Button *>());
             auto *list = qobject_cast<market::MarketKeyListScreen *>(_nav->topViewController());
             ASSERT_NE(list, nullptr);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !list->rows().isEmpty(); }, qmtest::kMarketWaitMs));
@@ -241,7 +244,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->viewModel()->nameCodeMap().has_value(); }, qmtest::kMarketWaitMs));
 
     cellAt(page, 0, 0);
-    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(0, 0)));
     ASSERT_EQ(_opened.size(), 1);
     const QString code = page->cnDataSource().first().Obj();
     EXPECT_EQ(_opened[0].code, code);
@@ -251,7 +254,7 @@ TEST_F(WorldPagesTest, RowsAndTilesOpenTheStockScreenInTheWorldForm)
 
     // A row without a record opens nothing.
     cellAt(page, 0, 5);
-    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(5, 0)));
+    ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(5, 0)));
     EXPECT_EQ(_opened.size(), 1);
 
     page->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 0), ui::TableView::ScrollPosition::Top, false);
@@ -298,7 +301,7 @@ TEST_F(WorldPagesTest, MoreOpensTheFullListOfTheSectionsKey)
         auto *more = header->findChild<ui::Button *>();
         ASSERT_NE(more, nullptr);
         EXPECT_EQ(more->tag(), market::MarketPageScreen::kMoreTagBase + section);
-        more->sendActionsForTap();
+        qmtest::tap(more);
         auto *list = qobject_cast<market::MarketKeyListScreen *>(_nav->topViewController());
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->key(), keys.at(section));
@@ -376,7 +379,7 @@ TEST_F(WorldPagesTest, GlobalPageShowsEveryListedRowWithItsIconAndDecimals)
     }
     // Rows open nothing.
     cellAt(page, 0, 0);
-    ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(0, 0)));
     EXPECT_TRUE(_opened.isEmpty());
     page->tableView()->setContentOffset(QPointF(0, 0));
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_global_page");
@@ -442,6 +445,69 @@ TEST_F(WorldPagesTest, UsPageScreenshot)
         EXPECT_TRUE(cell->priceRateLabel()->text().endsWith('%')) << cell->priceRateLabel()->text().toStdString();
     }
     qmtest::saveScreenshot(_window->rootViewController()->view(), "market_us_page");
+}
+
+// The contrast of two colours as a reader's eye weighs it: 1 (the same) to 21 (black on
+// white), from their relative luminance.
+double contrastRatio(QRgb a, QRgb b)
+{
+    const auto channel = [](int value) {
+        const double c = value / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    const auto luminance = [&](QRgb c) {
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST(WorldBadges, TheLettersOfEachCountryStandOutFromTheirCircle)
+{
+    qmres::init();
+    struct Circle {
+        qreal x;
+        qreal radius;
+    };
+    constexpr Circle kSingle{12, 9};
+    constexpr Circle kLeft{10, 8};
+    constexpr Circle kRight{20, 8};
+    struct Case {
+        const char *badge;
+        Circle circle;
+        std::optional<Circle> over; // drawn over this one
+    };
+    const Case cases[] = {
+        {"hk.png", kSingle, {}},           {"us.png", kSingle, {}},           {"uk.png", kSingle, {}},
+        {"france.png", kSingle, {}},       {"us-rmb.png", kLeft, kRight},     {"us-larmb.png", kLeft, kRight},
+        {"us-hk.png", kLeft, kRight},      {"us-hk.png", kRight, {}},         {"us-japan.png", kLeft, kRight},
+        {"us-canadian.png", kLeft, kRight}, {"euro-us.png", kRight, {}},      {"pound-us.png", kRight, {}},
+        {"ao-us.png", kLeft, kRight},      {"ao-us.png", kRight, {}},
+    };
+    constexpr qreal kCentreY = 12;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.badge << " at x " << c.circle.x);
+        const ui::Image image = ui::Image::named(QString::fromLatin1(c.badge));
+        ASSERT_FALSE(image.isNull());
+        const QImage pixels = image.toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal scale = image.scale();
+        // The circle's own colour, just inside its rim and clear of the letters.
+        const QRgb ground = pixels.pixel(int(c.circle.x * scale), int((kCentreY - c.circle.radius + 2) * scale));
+        // The letters' colour: the one farthest from the ground inside the circle's rim and
+        // clear of any circle over it (the edges of the letters blend into the ground).
+        double letters = 1;
+        for (int y = 0; y < pixels.height(); ++y) {
+            for (int x = 0; x < pixels.width(); ++x) {
+                const QPointF at((x + 0.5) / scale, (y + 0.5) / scale);
+                const auto distance = [&](const Circle &to) { return std::hypot(at.x() - to.x, at.y() - kCentreY); };
+                if (distance(c.circle) > c.circle.radius - 1.5 || (c.over && distance(*c.over) < c.over->radius + 1))
+                    continue;
+                letters = std::max(letters, contrastRatio(pixels.pixel(x, y), ground));
+            }
+        }
+        EXPECT_GE(letters, 4.5);
+    }
 }
 
 } // namespace

@@ -28,15 +28,17 @@ protected:
         return qmtest::evaluateOnPage(view, script, kTouchScriptTimeoutMs);
     }
 
-    // The last point the page saw, as "kind x,y" in its own coordinates, once there is one.
+    // The last point the page saw, as "kind x,y" in its own coordinates, once there is one;
+    // a failure when the page saw none of that kind.
     static QString waitForPoint(ui::WebView &view, const QString &kind)
     {
         QString seen;
-        QTest::qWaitFor([&] {
+        const bool arrived = QTest::qWaitFor([&] {
             const auto value = evaluate(view, QStringLiteral("window.seen || ''"));
             seen = value ? value->toString() : QString();
             return seen.startsWith(kind);
         }, kTouchLoadTimeoutMs);
+        EXPECT_TRUE(arrived) << "no " << kind.toStdString() << " reached the page; it last saw \"" << seen.toStdString() << '"';
         return seen;
     }
 };
