@@ -5,6 +5,7 @@
 #include "Platform/UI/Window.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -244,6 +245,41 @@ void TextField::deleteBackward()
     edited();
 }
 
+void TextField::takeInputMethodEvent(const QInputMethodEvent &event)
+{
+    const QString committed = event.commitString();
+    const QString preedit = event.preeditString();
+    QPointer<TextField> self(this);
+    // Qt deletes the selection as a composition begins, past the delegate: that edit goes
+    // through deleteBackward instead, and one the delegate refuses leaves the text whole.
+    if (!preedit.isEmpty() && !_hasComposition && _edit->hasSelectedText()) {
+        deleteBackward();
+        if (!self)
+            return;
+        _edit->deselect();
+    }
+    // What the method commits is typed text, at the caret the composition stood at. The
+    // text around the caret it may ask to replace stays: that would pass the delegate by.
+    if (!committed.isEmpty()) {
+        if (_hasComposition)
+            showComposition(QString(), {});
+        insertText(committed);
+        if (!self)
+            return;
+    }
+    if (!preedit.isEmpty() || _hasComposition || !event.attributes().isEmpty())
+        showComposition(preedit, event.attributes());
+}
+
+void TextField::showComposition(const QString &preedit, const QList<QInputMethodEvent::Attribute> &attributes)
+{
+    QInputMethodEvent event(preedit, attributes);
+    _forwardingComposition = true;
+    QCoreApplication::sendEvent(_edit, &event);
+    _forwardingComposition = false;
+    _hasComposition = !preedit.isEmpty();
+}
+
 void TextField::edited()
 {
     QPointer<TextField> self(this);
@@ -323,14 +359,12 @@ bool TextField::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    case QEvent::InputMethod: {
-        // What an input method commits is typed text too; its preview is not shown.
-        const QString committed = static_cast<QInputMethodEvent *>(event)->commitString();
-        if (!committed.isEmpty())
-            insertText(committed);
+    case QEvent::InputMethod:
+        if (_forwardingComposition)
+            return false;
+        takeInputMethodEvent(*static_cast<QInputMethodEvent *>(event));
         event->accept();
         return true;
-    }
     default:
         return false;
     }

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QInputMethodEvent>
 #include <QPointer>
 #include <QString>
 
@@ -106,6 +107,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The composition is shown in the edit as Qt draws it; what is committed is typed text.
+    void takeInputMethodEvent(const QInputMethodEvent &event);
+    void showComposition(const QString &preedit, const QList<QInputMethodEvent::Attribute> &attributes);
     void edited();
     void applyPalette();
 
@@ -118,6 +122,8 @@ private:
     QColor _textColor = Qt::black;
     QColor _tintColor = QColor(0, 122, 255);
     bool _autoReturn = false;
+    bool _hasComposition = false;
+    bool _forwardingComposition = false; // the edit's filter lets it through
     reactive::Subject<Event> _events;
 };
 

@@ -60,6 +60,22 @@ public:
     // The owner is going: nothing more reaches it.
     void detach() { _owner = nullptr; }
 
+    // The caret as the view draws it, in the viewport: Qt's own, with the edit's cursor
+    // width of 0, has no width, and a rectangle without width is no rectangle to the
+    // platform, which then places the input method's candidate list anywhere but here.
+    [[nodiscard]] QRectF drawnCaret(Qt::InputMethodQuery query = Qt::ImCursorRectangle) const
+    {
+        const QRectF qt = QTextEdit::inputMethodQuery(query).toRectF();
+        return {qt.x() - kCaretWidth / 2, qt.y(), kCaretWidth, qt.height()};
+    }
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
+            return drawnCaret(query);
+        return QTextEdit::inputMethodQuery(query);
+    }
+
 protected:
     void mousePressEvent(QMouseEvent *event) override
     {
@@ -159,10 +175,8 @@ protected:
         // Qt draws its caret inverting what lies below; the view's is in its tint colour,
         // centred on the place between two characters, so a thin letter beside it ("l",
         // "i") still shows.
-        const QRectF caret = inputMethodQuery(Qt::ImCursorRectangle).toRectF();
         QPainter painter(viewport());
-        painter.fillRect(QRectF(caret.x() - kCaretWidth / 2, caret.y(), kCaretWidth, caret.height()),
-                         _owner->_tintColor);
+        painter.fillRect(drawnCaret(), _owner->_tintColor);
     }
 
 private:
@@ -467,9 +481,8 @@ bool TextView::showsCaret() const
 
 QRectF TextView::caretInContent() const
 {
-    // Qt's caret, in the edit's viewport, with a preedit at the place its cursor gives.
-    const QRectF inEdit = _edit->inputMethodQuery(Qt::ImCursorRectangle).toRectF();
-    return {inEdit.x(), inEdit.y() + _edit->verticalScrollBar()->value(), kCaretWidth, inEdit.height()};
+    // With a preedit, at the place its cursor gives.
+    return _edit->drawnCaret().translated(0, _edit->verticalScrollBar()->value());
 }
 
 QRectF TextView::caretRect() const

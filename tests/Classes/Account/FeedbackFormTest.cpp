@@ -6,6 +6,7 @@
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
 #include "tests/Classes/Account/AccountScreenTest.h"
+#include "tests/support/InputMethods.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Settle.h"
 #include "tests/support/Taps.h"
@@ -232,6 +233,52 @@ TEST_F(FeedbackFormTest, AnInputMethodsCompositionShowsAtTheCaretAndItsCommitGoe
     second.setCommitString(QStringLiteral("刷新"));
     QCoreApplication::sendEvent(QGuiApplication::focusObject(), &second);
     EXPECT_EQ(box->text(), QStringLiteral("刷新行情a中文b"));
+}
+
+// Pinyin typed into the box once it has scrolled, then into the contact's name: the platform
+// reads the caret in the window where each draws it, so the input method's candidate list
+// stands right under it; the name's field shows its composition in place of the placeholder.
+TEST_F(FeedbackFormTest, TheInputMethodsCandidatesStandUnderTheCaretInTheBoxAndTheFields)
+{
+    account::FeedbackScreen *form = openForm();
+    ui::TextView *box = form->textView();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
+    qmtest::InputMethodCaret platform;
+    for (int i = 1; i <= 12; ++i)
+        typeInWindow(QStringLiteral("第%1行\n").arg(i));
+    ASSERT_GT(box->contentOffset().y(), 0) << "the box scrolled to keep the caret in sight";
+    QInputMethodEvent nihao(QStringLiteral("nihao"), {{QInputMethodEvent::Cursor, 5, 1, QVariant()}});
+    ASSERT_TRUE(qmtest::sendAsInputMethod(nihao));
+    const QRectF caret = qmtest::rectInWindow(box, box->caretRect());
+    ASSERT_TRUE(inSight(box, box->caretRect()));
+    for (const QRectF &read : {platform.lastTold(), qmtest::InputMethodCaret::read()}) {
+        const std::string seen = qmtest::describe(read) + " for the caret at " + qmtest::describe(caret);
+        EXPECT_NEAR(read.left(), caret.left(), 1) << seen;
+        EXPECT_NEAR(read.bottom(), caret.bottom(), 1) << seen;
+        EXPECT_GT(read.width(), 0);
+    }
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("你好"));
+    ASSERT_TRUE(qmtest::sendAsInputMethod(commit));
+    EXPECT_TRUE(box->text().endsWith(QStringLiteral("第12行\n你好")));
+
+    ui::TextField *name = form->nameTextField();
+    tapInWindow(name, name->rect().center());
+    ASSERT_TRUE(name->isFirstResponder());
+    const QColor placeholder(211, 211, 211);
+    ASSERT_GT(qmtest::inkOf(name, placeholder).width(), 0);
+    ASSERT_TRUE(qmtest::sendAsInputMethod(nihao));
+    EXPECT_EQ(qmtest::inkOf(name, placeholder).width(), 0) << "the placeholder goes while composing";
+    const qreal composed = QFontMetricsF(name->font()).horizontalAdvance(QStringLiteral("nihao"));
+    // Its letters' ink, whether the blinking caret shows beside them or not.
+    EXPECT_GE(qmtest::inkOf(name, name->textColor()).width(), composed / 2) << "the composition shows in the field";
+    const QRectF field = qmtest::rectInWindow(name, name->rect());
+    EXPECT_TRUE(field.contains(platform.lastTold()))
+        << qmtest::describe(platform.lastTold()) << " in " << qmtest::describe(field);
+    EXPECT_GT(platform.lastTold().center().x(), field.left() + composed) << "after the composition";
+    qmtest::saveScreenshot(_window.get(), "account-feedback-name-composing");
+    ASSERT_TRUE(qmtest::sendAsInputMethod(commit));
+    EXPECT_EQ(name->text(), QStringLiteral("你好"));
 }
 
 // A long message pasted into the form goes in whole, takes more typing, and is sent whole.

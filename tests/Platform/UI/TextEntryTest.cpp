@@ -4,12 +4,17 @@
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/Toast.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/InputMethods.h"
 #include "tests/support/ScopedSubscription.h"
 #include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
 
+#include <QFontMetricsF>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextCharFormat>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +128,111 @@ TEST_F(FieldFixture, PhysicalKeysTypeAndReturnWorksOnlyWithText)
     EXPECT_EQ(events, (QList<Event>{Event::EditingBegan, Event::EditingChanged, Event::EditingChanged,
                                     Event::EditingChanged, Event::EditingEndedOnReturn}));
     EXPECT_EQ(notified, 3);
+}
+
+// An input method's composition, as the platform sends it, shows in the field at the caret
+// (the placeholder goes) and is no text until committed; the commit is typed text, asked of
+// the delegate, and the platform reads the caret after the composition.
+TEST_F(FieldFixture, AnInputMethodsCompositionShowsInTheFieldAndItsCommitIsTyped)
+{
+    const QColor textColour(200, 0, 0);
+    const QColor placeholderColour(0, 0, 200);
+    field->setBackgroundColor(Qt::white);
+    field->setTextColor(textColour);
+    field->setPlaceholder(QStringLiteral("非必填"));
+    field->setPlaceholderColor(placeholderColour);
+    VetoingDelegate delegate;
+    field->setDelegate(&delegate);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    qmtest::InputMethodCaret platform;
+    field->becomeFirstResponder();
+    ASSERT_GT(qmtest::inkOf(field, placeholderColour).width(), 0);
+    const QRectF caretBefore = qmtest::InputMethodCaret::read();
+    ASSERT_TRUE(caretBefore.isValid());
+    const QFontMetricsF metrics(field->font());
+    const auto preedit = [](const QString &text) {
+        QTextCharFormat underline;
+        underline.setFontUnderline(true);
+        return QInputMethodEvent(text, {{QInputMethodEvent::TextFormat, 0, int(text.size()), underline},
+                                        {QInputMethodEvent::Cursor, int(text.size()), 1, QVariant()}});
+    };
+
+    QInputMethodEvent nihao = preedit(QStringLiteral("nihao"));
+    ASSERT_TRUE(qmtest::sendAsInputMethod(nihao));
+    EXPECT_EQ(qmtest::inkOf(field, placeholderColour).width(), 0) << "the placeholder goes while composing";
+    // Its letters' ink, whether the blinking caret shows beside them or not.
+    EXPECT_GE(qmtest::inkOf(field, textColour).width(), metrics.horizontalAdvance(QStringLiteral("nihao")) / 2)
+        << "the composition shows";
+    EXPECT_EQ(field->text(), QString()) << "a composition is no text yet";
+    EXPECT_TRUE(delegate.asked.isEmpty());
+    EXPECT_EQ(events, QList<Event>{Event::EditingBegan});
+    const QRectF fieldInWindow = qmtest::rectInWindow(field, field->rect());
+    EXPECT_NEAR(platform.lastTold().left(), caretBefore.left() + metrics.horizontalAdvance(QStringLiteral("nihao")), 2)
+        << "the candidate list goes after the composition";
+    EXPECT_TRUE(fieldInWindow.contains(platform.lastTold()))
+        << qmtest::describe(platform.lastTold()) << " in " << qmtest::describe(fieldInWindow);
+    qmtest::saveScreenshot(&window, "text-field-composing");
+
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("你好"));
+    ASSERT_TRUE(qmtest::sendAsInputMethod(commit));
+    EXPECT_EQ(field->text(), QStringLiteral("你好"));
+    EXPECT_EQ(delegate.asked, QStringList{QStringLiteral("0,0,你好")});
+    EXPECT_EQ(events, (QList<Event>{Event::EditingBegan, Event::EditingChanged}));
+    const qreal committedWidth = metrics.horizontalAdvance(QStringLiteral("你好"));
+    EXPECT_LE(qmtest::inkOf(field, textColour).width(), committedWidth + 3) << "the composition went with its commit";
+
+    // A commit the delegate refuses leaves the text, and the composition goes all the same.
+    QInputMethodEvent x = preedit(QStringLiteral("x"));
+    ASSERT_TRUE(qmtest::sendAsInputMethod(x));
+    QInputMethodEvent refused;
+    refused.setCommitString(QStringLiteral("x"));
+    ASSERT_TRUE(qmtest::sendAsInputMethod(refused));
+    EXPECT_EQ(field->text(), QStringLiteral("你好"));
+    EXPECT_LE(qmtest::inkOf(field, textColour).width(), committedWidth + 3);
+}
+
+// Qt's edit deletes a selection as a composition begins; here that is the user's edit, asked
+// of the delegate and reported, and one the delegate refuses leaves the text whole.
+TEST_F(FieldFixture, ACompositionOverASelectionDeletesItOnlyAsTheDelegateAllows)
+{
+    struct Refusing : ui::TextFieldDelegate {
+        bool refuseDeleting = false;
+        bool shouldChangeCharacters(ui::TextField *, int, int, const QString &replacement) override
+        {
+            return !(refuseDeleting && replacement.isEmpty());
+        }
+    };
+    const struct {
+        const char *name;
+        bool refuseDeleting;
+        QString composing, committed;
+        QList<Event> edits;
+    } kCases[] = {
+        {"allowed", false, QString(), QStringLiteral("啊"), {Event::EditingChanged, Event::EditingChanged}},
+        {"refused", true, QStringLiteral("138"), QStringLiteral("138啊"), {Event::EditingChanged}},
+    };
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (const auto &c : kCases) {
+        SCOPED_TRACE(c.name);
+        Refusing delegate;
+        delegate.refuseDeleting = c.refuseDeleting;
+        field->setDelegate(&delegate);
+        field->setText(QStringLiteral("138"));
+        field->becomeFirstResponder();
+        field->lineEdit()->selectAll();
+        events.clear();
+        QInputMethodEvent preedit(QStringLiteral("a"), {});
+        ASSERT_TRUE(qmtest::sendAsInputMethod(preedit));
+        EXPECT_EQ(field->text(), c.composing);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("啊"));
+        ASSERT_TRUE(qmtest::sendAsInputMethod(commit));
+        EXPECT_EQ(field->text(), c.committed);
+        EXPECT_EQ(events, c.edits);
+        field->resignFirstResponder();
+        field->setDelegate(nullptr);
+    }
 }
 
 TEST(SegmentedControlTest, TapsReportChangesAndCodeDoesNot)

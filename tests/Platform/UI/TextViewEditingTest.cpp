@@ -8,11 +8,13 @@
 #include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/InputMethods.h"
 #include "tests/support/Taps.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QTest>
@@ -457,6 +459,78 @@ TEST_F(TextViewInWindow, AReadOnlyTextIsSelectedAndCopiedButNotTyped)
     keys(QKeySequence::Cut);
     EXPECT_EQ(_view->text(), QStringLiteral("摘要 summary\n第二行")) << "nothing typed, pasted, deleted or cut";
     EXPECT_EQ(field->text(), QString());
+}
+
+// The input method's candidate list stands under the caret: the platform, told that the caret
+// moved, reads it where the view draws it, in the window, whatever moved it: typing, the arrow
+// keys, a composition, an edit that scrolls the view, a drag or the wheel that scrolls the text
+// under it.
+TEST_F(TextViewInWindow, ThePlatformReadsTheCaretWhereTheViewDrawsIt)
+{
+    qmtest::InputMethodCaret platform;
+    _view->setText(numberedLines(20));
+    ASSERT_TRUE(_view->becomeFirstResponder());
+    const auto composing = [](const QString &text) {
+        QInputMethodEvent preedit(text, {{QInputMethodEvent::Cursor, int(text.size()), 1, QVariant()}});
+        return qmtest::sendAsInputMethod(preedit);
+    };
+    const struct {
+        const char *name;
+        std::function<void()> move;
+        bool scrolls;
+    } kSteps[] = {
+        {"to the text's start", [&] { keys(QKeySequence::MoveToStartOfDocument); }, false},
+        {"three lines down, two right",
+         [&] {
+             for (int i = 0; i < 3; ++i)
+                 keys(QKeySequence(Qt::Key_Down));
+             keys(QKeySequence(Qt::Key_Right));
+             keys(QKeySequence(Qt::Key_Right));
+         },
+         false},
+        {"typed", [&] { type(QStringLiteral("行情")); }, false},
+        {"composing", [&] { ASSERT_TRUE(composing(QStringLiteral("nihao"))); }, false},
+        {"the composition committed",
+         [&] {
+             QInputMethodEvent commit;
+             commit.setCommitString(QStringLiteral("你好"));
+             ASSERT_TRUE(qmtest::sendAsInputMethod(commit));
+         },
+         false},
+        {"the text dragged up under the caret",
+         [&] {
+             qmtest::Finger(_view).drag(QPointF(150, 100), QPointF(150, 70));
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !_view->isDragging() && !_view->isDecelerating(); }, 2000));
+         },
+         true},
+        {"the wheel turned back to the text's start",
+         [&] {
+             qmtest::wheelAt(_view, QPointF(150, 60), 1);
+             ASSERT_TRUE(QTest::qWaitFor([&] { return !_view->isDecelerating(); }, 2000));
+         },
+         true},
+        {"new lines typed past the bottom", [&] { type(QStringLiteral("\n\n\n\n\n\n")); }, true},
+        {"composing in the scrolled view", [&] { ASSERT_TRUE(composing(QStringLiteral("zhong"))); }, false},
+    };
+    for (const auto &step : kSteps) {
+        SCOPED_TRACE(step.name);
+        const qreal offsetBefore = _view->contentOffset().y();
+        step.move();
+        if (step.scrolls) {
+            ASSERT_NE(_view->contentOffset().y(), offsetBefore) << "the view scrolled";
+        }
+        const QRectF drawn = qmtest::rectInWindow(_view, _view->caretRect());
+        ASSERT_TRUE(caretInSight());
+        const auto near = [&](const QRectF &read) {
+            return read.isValid() && std::abs(read.left() - drawn.left()) <= 1
+                && std::abs(read.top() - drawn.top()) <= 1 && std::abs(read.width() - drawn.width()) <= 1
+                && std::abs(read.height() - drawn.height()) <= 1;
+        };
+        EXPECT_TRUE(near(platform.lastTold()))
+            << "told " << qmtest::describe(platform.lastTold()) << ", drawn " << qmtest::describe(drawn);
+        EXPECT_TRUE(near(qmtest::InputMethodCaret::read()))
+            << "read " << qmtest::describe(qmtest::InputMethodCaret::read()) << ", drawn " << qmtest::describe(drawn);
+    }
 }
 
 } // namespace
