@@ -438,8 +438,7 @@ TEST_F(AnalystSearchTest, ScreenshotsWithPanelsAndWithResults)
 // keyboard away; the results set by code leave it.
 TEST_F(AnalystSearchTest, TheWheelOverTheResultsTakesTheKeyboardAway)
 {
-    research::ResearchSearchScreen *search = openSearch();
-    search->selectSegmented()->tapSegment(1);
+    research::ResearchSearchScreen *search = openSearchOn(1);
     search->searchText()->becomeFirstResponder();
     typeAndWait(search, QStringLiteral("600"));
     ui::TableView *table = search->tableView();
@@ -449,7 +448,7 @@ TEST_F(AnalystSearchTest, TheWheelOverTheResultsTakesTheKeyboardAway)
     table->setContentOffset(QPointF());
     ASSERT_TRUE(search->searchText()->isFirstResponder()) << "moved by code";
 
-    qmtest::wheelAt(table, QPointF(table->width() / 2, 40), -2);
+    qmtest::wheelAt(table, QPointF(table->width() / 2, table->height() / 2), -2);
     EXPECT_GT(table->contentOffset().y(), 0);
     EXPECT_FALSE(search->searchText()->isFirstResponder());
 }
