@@ -140,7 +140,7 @@ void ResearchSearchScreen::viewSetting()
     tableView()->setUniformRowHeights(true);
     tableView()->setSeparatorStyle(ui::TableView::SeparatorStyle::SingleLine);
     _disposables += tableView()->didScroll().subscribe([this](const QPointF &) {
-        if (tableView()->isDragging() && _searchText)
+        if (tableView()->isMovedByUser() && _searchText)
             _searchText->resignFirstResponder();
     });
 

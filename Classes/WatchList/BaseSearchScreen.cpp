@@ -73,9 +73,8 @@ void BaseSearchScreen::searchBarSearchButtonClicked(SearchBar *)
 
 void BaseSearchScreen::scrollViewDidScroll()
 {
-    // Offsets set by code (a reload) are no move of the list by the user.
-    ui::TableView *table = tableView();
-    if (_searchBar && (table->isDragging() || table->isDecelerating()))
+    // Offsets set by code (a reload) are no move of the list by the user; the wheel's are.
+    if (_searchBar && tableView()->isMovedByUser())
         _searchBar->resignFirstResponder();
 }
 

@@ -17,6 +17,10 @@ namespace ui {
 namespace {
 
 
+// Partial notches that add up to one, whatever their rounding.
+constexpr qreal kNotchSlack = 0.01;
+// Partial notches of a fine-grained wheel further apart than this start a new notch.
+constexpr qint64 kWheelNotchGapMs = 300;
 qreal clampAxis(qreal value, qreal low, qreal high)
 {
     return qMax(low, qMin(value, high));
@@ -127,32 +131,90 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / kWheelNotch * style::kWheelStep
-                                                  : QPointF(event->pixelDelta());
-    if (!canScrollVertically() && canScrollHorizontally() && qFuzzyIsNull(delta.x()))
+    // A phased gesture (a touchpad's) starts afresh; a plain wheel's partial notches (a
+    // fine-grained mouse's) count towards one notch only while they follow each other.
+    if (event->phase() == Qt::ScrollBegin
+        || (event->phase() == Qt::NoScrollPhase
+            && qint64(event->timestamp()) - _wheelTurn.lastTimestamp > kWheelNotchGapMs)) {
+        _wheelTurn = {};
+    }
+    _wheelTurn.lastTimestamp = qint64(event->timestamp());
+    const bool fine = !event->pixelDelta().isNull();
+    QPointF delta = fine ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / kWheelNotch * style::kWheelStep;
+    // Shift turns a plain wheel sideways, as on the desktop. A vertical wheel moves nothing
+    // sideways otherwise: a drag down never moves a list across, nor turns a page.
+    if ((event->modifiers() & Qt::ShiftModifier) && qFuzzyIsNull(delta.x()))
         delta = QPointF(delta.y(), 0);
+    if (_paging) {
+        turnPageByWheel(event, delta);
+        return;
+    }
     const QPointF low = minimumContentOffset();
     const QPointF high = maximumContentOffset();
     QPointF target = _offset;
-    if (_paging) {
-        const QSizeF page = bounds().size();
-        if (canScrollHorizontally() && !qFuzzyIsNull(delta.x()) && page.width() > 0)
-            target.setX(std::round(_offset.x() / page.width() - (delta.x() > 0 ? 1 : -1)) * page.width());
-        if (canScrollVertically() && !qFuzzyIsNull(delta.y()) && page.height() > 0)
-            target.setY(std::round(_offset.y() / page.height() - (delta.y() > 0 ? 1 : -1)) * page.height());
-    } else {
-        if (canScrollHorizontally())
-            target.setX(_offset.x() - delta.x());
-        if (canScrollVertically())
-            target.setY(_offset.y() - delta.y());
-    }
+    if (canScrollHorizontally())
+        target.setX(_offset.x() - delta.x());
+    if (canScrollVertically())
+        target.setY(_offset.y() - delta.y());
     target = QPointF(clampAxis(target.x(), low.x(), high.x()), clampAxis(target.y(), low.y(), high.y()));
     if (target == _offset) {
         event->ignore(); // let an outer scroll view have it
         return;
     }
     event->accept();
-    setContentOffset(target, _paging);
+    // The user's move, as a drag's step is, for those who tell it from an offset set by code.
+    QPointer<ScrollView> self(this);
+    _wheelStepping = true;
+    setContentOffset(target);
+    if (self)
+        _wheelStepping = false;
+}
+
+void ScrollView::turnPageByWheel(QWheelEvent *event, const QPointF &delta)
+{
+    // One page at most for each notch, or for a whole phased gesture: the wheel goes along
+    // the axis that pages, and the page after the one a running turn heads for is next.
+    const QSizeF page = bounds().size();
+    const bool across = canScrollHorizontally() && page.width() > 0;
+    const bool down = canScrollVertically() && page.height() > 0;
+    const qreal along = across && !qFuzzyIsNull(delta.x()) ? delta.x() : down ? delta.y() : 0;
+    if (qFuzzyIsNull(along)) {
+        event->ignore();
+        return;
+    }
+    const bool sideways = across && !qFuzzyIsNull(delta.x());
+    const bool phased = event->phase() != Qt::NoScrollPhase;
+    const bool running = _motion && _motion->state() != QAbstractAnimation::Stopped;
+    const QPointF resting = running ? _motion->endValue().toPointF() : contentOffset();
+    const qreal extent = sideways ? page.width() : page.height();
+    const qreal from = std::round((sideways ? resting.x() : resting.y()) / extent);
+    const qreal low = sideways ? minimumContentOffset().x() : minimumContentOffset().y();
+    const qreal high = sideways ? maximumContentOffset().x() : maximumContentOffset().y();
+    const qreal to = clampAxis((from + (along > 0 ? -1 : 1)) * extent, low, high);
+    if (phased && _wheelTurn.turned) {
+        event->accept(); // the gesture has had its page
+        return;
+    }
+    if (to == from * extent) {
+        event->ignore(); // no page that way: an outer view may move
+        return;
+    }
+    event->accept();
+    if ((along > 0) != (_wheelTurn.travelled > 0))
+        _wheelTurn.travelled = 0;
+    _wheelTurn.travelled += along;
+    // A notch, or a touchpad's swipe as long as a notch moves a list.
+    if (std::abs(_wheelTurn.travelled) < style::kWheelStep - kNotchSlack)
+        return;
+    _wheelTurn.travelled = 0;
+    _wheelTurn.turned = phased;
+    // Turned as a flick turns it: the content decelerates to the page, and whoever reads the
+    // page at rest after a swipe reads it after the wheel too.
+    stopMotion();
+    ++_offsetGeneration;
+    _modelOffset.reset();
+    const QPointF target = sideways ? QPointF(to, resting.y()) : QPointF(resting.x(), to);
+    moveTo(target, style::kScrollAnimationDuration, true);
 }
 
 void ScrollView::beginDrag(const QPointF &globalPos, qint64 timestamp)

@@ -25,6 +25,11 @@ class RefreshHeader;
 // of the view's size, at most one page away from where the drag started. In instant
 // animation mode a drag carries no momentum and the content settles at once.
 //
+// The wheel moves the content as a drag does, along its own axis only (Shift turns it
+// sideways): a vertical wheel never moves a view that scrolls only across. A paging view
+// turns at most one page per notch or per touchpad gesture, and the turn ends as a
+// flick's does (didEndDecelerating with the new page at rest).
+//
 // The events carry the system's names: didScroll (every offset change, also from
 // code), willBeginDragging, didEndDragging (with whether the content will move on; the
 // offset is still where the drag ended), didEndDecelerating, didEndScrollingAnimation.
@@ -74,6 +79,9 @@ public:
 
     [[nodiscard]] bool isDragging() const { return _dragging; }
     [[nodiscard]] bool isDecelerating() const;
+    // Whether the user moves the content now: a drag, the motion it leaves, or the wheel
+    // (its step, the page it turns). An offset set by code (a reload's) is not.
+    [[nodiscard]] bool isMovedByUser() const { return _dragging || _decelerating || _wheelStepping; }
 
     [[nodiscard]] reactive::Signal<QPointF> didScroll() const { return _didScroll.signal(); }
     [[nodiscard]] reactive::Signal<reactive::Unit> willBeginDragging() const { return _willBeginDragging.signal(); }
@@ -112,6 +120,7 @@ private:
     // Moves the drawn content; `notify` tells didScroll (not while an animation block
     // draws the way to an offset already told).
     void applyOffset(const QPointF &offset, bool notify = true);
+    void turnPageByWheel(QWheelEvent *event, const QPointF &delta);
     void moveTo(const QPointF &target, qreal duration, bool decelerating);
     [[nodiscard]] QPointF restingOffset(const QPointF &velocity) const;
     [[nodiscard]] QPointF clampDuringDrag(const QPointF &offset) const;
@@ -128,6 +137,14 @@ private:
     bool _scrollEnabled = true;
     bool _dragging = false;
     bool _decelerating = false;
+    bool _wheelStepping = false;
+    // The wheel's way towards its next page turn.
+    struct WheelTurn {
+        qreal travelled = 0; // along the paging axis, since the last turn
+        bool turned = false; // this phased gesture has turned its page
+        qint64 lastTimestamp = 0;
+    };
+    WheelTurn _wheelTurn;
     QPointF _dragStartGlobal;
     QPointF _dragStartOffset;
     struct Sample {

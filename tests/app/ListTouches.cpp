@@ -462,7 +462,12 @@ void checkScroller(QWidget *window, ui::ScrollView *scroll, QStringList &out)
             continue;
         tried.append(*kind);
         const QString name = hittests::describe(widget) + (widget->isEnabled() ? QString() : QStringLiteral(" (disabled)"));
-        wheelAt(window, *point, notches);
+        // A list that moves only across takes the wheel turned sideways: a vertical one
+        // goes on to what is around it.
+        if (vertical)
+            wheelAt(window, *point, notches);
+        else
+            sidewaysWheelAt(window, *point, notches);
         flush();
         const QPointer<ui::ScrollView> alive(scroll);
         if (!alive)

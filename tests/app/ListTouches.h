@@ -23,7 +23,8 @@ namespace qmtest {
 
 // One notch of the wheel through the window over a row or item, a button, a label and a
 // line edit on show in each scroll view below `root` (a list, a grid, a page) that can
-// scroll, where no scroll view inside it lies under the point: one line for each that
+// scroll, where no scroll view inside it lies under the point (turned sideways for one
+// that scrolls only across): one line for each that
 // leaves its scroll view where it was. The offsets are put back.
 [[nodiscard]] QStringList wheelsNotMovingTheirLists(QWidget *root);
 

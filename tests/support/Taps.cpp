@@ -121,7 +121,9 @@ bool tapRow(ui::TableView *table, const ui::IndexPath &indexPath)
     return true;
 }
 
-void wheelAt(const QWidget *root, const QPointF &point, int notches, Qt::KeyboardModifiers modifiers)
+namespace {
+
+void sendWheel(const QWidget *root, const QPointF &point, const QPoint &angleDelta, Qt::KeyboardModifiers modifiers)
 {
     QWindow *handle = inputWindowOf(root);
     if (!handle)
@@ -130,10 +132,22 @@ void wheelAt(const QWidget *root, const QPointF &point, int notches, Qt::Keyboar
     // After QTest's mouse events, in their time line.
     const ulong timestamp = ulong(++QTest::lastMouseTimestamp);
     QWindowSystemInterface::handleWheelEvent(handle, timestamp, QPointF(local), handle->mapToGlobal(QPointF(local)), QPoint(),
-                                             QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), modifiers);
+                                             angleDelta, modifiers);
     // Delivered now, as QTest delivers its mouse events, and what it started runs.
     QWindowSystemInterface::flushWindowSystemEvents();
     QCoreApplication::processEvents();
+}
+
+} // namespace
+
+void wheelAt(const QWidget *root, const QPointF &point, int notches, Qt::KeyboardModifiers modifiers)
+{
+    sendWheel(root, point, QPoint(0, notches * QWheelEvent::DefaultDeltasPerStep), modifiers);
+}
+
+void sidewaysWheelAt(const QWidget *root, const QPointF &point, int notches)
+{
+    sendWheel(root, point, QPoint(notches * QWheelEvent::DefaultDeltasPerStep, 0), {});
 }
 
 } // namespace qmtest

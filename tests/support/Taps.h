@@ -152,5 +152,8 @@ bool tapRow(ui::TableView *table, const ui::IndexPath &indexPath);
 // user, which moves a list towards its start; a negative one towards its end. With the
 // control key held the platform's views take it as a pinch.
 void wheelAt(const QWidget *root, const QPointF &point, int notches, Qt::KeyboardModifiers modifiers = {});
+// As wheelAt, the wheel turned sideways (a tilting wheel, a touchpad's sideways swipe
+// without phases): a positive count moves a view towards its left edge (the page before).
+void sidewaysWheelAt(const QWidget *root, const QPointF &point, int notches);
 
 } // namespace qmtest

@@ -260,4 +260,30 @@ TEST_F(MarginChartTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
     EXPECT_TRUE(card->isHidden());
 }
 
+// The card's two pages by the wheel: a vertical one turns none; a sideways notch turns one
+// and its dot follows, as after a swipe.
+TEST_F(MarginChartTest, TheCardsPagesTurnByASidewaysWheelOnly)
+{
+    ui::Animation::setInstant(true);
+    ui::View host;
+    host.setFrame(0, 0, 375, 667);
+    auto *card = new quotecharts::MarginPopupView(QRectF(10, (667 - 375) / 2.0, 355, 365), &host);
+    card->resetView();
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ui::ScrollView *pages = card->contentScrollView();
+    const QPointF middle = pages->bounds().center();
+    for (const int notches : {-3, 3}) {
+        qmtest::wheelAt(pages, middle, notches);
+        EXPECT_EQ(pages->contentOffset().x(), 0) << notches;
+        EXPECT_EQ(card->pageControl()->currentPage(), 0);
+    }
+    qmtest::sidewaysWheelAt(pages, middle, -1);
+    EXPECT_EQ(pages->contentOffset().x(), 355);
+    EXPECT_EQ(card->pageControl()->currentPage(), 1);
+    qmtest::sidewaysWheelAt(pages, middle, 1);
+    EXPECT_EQ(pages->contentOffset().x(), 0);
+    EXPECT_EQ(card->pageControl()->currentPage(), 0);
+}
+
 } // namespace

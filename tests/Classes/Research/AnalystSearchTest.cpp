@@ -18,6 +18,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/SearchRoutes.h"
@@ -431,6 +432,25 @@ TEST_F(AnalystSearchTest, ScreenshotsWithPanelsAndWithResults)
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) > 0; }, kWaitMs));
     _window->layoutIfNeeded();
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_search_results"));
+}
+
+// The wheel over the results moves them as a drag does, and like a drag it takes the
+// keyboard away; the results set by code leave it.
+TEST_F(AnalystSearchTest, TheWheelOverTheResultsTakesTheKeyboardAway)
+{
+    research::ResearchSearchScreen *search = openSearchOn(1);
+    search->searchText()->becomeFirstResponder();
+    typeAndWait(search, QStringLiteral("600"));
+    ui::TableView *table = search->tableView();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->numberOfRowsInSection(0) > 0 && requestsSettled(); }, kWaitMs));
+    ASSERT_GT(table->maximumContentOffset().y(), 0) << "results enough to move";
+    table->setContentOffset(QPointF(0, 20));
+    table->setContentOffset(QPointF());
+    ASSERT_TRUE(search->searchText()->isFirstResponder()) << "moved by code";
+
+    qmtest::wheelAt(table, QPointF(table->width() / 2, table->height() / 2), -2);
+    EXPECT_GT(table->contentOffset().y(), 0);
+    EXPECT_FALSE(search->searchText()->isFirstResponder());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/ScrollView.h"
+#include "Platform/UI/TableView.h"
 #include "Platform/UI/TouchTracker.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
 #include "tests/support/Taps.h"
@@ -324,6 +325,40 @@ TEST_F(StockPagerTest, ShownAgainTheCurrentPageAsksAgain)
     nav->popViewControllerAnimated(false);
     EXPECT_TRUE(QTest::qWaitFor([&] { return gone.isNull(); }, kScreenWaitMs));
     EXPECT_TRUE(waitForFrame("/cancel?qid=17")) << "the pager that goes away cancels what its page owned";
+}
+
+// Up and down over the current stock's page, its list at its top and at its bottom: the
+// list takes what it can use and the rest goes past the pager, which keeps its stock. A
+// sideways notch turns one stock and loads it.
+TEST_F(StockPagerTest, AVerticalWheelOverThePageKeepsTheStockASidewaysNotchTurnsOne)
+{
+    auto *pager = pagerOver(portfolioList(5), 2);
+    show(pager);
+    ui::ScrollView *pages = pager->scrollView();
+    stockdetail::StockScreen *page = pager->currentStockScreen();
+    ASSERT_TRUE(waitForQuoteRequest("SH600006"));
+    ui::TableView *list = page->tableView();
+    const QPointF middle = page->view()->bounds().center();
+    struct Case {
+        const char *name;
+        bool atBottom;
+        int notches;
+    };
+    for (const Case &c : {Case{"up at the top", false, 6}, Case{"down at the bottom", true, -6},
+                          Case{"down from the top", false, -6}, Case{"up from the bottom", true, 6}}) {
+        SCOPED_TRACE(c.name);
+        list->setContentOffset(c.atBottom ? list->maximumContentOffset() : list->minimumContentOffset());
+        qmtest::wheelAt(page->view(), middle, c.notches);
+        EXPECT_EQ(pages->contentOffset(), QPointF(2 * kW, 0));
+        EXPECT_EQ(pager->currentStockScreen(), page);
+        EXPECT_EQ(page->sCode(), "SH600006");
+    }
+
+    qmtest::sidewaysWheelAt(page->view(), middle, -1);
+    EXPECT_EQ(pages->contentOffset(), QPointF(3 * kW, 0));
+    ASSERT_NE(pager->currentStockScreen(), nullptr);
+    EXPECT_EQ(pager->currentStockScreen()->sCode(), "SZ000001");
+    EXPECT_TRUE(waitForQuoteRequest("SZ000001"));
 }
 
 } // namespace

@@ -495,4 +495,44 @@ TEST_F(StockSearchTest, EachKeyboardShowsItsKeysUnderTheMatchingRows)
     letters->altButton()->sendActionsForTap();
 }
 
+// The matches moved by the user, by a drag or by the wheel over them, take the pad away;
+// the list set by code (a reload of the matches) leaves it up.
+TEST_F(StockSearchTest, TheUsersMoveOfTheMatchesTakesThePadAwayAReloadDoesNot)
+{
+    enum class Move { Wheel, Drag, Reload };
+    for (const Move move : {Move::Wheel, Move::Drag, Move::Reload}) {
+        SCOPED_TRACE(int(move));
+        watchlist::StockSearchScreen *search = openSearch();
+        for (const char *digit : {"6", "0", "0"})
+            press(QString::fromLatin1(digit));
+        ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return rows.size() >= 10; }));
+        ui::TableView *table = search->tableView();
+        ASSERT_GT(table->maximumContentOffset().y(), 0) << "matches enough to move";
+        ASSERT_EQ(_window->dockedInputView(), _pad);
+        const QPointF overRows(table->width() / 2, 60); // above the pad
+        switch (move) {
+        case Move::Wheel:
+            qmtest::wheelAt(table, overRows, -2);
+            break;
+        case Move::Drag:
+            qmtest::Finger(table).drag(overRows + QPointF(0, 60), overRows);
+            break;
+        case Move::Reload:
+            table->setContentOffset(QPointF(0, 80));
+            table->reloadData();
+            (void)table->contentOffset(); // the reload applied
+            break;
+        }
+        if (move == Move::Reload) {
+            EXPECT_EQ(_window->dockedInputView(), _pad);
+            EXPECT_TRUE(search->searchBar()->searchTextField()->isFirstResponder());
+        } else {
+            EXPECT_GT(table->contentOffset().y(), 0) << "the list moved";
+            EXPECT_EQ(_window->dockedInputView(), nullptr) << "the pad went with the move";
+            EXPECT_FALSE(search->searchBar()->searchTextField()->isFirstResponder());
+        }
+        _window.reset();
+    }
+}
+
 } // namespace

@@ -18,6 +18,8 @@
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/AppServicesScope.h"
+#include "Platform/UI/ScrollView.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 
 #include <QDir>
@@ -108,6 +110,30 @@ protected:
 
     std::optional<qmtest::AppServicesScope> _services;
 };
+
+// The welcome pages by the wheel: a vertical one turns none; sideways notches turn one
+// page each, and none past the last (nor into the app).
+TEST_F(LaunchTest, WelcomePagesTurnByASidewaysWheelOnly)
+{
+    delegate().didFinishLaunchingWithOptions({});
+    auto *start = qobject_cast<core::shell::WelcomeScreen *>(window().rootViewController());
+    ASSERT_TRUE(start);
+    window().makeKeyAndVisible();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    ui::ScrollView *pages = start->contentScrollView();
+    const qreal w = pages->width();
+    const QPointF middle = pages->bounds().center();
+    for (const int notches : {-3, 3}) {
+        qmtest::wheelAt(pages, middle, notches);
+        EXPECT_EQ(pages->contentOffset().x(), 0) << notches;
+    }
+    const int last = qRound(pages->contentSize().width() / w) - 1;
+    for (int page = 1; page <= last + 1; ++page) {
+        qmtest::sidewaysWheelAt(pages, middle, -1);
+        EXPECT_EQ(pages->contentOffset().x(), qMin(page, last) * w);
+    }
+    EXPECT_EQ(window().rootViewController(), start);
+}
 
 } // namespace
 

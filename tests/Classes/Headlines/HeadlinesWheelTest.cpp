@@ -1,0 +1,216 @@
+// The wheel over the headlines' pagers, through the window: a vertical wheel over the day
+// carousel or its card deck turns no day, nor one over an article of the article pager;
+// a sideways notch turns one, and quick turns end on a day whose cards are on show.
+#include "Classes/Core/Network/HttpClient.h"
+#include "Classes/Core/Network/RequestQueue.h"
+#include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Core/Storage/SettingsStore.h"
+#include "Classes/Core/BaseUI/NavigationStackScreen.h"
+#include "Classes/Headlines/ArticlePageView.h"
+#include "Classes/Headlines/ArticlePagerScreen.h"
+#include "Classes/Headlines/CardDeckView.h"
+#include "Classes/Headlines/DayPageCell.h"
+#include "Classes/Headlines/HeadlineCardView.h"
+#include "Classes/Headlines/HeadlineStore.h"
+#include "Classes/Headlines/HeadlinesTabScreen.h"
+#include "Platform/UI/CollectionView.h"
+#include "Platform/UI/Label.h"
+#include "Platform/UI/NavigationController.h"
+#include "Platform/UI/Style.h"
+#include "Platform/UI/Screen.h"
+#include "Platform/UI/TabBarController.h"
+#include "Platform/UI/Web/WebView.h"
+#include "Platform/UI/Window.h"
+#include "Resources/Resources.h"
+#include "tests/support/AnimationClock.h"
+#include "tests/support/AppTest.h"
+#include "tests/support/Taps.h"
+#include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
+#include "tools/gateway/HeadlineRoutes.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+using qmtest::kWaitMs;
+
+class HeadlinesWheelTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        qmres::init();
+        core::storage::DatabaseStore::resetShared();
+        headlines::HeadlineStore::shared().powerMap().clear();
+        core::storage::SettingsStore::setHasLaunch(); // no guidance over the deck
+        _window = std::make_unique<ui::Window>();
+        _tab = new headlines::HeadlinesTabScreen();
+        auto *shell = new ui::TabBarController();
+        shell->setViewControllers({new ui::NavigationController(_tab)});
+        _window->setRootViewController(shell);
+        core::storage::SettingsStore::removeValueForKey(core::storage::SettingsStore::kHasRefreshHeadlineKey);
+        _window->makeKeyAndVisible();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        waitForLoad();
+    }
+    void TearDown() override
+    {
+        _window.reset();
+        headlines::HeadlineStore::shared().powerMap().clear();
+        core::storage::DatabaseStore::resetShared();
+        AppTest::TearDown();
+    }
+    void waitForLoad()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->feed().bLoadFinished && idle(); }, kWaitMs));
+        QTest::qWait(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->loadingView() == nullptr && idle(); }, kWaitMs));
+    }
+    static bool idle()
+    {
+        const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
+        return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
+    }
+    ui::CollectionView *carousel() const { return _tab->collectionView(); }
+    int shownDay() const { return qRound(carousel()->contentOffset().x() / carousel()->width()); }
+    // Where the wheel goes: the middle of the front card of the day on show.
+    QPointF overTheDeck() const { return carousel()->bounds().center(); }
+
+    // The day at rest on show has its page laid out where the carousel shows it, its
+    // deck holding cards of that day's headlines.
+    ::testing::AssertionResult dayOnShow(int day) const
+    {
+        if (carousel()->contentOffset() != carousel()->presentationContentOffset())
+            return ::testing::AssertionFailure() << "still moving";
+        if (shownDay() != day)
+            return ::testing::AssertionFailure() << "day " << shownDay() << " on show, not " << day;
+        headlines::DayPageCell *page = _tab->pageForSection(day);
+        if (!page || !page->isVisible())
+            return ::testing::AssertionFailure() << "no page for day " << day;
+        const QRectF frame = carousel()->frameForItemAtIndexPath({day, 0});
+        const QRectF shown(carousel()->contentOffset(), carousel()->bounds().size());
+        if (!shown.contains(frame.center()))
+            return ::testing::AssertionFailure() << "the page of day " << day << " lies outside the carousel's view";
+        headlines::CardDeckView *deck = page->slideView();
+        headlines::HeadlineCardView *front = deck->cardWithTag(100 + deck->currentIndex());
+        if (!front || !front->isVisible())
+            return ::testing::AssertionFailure() << "day " << day << " shows no card";
+        return ::testing::AssertionSuccess();
+    }
+
+    std::unique_ptr<ui::Window> _window;
+    QPointer<headlines::HeadlinesTabScreen> _tab;
+};
+
+// Up and down, on the first day and between others: no day turns, over the deck or over
+// the carousel's own edge beside the pages.
+TEST_F(HeadlinesWheelTest, AVerticalWheelTurnsNoDay)
+{
+    const QPointF beside(carousel()->width() - 4, carousel()->height() / 2);
+    for (const int day : {0, 3}) {
+        carousel()->setContentOffset(QPointF(day * carousel()->width(), 0));
+        for (const QPointF &at : {overTheDeck(), beside}) {
+            for (const int notches : {1, -1, 3, -3}) {
+                SCOPED_TRACE(testing::Message() << "day " << day << " at " << at.x() << "," << at.y() << ", "
+                                                << notches << " notches");
+                qmtest::wheelAt(carousel(), at, notches);
+                EXPECT_EQ(carousel()->contentOffset(), QPointF(day * carousel()->width(), 0));
+            }
+        }
+    }
+}
+
+// A sideways notch turns one day either way, none past the first.
+TEST_F(HeadlinesWheelTest, ASidewaysNotchTurnsOneDay)
+{
+    qmtest::sidewaysWheelAt(carousel(), overTheDeck(), 1);
+    EXPECT_TRUE(dayOnShow(0)) << "no day before the first";
+    qmtest::sidewaysWheelAt(carousel(), overTheDeck(), -1);
+    EXPECT_TRUE(dayOnShow(1));
+    qmtest::sidewaysWheelAt(carousel(), overTheDeck(), -1);
+    EXPECT_TRUE(dayOnShow(2));
+    qmtest::sidewaysWheelAt(carousel(), overTheDeck(), 1);
+    EXPECT_TRUE(dayOnShow(1));
+    EXPECT_EQ(_tab->pageLabel()->text(), _tab->feed().readOut(1)) << "the read-out tells the day turned to";
+}
+
+// Three notches a quarter of a second apart, each before the last turn has ended: the
+// carousel comes to rest three days on, that day's cards on show and its read-out told,
+// as after a swipe. (The gateway's fourth day has no headlines: the turns start on the
+// second.)
+TEST_F(HeadlinesWheelTest, QuickSidewaysNotchesEndOnALoadedDay)
+{
+    carousel()->setContentOffset(QPointF(carousel()->width(), 0));
+    ASSERT_GT(_tab->feed().dataSource.size(), 4);
+    ASSERT_FALSE(_tab->feed().dataSource.at(4).isEmpty());
+    qmtest::ManualAnimationClock clock;
+    for (int i = 0; i < 3; ++i) {
+        qmtest::sidewaysWheelAt(carousel(), overTheDeck(), -1);
+        clock.step(0.25);
+    }
+    clock.step(1);
+    QCoreApplication::sendPostedEvents();
+    (void)qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines-after-three-quick-notches"));
+    EXPECT_TRUE(dayOnShow(4));
+    EXPECT_FALSE(_tab->pageLabel()->isHidden());
+    EXPECT_EQ(_tab->pageLabel()->text(), _tab->feed().readOut(4));
+}
+
+// The article pager over five headlines, opened at the third as the tab opens it.
+class ArticlePagerWheelTest : public qmtest::AppTest {
+protected:
+    void SetUp() override
+    {
+        AppTest::SetUp();
+        qmres::init();
+        QList<headlines::HeadlineRecord> all;
+        for (const QJsonArray &day : gateway().headlines().days())
+            all.append(headlines::HeadlineRecord::mapHeadLines(day));
+        ASSERT_GE(all.size(), 5);
+        _window = std::make_unique<ui::Window>();
+        _window->setRootViewController(new core::baseui::NavigationStackScreen(new ui::ViewController()));
+        _window->makeKeyAndVisible();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(_window.get()));
+        _pager = new headlines::ArticlePagerScreen();
+        _pager->arrNewsModels = all.mid(0, 5);
+        _pager->curIndex = 2;
+        _pager->strNewsId = all.at(2)._id;
+        qobject_cast<ui::NavigationController *>(_window->rootViewController())->pushViewController(_pager, false);
+        _window->layoutIfNeeded();
+    }
+    void TearDown() override
+    {
+        _window.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AppTest::TearDown();
+    }
+
+    std::unique_ptr<ui::Window> _window;
+    QPointer<headlines::ArticlePagerScreen> _pager;
+};
+
+// Up and down over the article, whose page hands back the wheel it cannot use, then one
+// notch sideways: the pager turns that one page only.
+TEST_F(ArticlePagerWheelTest, AVerticalWheelOverTheArticleTurnsNoPageASidewaysNotchOne)
+{
+    const qreal w = ui::Screen::width();
+    ui::View *page = _pager->pageViews().at(1);
+    ASSERT_EQ(page->frame().x(), 2 * w);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->findChildren<ui::WebView *>().isEmpty(); }, kWaitMs));
+    const QPointF middle = page->bounds().center();
+    for (const int notches : {3, -3, 3})
+        qmtest::wheelAt(page, middle, notches);
+    // After the vertical ones in the page's own order: once this notch has turned a page,
+    // every wheel the article handed back before it has reached the pager.
+    qmtest::sidewaysWheelAt(page, middle, -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _pager->scrollView()->contentOffset().x() != 2 * w; }, kWaitMs));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(_pager->scrollView()->contentOffset(), QPointF(3 * w, 0));
+    EXPECT_EQ(_pager->iCurrentPage(), 3);
+}
+
+} // namespace
