@@ -1,5 +1,5 @@
 // Any bytes as a PDF document of the document reader: the check program's reading
-// (bounds, keyword search, every page drawn) with its deadline, then the PDF view's
+// (bounds, keyword search, every page drawn) with its CPU bound, then the PDF view's
 // showing of what it passed (its worker reading it again), and the tiles of the first screen
 // and of a later one drawn by the worker, within the view's pixel budget.
 #include "fuzz/FuzzSupport.h"
@@ -22,7 +22,8 @@ namespace {
 
 stockdetail::PdfPagesView *gView = nullptr;
 constexpr QRectF kPhone(0, 0, 375, 667);
-// Well inside libFuzzer's own time-out for an input (scripts/fuzz).
+// The CPU time of reading the document or one page: well inside libFuzzer's own time-out for an
+// input (scripts/fuzz).
 constexpr std::chrono::milliseconds kDeadline{5000};
 
 stockdetail::PdfCheck checked(const QByteArray &data)

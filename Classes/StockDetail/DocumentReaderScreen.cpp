@@ -87,7 +87,7 @@ void DocumentReaderScreen::loadRequestWithUrl(const QString &url)
     _url = url;
     _keywordCount.reset();
     _downloadTime = foundation::TestHooks::timeBound(foundation::TestHooks::kDocumentTime, kMaxDownloadTime);
-    _checkTime = foundation::TestHooks::timeBound(foundation::TestHooks::kPdfCheckTime, PdfCheckRun::kDeadline);
+    _checkTime = foundation::TestHooks::timeBound(foundation::TestHooks::kPdfCheckTime, PdfCheckRun::kStepCpuTime);
     dropReply();
     QNetworkRequest request(addressOfUrl(url));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
@@ -168,9 +168,21 @@ void DocumentReaderScreen::loadInWebView()
 
 void DocumentReaderScreen::showPdf(const QByteArray &data)
 {
-    // The check program reads the document first; the loading view stays until it answers.
+    // The check program reads the document first; the loading view stays until the pages in
+    // view are checked and read here, while the check of the rest goes on.
     delete _pdfCheck;
+    if (_pdfView) {
+        _pdfView->removeFromSuperview(); // deleted later
+        _pdfView = nullptr;
+    }
     _pdfCheck = new PdfCheckRun(this);
+    connect(_pdfCheck, &PdfCheckRun::sized, this, [this, data](const QList<QSizeF> &pageSizes) {
+        pdfSized(data, pageSizes);
+    });
+    connect(_pdfCheck, &PdfCheckRun::pagesChecked, this, [this](int pages) {
+        if (_pdfView)
+            _pdfView->setPagesChecked(pages, _pdfCheck->progress());
+    });
     connect(_pdfCheck, &PdfCheckRun::finished, this, [this, data](const PdfCheck &check) {
         _pdfCheck->deleteLater();
         _pdfCheck = nullptr;
@@ -179,7 +191,7 @@ void DocumentReaderScreen::showPdf(const QByteArray &data)
     _pdfCheck->start(data, _keyWordStr, _checkTime);
 }
 
-void DocumentReaderScreen::pdfChecked(const QByteArray &data, const PdfCheck &check)
+void DocumentReaderScreen::pdfSized(const QByteArray &data, const QList<QSizeF> &pageSizes)
 {
     if (!_pdfView) {
         _pdfView = new PdfPagesView(view());
@@ -190,22 +202,41 @@ void DocumentReaderScreen::pdfChecked(const QByteArray &data, const PdfCheck &ch
         if (loadingView())
             loadingView()->raise();
     }
-    if (!_pdfView->setDocument(data, check)) {
-        qCWarning(lcReader) << "document refused:" << pdfRefusalText(_pdfView->refusal());
+    _pdfView->beginDocument(data, pageSizes);
+}
+
+void DocumentReaderScreen::pdfChecked(const QByteArray &data, const PdfCheck &check)
+{
+    if (check.refusal != PdfRefusal::None) {
+        qCWarning(lcReader) << "document refused:" << pdfRefusalText(check.refusal);
         showFailure();
+        return;
     }
-    // Else the view's worker reads the document off the main thread: pdfLoaded.
+    // A document passed without its sizes told first (none here; a check answered whole).
+    if (!_pdfView || _pdfView->pageCount() != check.pageSizes.size())
+        pdfSized(data, check.pageSizes);
+    _pdfView->setPagesChecked(int(check.pageSizes.size()), check);
+    static_cast<void>(_pdfView->finishDocument(check));
+    countWhenDone();
 }
 
 void DocumentReaderScreen::pdfLoaded(bool shown)
 {
     if (!shown) {
         qCWarning(lcReader) << "document refused:" << pdfRefusalText(_pdfView->refusal());
+        delete _pdfCheck;
         showFailure();
         return;
     }
     hideLoadingView();
-    keywordCounted(_pdfView->matchCount());
+    countWhenDone();
+}
+
+void DocumentReaderScreen::countWhenDone()
+{
+    // The count comes once the check has searched every page and the document is shown.
+    if (_pdfView && _pdfView->isChecked() && _pdfView->isLoaded() && !_keywordCount)
+        keywordCounted(_pdfView->matchCount());
 }
 
 void DocumentReaderScreen::showFailure()

@@ -26,9 +26,11 @@ namespace stockdetail {
 // loads in the web view, made only then. Once shown, every occurrence of the keyword is marked and the
 // count logged. With indexTag 1 the bar offers a share sheet for the news item.
 // A PDF reply is read by the check program first (PdfCheckRun); one past its bounds (its
-// bytes and download time here, its pages, reading time and memory in the check) ends as a
-// failed load does: the loading view goes and nothing is shown. A document it passed is read
-// again off the main thread by the PDF view's worker; the loading view stays until then.
+// bytes and download time here, its pages, reading work and memory in the check) ends as a
+// failed load does: the loading view goes and nothing is shown, also when the check refuses it
+// after its first pages were shown. Once the check has read the document's pages' sizes, the PDF
+// view's worker reads it again off the main thread; the loading view stays until then and until
+// the pages in view are checked. The keyword count comes when the check has ended.
 //
 // Openers call loadRequestWithUrl, setTitle, optionally setKeyWordStr, setModel and
 // setIndexTag, then push the reader.
@@ -91,7 +93,9 @@ private:
     void replyHeadersArrived();
     void replyFinished();
     void showPdf(const QByteArray &data);
+    void pdfSized(const QByteArray &data, const QList<QSizeF> &pageSizes);
     void pdfChecked(const QByteArray &data, const PdfCheck &check);
+    void countWhenDone();
     void pdfLoaded(bool shown);
     void showFailure();
     void loadInWebView();
@@ -106,10 +110,10 @@ private:
     QString _url;
     std::optional<int> _keywordCount;
     qreal _lastSheetDuration = 0;
-    // The time bounds of the load in progress: its whole download and the check program's
-    // reading of a PDF (read as the load starts).
+    // The bounds of the load in progress: its whole download's time and the check program's
+    // CPU time for reading a PDF or one page of it (read as the load starts).
     std::chrono::milliseconds _downloadTime = kMaxDownloadTime;
-    std::chrono::milliseconds _checkTime = PdfCheckRun::kDeadline;
+    std::chrono::milliseconds _checkTime = PdfCheckRun::kStepCpuTime;
     QNetworkAccessManager *_network = nullptr;
     QPointer<QNetworkReply> _reply;
     QPointer<PdfPagesView> _pdfView;

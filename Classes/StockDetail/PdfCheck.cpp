@@ -4,15 +4,20 @@
 #include "Platform/Foundation/TestHooks.h"
 
 #include <QDataStream>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QProcess>
 #include <QTimer>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace stockdetail {
 
@@ -24,7 +29,7 @@ constexpr char kProgramName[] = "quillmere-pdf-check";
 // The first words of the program's input and answer: a message of another kind (or of
 // another version of the program) is no message.
 constexpr char kInputMagic[] = "qm-pdf-check-input 1";
-constexpr char kAnswerMagic[] = "qm-pdf-check-answer 1";
+constexpr char kAnswerMagic[] = "qm-pdf-check-answer 2";
 constexpr QDataStream::Version kStreamVersion = QDataStream::Qt_6_4;
 
 // Checks running in the app (main thread only), told to tests that wait until the app is quiet.
@@ -91,67 +96,197 @@ bool decodePdfCheckInput(const QByteArray &input, QByteArray *data, QString *key
     return in.status() == QDataStream::Ok && magic == kInputMagic && in.atEnd();
 }
 
+namespace {
+
+enum class FrameKind : qint32 { Sizes = 1, Page = 2, End = 3 };
+// A frame's four bytes of length, then its body.
+constexpr int kLengthBytes = 4;
+
+QByteArray frame(const QByteArray &body)
+{
+    QByteArray bytes(kLengthBytes, Qt::Uninitialized);
+    const quint32 length = quint32(body.size());
+    for (int i = 0; i < kLengthBytes; ++i)
+        bytes[i] = char((length >> (8 * (kLengthBytes - 1 - i))) & 0xff);
+    return bytes + body;
+}
+
+template <typename... Fields>
+QByteArray frameOf(FrameKind kind, const Fields &...fields)
+{
+    QByteArray body;
+    QDataStream out(&body, QIODevice::WriteOnly);
+    out.setVersion(kStreamVersion);
+    out << qint32(kind);
+    (out << ... << fields);
+    return frame(body);
+}
+
+} // namespace
+
+QByteArray pdfCheckAnswerStart()
+{
+    return frame(QByteArray(kAnswerMagic));
+}
+
+QByteArray pdfCheckSizesFrame(const QList<QSizeF> &pageSizes)
+{
+    return frameOf(FrameKind::Sizes, pageSizes);
+}
+
+QByteArray pdfCheckPageFrame(int page, const QList<QRectF> &rects, int matches)
+{
+    return frameOf(FrameKind::Page, qint32(page), rects, qint32(matches));
+}
+
+QByteArray pdfCheckEndFrame(PdfRefusal refusal)
+{
+    return frameOf(FrameKind::End, qint32(refusal));
+}
+
 QByteArray encodePdfCheck(const PdfCheck &check)
 {
-    QByteArray answer;
-    QDataStream out(&answer, QIODevice::WriteOnly);
-    out.setVersion(kStreamVersion);
-    out << QByteArray(kAnswerMagic) << qint32(check.refusal) << check.pageSizes << check.matches
-        << qint32(check.matchCount);
+    QByteArray answer = pdfCheckAnswerStart();
+    if (check.refusal == PdfRefusal::None) {
+        answer += pdfCheckSizesFrame(check.pageSizes);
+        for (int page = 0; page < check.matches.size(); ++page) {
+            // The pages' counts add up to the document's: the last page takes what the
+            // rectangles do not tell.
+            qsizetype before = 0;
+            for (int earlier = 0; earlier < page; ++earlier)
+                before += check.matches.at(earlier).size();
+            const bool last = page == check.matches.size() - 1;
+            const int count = last ? int(check.matchCount - before) : int(check.matches.at(page).size());
+            answer += pdfCheckPageFrame(page, check.matches.at(page), count);
+        }
+    }
+    answer += pdfCheckEndFrame(check.refusal);
     return answer;
 }
 
 std::optional<PdfCheck> decodePdfCheck(const QByteArray &answer)
 {
-    QDataStream in(answer);
-    in.setVersion(kStreamVersion);
-    QByteArray magic;
-    in >> magic;
-    if (in.status() != QDataStream::Ok || magic != kAnswerMagic)
+    PdfCheckAnswer read;
+    if (!read.read(answer) || !read.ended())
         return std::nullopt;
-    PdfCheck check;
-    qint32 refusal = -1;
-    qint32 matchCount = -1;
-    in >> refusal >> check.pageSizes >> check.matches >> matchCount;
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return std::nullopt;
-    if (refusal < int(PdfRefusal::None) || refusal > int(PdfRefusal::Unreadable) || matchCount < 0)
-        return std::nullopt;
-    check.refusal = PdfRefusal(refusal);
-    check.matchCount = matchCount;
-    if (check.refusal != PdfRefusal::None)
-        return check;
-    // What the app lays out and marks must be within the bounds the program checked.
-    if (check.pageSizes.isEmpty() || check.pageSizes.size() > kMaxPdfPages
-        || check.matches.size() != check.pageSizes.size())
-        return std::nullopt;
-    qreal aspect = 0;
-    for (const QSizeF &size : std::as_const(check.pageSizes)) {
-        if (!(size.width() > 0 && size.height() > 0) || !std::isfinite(size.width()) || !std::isfinite(size.height()))
-            return std::nullopt;
-        aspect += size.height() / size.width();
+    return read.check();
+}
+
+bool PdfCheckAnswer::fail()
+{
+    _broken = true;
+    _pending.clear();
+    return false;
+}
+
+bool PdfCheckAnswer::read(const QByteArray &bytes)
+{
+    if (_broken)
+        return false;
+    _pending += bytes;
+    qsizetype at = 0;
+    while (_pending.size() - at >= kLengthBytes) {
+        quint32 length = 0;
+        for (int i = 0; i < kLengthBytes; ++i)
+            length = (length << 8) | quint8(_pending.at(at + i));
+        if (length > quint32(PdfCheckRun::kMaxAnswerBytes))
+            return fail();
+        if (_pending.size() - at - kLengthBytes < qsizetype(length))
+            break;
+        if (!readFrame(_pending.mid(at + kLengthBytes, length)))
+            return fail();
+        at += kLengthBytes + length;
     }
-    if (aspect > kMaxPdfAspect)
-        return std::nullopt;
-    qsizetype rects = 0;
-    for (const QList<QRectF> &page : std::as_const(check.matches))
-        rects += page.size();
-    if (rects > kMaxPdfMatchRects)
-        return std::nullopt;
-    return check;
+    _pending.remove(0, at);
+    // Nothing comes after the end.
+    if (_ended && !_pending.isEmpty())
+        return fail();
+    return true;
+}
+
+bool PdfCheckAnswer::readFrame(const QByteArray &body)
+{
+    if (_ended)
+        return false;
+    if (!_started) {
+        _started = body == kAnswerMagic;
+        return _started;
+    }
+    QDataStream in(body);
+    in.setVersion(kStreamVersion);
+    qint32 kind = 0;
+    in >> kind;
+    switch (FrameKind(kind)) {
+    case FrameKind::Sizes: {
+        QList<QSizeF> sizes;
+        in >> sizes;
+        if (_sized || in.status() != QDataStream::Ok || !in.atEnd())
+            return false;
+        if (sizes.isEmpty() || sizes.size() > kMaxPdfPages)
+            return false;
+        qreal aspect = 0;
+        for (const QSizeF &size : std::as_const(sizes)) {
+            if (!(size.width() > 0 && size.height() > 0) || !std::isfinite(size.width())
+                || !std::isfinite(size.height()))
+                return false;
+            aspect += size.height() / size.width();
+        }
+        if (aspect > kMaxPdfAspect)
+            return false;
+        _sized = true;
+        _check.pageSizes = sizes;
+        _check.matches = QList<QList<QRectF>>(sizes.size());
+        _check.matchCount = 0;
+        return true;
+    }
+    case FrameKind::Page: {
+        qint32 page = -1;
+        QList<QRectF> rects;
+        qint32 matches = -1;
+        in >> page >> rects >> matches;
+        if (!_sized || in.status() != QDataStream::Ok || !in.atEnd())
+            return false;
+        if (page != _pagesChecked || page >= _check.pageSizes.size())
+            return false;
+        // A match may take several rectangles (one a line it spans, or more).
+        if (matches < 0 || matches > std::numeric_limits<int>::max() - _check.matchCount)
+            return false;
+        _rects += rects.size();
+        if (_rects > kMaxPdfMatchRects)
+            return false;
+        _check.matches[page] = rects;
+        _check.matchCount += matches;
+        ++_pagesChecked;
+        return true;
+    }
+    case FrameKind::End: {
+        qint32 refusal = -1;
+        in >> refusal;
+        if (in.status() != QDataStream::Ok || !in.atEnd())
+            return false;
+        if (refusal < int(PdfRefusal::None) || refusal > int(PdfRefusal::Unreadable))
+            return false;
+        // A document passes only with every page checked.
+        if (PdfRefusal(refusal) == PdfRefusal::None && !(_sized && _pagesChecked == _check.pageSizes.size()))
+            return false;
+        _ended = true;
+        _check.refusal = PdfRefusal(refusal);
+        if (_check.refusal != PdfRefusal::None) {
+            _check.pageSizes.clear();
+            _check.matches.clear();
+            _check.matchCount = 0;
+        }
+        return true;
+    }
+    }
+    return false;
 }
 
 PdfCheckRun::PdfCheckRun(QObject *parent)
     : QObject(parent)
-    , _deadline(new QTimer(this))
+    , _poll(new QTimer(this))
 {
-    _deadline->setSingleShot(true);
-    connect(_deadline, &QTimer::timeout, this, [this] {
-        qCWarning(lcPdfCheck) << "document still being read after the deadline: given up";
-        PdfCheck check;
-        check.refusal = PdfRefusal::TooSlow;
-        end(check);
-    });
+    connect(_poll, &QTimer::timeout, this, &PdfCheckRun::poll);
 }
 
 PdfCheckRun::~PdfCheckRun()
@@ -165,7 +300,39 @@ QStringList PdfCheckRun::programCandidates()
     return foundation::programFileCandidates(QString::fromLatin1(kProgramName));
 }
 
-void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chrono::milliseconds deadline)
+std::optional<std::chrono::milliseconds> PdfCheckRun::processCpuTime(qint64 pid)
+{
+    QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (pid <= 0 || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    // "pid (name) state ...": the name may hold spaces and parentheses; the fields after its
+    // last ')' start with the state (field 3); user and system time are fields 14 and 15.
+    const QByteArray stat = file.readAll();
+    const qsizetype close = stat.lastIndexOf(')');
+    if (close < 0)
+        return std::nullopt;
+    const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+    if (fields.size() < 13)
+        return std::nullopt;
+    bool userOk = false;
+    bool systemOk = false;
+    const qulonglong ticks = fields.at(11).toULongLong(&userOk) + fields.at(12).toULongLong(&systemOk);
+    static const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (!userOk || !systemOk || ticksPerSecond <= 0)
+        return std::nullopt;
+    return std::chrono::milliseconds(qint64(ticks * 1000 / qulonglong(ticksPerSecond)));
+}
+
+std::chrono::milliseconds PdfCheckRun::cpuTime() const
+{
+    if (_process) {
+        if (const auto cpu = processCpuTime(_process->processId()))
+            return *cpu;
+    }
+    return std::chrono::milliseconds(_started.elapsed());
+}
+
+void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chrono::milliseconds stepCpuTime)
 {
     Q_ASSERT(!_process);
     QString program;
@@ -181,8 +348,11 @@ void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chr
         QTimer::singleShot(0, this, [this] { emit finished(PdfCheck{}); });
         return;
     }
-    _answer.clear();
+    _answer = PdfCheckAnswer();
+    _answerBytes = 0;
     _tooLarge = false;
+    _stepCpuTime = stepCpuTime;
+    _cpuAtProgress = std::chrono::milliseconds(0);
     _process = new QProcess(this);
     ++running();
     _process->setProgram(program);
@@ -194,13 +364,7 @@ void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chr
             setrlimit(RLIMIT_AS, &memory);
         });
     }
-    connect(_process, &QProcess::readyReadStandardOutput, this, [this] {
-        _answer += _process->readAllStandardOutput();
-        if (_answer.size() > kMaxAnswerBytes) {
-            _tooLarge = true;
-            _process->kill();
-        }
-    });
+    connect(_process, &QProcess::readyReadStandardOutput, this, &PdfCheckRun::readAnswer);
     connect(_process, &QProcess::finished, this, &PdfCheckRun::processFinished);
     connect(_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
@@ -208,7 +372,10 @@ void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chr
             end(PdfCheck{});
         }
     });
-    _deadline->start(deadline);
+    _started.start();
+    _sinceProgress.start();
+    // Often enough that a step is stopped soon after its bound, also a short one of the tests.
+    _poll->start(std::min(kPollInterval, std::max(std::chrono::milliseconds(10), stepCpuTime / 5)));
     _process->start(QIODevice::ReadWrite);
     if (!_process)
         return; // it did not start, and finished() has been emitted
@@ -216,17 +383,76 @@ void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chr
     _process->closeWriteChannel();
 }
 
+void PdfCheckRun::progressed()
+{
+    _sinceProgress.restart();
+    _cpuAtProgress = cpuTime();
+}
+
+void PdfCheckRun::readAnswer()
+{
+    if (!_process)
+        return;
+    const QByteArray bytes = _process->readAllStandardOutput();
+    _answerBytes += bytes.size();
+    if (_answerBytes > kMaxAnswerBytes) {
+        _tooLarge = true;
+        _process->kill();
+        return;
+    }
+    const bool wasSized = _answer.sized();
+    const int checkedBefore = _answer.pagesChecked();
+    if (!_answer.read(bytes)) {
+        // Read no further: the program's end tells the failure.
+        _process->kill();
+        return;
+    }
+    if (_answer.sized() == wasSized && _answer.pagesChecked() == checkedBefore)
+        return;
+    progressed();
+    const QPointer<PdfCheckRun> alive(this);
+    if (!wasSized && _answer.sized())
+        emit sized(_answer.check().pageSizes);
+    if (alive && _answer.pagesChecked() > checkedBefore)
+        emit pagesChecked(_answer.pagesChecked());
+}
+
+void PdfCheckRun::poll()
+{
+    if (!_process)
+        return;
+    const std::chrono::milliseconds cpu = cpuTime();
+    if (cpu - _cpuAtProgress > _stepCpuTime)
+        refuseAsTooSlow(_answer.sized() ? "a page took more than its CPU time" : "reading took more than its CPU time");
+    else if (cpu > kMaxCpuTime)
+        refuseAsTooSlow("the check took more than its CPU time");
+    else if (_sinceProgress.elapsed() > kStallTime.count())
+        refuseAsTooSlow("no progress for too long");
+}
+
+void PdfCheckRun::refuseAsTooSlow(const char *why)
+{
+    qCWarning(lcPdfCheck) << "document given up:" << why << "after" << _answer.pagesChecked() << "page(s)";
+    PdfCheck check;
+    check.refusal = PdfRefusal::TooSlow;
+    end(check);
+}
+
 void PdfCheckRun::processFinished()
 {
-    _answer += _process->readAllStandardOutput();
+    const QPointer<PdfCheckRun> alive(this);
+    readAnswer();
+    if (!alive || !_process)
+        return;
     PdfCheck check;
     if (_process->exitStatus() != QProcess::NormalExit || _process->exitCode() != 0 || _tooLarge) {
         qCWarning(lcPdfCheck) << "the check program failed on the document:" << _process->exitStatus()
-                              << _process->exitCode() << (_tooLarge ? "(answer too large)" : "");
-    } else if (const std::optional<PdfCheck> answer = decodePdfCheck(_answer)) {
-        check = *answer;
+                              << _process->exitCode() << (_tooLarge ? "(answer too large)" : "") << "after"
+                              << _answer.pagesChecked() << "page(s)";
+    } else if (_answer.ended() && !_answer.broken()) {
+        check = _answer.check();
     } else {
-        qCWarning(lcPdfCheck) << "the check program's answer is unreadable:" << _answer.size() << "bytes";
+        qCWarning(lcPdfCheck) << "the check program's answer is unreadable:" << _answerBytes << "bytes";
     }
     end(check);
 }
@@ -251,8 +477,7 @@ void PdfCheckRun::releaseProgram()
 void PdfCheckRun::end(const PdfCheck &check)
 {
     releaseProgram();
-    _deadline->stop();
-    _answer.clear();
+    _poll->stop();
     emit finished(check);
 }
 

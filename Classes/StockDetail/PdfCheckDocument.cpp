@@ -19,7 +19,7 @@ constexpr int kMostRows = 4096;
 
 } // namespace
 
-PdfCheck checkPdf(const QByteArray &data, const QString &keyword)
+PdfCheck checkPdf(const QByteArray &data, const QString &keyword, const PdfCheckSteps &steps)
 {
     PdfCheck check;
     QByteArray bytes = data;
@@ -54,14 +54,20 @@ PdfCheck checkPdf(const QByteArray &data, const QString &keyword)
     }
     check.pageSizes = sizes;
     check.matches.resize(pages);
+    if (steps.sized)
+        steps.sized(sizes);
+    // Page by page, first page first: the app shows a page once it is checked.
+    QPdfSearchModel search;
     if (!keyword.isEmpty()) {
-        QPdfSearchModel search;
         search.setDocument(&document);
         search.setSearchString(keyword);
-        int kept = 0;
-        for (int page = 0; page < pages; ++page) {
+    }
+    int kept = 0;
+    for (int page = 0; page < pages; ++page) {
+        int found = 0;
+        if (!keyword.isEmpty()) {
             const QList<QPdfLink> links = search.resultsOnPage(page);
-            check.matchCount += int(links.size());
+            found = int(links.size());
             for (const QPdfLink &link : links) {
                 for (const QRectF &rect : link.rectangles()) {
                     if (kept < kMaxPdfMatchRects) {
@@ -71,13 +77,14 @@ PdfCheck checkPdf(const QByteArray &data, const QString &keyword)
                 }
             }
         }
-        search.setDocument(nullptr);
-    }
-    for (int page = 0; page < pages; ++page) {
+        check.matchCount += found;
         const QSizeF points = check.pageSizes.at(page);
         const int rows = int(qBound<qreal>(1, std::round(kCheckDrawWidth * points.height() / points.width()), kMostRows));
         static_cast<void>(document.render(page, QSize(kCheckDrawWidth, rows)));
+        if (steps.pageChecked)
+            steps.pageChecked(page, check.matches.at(page), found);
     }
+    search.setDocument(nullptr);
     document.close();
     check.refusal = PdfRefusal::None;
     return check;

@@ -1,7 +1,8 @@
 // quillmere-pdf-check: reads one document from outside for the app (PdfCheckRun), in a
 // process of its own. Input on stdin: the document and the keyword (encodePdfCheckInput);
-// answer on stdout: what checkPdf found (encodePdfCheck). Exit status 0 with an answer,
-// 2 when the input is no whole message.
+// answer on stdout as the check goes (the pages' sizes, then each page checked, then the end:
+// PdfCheckAnswer), each part flushed at once. Exit status 0 with a whole answer, 2 when the
+// input is no whole message or the answer cannot be written.
 #include "Classes/StockDetail/PdfCheck.h"
 
 #include <QCoreApplication>
@@ -28,8 +29,17 @@ int main(int argc, char **argv)
     QString keyword;
     if (!stockdetail::decodePdfCheckInput(in.readAll(), &data, &keyword))
         return 2;
-    const QByteArray answer = stockdetail::encodePdfCheck(stockdetail::checkPdf(data, keyword));
-    if (out.write(answer) != answer.size() || !out.flush())
-        return 2;
-    return 0;
+    bool written = true;
+    const auto send = [&](const QByteArray &bytes) {
+        written = written && out.write(bytes) == bytes.size() && out.flush();
+    };
+    send(stockdetail::pdfCheckAnswerStart());
+    stockdetail::PdfCheckSteps steps;
+    steps.sized = [&](const QList<QSizeF> &sizes) { send(stockdetail::pdfCheckSizesFrame(sizes)); };
+    steps.pageChecked = [&](int page, const QList<QRectF> &rects, int matches) {
+        send(stockdetail::pdfCheckPageFrame(page, rects, matches));
+    };
+    const stockdetail::PdfCheck check = stockdetail::checkPdf(data, keyword, steps);
+    send(stockdetail::pdfCheckEndFrame(check.refusal));
+    return written ? 0 : 2;
 }

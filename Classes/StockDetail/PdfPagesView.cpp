@@ -41,44 +41,102 @@ PdfPagesView::~PdfPagesView()
     _worker.reset();
 }
 
-bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
+void PdfPagesView::clearDocument()
 {
     _worker.reset();
     _loaded = false;
+    _announced = false;
+    _checked = false;
+    _pagesChecked = 0;
     ++_generation;
     _tiles.clear();
     _tilesRendered = 0;
     _matches.clear();
     _matchCount = 0;
     _pageSizes.clear();
-    _refusal = check.refusal;
-    if (_refusal == Refusal::None) {
-        _pageSizes = check.pageSizes;
-        _matches = check.matches;
-        _matchCount = check.matchCount;
-        _worker = std::make_unique<PdfTileWorker>(
-            this, data, _pageSizes, [this](bool ok) { documentRead(ok); },
-            [this](const PdfTile &tile, const QImage &image) { tileDrawn(tile, image); });
-    }
+}
+
+bool PdfPagesView::setDocument(const QByteArray &data, const PdfCheck &check)
+{
+    if (check.refusal != Refusal::None)
+        return finishDocument(check);
+    beginDocument(data, check.pageSizes);
+    setPagesChecked(int(check.pageSizes.size()), check);
+    return finishDocument(check);
+}
+
+void PdfPagesView::beginDocument(const QByteArray &data, const QList<QSizeF> &pageSizes)
+{
+    clearDocument();
+    _refusal = Refusal::None;
+    _pageSizes = pageSizes;
+    _matches = QList<QList<QRectF>>(pageSizes.size());
+    // The check has read the document and every page's size: its reading here is known to end.
+    _worker = std::make_unique<PdfTileWorker>(
+        this, data, _pageSizes, [this](bool ok) { documentRead(ok); },
+        [this](const PdfTile &tile, const QImage &image) { tileDrawn(tile, image); });
     buildPages();
-    return _refusal == Refusal::None;
+}
+
+void PdfPagesView::setPagesChecked(int pages, const PdfCheck &check)
+{
+    if (!_worker || pages <= _pagesChecked)
+        return;
+    const int first = _pagesChecked;
+    _pagesChecked = qMin(pages, pageCount());
+    for (int page = first; page < _pagesChecked; ++page) {
+        _matches[page] = check.matches.value(page);
+        if (!_matches.at(page).isEmpty()) {
+            if (ui::View *view = _pages.value(page))
+                view->update();
+        }
+    }
+    askForTilesSoon();
+    announceWhenReady();
+}
+
+bool PdfPagesView::finishDocument(const PdfCheck &check)
+{
+    if (check.refusal != Refusal::None) {
+        clearDocument();
+        _refusal = check.refusal;
+        buildPages();
+        return false;
+    }
+    _checked = true;
+    _matchCount = check.matchCount;
+    return true;
 }
 
 void PdfPagesView::documentRead(bool ok)
 {
     if (!ok) {
         // Not the document the check read: nothing of it stays.
-        _worker.reset();
+        clearDocument();
         _refusal = Refusal::Unreadable;
-        _pageSizes.clear();
-        _matches.clear();
-        _matchCount = 0;
         buildPages();
         emit loaded(false);
         return;
     }
     _loaded = true;
     askForTilesSoon();
+    announceWhenReady();
+}
+
+bool PdfPagesView::pagesInViewChecked() const
+{
+    for (int page = _pagesChecked; page < _pages.size(); ++page) {
+        if (tilesInView(page, pageTiles(page)))
+            return false;
+    }
+    return true;
+}
+
+void PdfPagesView::announceWhenReady()
+{
+    if (_announced || !_loaded || !pagesInViewChecked())
+        return;
+    _announced = true;
     emit loaded(true);
 }
 
@@ -211,6 +269,8 @@ void PdfPagesView::askForTiles()
 {
     if (!_worker || !_loaded)
         return;
+    // The view may have moved onto pages the check has passed.
+    announceWhenReady();
     QList<PdfTile> wanted;
     // A view off screen (its screen covered) wants nothing; it asks again when shown.
     if (isVisible()) {
@@ -220,7 +280,8 @@ void PdfPagesView::askForTiles()
             if (!span)
                 continue;
             for (int tile = span->first; tile <= span->second; ++tile) {
-                if (_tiles.contains(TileKey{page, tile}))
+                // A page the check has not drawn yet waits for it.
+                if (page >= _pagesChecked || _tiles.contains(TileKey{page, tile}))
                     continue;
                 const int y = tile * tiles.rows;
                 const QRect clip(0, y, tiles.pixels.width(), qMin(tiles.rows, tiles.pixels.height() - y));

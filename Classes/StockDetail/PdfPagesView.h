@@ -25,11 +25,13 @@ namespace stockdetail {
 // A PDF document shown page under page, each page scaled to the view's width, with
 // the matches of one keyword marked.
 //
-// The view shows only a document that the check program has read (PdfCheckRun): its pages
-// are within the check's bounds, and the PDF library has read and drawn each of them
-// there, in a process of its own, before this one does. The view lays its pages out from the
-// check's page sizes; the document is read again and drawn by a worker thread with a document
-// of its own (PdfTileWorker), so the main thread never waits on the PDF library. A page is drawn
+// The view shows only what the check program has read (PdfCheckRun): the document once the
+// program has read it and its page sizes within the check's bounds, and a page once the PDF
+// library has drawn it there, in a process of its own, before this one does. A long document is
+// shown while its check goes on: its pages are laid out from the check's page sizes, and a page
+// not yet checked stays a grey placeholder, never drawn here, until the check reaches it. The
+// document is read again and drawn by a worker thread with a document of its own
+// (PdfTileWorker), so the main thread never waits on the PDF library. A page is drawn
 // in tiles of at most kMaxTilePixels, and only the tiles in view: a tile not drawn yet shows as a
 // grey placeholder until the worker's tile arrives, and a tile that has left the view before the
 // worker took it up is never drawn. Drawn tiles are kept up to kMaxCachedPixels, the least
@@ -54,13 +56,24 @@ public:
     // its pages at once (placeholders), then loaded() once the worker has read it. False (and
     // nothing shown) when the check refused it, refusal() telling why.
     bool setDocument(const QByteArray &data, const PdfCheck &check);
+    // The same in steps, while the check goes on: the document once the check has read it and
+    // its pages' sizes (`check.pageSizes`, within the bounds), then the pages checked so far
+    // with their matches (`check.matches`, for the first `pages` pages), then the check's end.
+    // A refusal at the end leaves nothing shown, refusal() telling why; false then.
+    void beginDocument(const QByteArray &data, const QList<QSizeF> &pageSizes);
+    void setPagesChecked(int pages, const PdfCheck &check);
+    bool finishDocument(const PdfCheck &check);
     [[nodiscard]] Refusal refusal() const { return _refusal; }
     [[nodiscard]] int pageCount() const { return int(_pageSizes.size()); }
+    // The pages the check has drawn, first page first: only these are drawn here.
+    [[nodiscard]] int pagesChecked() const { return _pagesChecked; }
+    // The check has ended and passed every page.
+    [[nodiscard]] bool isChecked() const { return _checked; }
     // The worker has read the document and draws its tiles.
     [[nodiscard]] bool isLoaded() const { return _loaded; }
 
     // How many matches of its keyword the check found (all of them, also past the
-    // rectangles it keeps).
+    // rectangles it keeps), once it has ended.
     [[nodiscard]] int matchCount() const { return _matchCount; }
     // The marked rectangles of page `page`, in the page view's coordinates.
     [[nodiscard]] QList<QRectF> matchRects(int page) const;
@@ -68,9 +81,10 @@ public:
     [[nodiscard]] QList<ui::View *> pageViews() const;
 
 signals:
-    // The worker has read the document: shown (true), or what it read is not the document the
-    // check read (false: refusal() is Unreadable and nothing is shown any more). Once for each
-    // document set, and only for the document shown now.
+    // The worker has read the document and every page in view is checked, so what is in view is
+    // being drawn: shown (true); or what the worker read is not the document the check read
+    // (false: refusal() is Unreadable and nothing is shown any more). Once for each document
+    // set, and only for the document shown now.
     void loaded(bool shown);
 
 protected:
@@ -107,10 +121,17 @@ private:
     void askForTilesSoon();
     void askForTiles();
     void documentRead(bool ok);
+    // Emits loaded(true) once the document is read and the pages in view are checked.
+    void announceWhenReady();
+    [[nodiscard]] bool pagesInViewChecked() const;
+    void clearDocument();
     void tileDrawn(const PdfTile &tile, const QImage &image);
 
     std::unique_ptr<PdfTileWorker> _worker; // while a document is shown
     bool _loaded = false;
+    bool _announced = false;
+    bool _checked = false;
+    int _pagesChecked = 0;
     bool _askPosted = false;
     // Tiles of an earlier layout or document that arrive late are dropped.
     int _generation = 0;

@@ -57,11 +57,11 @@ public:
     // How long quitting waits for the threads, all together.
     static constexpr int kQuitWaitMs = 2000;
     // How long the last wait, when the application goes, gives a thread still drawing: as long as
-    // a page may take, which is the check program's deadline for reading a document and drawing
-    // every page of it. No thread is then left inside the PDF library when the program's statics
+    // a page may take, which is the check program's bound for reading a document or drawing
+    // one page of it. No thread is then left inside the PDF library when the program's statics
     // go; one still drawing past it (a page drawn far larger than the check drew it) is left to
     // end with the process.
-    static constexpr int kLastWaitMs = int(PdfCheckRun::kDeadline.count());
+    static constexpr int kLastWaitMs = int(PdfCheckRun::kStepCpuTime.count());
 
     PdfTileWorker(QObject *receiver, const QByteArray &data, const QList<QSizeF> &pageSizes, Loaded loaded, Drawn drawn);
     ~PdfTileWorker();

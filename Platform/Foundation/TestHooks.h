@@ -78,7 +78,7 @@ public:
     //   kTextFileIdleTime  stockdetail::TextReaderScreen: the news text file's time without a byte
     //   kTextFileTime      stockdetail::TextReaderScreen: the news text file's whole download
     //   kDocumentTime      stockdetail::DocumentReaderScreen: a PDF's whole download
-    //   kPdfCheckTime      stockdetail::DocumentReaderScreen: the check program's reading of a PDF
+    //   kPdfCheckTime      stockdetail::DocumentReaderScreen: the check program's CPU time for reading a PDF or one page
     //   kLastWaitTime      foundation::Dispatch: the application's end waiting for its pools' work
     static constexpr const char *kTextFileIdleTime = "text file idle";
     static constexpr const char *kTextFileTime = "text file";

@@ -183,7 +183,7 @@ protected:
     // Opens the document reader on `address` and waits until it has either shown a
     // document or ended its loading.
     QPointer<stockdetail::DocumentReaderScreen> openReader(
-        const QString &address, std::chrono::milliseconds checkTime = stockdetail::PdfCheckRun::kDeadline)
+        const QString &address, std::chrono::milliseconds checkTime = stockdetail::PdfCheckRun::kStepCpuTime)
     {
         auto *reader = new stockdetail::DocumentReaderScreen();
         foundation::TestHooks::setTimeBound(foundation::TestHooks::kPdfCheckTime, checkTime);

@@ -2,6 +2,8 @@
 
 #include "Classes/StockDetail/PdfPagesView.h"
 
+#include <algorithm>
+
 namespace qmtest {
 
 int PdfPagesViewAccess::tilesRendered(const stockdetail::PdfPagesView &view)
@@ -12,6 +14,17 @@ int PdfPagesViewAccess::tilesRendered(const stockdetail::PdfPagesView &view)
 qint64 PdfPagesViewAccess::cachedPixels(const stockdetail::PdfPagesView &view)
 {
     return view._tiles.totalCost();
+}
+
+QList<int> PdfPagesViewAccess::pagesDrawn(const stockdetail::PdfPagesView &view)
+{
+    QList<int> pages;
+    for (const stockdetail::PdfPagesView::TileKey &key : view._tiles.keys()) {
+        if (!pages.contains(key.page))
+            pages.append(key.page);
+    }
+    std::sort(pages.begin(), pages.end());
+    return pages;
 }
 
 QList<QPair<int, int>> PdfPagesViewAccess::tilesWaiting(const stockdetail::PdfPagesView &view)

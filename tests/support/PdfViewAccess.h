@@ -21,6 +21,8 @@ struct PdfPagesViewAccess {
     // Tiles drawn and shown since the document was set, and the pixels of those kept now.
     [[nodiscard]] static int tilesRendered(const stockdetail::PdfPagesView &view);
     [[nodiscard]] static qint64 cachedPixels(const stockdetail::PdfPagesView &view);
+    // The pages with a drawn tile kept, each once, top first.
+    [[nodiscard]] static QList<int> pagesDrawn(const stockdetail::PdfPagesView &view);
     // The tiles waiting for the worker, as (page, tile number down the page), first to draw first.
     [[nodiscard]] static QList<QPair<int, int>> tilesWaiting(const stockdetail::PdfPagesView &view);
     // The document is read and every tile of the part in view is drawn and kept: what the view

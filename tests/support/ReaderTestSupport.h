@@ -60,6 +60,25 @@ inline int pdfTileThreads()
     return count;
 }
 
+// The PDF check programs this process runs now (its children of that name), as process ids.
+inline QList<qint64> pdfCheckPrograms()
+{
+    QList<qint64> found;
+    for (const QString &task : threadIds()) {
+        QFile children(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!children.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &child : children.readAll().split(' ')) {
+            const QByteArray pid = child.trimmed();
+            QFile name(QStringLiteral("/proc/%1/comm").arg(QString::fromLatin1(pid)));
+            // The system keeps the first 15 bytes of a program's name.
+            if (!pid.isEmpty() && name.open(QIODevice::ReadOnly) && name.readAll().trimmed() == "quillmere-pdf-c")
+                found.append(pid.toLongLong());
+        }
+    }
+    return found;
+}
+
 // Whether every PDF view's worker has answered all it was asked, and the answers were taken.
 inline bool pdfWorkDone()
 {

@@ -313,7 +313,11 @@ QString documentAddress(const Gateway &gateway, DocumentKind kind, const QString
 
 void serveSizedDocuments(Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages, PageTree tree)
 {
-    const QByteArray pdf = sizedPdf(widthPoints, heightPoints, pages, tree);
+    serveDocuments(gateway, sizedPdf(widthPoints, heightPoints, pages, tree));
+}
+
+void serveDocuments(Gateway &gateway, const QByteArray &pdf)
+{
     for (const char *kind : {"yanbao", "gonggao"}) {
         gateway.route("GET", kDocsPrefix + QLatin1String(kind) + QStringLiteral("/*"), [pdf](const Request &) {
             Reply reply;

@@ -39,6 +39,8 @@ enum class PageTree { Plain, ListsItself };
 // From now on every report and announcement is that document (the executable's --documents).
 void serveSizedDocuments(Gateway &gateway, qreal widthPoints, qreal heightPoints, int pages,
                          PageTree tree = PageTree::Plain);
+// From now on every report and announcement is the PDF `pdf` (the executable's --documents-file).
+void serveDocuments(Gateway &gateway, const QByteArray &pdf);
 [[nodiscard]] QString textFileAddress(const Gateway &gateway, TextFileKind kind, const QString &code, int index);
 
 // The text behind a text file, before encoding.

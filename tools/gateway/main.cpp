@@ -7,6 +7,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QHash>
 #include <QSaveFile>
 #include <QTextStream>
@@ -107,6 +108,10 @@ int main(int argc, char **argv)
                                                             "595x842x5000)."),
                                              QStringLiteral("WxHxN"));
     parser.addOption(documentsOption);
+    const QCommandLineOption documentsFileOption(QStringLiteral("documents-file"),
+                                                 QStringLiteral("Every report and announcement is the PDF in FILE."),
+                                                 QStringLiteral("FILE"));
+    parser.addOption(documentsFileOption);
     const QCommandLineOption hostileOption(QStringLiteral("hostile"),
                                            QStringLiteral("Answers every request under PREFIX with a hostile body: "
                                                           "endless, huge (50 MB) or slow (endless, 100 bytes every "
@@ -186,6 +191,14 @@ int main(int argc, char **argv)
             return kFailure;
         }
         gateway::serveSizedDocuments(gateway, width, height, pages);
+    }
+    if (parser.isSet(documentsFileOption)) {
+        QFile file(parser.value(documentsFileOption));
+        if (!file.open(QIODevice::ReadOnly)) {
+            err << "quillmere-gateway: --documents-file: cannot read " << file.fileName() << '\n';
+            return kFailure;
+        }
+        gateway::serveDocuments(gateway, file.readAll());
     }
     for (const QString &value : parser.values(hostileOption)) {
         const auto hostile = hostileSwitch(value);

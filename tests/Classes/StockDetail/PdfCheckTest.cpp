@@ -1,16 +1,23 @@
 // The check program that reads every downloaded PDF before the app does: what it finds and
-// refuses, its deadline, and the app's read of its answer.
+// refuses, its bound on the library's work (not on the time it waits for a processor), what it
+// tells as it goes, and the app's read of its answer.
 #include "Classes/StockDetail/PdfCheck.h"
 #include "Platform/Foundation/TestHooks.h"
 
 #include "tests/support/LoggedMessages.h"
+#include "tests/support/LongReport.h"
+#include "tests/support/ReaderTestSupport.h"
 #include "tools/gateway/DocumentRoutes.h"
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -22,11 +29,12 @@ using stockdetail::PdfCheck;
 using stockdetail::PdfCheckRun;
 using stockdetail::PdfRefusal;
 
-constexpr int kWaitMs = 20000;
+// A long report's check takes tens of seconds on a loaded machine.
+constexpr int kWaitMs = 120000;
 
 // Runs the program on `data` and waits for its answer.
 std::optional<PdfCheck> runCheck(const QByteArray &data, const QString &keyword,
-                                 std::chrono::milliseconds deadline = PdfCheckRun::kDeadline)
+                                 std::chrono::milliseconds stepCpuTime = PdfCheckRun::kStepCpuTime)
 {
     PdfCheckRun run;
     std::optional<PdfCheck> answer;
@@ -35,7 +43,7 @@ std::optional<PdfCheck> runCheck(const QByteArray &data, const QString &keyword,
         answer = check;
         ++answers;
     });
-    run.start(data, keyword, deadline);
+    run.start(data, keyword, stepCpuTime);
     if (!QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs))
         return std::nullopt;
     QCoreApplication::processEvents();
@@ -86,7 +94,7 @@ TEST(PdfCheckTest, TheProgramReadsBoundsAndCountsTheKeyword)
     }
 }
 
-TEST(PdfCheckTest, ADocumentThePdfLibraryNeverEndsReadingIsGivenUpAtTheDeadline)
+TEST(PdfCheckTest, ADocumentThePdfLibraryNeverEndsReadingIsGivenUpAtItsCpuBound)
 {
     // Its page tree lists itself among its kids: read in the app's own process, the
     // library would hold the app for good.
@@ -156,6 +164,159 @@ TEST(PdfCheckTest, TheAppReadsOnlyAWholeAnswerWithinTheBounds)
         SCOPED_TRACE(b.name);
         EXPECT_FALSE(stockdetail::decodePdfCheck(b.answer).has_value());
     }
+}
+
+// The answer as it comes, in pieces of any size: the pages' sizes first, then each page in
+// order, then the end; anything else breaks the read for good.
+TEST(PdfCheckTest, TheAppReadsTheAnswerFrameByFrameAndOnlyInOrder)
+{
+    const QList<QSizeF> sizes = {QSizeF(595, 842), QSizeF(595, 842), QSizeF(595, 842)};
+    const QByteArray start = stockdetail::pdfCheckAnswerStart();
+    const QByteArray sized = stockdetail::pdfCheckSizesFrame(sizes);
+    const QByteArray page0 = stockdetail::pdfCheckPageFrame(0, {QRectF(1, 2, 3, 4)}, 2);
+    const QByteArray page1 = stockdetail::pdfCheckPageFrame(1, {}, 0);
+    const QByteArray page2 = stockdetail::pdfCheckPageFrame(2, {QRectF(5, 6, 7, 8)}, 1);
+    const QByteArray passed = stockdetail::pdfCheckEndFrame(PdfRefusal::None);
+    const QByteArray whole = start + sized + page0 + page1 + page2 + passed;
+
+    // Byte by byte: the read knows each step once its frame is whole.
+    stockdetail::PdfCheckAnswer answer;
+    QList<int> checkedAt;
+    bool sizedBeforeAnyPage = true;
+    for (qsizetype i = 0; i < whole.size(); ++i) {
+        ASSERT_TRUE(answer.read(whole.mid(i, 1))) << "at byte " << i;
+        if (checkedAt.isEmpty() || checkedAt.last() != answer.pagesChecked())
+            checkedAt.append(answer.pagesChecked());
+        sizedBeforeAnyPage = sizedBeforeAnyPage && (answer.sized() || answer.pagesChecked() == 0);
+        EXPECT_EQ(answer.ended(), i == whole.size() - 1);
+    }
+    EXPECT_EQ(checkedAt, QList<int>({0, 1, 2, 3}));
+    EXPECT_TRUE(sizedBeforeAnyPage);
+    EXPECT_EQ(answer.check().refusal, PdfRefusal::None);
+    EXPECT_EQ(answer.check().pageSizes, sizes);
+    EXPECT_EQ(answer.check().matchCount, 3);
+    EXPECT_EQ(answer.check().matches.value(2), QList<QRectF>{QRectF(5, 6, 7, 8)});
+
+    // A refusal after pages were checked: nothing of them stays.
+    const std::optional<PdfCheck> late =
+        stockdetail::decodePdfCheck(start + sized + page0 + stockdetail::pdfCheckEndFrame(PdfRefusal::TooSlow));
+    ASSERT_TRUE(late.has_value());
+    EXPECT_EQ(late->refusal, PdfRefusal::TooSlow);
+    EXPECT_TRUE(late->pageSizes.isEmpty());
+
+    struct Bad {
+        const char *name;
+        QByteArray answer;
+    };
+    const Bad bad[] = {
+        {"a page before the sizes", start + page0 + sized + page1 + page2 + passed},
+        {"a page skipped", start + sized + page0 + page2 + page1 + passed},
+        {"a page twice", start + sized + page0 + page0 + page1 + page2 + passed},
+        {"a page past the last", start + sized + page0 + page1 + page2 + stockdetail::pdfCheckPageFrame(3, {}, 0) + passed},
+        {"passed before every page is checked", start + sized + page0 + page1 + passed},
+        {"sizes twice", start + sized + sized + page0 + page1 + page2 + passed},
+        {"a negative count on a page", start + sized + stockdetail::pdfCheckPageFrame(0, {}, -1)},
+        {"a frame after the end", whole + page0},
+        {"no start", sized + page0 + page1 + page2 + passed},
+        {"a frame longer than any answer", start + QByteArray("\xff\xff\xff\xff", 4)},
+    };
+    for (const Bad &b : bad) {
+        SCOPED_TRACE(b.name);
+        stockdetail::PdfCheckAnswer read;
+        EXPECT_FALSE(read.read(b.answer) && read.ended());
+        EXPECT_FALSE(stockdetail::decodePdfCheck(b.answer).has_value());
+    }
+    stockdetail::PdfCheckAnswer broken;
+    EXPECT_FALSE(broken.read(start + page0));
+    EXPECT_FALSE(broken.read(sized)) << "broken for good";
+}
+
+// A long report written like a real one: the program tells its pages' sizes, then its pages one
+// by one, long before its end; every page is checked and the keyword counted.
+TEST(PdfCheckTest, ALongReportIsToldPageByPageAndPassesWhole)
+{
+    constexpr int kPages = 300;
+    const QByteArray report = qmtest::longReportPdf(kPages);
+    PdfCheckRun run;
+    std::optional<PdfCheck> answer;
+    QList<QSizeF> sizes;
+    QList<int> progress;
+    bool sizedFirst = true;
+    QObject::connect(&run, &PdfCheckRun::sized, &run, [&](const QList<QSizeF> &told) {
+        sizedFirst = progress.isEmpty();
+        sizes = told;
+    });
+    QObject::connect(&run, &PdfCheckRun::pagesChecked, &run, [&](int pages) { progress.append(pages); });
+    QObject::connect(&run, &PdfCheckRun::finished, &run, [&](const PdfCheck &check) { answer = check; });
+    run.start(report, QString::fromUtf8(qmtest::kLongReportWord));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
+
+    EXPECT_EQ(answer->refusal, PdfRefusal::None) << stockdetail::pdfRefusalText(answer->refusal);
+    ASSERT_EQ(answer->pageSizes.size(), kPages);
+    EXPECT_NEAR(answer->pageSizes.at(0).width(), 595.3, 0.5);
+    EXPECT_NEAR(answer->pageSizes.at(0).height(), 841.9, 0.5);
+    EXPECT_EQ(answer->matchCount, kPages * qmtest::kLongReportWordPerPage);
+    EXPECT_TRUE(sizedFirst);
+    EXPECT_EQ(sizes, answer->pageSizes);
+    ASSERT_FALSE(progress.isEmpty());
+    EXPECT_GT(progress.size(), 1) << "told as it goes, not all at its end";
+    EXPECT_TRUE(std::is_sorted(progress.cbegin(), progress.cend()));
+    EXPECT_EQ(progress.last(), kPages);
+}
+
+// The bound counts the library's work: a check held off the processor far longer than its
+// bound (as on a machine busy with other work) still passes; one that works past it does not.
+TEST(PdfCheckTest, TimeWithoutAProcessorDoesNotCountAgainstTheCheck)
+{
+    constexpr auto kStepCpu = 1000ms;
+    const QByteArray report = qmtest::longReportPdf(200);
+    PdfCheckRun run;
+    std::optional<PdfCheck> answer;
+    bool stopped = false;
+    QElapsedTimer stoppedFor;
+    QObject::connect(&run, &PdfCheckRun::sized, &run, [&] {
+        // Held off the processor right after its first step.
+        const QList<qint64> programs = stockdetail_test::pdfCheckPrograms();
+        ASSERT_EQ(programs.size(), 1);
+        ASSERT_EQ(::kill(pid_t(programs.first()), SIGSTOP), 0);
+        stopped = true;
+        stoppedFor.start();
+    });
+    QObject::connect(&run, &PdfCheckRun::finished, &run, [&](const PdfCheck &check) { answer = check; });
+    run.start(report, QString(), kStepCpu);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stopped || answer.has_value(); }, kWaitMs));
+    ASSERT_TRUE(stopped);
+    // Three step bounds of wall time pass with the program stopped.
+    static_cast<void>(
+        QTest::qWaitFor([&] { return answer.has_value() || stoppedFor.elapsed() > 3 * kStepCpu.count(); }, kWaitMs));
+    ASSERT_FALSE(answer.has_value()) << "refused while it did no work: " << stockdetail::pdfRefusalText(answer->refusal);
+    for (const qint64 pid : stockdetail_test::pdfCheckPrograms())
+        ::kill(pid_t(pid), SIGCONT);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
+    EXPECT_EQ(answer->refusal, PdfRefusal::None) << stockdetail::pdfRefusalText(answer->refusal);
+    EXPECT_EQ(answer->pageSizes.size(), 200);
+}
+
+// The program ended from outside (as a crash of the library ends it) after it told pages: the
+// document is refused all the same.
+TEST(PdfCheckTest, AProgramThatDiesAfterItsFirstPagesRefusesTheDocument)
+{
+    PdfCheckRun run;
+    std::optional<PdfCheck> answer;
+    int told = 0;
+    QObject::connect(&run, &PdfCheckRun::pagesChecked, &run, [&](int pages) {
+        if (told == 0) {
+            for (const qint64 pid : stockdetail_test::pdfCheckPrograms())
+                ::kill(pid_t(pid), SIGKILL);
+        }
+        told = pages;
+    });
+    QObject::connect(&run, &PdfCheckRun::finished, &run, [&](const PdfCheck &check) { answer = check; });
+    run.start(qmtest::longReportPdf(200), QString());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, kWaitMs));
+    EXPECT_GT(told, 0);
+    EXPECT_EQ(answer->refusal, PdfRefusal::Unreadable);
+    EXPECT_TRUE(answer->pageSizes.isEmpty());
 }
 
 } // namespace

@@ -76,6 +76,48 @@ protected:
     QList<bool> answers;
 };
 
+// While the check goes on: the pages are laid out from its sizes at once, a page is drawn only
+// once the check has passed it, and the view says it is shown once the pages in view are.
+TEST_F(PdfPagesViewTest, APageIsDrawnOnlyOnceTheCheckHasPassedIt)
+{
+    const QSizeF size(300, 200);
+    constexpr int kPages = 8;
+    const PdfCheck check = checkOf(size, kPages, 4);
+    view->beginDocument(gateway::sizedPdf(size.width(), size.height(), kPages), check.pageSizes);
+    EXPECT_EQ(view->pageCount(), kPages);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isLoaded() && stockdetail_test::pdfWorkDone(); }, kLoadTimeoutMs));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.isEmpty()) << "not shown before the pages in view are checked";
+    EXPECT_TRUE(qmtest::PdfPagesViewAccess::pagesDrawn(*view).isEmpty());
+    EXPECT_TRUE(qmtest::PdfPagesViewAccess::tilesWaiting(*view).isEmpty());
+
+    // The first page checked: only it is drawn; the second, also in view, waits.
+    view->setPagesChecked(1, check);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !qmtest::PdfPagesViewAccess::pagesDrawn(*view).isEmpty()
+                                             && stockdetail_test::pdfWorkDone(); }, kLoadTimeoutMs));
+    EXPECT_EQ(qmtest::PdfPagesViewAccess::pagesDrawn(*view), QList<int>{0});
+    EXPECT_TRUE(answers.isEmpty());
+    EXPECT_EQ(view->matchRects(0).size(), 1) << "a checked page's matches are marked";
+
+    view->setPagesChecked(kPages, check);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); }, kLoadTimeoutMs));
+    EXPECT_EQ(answers, QList<bool>{true});
+    EXPECT_GT(qmtest::PdfPagesViewAccess::pagesDrawn(*view).size(), 1);
+    EXPECT_FALSE(view->isChecked());
+    ASSERT_TRUE(view->finishDocument(check));
+    EXPECT_TRUE(view->isChecked());
+    EXPECT_EQ(view->matchCount(), 4);
+
+    // Refused at the end all the same: nothing stays.
+    PdfCheck refused;
+    refused.refusal = PdfRefusal::TooSlow;
+    EXPECT_FALSE(view->finishDocument(refused));
+    EXPECT_EQ(view->refusal(), PdfRefusal::TooSlow);
+    EXPECT_EQ(view->pageCount(), 0);
+    EXPECT_TRUE(view->pageViews().isEmpty());
+    EXPECT_EQ(answers, QList<bool>{true});
+}
+
 TEST_F(PdfPagesViewTest, TheFirstDocumentsAnswerWaitingInTheQueueIsDroppedForTheSecond)
 {
     const QSizeF firstSize(200, 300);

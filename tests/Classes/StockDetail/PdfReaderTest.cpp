@@ -12,6 +12,7 @@
 #include "Platform/UI/Label.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
+#include "tests/support/LongReport.h"
 #include "tests/support/PdfViewAccess.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/Taps.h"
@@ -19,6 +20,8 @@
 #include "tools/gateway/DocumentRoutes.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
 
 namespace {
 
@@ -101,6 +104,57 @@ TEST_F(PdfReaderTest, TwoPagePdfReportShowsItsPagesAndCountsTheKeyword)
             qmtest::saveScreenshot(&window(), "stockdetail-pdf-reader-report");
         }
     }
+}
+
+// A long report's check takes tens of seconds on a loaded machine.
+constexpr int kLongReportMs = 240000;
+
+// A long report written like a real one: its first pages show while the check reads the rest, a
+// page the check has not passed is never drawn, and the count comes at the check's end.
+TEST_F(PdfReaderTest, ALongReportShowsItsFirstPagesWhileTheRestIsChecked)
+{
+    constexpr int kPages = 400;
+    const QString path = QStringLiteral("/doc/yanbao/%1/long.pdf").arg(kCode);
+    gateway().setNextReply(path, 200, "application/pdf", qmtest::longReportPdf(kPages));
+    const auto reader = open(gateway().baseUrl() + path, QString::fromUtf8(qmtest::kLongReportWord));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader && !reader->loadingView(); }, kLongReportMs));
+    stockdetail::PdfPagesView *pdf = reader->pdfView();
+    ASSERT_NE(pdf, nullptr);
+    EXPECT_EQ(pdf->pageCount(), kPages);
+    EXPECT_LT(pdf->pagesChecked(), kPages) << "shown before the check's end";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*pdf); }, kLongReportMs));
+    qmtest::saveScreenshot(&window(), "stockdetail-pdf-reader-long-report");
+
+    // At its end, past what the check has passed: grey until the check gets there.
+    pdf->setContentOffset(QPointF(0, pdf->contentSize().height() - pdf->frame().height()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stockdetail_test::pdfWorkDone(); }, kLongReportMs));
+    const QList<int> drawn = qmtest::PdfPagesViewAccess::pagesDrawn(*pdf);
+    ASSERT_FALSE(drawn.isEmpty());
+    EXPECT_LT(drawn.last(), pdf->pagesChecked()) << "a page drawn before the check passed it";
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->keywordCount().has_value(); }, kLongReportMs));
+    EXPECT_EQ(*reader->keywordCount(), kPages * qmtest::kLongReportWordPerPage);
+    ASSERT_EQ(reader->pdfView(), pdf);
+    EXPECT_TRUE(pdf->isChecked());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*pdf); }, kLongReportMs));
+    EXPECT_EQ(qmtest::PdfPagesViewAccess::pagesDrawn(*pdf).last(), kPages - 1);
+}
+
+// The check fails after the first pages were shown (the library crashed on a later page): the
+// document goes as a refused one does.
+TEST_F(PdfReaderTest, ALongReportRefusedAfterItsFirstPagesShowedGoesWhole)
+{
+    const QString path = QStringLiteral("/doc/yanbao/%1/long.pdf").arg(kCode);
+    gateway().setNextReply(path, 200, "application/pdf", qmtest::longReportPdf(300));
+    const auto reader = open(gateway().baseUrl() + path, QString::fromUtf8(qmtest::kLongReportWord));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader && !reader->loadingView(); }, kLongReportMs));
+    ASSERT_NE(reader->pdfView(), nullptr);
+    const QList<qint64> programs = stockdetail_test::pdfCheckPrograms();
+    ASSERT_EQ(programs.size(), 1) << "the check still runs";
+    ASSERT_EQ(::kill(pid_t(programs.first()), SIGKILL), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->pdfView() == nullptr; }, kLongReportMs));
+    EXPECT_EQ(reader->loadingView(), nullptr);
+    EXPECT_FALSE(reader->keywordCount().has_value());
 }
 
 TEST_F(PdfReaderTest, OtherPagesLoadInTheWebViewAndAreHighlighted)
