@@ -183,7 +183,7 @@ void AShareMarketScreen::loadDataSource()
     IpoCalendarStore &calendar = IpoCalendarStore::shared();
     if (calendar.dictMapToDate() && !calendar.dictMapToDate()->isEmpty())
         updateNewStockCalendarButton();
-    calendar.setDictMapToDate(std::nullopt);
+    calendar.clearDictMapToDate();
     _newStocks.set(calendar.getNewStocks().subscribe(
         reactive::guard(this, [this](const IpoCalendarStore::DayMap &) {
             updateNewStockCalendarButton();

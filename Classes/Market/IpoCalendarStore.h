@@ -36,6 +36,7 @@ public:
     // The last record of each day; none after the A-share page clears it.
     [[nodiscard]] const std::optional<DayMap> &dictMapToDate() const { return _dictMapToDate; }
     void setDictMapToDate(std::optional<DayMap> map) { _dictMapToDate = std::move(map); }
+    void clearDictMapToDate() { _dictMapToDate.reset(); }
     // Whether the NewStocks table refused the records of the last reply (a full or failing
     // disk): the maps hold them all the same.
     [[nodiscard]] bool lastSaveFailed() const { return _lastSaveFailed; }

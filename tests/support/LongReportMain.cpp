@@ -7,6 +7,9 @@
 
 int main(int argc, char **argv)
 {
+    // Writing needs fonts, not a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const QStringList args = app.arguments();
     bool ok = false;

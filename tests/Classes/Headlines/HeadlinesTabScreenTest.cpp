@@ -24,6 +24,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppServicesScope.h"
+#include "tests/Classes/Headlines/HeadlinesTabWaits.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/AnimationClock.h"
 #include "tests/support/FrameSpills.h"
@@ -126,17 +127,8 @@ protected:
         if (waitForDays)
             waitForLoad();
     }
-    void waitForLoad()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->feed().bLoadFinished && idle(); }, kWaitMs));
-        QTest::qWait(0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->loadingView() == nullptr && idle(); }, kWaitMs));
-    }
-    static bool idle()
-    {
-        const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
-        return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
-    }
+    void waitForLoad() { qmtest::waitForHeadlinesLoad(_tab, kWaitMs); }
+    static bool idle() { return qmtest::httpQueueIdle(); }
     QStringList asked(const QString &path)
     {
         QStringList list;

@@ -23,6 +23,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AnimationClock.h"
+#include "tests/Classes/Headlines/HeadlinesTabWaits.h"
 #include "tests/support/AppTest.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
@@ -64,17 +65,8 @@ protected:
         core::storage::DatabaseStore::resetShared();
         AppTest::TearDown();
     }
-    void waitForLoad()
-    {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->feed().bLoadFinished && idle(); }, kWaitMs));
-        QTest::qWait(0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->loadingView() == nullptr && idle(); }, kWaitMs));
-    }
-    static bool idle()
-    {
-        const core::network::RequestQueue &queue = core::network::HttpClient::shareRequest().requestQueue();
-        return queue.inFlightCount() == 0 && queue.waitingCount() == 0;
-    }
+    void waitForLoad() { qmtest::waitForHeadlinesLoad(_tab, kWaitMs); }
+    static bool idle() { return qmtest::httpQueueIdle(); }
     ui::CollectionView *carousel() const { return _tab->collectionView(); }
     int shownDay() const { return qRound(carousel()->contentOffset().x() / carousel()->width()); }
     // Where the wheel goes: the middle of the front card of the day on show.
