@@ -17,6 +17,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "bench/BenchMain.h"
+#include "bench/ReaderBenchSetup.h"
 #include "tests/support/LongReport.h"
 #include "tests/support/PdfViewAccess.h"
 #include "tools/gateway/Gateway.h"
@@ -54,16 +55,9 @@ void FirstPage(benchmark::State &state)
 {
     const int pages = int(state.range(0));
     QTemporaryDir home;
-    qputenv("QUILLMERE_HOME", home.path().toUtf8());
-    QCoreApplication::addLibraryPath(QString::fromUtf8(qmBenchAppDir()));
-    qmres::init();
     gateway::Gateway gateway;
-    gateway.setTickInterval(0);
-    if (!gateway.listen()) {
-        state.SkipWithError("the gateway did not start");
+    if (!qmbench::setUpReader(state, home, qmBenchAppDir(), gateway))
         return;
-    }
-    qputenv("QUILLMERE_SERVER", gateway.hostPort().toUtf8());
     const QByteArray report = qmtest::longReportPdf(pages);
     const QString path = QStringLiteral("/doc/yanbao/SH600000/long.pdf");
     foundation::TestHooks::setTimeBound(foundation::TestHooks::kPdfCheckTime, std::chrono::minutes(10));

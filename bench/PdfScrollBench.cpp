@@ -27,6 +27,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "bench/BenchMain.h"
+#include "bench/ReaderBenchSetup.h"
 #include "tests/support/PdfViewAccess.h"
 #include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/Gateway.h"
@@ -132,16 +133,9 @@ void scrollDocument(benchmark::State &state, const std::function<QString(gateway
                     const std::function<qreal(int frame, qreal screen, qreal end)> &offsetAt)
 {
     QTemporaryDir home;
-    qputenv("QUILLMERE_HOME", home.path().toUtf8());
-    QCoreApplication::addLibraryPath(QString::fromUtf8(qmBenchAppDir()));
-    qmres::init();
     gateway::Gateway gateway;
-    gateway.setTickInterval(0);
-    if (!gateway.listen()) {
-        state.SkipWithError("the gateway did not start");
+    if (!qmbench::setUpReader(state, home, qmBenchAppDir(), gateway))
         return;
-    }
-    qputenv("QUILLMERE_SERVER", gateway.hostPort().toUtf8());
     const QString address = serve(gateway);
 
     TimedApplication &app = *timedApp();
