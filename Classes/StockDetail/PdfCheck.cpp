@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTimer>
+#include <QtEndian>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -99,15 +100,13 @@ bool decodePdfCheckInput(const QByteArray &input, QByteArray *data, QString *key
 namespace {
 
 enum class FrameKind : qint32 { Sizes = 1, Page = 2, End = 3 };
-// A frame's four bytes of length, then its body.
-constexpr int kLengthBytes = 4;
+// A frame's four bytes of length (big-endian), then its body.
+constexpr int kLengthBytes = sizeof(quint32);
 
 QByteArray frame(const QByteArray &body)
 {
     QByteArray bytes(kLengthBytes, Qt::Uninitialized);
-    const quint32 length = quint32(body.size());
-    for (int i = 0; i < kLengthBytes; ++i)
-        bytes[i] = char((length >> (8 * (kLengthBytes - 1 - i))) & 0xff);
+    qToBigEndian(quint32(body.size()), bytes.data());
     return bytes + body;
 }
 
@@ -186,9 +185,7 @@ bool PdfCheckAnswer::read(const QByteArray &bytes)
     _pending += bytes;
     qsizetype at = 0;
     while (_pending.size() - at >= kLengthBytes) {
-        quint32 length = 0;
-        for (int i = 0; i < kLengthBytes; ++i)
-            length = (length << 8) | quint8(_pending.at(at + i));
+        const quint32 length = qFromBigEndian<quint32>(_pending.constData() + at);
         if (length > quint32(PdfCheckRun::kMaxAnswerBytes))
             return fail();
         if (_pending.size() - at - kLengthBytes < qsizetype(length))
