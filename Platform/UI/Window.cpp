@@ -20,6 +20,8 @@ namespace {
 // manager that insists on its own size keeps it.
 constexpr int kRestoresPerBurst = 3;
 constexpr qint64 kRestoreBurstMs = 1000;
+// A burst has ended when no resize came for this long.
+constexpr int kBurstQuietMs = 300;
 } // namespace
 
 Window::Window(const QSize &size, QWidget *parent)
@@ -170,20 +172,38 @@ void Window::resizeEvent(QResizeEvent *event)
         return;
     // A window system's resize (a window manager's drag or maximize, a program's request)
     // bypasses the fixed size: the window asks for the phone's size back. A window manager
-    // that answers each request with its own size again is asked a few times, not forever.
+    // that answers each request with its own size again is asked a few times, not forever:
+    // once the burst's requests are spent, once more when the resizes stop, and what it
+    // answers to that stays until the next burst.
     if (!_restoreBurst.isValid() || _restoreBurst.elapsed() > kRestoreBurstMs) {
         _restoreBurst.start();
         _restoresInBurst = 0;
     }
-    if (_restoresInBurst >= kRestoresPerBurst)
+    if (_restoresInBurst < kRestoresPerBurst) {
+        ++_restoresInBurst;
+        _restorePending = true;
+        QTimer::singleShot(0, this, [this] {
+            _restorePending = false;
+            if (size() != _screenSize)
+                resize(_screenSize);
+        });
         return;
-    ++_restoresInBurst;
-    _restorePending = true;
-    QTimer::singleShot(0, this, [this] {
-        _restorePending = false;
-        if (size() != _screenSize)
+    }
+    if (_restoresInBurst > kRestoresPerBurst)
+        return; // the answer to the burst's last request
+    if (!_burstEnd) {
+        _burstEnd = new QTimer(this);
+        _burstEnd->setSingleShot(true);
+        _burstEnd->setInterval(kBurstQuietMs);
+        connect(_burstEnd, &QTimer::timeout, this, [this] {
+            if (size() == _screenSize)
+                return;
+            ++_restoresInBurst;
+            _restoreBurst.start();
             resize(_screenSize);
-    });
+        });
+    }
+    _burstEnd->start(); // each resize of the burst puts its end off
 }
 
 bool Window::event(QEvent *event)
