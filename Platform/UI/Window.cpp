@@ -6,12 +6,15 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/InteractionHold.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <memory>
 
 namespace ui {
 
@@ -261,7 +264,11 @@ void Window::presentController(ViewController *controller, bool animated, std::f
     const bool animate = animated && shown && !Animation::instant();
 
     QPointer<ViewController> weak(controller);
-    const auto finish = [weak, shown, completion = std::move(completion)] {
+    // No new touch reaches the views while the screen comes in (gone with the window at the latest).
+    const auto hold = animate ? std::make_shared<InteractionHold>(this) : nullptr;
+    const auto finish = [weak, shown, hold, completion = std::move(completion)] {
+        if (hold)
+            hold->end();
         if (weak && shown) {
             for (const auto &covered : std::as_const(weak->_covered)) {
                 if (covered)
@@ -325,7 +332,10 @@ void Window::dismissController(ViewController *controller, bool animated, std::f
         }
     }
     QPointer<ViewController> weak(controller);
-    const auto finish = [weak, uncovered, shown, completion = std::move(completion)] {
+    const auto hold = animate && controller->isViewLoaded() ? std::make_shared<InteractionHold>(this) : nullptr;
+    const auto finish = [weak, uncovered, shown, hold, completion = std::move(completion)] {
+        if (hold)
+            hold->end();
         if (weak) {
             if (shown)
                 weak->endAppearanceTransition();
