@@ -2,11 +2,14 @@
 
 #include "Platform/Reactive/Guard.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/InteractionHold.h"
 #include "Platform/UI/NavigationBar.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/TabBarController.h"
 #include "Platform/UI/View.h"
+
+#include <memory>
 
 namespace ui {
 
@@ -225,7 +228,11 @@ void NavigationController::transition(ViewController *from, ViewController *to, 
     QList<QPointer<ViewController>> gone;
     for (ViewController *controller : removed)
         gone.append(controller);
-    const auto finish = reactive::guard(this, [this, weakFrom, weakTo, gone, changing, appeared, content] {
+    // No new touch reaches the views while the screens slide (gone with the stack at the latest).
+    const auto hold = animate ? std::make_shared<InteractionHold>(this) : nullptr;
+    const auto finish = reactive::guard(this, [this, weakFrom, weakTo, gone, changing, appeared, content, hold] {
+        if (hold)
+            hold->end();
         _transitioning = false;
         if (weakFrom && changing && weakFrom->isViewLoaded() && weakFrom != topViewController()) {
             weakFrom->view()->hide();

@@ -1,5 +1,6 @@
 #include "Platform/UI/TouchRouter.h"
 
+#include "Platform/UI/InteractionHold.h"
 #include "Platform/UI/TouchDispatcher.h"
 #include "Platform/UI/View.h"
 
@@ -202,11 +203,24 @@ bool TouchRouter::routeMouse(QWidget *top, QMouseEvent *event)
     const QEvent::Type type = event->type();
     const QPointF point = event->position();
     const bool lastRelease = type == QEvent::MouseButtonRelease && event->buttons() == Qt::NoButton;
+    const bool firstPress = type == QEvent::MouseButtonPress && event->buttons() == event->button();
+    if (firstPress) {
+        // A press that begins while a transition slides in reaches no view, nor does the
+        // rest of it (a second button, the double click Qt sends after it, its moves, its
+        // release): no widget is pressed by it.
+        _dropping = InteractionHold::isHeld();
+    } else if (_dropping) {
+        if (event->buttons() != Qt::NoButton)
+            return true;
+        _dropping = false; // its last button is up
+        if (type != QEvent::MouseMove)
+            return true;
+    }
     QWidget *target = nullptr;
-    if (type == QEvent::MouseButtonPress && event->buttons() == event->button()) {
+    if (firstPress) {
         // The first button down: the touch belongs to what is under it until it lifts.
         QObject::disconnect(_grabGone);
-        _grab = hitTest(top, point);
+        _grab = _dropping ? nullptr : hitTest(top, point);
         _pressed = _grab != nullptr;
         _cancelled = false;
         if (_grab)
@@ -285,7 +299,10 @@ bool TouchRouter::routeTouch(QWidget *top, QTouchEvent *event)
     if (type == QEvent::TouchBegin) {
         _touchGrab = nullptr;
         _touchToQt = false;
-        if (!points.isEmpty()) {
+        // A touch that begins while a transition slides in reaches nothing to its end,
+        // and Qt makes no mouse events of it.
+        _touchDropped = InteractionHold::isHeld();
+        if (!points.isEmpty() && !_touchDropped) {
             QWidget *hit = hitTest(top, points.first().position());
             for (QWidget *w = hit; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
                 if (w->testAttribute(Qt::WA_AcceptTouchEvents)) {
@@ -305,6 +322,12 @@ bool TouchRouter::routeTouch(QWidget *top, QTouchEvent *event)
             if (_touchGrab)
                 giveClickFocus(_touchGrab);
         }
+    }
+    if (_touchDropped) {
+        if (ends)
+            _touchDropped = false;
+        event->setAccepted(true);
+        return true;
     }
     if (_touchToQt) {
         if (ends)

@@ -39,6 +39,9 @@ namespace ui {
 //   takes touch events itself gets them (their points keep their global positions); a
 //   widget of Qt's own that takes them (a web page) gets them as Qt delivers them;
 //   elsewhere Qt makes the touch mouse events, which come back here.
+// - While an InteractionHold lives (a push, pop, presentation or dismissal slides in), a
+//   press or touch that begins reaches no widget, nor does anything of it until its last
+//   button or finger is up; one under way goes on.
 // Internal to this layer; installed by the first view.
 class TouchRouter : public QObject {
     Q_OBJECT
@@ -67,6 +70,8 @@ private:
     QPointer<QWidget> _wheelGrab;  // the widget that took the wheel gesture going on
     QPointer<QWidget> _touchGrab;  // the view taking a touch screen's touch events
     bool _touchToQt = false;       // the touch going on is a foreign widget's, delivered by Qt
+    bool _dropping = false;        // the mouse press going on began while touches were held
+    bool _touchDropped = false;    // the touch going on began while touches were held
     QPointer<QWidget> _lastTop;  // the top-level widget of the last window seen
     QWindow *_lastWindow = nullptr;
 };

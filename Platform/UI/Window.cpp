@@ -6,12 +6,15 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Application.h"
+#include "Platform/UI/InteractionHold.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <memory>
 
 namespace ui {
 
@@ -20,6 +23,8 @@ namespace {
 // manager that insists on its own size keeps it.
 constexpr int kRestoresPerBurst = 3;
 constexpr qint64 kRestoreBurstMs = 1000;
+// A burst has ended when no resize came for this long.
+constexpr int kBurstQuietMs = 300;
 } // namespace
 
 Window::Window(const QSize &size, QWidget *parent)
@@ -170,20 +175,38 @@ void Window::resizeEvent(QResizeEvent *event)
         return;
     // A window system's resize (a window manager's drag or maximize, a program's request)
     // bypasses the fixed size: the window asks for the phone's size back. A window manager
-    // that answers each request with its own size again is asked a few times, not forever.
+    // that answers each request with its own size again is asked a few times, not forever:
+    // once the burst's requests are spent, once more when the resizes stop, and what it
+    // answers to that stays until the next burst.
     if (!_restoreBurst.isValid() || _restoreBurst.elapsed() > kRestoreBurstMs) {
         _restoreBurst.start();
         _restoresInBurst = 0;
     }
-    if (_restoresInBurst >= kRestoresPerBurst)
+    if (_restoresInBurst < kRestoresPerBurst) {
+        ++_restoresInBurst;
+        _restorePending = true;
+        QTimer::singleShot(0, this, [this] {
+            _restorePending = false;
+            if (size() != _screenSize)
+                resize(_screenSize);
+        });
         return;
-    ++_restoresInBurst;
-    _restorePending = true;
-    QTimer::singleShot(0, this, [this] {
-        _restorePending = false;
-        if (size() != _screenSize)
+    }
+    if (_restoresInBurst > kRestoresPerBurst)
+        return; // the answer to the burst's last request
+    if (!_burstEnd) {
+        _burstEnd = new QTimer(this);
+        _burstEnd->setSingleShot(true);
+        _burstEnd->setInterval(kBurstQuietMs);
+        connect(_burstEnd, &QTimer::timeout, this, [this] {
+            if (size() == _screenSize)
+                return;
+            ++_restoresInBurst;
+            _restoreBurst.start();
             resize(_screenSize);
-    });
+        });
+    }
+    _burstEnd->start(); // each resize of the burst puts its end off
 }
 
 bool Window::event(QEvent *event)
@@ -241,7 +264,11 @@ void Window::presentController(ViewController *controller, bool animated, std::f
     const bool animate = animated && shown && !Animation::instant();
 
     QPointer<ViewController> weak(controller);
-    const auto finish = [weak, shown, completion = std::move(completion)] {
+    // No new touch reaches the views while the screen comes in (gone with the window at the latest).
+    const auto hold = animate ? std::make_shared<InteractionHold>(this) : nullptr;
+    const auto finish = [weak, shown, hold, completion = std::move(completion)] {
+        if (hold)
+            hold->end();
         if (weak && shown) {
             for (const auto &covered : std::as_const(weak->_covered)) {
                 if (covered)
@@ -305,7 +332,10 @@ void Window::dismissController(ViewController *controller, bool animated, std::f
         }
     }
     QPointer<ViewController> weak(controller);
-    const auto finish = [weak, uncovered, shown, completion = std::move(completion)] {
+    const auto hold = animate && controller->isViewLoaded() ? std::make_shared<InteractionHold>(this) : nullptr;
+    const auto finish = [weak, uncovered, shown, hold, completion = std::move(completion)] {
+        if (hold)
+            hold->end();
         if (weak) {
             if (shown)
                 weak->endAppearanceTransition();

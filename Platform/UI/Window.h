@@ -10,6 +10,8 @@
 
 #include <functional>
 
+class QTimer;
+
 namespace ui {
 
 class ViewController;
@@ -73,6 +75,8 @@ private:
     QElapsedTimer _restoreBurst;
     int _restoresInBurst = 0;
     bool _restorePending = false;
+    // Once the burst's requests are spent: its end, when the phone's size is asked once more.
+    QTimer *_burstEnd = nullptr;
 
     QPointer<ViewController> _root;
     QList<QPointer<ViewController>> _presented;

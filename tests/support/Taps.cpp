@@ -5,6 +5,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/TableViewCell.h"
 
+#include <QPointer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -148,6 +149,46 @@ void wheelAt(const QWidget *root, const QPointF &point, int notches, Qt::Keyboar
 void sidewaysWheelAt(const QWidget *root, const QPointF &point, int notches)
 {
     sendWheel(root, point, QPoint(notches * QWheelEvent::DefaultDeltasPerStep, 0), {});
+}
+
+void doubleClickAt(const QWidget *root, const QPointF &point)
+{
+    const QPointer<QWindow> handle = inputWindowOf(root);
+    if (!handle)
+        return;
+    // Where the first click lands; the second comes at the same place, whatever the first
+    // changed under it.
+    const QPointF at(windowPointOf(root, point));
+    const QPointF global = handle->mapToGlobal(at);
+    const auto send = [&](Qt::MouseButtons buttons, QEvent::Type type) {
+        if (!handle)
+            return;
+        // In QTest's time line, a millisecond apart: well within the double-click interval.
+        qt_handleMouseEvent(handle, at, global, buttons, Qt::LeftButton, type, {}, ++QTest::lastMouseTimestamp);
+        QCoreApplication::processEvents();
+    };
+    send(Qt::LeftButton, QEvent::MouseButtonPress);
+    send(Qt::NoButton, QEvent::MouseButtonRelease);
+    send(Qt::LeftButton, QEvent::MouseButtonPress);
+    send(Qt::NoButton, QEvent::MouseButtonRelease);
+    // The next click is a click of its own.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
+void doubleClick(const QWidget *widget)
+{
+    if (!widget) {
+        ADD_FAILURE() << "no widget to double-click";
+        return;
+    }
+    if (!inputWindowOf(widget))
+        return;
+    const QRectF area = touchableAreaInWindow(widget);
+    if (area.isEmpty()) {
+        ADD_FAILURE() << "nothing of the " << widget->metaObject()->className() << " to double-click lies in its window";
+        return;
+    }
+    doubleClickAt(widget->window(), area.center());
 }
 
 } // namespace qmtest

@@ -156,4 +156,14 @@ void wheelAt(const QWidget *root, const QPointF &point, int notches, Qt::Keyboar
 // without phases): a positive count moves a view towards its left edge (the page before).
 void sidewaysWheelAt(const QWidget *root, const QPointF &point, int notches);
 
+// A user's double click at `point` of `root` (as for tapAt), through the window: a press
+// and its release, then a second press within the platform's double-click interval (which
+// Qt follows with a double-click event) and its release, all at the same point. The loop
+// turns after each event, as between a user's clicks, so what the first click starts (a
+// push sliding in) runs when the second comes.
+void doubleClickAt(const QWidget *root, const QPointF &point);
+// A double click in the middle of where `widget` can be touched (as for tap); a failure
+// when none of it can.
+void doubleClick(const QWidget *widget);
+
 } // namespace qmtest

@@ -754,6 +754,29 @@ TEST_F(HeadlinesTabScreenTest, EachCardActionOpensItsScreen)
     EXPECT_EQ(help->title(), QStringLiteral("头条内参说明"));
 }
 
+// A desktop user's double click on a card opens one article pager, its second click coming
+// while the pager slides in; the pager's close button returns to the deck.
+TEST_F(HeadlinesTabScreenTest, ADoubleClickOnACardOpensOneArticlePager)
+{
+    core::storage::SettingsStore::setHasLaunch(); // no guidance over the deck
+    launch();
+    {
+        qmtest::ManualAnimationClock clock;
+        qmtest::doubleClickAt(front(0)->titleLabel(), QPoint(5, 5));
+        clock.step(ui::style::kPushDuration);
+    }
+    ASSERT_EQ(_nav->viewControllers().size(), 2) << "a second pager over the first";
+    auto *pager = qobject_cast<headlines::ArticlePagerScreen *>(_nav->topViewController());
+    ASSERT_NE(pager, nullptr);
+    ASSERT_NE(pager->closeButton(), nullptr);
+    {
+        qmtest::ManualAnimationClock clock;
+        qmtest::tap(pager->closeButton());
+        clock.step(ui::style::kPushDuration);
+    }
+    EXPECT_EQ(_nav->viewControllers(), (QList<ui::ViewController *>{_tab.data()})) << "one close returns to the deck";
+}
+
 TEST_F(HeadlinesTabScreenTest, TheMessageButtonAsksForALoginFirst)
 {
     launch();
