@@ -150,4 +150,17 @@ void sidewaysWheelAt(const QWidget *root, const QPointF &point, int notches)
     sendWheel(root, point, QPoint(notches * QWheelEvent::DefaultDeltasPerStep, 0), {});
 }
 
+bool tapTakenBy(ui::Button *button)
+{
+    if (!button) {
+        ADD_FAILURE() << "no button to tap";
+        return false;
+    }
+    int taken = 0;
+    reactive::Disposable counting = button->clicks().subscribe([&](const reactive::Unit &) { ++taken; });
+    tap(button);
+    counting.dispose();
+    return taken == 1;
+}
+
 } // namespace qmtest

@@ -15,6 +15,7 @@
 
 namespace ui {
 class AlertController;
+class Button;
 struct IndexPath;
 class TableView;
 }
@@ -155,5 +156,10 @@ void wheelAt(const QWidget *root, const QPointF &point, int notches, Qt::Keyboar
 // As wheelAt, the wheel turned sideways (a tilting wheel, a touchpad's sideways swipe
 // without phases): a positive count moves a view towards its left edge (the page before).
 void sidewaysWheelAt(const QWidget *root, const QPointF &point, int notches);
+
+// A tap on `button` as for tap, and whether the button took it: true when it ended in the
+// button's action once (what a test that expects the action to change nothing must know
+// first); false when the tap went to another view or the button is disabled.
+bool tapTakenBy(ui::Button *button);
 
 } // namespace qmtest
