@@ -191,4 +191,17 @@ void doubleClick(const QWidget *widget)
     doubleClickAt(widget->window(), area.center());
 }
 
+bool tapTakenBy(ui::Button *button)
+{
+    if (!button) {
+        ADD_FAILURE() << "no button to tap";
+        return false;
+    }
+    int taken = 0;
+    reactive::Disposable counting = button->clicks().subscribe([&](const reactive::Unit &) { ++taken; });
+    tap(button);
+    counting.dispose();
+    return taken == 1;
+}
+
 } // namespace qmtest

@@ -15,6 +15,7 @@
 
 namespace ui {
 class AlertController;
+class Button;
 struct IndexPath;
 class TableView;
 }
@@ -165,5 +166,10 @@ void doubleClickAt(const QWidget *root, const QPointF &point);
 // A double click in the middle of where `widget` can be touched (as for tap); a failure
 // when none of it can.
 void doubleClick(const QWidget *widget);
+
+// A tap on `button` as for tap, and whether the button took it: true when it ended in the
+// button's action once (what a test that expects the action to change nothing must know
+// first); false when the tap went to another view or the button is disabled.
+bool tapTakenBy(ui::Button *button);
 
 } // namespace qmtest

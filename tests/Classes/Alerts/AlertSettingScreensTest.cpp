@@ -103,7 +103,7 @@ TEST_F(AlertSettingScreensTest, ThresholdScreensShowTheirRowsAndKeepNothingEnter
         ASSERT_NE(toggle, nullptr);
         qmtest::tapAt(toggle->switchButton(), QPoint(5, 5));
         EXPECT_FALSE(toggle->switchButton()->isOn());
-        rightButton(screen)->sendActionsForTap();
+        EXPECT_TRUE(qmtest::tapTakenBy(rightButton(screen)));
         EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
 
         auto *again = qobject_cast<core::baseui::BaseListScreen *>(c.make());
@@ -122,7 +122,7 @@ TEST_F(AlertSettingScreensTest, InfluenceSwitchesHaveNoRowsAndSaveShowsNothing)
     ui::Button *save = rightButton(screen);
     ASSERT_NE(save, nullptr);
     EXPECT_EQ(save->title(), QStringLiteral("保存"));
-    save->sendActionsForTap();
+    EXPECT_TRUE(qmtest::tapTakenBy(save));
     QCoreApplication::processEvents();
     EXPECT_TRUE(ui::AlertController::visibleAlerts().isEmpty());
     EXPECT_EQ(_nav->topViewController(), screen);

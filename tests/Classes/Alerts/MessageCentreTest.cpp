@@ -11,6 +11,7 @@
 #include "Platform/UI/Toast.h"
 #include "tests/Classes/Alerts/AlertsTestSupport.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/AlertRoutes.h"
 
@@ -82,7 +83,7 @@ TEST_F(MessageCentreTest, PushSwitchSendsTheCurrentStateAndStoresItsOppositeOnly
         EXPECT_EQ(button->title(), c.titleBefore);
         EXPECT_EQ(button->titleColor(), QColor(90, 150, 255));
 
-        button->sendActionsForTap();
+        qmtest::tap(button);
         ASSERT_TRUE(QTest::qWaitFor([&] { return switchRequests().size() == 1; }, kWaitMs));
         ASSERT_TRUE(requestsDone());
         QCoreApplication::processEvents();
@@ -169,7 +170,7 @@ TEST_F(MessageCentreTest, CategoryRowsOpenTheirListsSoTitled)
     showScreen(centre);
     for (int row = 0; row < 3; ++row) {
         SCOPED_TRACE(row);
-        ASSERT_TRUE(centre->tableView()->tapRow(ui::IndexPath::forRow(row, 0)));
+        ASSERT_TRUE(qmtest::tapRow(centre->tableView(), ui::IndexPath::forRow(row, 0)));
         auto *list = qobject_cast<alerts::MessageListScreen *>(waitForTopOver(centre));
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(list->alertMessageType(), expected[row].first);

@@ -18,6 +18,7 @@
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Web/WebView.h"
 #include "tests/Classes/Alerts/AlertsTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/ViewTestAccess.h"
 #include "tools/gateway/AlertRoutes.h"
@@ -130,7 +131,7 @@ TEST_F(MessageListTest, PriceAndStrategyButtonsOpenAStandAloneStockScreen)
             qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-list-strategy"));
         alerts::MessageListCell *cell = cellAt(list, 0);
         ASSERT_NE(cell, nullptr);
-        cell->checkMarketButton()->sendActionsForTap();
+        qmtest::tap(cell->checkMarketButton());
         auto *stock = qobject_cast<stockdetail::StockScreen *>(waitForTopOver(list));
         ASSERT_NE(stock, nullptr);
         EXPECT_EQ(stock->sCode(), QStringLiteral("SZ000001")) << "the market prefix is kept";
@@ -149,7 +150,7 @@ TEST_F(MessageListTest, AMessageWithoutNameOrCodeLeavesItsButtonInert)
     for (int row = 0; row < 3; ++row) {
         alerts::MessageListCell *cell = cellAt(list, row);
         ASSERT_NE(cell, nullptr);
-        cell->checkMarketButton()->sendActionsForTap();
+        EXPECT_TRUE(qmtest::tapTakenBy(cell->checkMarketButton()));
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(_nav->topViewController(), list);
@@ -178,7 +179,7 @@ TEST_F(MessageListTest, AnnouncementOpensItsDocumentTitledWithItsTextAndNoLoginC
     qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-list-announcement"));
 
     gateway().clearLog();
-    cell->checkMarketButton()->sendActionsForTap();
+    qmtest::tap(cell->checkMarketButton());
     auto *reader = qobject_cast<stockdetail::DocumentReaderScreen *>(waitForTopOver(list));
     ASSERT_NE(reader, nullptr);
     EXPECT_EQ(reader->title(), text);
@@ -209,7 +210,7 @@ TEST_F(MessageListTest, GeneralMessageListIsGreyAndOpensTheStockScreen)
     EXPECT_EQ(row->checkMarketButton()->title(), QStringLiteral("查看全文"));
     ASSERT_NE(row->pdfIcon(), nullptr);
     qmtest::saveScreenshot(_window.get(), QStringLiteral("alerts-list-general"));
-    row->checkMarketButton()->sendActionsForTap();
+    qmtest::tap(row->checkMarketButton());
     auto *stock = qobject_cast<stockdetail::StockScreen *>(waitForTopOver(list));
     ASSERT_NE(stock, nullptr);
     EXPECT_EQ(stock->sCode(), QStringLiteral("SH600000"));
@@ -288,7 +289,7 @@ TEST_F(MessageListTest, AThousandReloadsLeaveEachRowOneTapThatOpensOneScreen)
     const qsizetype depth = _nav->viewControllers().size();
     alerts::MessageListCell *cell = cellAt(list, 0);
     ASSERT_NE(cell, nullptr);
-    cell->checkMarketButton()->sendActionsForTap();
+    qmtest::tap(cell->checkMarketButton());
     ASSERT_NE(qobject_cast<stockdetail::StockScreen *>(waitForTopOver(list)), nullptr);
     EXPECT_EQ(_nav->viewControllers().size(), depth + 1) << "one screen per tap";
 }

@@ -377,7 +377,7 @@ TEST_F(CandlestickInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheCho
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.maDataSource().size() == 160; }, kChartWaitMs));
     saveScreenshot(&window, "kline-daily-volume");
 
-    chart.techButton()->sendActionsForTap();
+    qmtest::tap(chart.techButton());
     component::DropDownMenu *tech = chart.existingTechDropMenu();
     ASSERT_NE(tech, nullptr);
     EXPECT_EQ(tech->parentWidget(), &window);
@@ -385,12 +385,13 @@ TEST_F(CandlestickInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheCho
     EXPECT_EQ(tech->arrowOrientation(), component::DropDownMenu::ArrowAtBottom);
     const QRectF button = chart.techButton()->convertRect(chart.techButton()->bounds(), &window);
     EXPECT_NEAR(button.top(), 100 + chart.clientRect.bottom() + 11, 1);
-    EXPECT_NEAR(tech->point().y(), button.top() - 10, 1);
+    // Drawn (the tap's turn of the loop ran its pass): the arrow's tip, under the box, 10 above the button.
     tech->displayIfNeeded();
+    EXPECT_NEAR(tech->buttonMainView()->frame().bottom() + tech->arrowSize(), button.top() - 10, 1);
     saveScreenshot(&window, "kline-indicator-menu");
     tech->setHidden(true);
 
-    chart.maLabelView()->drButton()->sendActionsForTap();
+    qmtest::tap(chart.maLabelView()->drButton());
     component::DropDownMenu *dr = chart.existingDropMenu();
     ASSERT_NE(dr, nullptr);
     EXPECT_FALSE(dr->isHidden());
@@ -403,17 +404,17 @@ TEST_F(CandlestickInteractionTest, TheMenusOpenOnTheKeyWindowAndReloadWithTheCho
          << "/quote/kline?obj=SH600000&period=1day&start=-1&count=-160&sub=0&qid=37&split=2"
          << "/cancel?qid=40"
          << "/indicator/calc?obj=SH600000&start=-160&period=1day&name=MA&parameter=P1=5,P2=10,P3=20,P4=30,P5=60,P6=120&sub=0&qid=40&split=2";
-    expectSends([&] { dr->buttonAt(1)->sendActionsForTap(); }, want);
+    expectSends([&] { qmtest::tap(dr->buttonAt(1)); }, want);
     EXPECT_EQ(chart.currentDRKlineType(), 1);
     EXPECT_EQ(chart.maLabelView()->drButton()->title(), "后复权");
     EXPECT_TRUE(dr->isHidden());
     ASSERT_TRUE(QTest::qWaitFor([&] { return chart.dataSource().size() == 160; }, kChartWaitMs));
 
     // The chosen item again only hides the menu.
-    chart.maLabelView()->drButton()->sendActionsForTap();
+    qmtest::tap(chart.maLabelView()->drButton());
     EXPECT_FALSE(dr->isHidden());
     gateway().clearLog();
-    dr->buttonAt(1)->sendActionsForTap();
+    EXPECT_TRUE(qmtest::tapTakenBy(dr->buttonAt(1))) << "the item, not the menu around it (which also hides it)";
     EXPECT_TRUE(dr->isHidden());
     EXPECT_TRUE(framesSoFar(gateway()).isEmpty());
 }

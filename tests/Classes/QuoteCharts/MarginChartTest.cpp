@@ -256,7 +256,7 @@ TEST_F(MarginChartTest, CardShowsBothPagesOfTheStockAndResetsToPageOne)
     EXPECT_TRUE(card->page(0)->rows().isEmpty());
     EXPECT_EQ(card->page(0)->titleLabel()->text(), "--");
 
-    card->closeButton()->sendActionsForTap();
+    qmtest::tap(card->closeButton());
     EXPECT_TRUE(card->isHidden());
 }
 

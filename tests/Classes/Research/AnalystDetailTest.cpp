@@ -158,18 +158,21 @@ TEST_F(AnalystDetailTest, RecommendedStocksShowTheirRowsAndOpenStockAndReport)
         headerTexts.append(label->text());
     EXPECT_EQ(headerTexts, (QStringList{"黄明琪的荐股列表", "   股票名称", "推荐日期", "最高点涨幅", "依据研报"}));
 
-    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(0, 2)));
-    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(1, 2)));
-    ASSERT_EQ(_opened.size(), 2);
+    // Each row opens its stock; back on the page for the next.
+    for (int row : {0, 1}) {
+        ASSERT_TRUE(qmtest::tapRow(table, ui::IndexPath::forRow(row, 2)));
+        ASSERT_EQ(_opened.size(), row + 1);
+        EXPECT_NE(_nav->topViewController(), page);
+        while (_nav->topViewController() != page)
+            _nav->popViewControllerAnimated(false);
+    }
     EXPECT_EQ(_opened.at(0).code, QStringLiteral("SH600000"));
     EXPECT_EQ(_opened.at(0).name, QStringLiteral("青禾电气"));
     EXPECT_EQ(_opened.at(1).code, QStringLiteral("SZ000001"));
-    while (_nav->topViewController() != page)
-        _nav->popViewControllerAnimated(false);
 
     // A summary row only deselects.
     const int depth = int(_nav->viewControllers().size());
-    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qmtest::tapRow(table, ui::IndexPath::forRow(0, 0)));
     EXPECT_EQ(_nav->viewControllers().size(), depth);
 
     qmtest::tap(second->lockBtn());

@@ -304,13 +304,14 @@ TEST_F(AnalystSearchTest, TheHttpLookupInputIsOneQueryValue)
 
 TEST_F(AnalystSearchTest, RowsKeepTheirKindAfterASegmentChangeAndOpenTheirPage)
 {
-    research::ResearchSearchScreen *search = openSearch();
+    // The hot searches first: their reply shows the panels again, over the rows.
+    research::ResearchSearchScreen *search = openSearchOn(0);
     typeAndWait(search, QStringLiteral("罗"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == 1; }, kWaitMs));
     gateway().clearLog();
     search->selectSegmented()->tapSegment(1);
     EXPECT_TRUE(analystRequests().isEmpty()) << "a segment change does not search";
-    ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qmtest::tapRow(search->tableView(), ui::IndexPath::forRow(0, 0)));
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel().name, QStringLiteral("罗峰"));
@@ -351,12 +352,12 @@ TEST_F(AnalystSearchTest, HotChipsAreStoredSoTheyAreFoundAgainAndSurviveARestart
     EXPECT_EQ(search->nullView2()->titleText(), QStringLiteral("历史搜索:"));
     const QJsonArray words = gateway().search().words();
     // Chip 0 is an analyst, chip 1 a stock.
-    search->nullView()->chips().at(0)->sendActionsForTap();
+    qmtest::tap(search->nullView()->chips().at(0));
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, words.at(0)["rid"].toString());
     _nav->popViewControllerAnimated(false);
-    search->nullView()->chips().at(1)->sendActionsForTap();
+    qmtest::tap(search->nullView()->chips().at(1));
     auto *judgment = qobject_cast<research::StockJudgmentScreen *>(_nav->topViewController());
     ASSERT_NE(judgment, nullptr);
     EXPECT_EQ(judgment->code(), words.at(1)["rid"].toString());
@@ -365,7 +366,7 @@ TEST_F(AnalystSearchTest, HotChipsAreStoredSoTheyAreFoundAgainAndSurviveARestart
     // The analyst found by a search with that _id is the same record.
     typeAndWait(search, words.at(0)["word"].toString());
     ASSERT_TRUE(QTest::qWaitFor([&] { return search->tableView()->numberOfRowsInSection(0) == 1; }, kWaitMs));
-    search->tableView()->tapRow(ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(qmtest::tapRow(search->tableView(), ui::IndexPath::forRow(0, 0)));
     ASSERT_EQ(research::ResearchSearchScreen::readHistory().size(), 2);
 
     // After a restart the history panel shows both, newest first: the stock by its word.
@@ -378,7 +379,7 @@ TEST_F(AnalystSearchTest, HotChipsAreStoredSoTheyAreFoundAgainAndSurviveARestart
     EXPECT_EQ(chips, (QStringList{words.at(1)["word"].toString(), words.at(0)["word"].toString()}));
 
     // The clear button empties the store and the panel.
-    again->nullView2()->deleteButton()->sendActionsForTap();
+    qmtest::tap(again->nullView2()->deleteButton());
     EXPECT_TRUE(research::ResearchSearchScreen::readHistory().isEmpty());
     EXPECT_TRUE(QTest::qWaitFor([&] { return again->nullView2()->chips().isEmpty(); }, kWaitMs));
 }

@@ -97,7 +97,7 @@ TEST_F(FirstVersionTest, AnalystCardsShowBestAndWorstStocksAlsoOnReusedRows)
     // row's own record.
     gateway().setNextReply(QStringLiteral("/analyst/analysts/a002"), 200, "application/json",
                            firstVersionEnvelope(QJsonObject{{"rank", 5}, {"total", 40}, {"winRate", 71.25}, {"win", 30}, {"lose", 10}}));
-    ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(0, 1)));
+    ASSERT_TRUE(qmtest::tapRow(screen->tableView(), ui::IndexPath::forRow(0, 1)));
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->analystModel()._id, QStringLiteral("a002"));
@@ -133,7 +133,7 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
 
     const research::HotStockRecord hot = hotList->hotStocks().at(1);
     gateway().clearLog();
-    ASSERT_TRUE(hotList->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(qmtest::tapRow(hotList->tableView(), ui::IndexPath::forRow(1, 0)));
     auto *read = qobject_cast<research::LegacyJudgmentScreen *>(_nav->topViewController());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->title(), QStringLiteral("个股研判"));
@@ -168,6 +168,8 @@ TEST_F(FirstVersionTest, HotListOpensTheReportCardsOfOneStock)
 
     // The report button asks for the record's report, written with six decimals.
     gateway().clearLog();
+    // Where animations run the page slides in first: the finger waits for it, as a user's does.
+    ASSERT_TRUE(QTest::qWaitFor([] { return ui::Animation::runningCount() == 0; }, kFirstVersionWait));
     qmtest::tap(cell->researchReportBtn());
     auto *report = qobject_cast<research::ReportDetailScreen *>(_nav->topViewController());
     ASSERT_NE(report, nullptr);
@@ -260,7 +262,7 @@ TEST_F(FirstVersionTest, DeletingTheHotListAndTheReportCardsWithRowsShownIsClean
     ASSERT_TRUE(QTest::qWaitFor([&] {
         return !hotList->hotStocks().isEmpty() && hotList->quotes().size() == hotList->hotStocks().size();
     }, kFirstVersionWait));
-    ASSERT_TRUE(hotList->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(qmtest::tapRow(hotList->tableView(), ui::IndexPath::forRow(1, 0)));
     QPointer<research::LegacyJudgmentScreen> read = qobject_cast<research::LegacyJudgmentScreen *>(_nav->topViewController());
     ASSERT_TRUE(read);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !read->records().isEmpty(); }, kFirstVersionWait));

@@ -323,7 +323,7 @@ TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
 {
     research::ResearchTabScreen *tab = openTab();
     ASSERT_TRUE(waitForAnalysts(tab));
-    ASSERT_TRUE(tab->tableView()->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qmtest::tapRow(tab->tableView(), ui::IndexPath::forRow(0, 0)));
     auto *detail = qobject_cast<research::AnalystScreen *>(_nav->topViewController());
     ASSERT_NE(detail, nullptr);
     EXPECT_EQ(detail->sharedAnalystModel(), tab->analysts().first()) << "the page works on the row's own analyst";
@@ -346,7 +346,7 @@ TEST_F(ResearchTabTest, RowsAndButtonsOpenTheirPagesWithTheMarketPrefix)
         EXPECT_EQ(_opened.first().code, (row == shanghai ? QStringLiteral("SH") : QStringLiteral("SZ")) + hot.sCode);
         _nav->popViewControllerAnimated(false);
 
-        ASSERT_TRUE(tab->tableView()->tapRow(ui::IndexPath::forRow(row, 0)));
+        ASSERT_TRUE(qmtest::tapRow(tab->tableView(), ui::IndexPath::forRow(row, 0)));
         auto *judgment = qobject_cast<research::StockJudgmentScreen *>(_nav->topViewController());
         ASSERT_NE(judgment, nullptr);
         EXPECT_EQ(judgment->code(), hot.sCode);

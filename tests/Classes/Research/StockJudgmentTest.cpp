@@ -123,9 +123,9 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     qmtest::saveScreenshot(_window.get(), QStringLiteral("research_judgment_closed"));
 
     // A one-report analyst cannot open; the expand row opens the section.
-    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(qmtest::tapRow(table, ui::IndexPath::forRow(0, 0)));
     EXPECT_EQ(heights(page, 0), (QList<qreal>{106}));
-    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(1, 1)));
+    ASSERT_TRUE(qmtest::tapRow(table, ui::IndexPath::forRow(1, 1)));
     EXPECT_EQ(heights(page, 1), (QList<qreal>{106, 55, 55}));
     auto *middle = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(1, 1)));
     auto *last = qobject_cast<research::JudgmentCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(2, 1)));
@@ -144,7 +144,7 @@ TEST_F(StockJudgmentTest, SectionsExpandIntoTheirReportsAndCollapseAgain)
     _nav->popViewControllerAnimated(false);
 
     // The last row closes it again.
-    ASSERT_TRUE(table->tapRow(ui::IndexPath::forRow(2, 1)));
+    ASSERT_TRUE(qmtest::tapRow(table, ui::IndexPath::forRow(2, 1)));
     EXPECT_EQ(heights(page, 1), (QList<qreal>{106, 20}));
 
     // An analyst without reports: its head row shows no report and its button does nothing.

@@ -28,6 +28,7 @@
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/ScopedSubscription.h"
 #include "tests/support/ShownColours.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/TimeZoneScope.h"
 #include "tests/support/Waits.h"
@@ -305,7 +306,7 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     ASSERT_TRUE(loaded(screen));
     _window->layoutIfNeeded();
     screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(2, 0), ui::TableView::ScrollPosition::Top, false);
-    ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(2, 0)));
+    ASSERT_TRUE(qmtest::tapRow(screen->tableView(), ui::IndexPath::forRow(2, 0)));
     ASSERT_EQ(_opened.size(), 1);
     EXPECT_EQ(_opened[0].kind, "pager");
     EXPECT_EQ(_opened[0].index, 2);
@@ -322,7 +323,9 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
     EXPECT_EQ(_opened[1].code, kCode);
     _nav->popViewControllerAnimated(false);
 
-    screen->moreButton()->sendActionsForTap();
+    // Under the chart, at the top of the list: scrolled back there first.
+    screen->tableView()->setContentOffset(screen->tableView()->minimumContentOffset());
+    qmtest::tap(screen->moreButton());
     auto *members = qobject_cast<market::BlockMembersScreen *>(_nav->topViewController());
     ASSERT_TRUE(members);
     EXPECT_EQ(members->title(), kName);
@@ -331,7 +334,7 @@ TEST_P(ThemeDetailScreenTest, TapsOpenThePagerTheArticleTheIndexAndTheMembers)
 
     const QString id = screen->drivenEventDataSource().first()._id;
     screen->tableView()->scrollToRowAtIndexPath(ui::IndexPath::forRow(0, 1), ui::TableView::ScrollPosition::Top, false);
-    ASSERT_TRUE(screen->tableView()->tapRow(ui::IndexPath::forRow(0, 1)));
+    ASSERT_TRUE(qmtest::tapRow(screen->tableView(), ui::IndexPath::forRow(0, 1)));
     auto *article = qobject_cast<themes::EventArticleScreen *>(_nav->topViewController());
     ASSERT_TRUE(article);
     EXPECT_EQ(article->themeId(), id);

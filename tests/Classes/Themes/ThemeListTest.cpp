@@ -443,7 +443,7 @@ TEST_F(ThemeListTest, RowsAndBarButtonsOpenTheirScreens)
 {
     logIn({kFirst, kSecond});
     themes::FollowedThemesScreen *list = openList();
-    ASSERT_TRUE(list->tableView()->tapRow(ui::IndexPath::forRow(1, 0)));
+    ASSERT_TRUE(qmtest::tapRow(list->tableView(), ui::IndexPath::forRow(1, 0)));
     const QString name = gateway().favorThemes().themeOf(kSecond).value("name").toString();
     EXPECT_EQ(_opened, QStringList{"detail " + name + " " + kSecond});
     _nav->popViewControllerAnimated(false);

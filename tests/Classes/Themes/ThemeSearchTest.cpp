@@ -305,7 +305,7 @@ TEST_F(ThemeSearchTest, ARowOpensItsThemeAndAFailedListLeavesItEmpty)
 {
     themes::ThemeSearchScreen *search = openSearch();
     const core::models::ThemeRecord theme = *search->themes().at(2).theme;
-    ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(2, 0)));
+    ASSERT_TRUE(qmtest::tapRow(search->tableView(), ui::IndexPath::forRow(2, 0)));
     EXPECT_EQ(_opened, QStringList{theme.name + QLatin1Char(' ') + theme.eCode});
     EXPECT_EQ(themes::ThemeSearchCell::displayCode(theme.eCode), theme.eCode.mid(2));
     EXPECT_EQ(themes::ThemeSearchCell::displayCode(QStringLiteral("801")), QStringLiteral("801"));

@@ -76,7 +76,10 @@ TEST_F(PadFixture, TapsTypeIntoTheFirstResponderThroughItsDelegate)
     qmtest::ScopedSubscription d = field->editingEvents().subscribe([&](ui::TextField::Event e) {
         changes += e == ui::TextField::Event::EditingChanged ? 1 : 0;
     });
-    pad.keyForDigit(1)->sendActionsForTap();
+    // The pad on show with no field first responder: its key takes the tap and types nothing.
+    window.setDockedInputView(&pad);
+    pad.layoutIfNeeded();
+    EXPECT_TRUE(qmtest::tapTakenBy(pad.keyForDigit(1)));
     EXPECT_EQ(field->text(), QString()) << "no first responder, nothing typed";
 
     field->becomeFirstResponder();

@@ -199,11 +199,12 @@ TEST_F(Table, ClickOnARowSelectsItAndCallsTheDelegate)
     EXPECT_TRUE(cell->isSelected());
     EXPECT_EQ(table->indexPathForSelectedRow(), ui::IndexPath::forRow(2, 0));
 
-    EXPECT_TRUE(table->tapRow({0, 4}));
+    EXPECT_TRUE(qmtest::tapRow(table.get(), {0, 4}));
     EXPECT_FALSE(cell->isSelected()) << "one row is selected at a time";
     table->deselectRowAtIndexPath({0, 4}, true);
     EXPECT_FALSE(table->indexPathForSelectedRow().has_value());
     EXPECT_FALSE(table->cellForRowAtIndexPath({0, 4})->isSelected());
+    // The table's own tapRow, a row's tap from code, takes only a row on screen.
     EXPECT_FALSE(table->tapRow({0, 40})) << "a row off screen cannot be tapped";
     EXPECT_EQ(rows.selected.size(), 2);
 }

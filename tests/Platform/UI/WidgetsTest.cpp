@@ -229,7 +229,7 @@ TEST(Button, ClickSendsOnlyWhenEnabledAndReleasedInside)
     EXPECT_EQ(clicks, 1) << "released outside";
     button.setEnabled(false);
     qmtest::tapAt(&button, QPoint(40, 20));
-    button.sendActionsForTap();
+    button.sendActionsForTap(); // the action itself, which an alert's tap by title also calls, ignores it too
     EXPECT_EQ(clicks, 1);
     subscription.dispose();
 }
