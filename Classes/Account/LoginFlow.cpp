@@ -81,7 +81,7 @@ bool LoginFlow::isCounting() const
 
 void LoginFlow::requestCode()
 {
-    if (_viewModel.mobile.size() < kMobileLength || isCounting())
+    if (_abandoned || _viewModel.mobile.size() < kMobileLength || isCounting())
         return;
     startCountTime();
     if (_autoTick)
@@ -118,7 +118,7 @@ void LoginFlow::setCodeButton(const CodeButton &button)
 
 void LoginFlow::login()
 {
-    if (_loggingIn || _finished)
+    if (_loggingIn || _finished || _abandoned)
         return;
     _loggingIn = true;
     _disposables += _viewModel.mobileLogin().subscribe(
@@ -133,8 +133,20 @@ void LoginFlow::login()
         });
 }
 
+void LoginFlow::abandon()
+{
+    if (_abandoned)
+        return;
+    _abandoned = true;
+    _loggingIn = false;
+    _timer->stop();
+    _disposables.dispose();
+}
+
 void LoginFlow::loginSucceeded(const QJsonObject &body, const QJsonObject &profile)
 {
+    if (_abandoned)
+        return;
     // A reply without a token is no login: storing nothing keeps the user logged out
     // instead of reporting a login that has no token behind it.
     const QString token = body.value(QLatin1String(kTokenKey)).toString();
@@ -218,6 +230,8 @@ void LoginFlow::startWeChatLogin()
 
 void LoginFlow::getWeChatCodeFinishedWithResp(const QVariantMap &response)
 {
+    if (_abandoned)
+        return;
     bool ok = false;
     const int errorCode = response.value(QStringLiteral("errCode")).toInt(&ok);
     if (!ok || errorCode != kWeChatSuccess)
@@ -248,7 +262,7 @@ void LoginFlow::getAccessTokenWithCode(const QString &code)
         const bool read = reply->error() == QNetworkReply::NoError && !foundation::ReplyLimit::exceeded(reply);
         const QByteArray content = read ? foundation::ReplyLimit::takeBody(reply) : QByteArray();
         const std::optional<WeChatTokenReply> token = WeChatTokenReply::read(content);
-        if (!token)
+        if (!token || _abandoned)
             return;
         _viewModel.accessToken = token->accessToken;
         _viewModel.openId = token->openId;

@@ -69,6 +69,11 @@ public:
     void login();
     [[nodiscard]] bool isLoggingIn() const { return _loggingIn; }
 
+    // The user left the screen: what is under way (a login, a code request, the WeChat
+    // path) ends without a word, the countdown stops, and nothing starts again. A login
+    // answered while the screen slides away stores nothing and reports nothing.
+    void abandon();
+
     // The upload question's answer: true "同步", false "取消".
     void answerUploadPrompt(bool sync);
     [[nodiscard]] bool isUploading() const { return _pendingUploads > 0; }
@@ -104,6 +109,7 @@ private:
     bool _autoTick = true;
     bool _loggingIn = false;
     bool _finished = false;
+    bool _abandoned = false;
     int _pendingUploads = 0;
     int _fetchingToken = 0;
     bool _uploadFailed = false;

@@ -206,6 +206,9 @@ void LoginScreen::finishLogin()
 
 void LoginScreen::leftButtonClick(ui::View *)
 {
+    // Leaving is no login: a reply that comes while the screen slides away is dropped.
+    if (_flow)
+        _flow->abandon();
     close();
 }
 

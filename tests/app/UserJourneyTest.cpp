@@ -49,6 +49,7 @@
 #include "Platform/UI/TabBarItem.h"
 #include "Platform/UI/TableView.h"
 #include "Platform/UI/Window.h"
+#include "tests/support/Taps.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -349,7 +350,18 @@ TEST_F(UserJourneyTest, TheShellActsOnTheRolesOfTheProgramsOwnScreens)
         return QVariantMap{{"aps", QVariantMap{{"alert", name}}},
                            {"pushData", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))}};
     };
-    app->alertViewClickedButtonAtIndex(message(AlertMessageRecord::kTypePrice, QStringLiteral("青禾电气")), 0);
+    // The alert a push shows while the app is active, by the text it shows.
+    const auto pushAlertSaying = [](const QString &text) -> ui::AlertController * {
+        for (ui::AlertController *alert : ui::AlertController::visibleAlerts()) {
+            if (alert->message() == text && alert->presentingViewController())
+                return alert;
+        }
+        return nullptr;
+    };
+    const QString viewButton = QString::fromUtf8(core::shell::AppDelegate::kPushAlertViewButton);
+    app->didReceiveRemoteNotification(message(AlertMessageRecord::kTypePrice, QStringLiteral("青禾电气")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushAlertSaying(QStringLiteral("青禾电气")) != nullptr; }, kAppWaitMs));
+    ASSERT_TRUE(qmtest::tapAlertButton(pushAlertSaying(QStringLiteral("青禾电气")), viewButton));
     QPointer<ui::ViewController> list;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
@@ -360,12 +372,13 @@ TEST_F(UserJourneyTest, TheShellActsOnTheRolesOfTheProgramsOwnScreens)
     core::storage::DatabaseStore &store = core::storage::DatabaseStore::shareManager();
     const qint64 unread = store.getUnreadMessageCount();
     app->didReceiveRemoteNotification(message(AlertMessageRecord::kTypePrice, QStringLiteral("股价提醒")));
-    EXPECT_EQ(store.getAlertMessageArrayByType(AlertMessageRecord::kTypePrice).size(), 1);
+    EXPECT_EQ(store.getAlertMessageArrayByType(AlertMessageRecord::kTypePrice).size(), 2) << "the first push's and this";
     EXPECT_EQ(store.getUnreadMessageCount(), unread) << "the type of the list on view arrives read";
     app->didReceiveRemoteNotification(message(AlertMessageRecord::kTypeStrategy, QStringLiteral("策略提醒")));
     EXPECT_EQ(store.getAlertMessageArrayByType(AlertMessageRecord::kTypeStrategy).size(), 1);
     EXPECT_EQ(store.getUnreadMessageCount(), unread + 1) << "another type arrives unread";
-    app->alertViewClickedButtonAtIndex(message(AlertMessageRecord::kTypeStrategy, QStringLiteral("策略提醒")), 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pushAlertSaying(QStringLiteral("策略提醒")) != nullptr; }, kAppWaitMs));
+    ASSERT_TRUE(qmtest::tapAlertButton(pushAlertSaying(QStringLiteral("策略提醒")), viewButton));
     flushEvents();
     EXPECT_EQ(app->visibleViewController(), list.data()) << "no second list over the one on view";
     for (ui::AlertController *alert : ui::AlertController::visibleAlerts())

@@ -296,7 +296,7 @@ TEST_F(FeedbackFormTest, APastedMegabyteIsTakenWholeAndSent)
     EXPECT_EQ(form->textView()->text(), pasted + QStringLiteral("ok"));
     qmtest::saveScreenshot(_window.get(), "account-feedback-pasted");
 
-    form->rightButtonClick(nullptr);
+    tapBarItem(form->navigationItem()->rightBarButtonItem());
     // A megabyte's trip through the gateway's form parser takes seconds in a sanitized build
     // on a busy machine: the bound is the trip's, not the app's.
     constexpr int kMegabyteTripMs = 30000;
@@ -316,7 +316,7 @@ TEST_F(FeedbackFormTest, AnEmptyTextIsRefusedAndNothingIsSent)
 {
     account::FeedbackScreen *form = openForm();
     form->nameTextField()->setText(QStringLiteral("张三"));
-    form->rightButtonClick(nullptr);
+    tapBarItem(form->navigationItem()->rightBarButtonItem());
     ui::AlertController *alert = alertWith(QStringLiteral("反馈内容不能为空！"));
     ASSERT_NE(alert, nullptr);
     EXPECT_TRUE(alert->title().isEmpty());
@@ -347,7 +347,7 @@ TEST_F(FeedbackFormTest, ASubmissionSendsTheThreeFieldsAndPopsAfterTheConfirmati
         form->textView()->setText(c.content);
         form->nameTextField()->setText(c.name_);
         form->numberTextField()->setText(c.contact);
-        form->rightButtonClick(nullptr);
+        tapBarItem(form->navigationItem()->rightBarButtonItem());
         ASSERT_NE(form->loadingView(), nullptr);
         EXPECT_EQ(form->loadingView()->text(), QStringLiteral("正在提交中..."));
         EXPECT_FALSE(form->textView()->isFirstResponder());
@@ -376,7 +376,7 @@ TEST_F(FeedbackFormTest, AFailedSubmissionRemovesTheLoadingViewAndKeepsTheTextsF
     form->textView()->setText(QStringLiteral("闪退"));
     form->nameTextField()->setText(QStringLiteral("王五"));
     gateway().setNextReply(QStringLiteral("/main/feedbacks"), 500, "application/json", R"({"message":"serverError"})");
-    form->rightButtonClick(nullptr);
+    tapBarItem(form->navigationItem()->rightBarButtonItem());
     ASSERT_NE(form->loadingView(), nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return form->loadingView() == nullptr; }, kAccountWaitMs));
     EXPECT_EQ(alertWith(QStringLiteral("提交成功！")), nullptr);
@@ -384,7 +384,7 @@ TEST_F(FeedbackFormTest, AFailedSubmissionRemovesTheLoadingViewAndKeepsTheTextsF
     EXPECT_EQ(form->nameTextField()->text(), QStringLiteral("王五"));
     EXPECT_EQ(_nav->topViewController(), form);
 
-    form->rightButtonClick(nullptr);
+    tapBarItem(form->navigationItem()->rightBarButtonItem());
     // A megabyte's trip through the gateway's form parser takes seconds in a sanitized build
     // on a busy machine: the bound is the trip's, not the app's.
     constexpr int kMegabyteTripMs = 30000;

@@ -7,6 +7,7 @@
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/NumberPad.h"
+#include "tests/support/AnimationClock.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/FavorThemes.h"
@@ -43,7 +44,7 @@ protected:
     {
         auto *button = qobject_cast<ui::Button *>(_login->navigationItem()->leftBarButtonItem()->customView());
         ASSERT_NE(button, nullptr);
-        button->sendActionsForTap();
+        qmtest::tap(button);
     }
 };
 
@@ -54,12 +55,12 @@ TEST_F(LoginScreenTest, ACodeIsAskedOnlyForElevenDigitsAndCountsDownFromFiftyNin
     ASSERT_EQ(code->title(), QStringLiteral("点击获取"));
 
     type(login->userNameField(), QStringLiteral("1380013800"));
-    code->sendActionsForTap();
+    qmtest::tap(code);
     EXPECT_EQ(code->title(), QStringLiteral("点击获取")) << "ten digits start nothing";
     EXPECT_TRUE(code->isEnabled());
 
     type(login->userNameField(), QStringLiteral("1"));
-    code->sendActionsForTap();
+    qmtest::tap(code);
     EXPECT_EQ(code->title(), QStringLiteral("59S"));
     EXPECT_FALSE(code->isEnabled());
     EXPECT_EQ(code->backgroundColor(), QColor(128, 128, 128));
@@ -81,7 +82,7 @@ TEST_F(LoginScreenTest, ACodeIsAskedOnlyForElevenDigitsAndCountsDownFromFiftyNin
     EXPECT_EQ(code->backgroundColor(), QColor(Qt::white));
     EXPECT_EQ(login->flow()->timeCount(), 59);
 
-    code->sendActionsForTap();
+    qmtest::tap(code);
     EXPECT_EQ(code->title(), QStringLiteral("59S")) << "a new run starts at 59S";
     ASSERT_TRUE(QTest::qWaitFor([&] { return requestsTo(kSendCode).size() == 2; }, kLoginWaitMs));
 }
@@ -91,7 +92,7 @@ TEST_F(LoginScreenTest, TheCountdownRunsOnTheOneSecondTimer)
     account::LoginScreen *login = present();
     login->flow()->setTicksAutomatically(true);
     type(login->userNameField(), QStringLiteral("13800138001"));
-    login->getVCodeButton()->sendActionsForTap();
+    qmtest::tap(login->getVCodeButton());
     EXPECT_EQ(login->getVCodeButton()->title(), QStringLiteral("59S"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return login->getVCodeButton()->title() == QStringLiteral("58S"); }, 3000));
     EXPECT_FALSE(login->getVCodeButton()->isEnabled());
@@ -121,13 +122,14 @@ TEST_F(LoginScreenTest, BothFieldsTypeDigitsFromTheNumberPadOnly)
     EXPECT_EQ(login->vCodeField()->inputView(), pad);
     login->userNameField()->becomeFirstResponder();
     EXPECT_EQ(window().dockedInputView(), pad);
-    pad->keyForDigit(1)->sendActionsForTap();
-    pad->keyForDigit(3)->sendActionsForTap();
+    window().layoutIfNeeded(); // the pad's keys in place, as it is drawn
+    qmtest::tap(pad->keyForDigit(1));
+    qmtest::tap(pad->keyForDigit(3));
     login->userNameField()->insertText(QStringLiteral("a"));
     login->userNameField()->insertText(QStringLiteral("8 "));
     EXPECT_EQ(login->userNameField()->text(), QStringLiteral("13"));
     login->vCodeField()->becomeFirstResponder();
-    pad->keyForDigit(7)->sendActionsForTap();
+    qmtest::tap(pad->keyForDigit(7));
     EXPECT_EQ(login->vCodeField()->text(), QStringLiteral("7"));
     EXPECT_TRUE(login->loginButton()->isEnabled()) << "pad taps count as edits";
 }
@@ -156,7 +158,7 @@ TEST_F(LoginScreenTest, TheFormIsLaidOutForTheScreenWidth)
     qmtest::saveScreenshot(&window(), QStringLiteral("login_idle"));
 
     type(login->userNameField(), QStringLiteral("13800138001"));
-    login->getVCodeButton()->sendActionsForTap();
+    qmtest::tap(login->getVCodeButton());
     for (int second = 0; second < 17; ++second)
         login->flow()->startCountTime();
     EXPECT_EQ(login->getVCodeButton()->title(), QStringLiteral("42S"));
@@ -243,7 +245,7 @@ TEST_F(LoginScreenTest, ASuccessfulLoginAsksToUploadOnlyForANewAccountWithLocalL
             gateway().setNextReply(kSmsLogin, 200, "application/json", QJsonDocument(reply).toJson());
             type(login->userNameField(), mobile);
             type(login->vCodeField(), QStringLiteral("123456"));
-            login->loginButton()->sendActionsForTap();
+            qmtest::tap(login->loginButton());
         } else {
             logInWith(mobile);
         }
@@ -322,7 +324,7 @@ TEST_F(LoginScreenTest, IsNewCreatedIsReadAsATruthValue)
         account::LoginScreen *login = present();
         type(login->userNameField(), mobile);
         type(login->vCodeField(), QStringLiteral("123456"));
-        login->loginButton()->sendActionsForTap();
+        qmtest::tap(login->loginButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return visibleAlert() || screenClosed(); }, kLoginWaitMs));
         EXPECT_EQ(visibleAlert() != nullptr, c.prompt);
         if (ui::AlertController *alert = visibleAlert()) {
@@ -342,15 +344,15 @@ TEST_F(LoginScreenTest, AFailedLoginShowsLoginFailedKeepsTheScreenAndStoresNothi
 {
     account::LoginScreen *login = present();
     type(login->userNameField(), QStringLiteral("13800138002"));
-    login->getVCodeButton()->sendActionsForTap();
+    qmtest::tap(login->getVCodeButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !gateway().accounts().codeFor("13800138002").isEmpty(); }, kLoginWaitMs));
     type(login->vCodeField(), QStringLiteral("000000") == gateway().accounts().codeFor("13800138002")
                                   ? QStringLiteral("111111")
                                   : QStringLiteral("000000"));
-    login->loginButton()->sendActionsForTap();
+    qmtest::tap(login->loginButton());
     ASSERT_EQ(ui::ProgressHUD::visibleHUDs().size(), 1);
     EXPECT_EQ(ui::ProgressHUD::visibleHUDs().first()->labelText(), QStringLiteral("正在登录..."));
-    login->loginButton()->sendActionsForTap(); // a second tap while the first is under way
+    qmtest::tap(login->loginButton()); // a second tap while the first is under way
     ASSERT_TRUE(QTest::qWaitFor([&] { return ui::Toast::visibleTexts().contains(QStringLiteral("登录失败")); },
                                 kLoginWaitMs));
     settle();
@@ -364,7 +366,7 @@ TEST_F(LoginScreenTest, AFailedLoginShowsLoginFailedKeepsTheScreenAndStoresNothi
     // The user corrects the code and tries again.
     login->vCodeField()->setText(QString());
     type(login->vCodeField(), gateway().accounts().codeFor("13800138002"));
-    login->loginButton()->sendActionsForTap();
+    qmtest::tap(login->loginButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return screenClosed(); }, kLoginWaitMs));
     EXPECT_EQ(requestsTo(kSmsLogin).size(), 2);
     EXPECT_EQ(_values, 1);
@@ -432,10 +434,17 @@ TEST_F(LoginScreenTest, LeavingBeforeTheLoginAnswersStaysSilentAndStoresNothing)
     present();
     gateway().setPathDelay(kSmsLogin, 300);
     logInWith(QStringLiteral("13800138007"));
-    tapBack();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return screenClosed(); }, kLoginWaitMs));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(_login.isNull());
+    {
+        // The screen slides away on a clock that stands still: the answer comes while
+        // the screen is still there.
+        qmtest::ManualAnimationClock clock;
+        tapBack();
+        ASSERT_TRUE(screenClosed());
+        settle();
+        EXPECT_FALSE(_login.isNull()) << "still sliding away when the answer came";
+        clock.step(1);
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _login.isNull(); }, kLoginWaitMs));
     settle();
     EXPECT_EQ(requestsTo(kSmsLogin).size(), 1);
     EXPECT_EQ(_values, 0) << "leaving is not a login";
@@ -448,8 +457,8 @@ TEST_F(LoginScreenTest, APresentedLoginScreenCanBeLeftByItsBackItem)
     ASSERT_NE(_login->navigationItem()->leftBarButtonItem(), nullptr) << "a user sent here is not stranded";
     tapBack();
     ASSERT_TRUE(QTest::qWaitFor([&] { return screenClosed(); }, kLoginWaitMs));
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(_login.isNull());
+    // Gone once it has slid away.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return _login.isNull(); }, kLoginWaitMs));
     EXPECT_EQ(_values, 0);
 }
 

@@ -21,6 +21,7 @@
 #include "tests/Classes/Account/AccountServices.h"
 #include "tests/support/AppServicesScope.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/Taps.h"
 #include "tools/gateway/AccountRoutes.h"
 #include "tools/gateway/SearchRoutes.h"
 
@@ -104,11 +105,11 @@ protected:
     void logInWith(const QString &mobile)
     {
         type(_login->userNameField(), mobile);
-        _login->getVCodeButton()->sendActionsForTap();
+        qmtest::tap(_login->getVCodeButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !gateway().accounts().codeFor(mobile).isEmpty(); }, kLoginWaitMs));
         type(_login->vCodeField(), gateway().accounts().codeFor(mobile));
         ASSERT_TRUE(_login->loginButton()->isEnabled());
-        _login->loginButton()->sendActionsForTap();
+        qmtest::tap(_login->loginButton());
     }
 
     // Local rows, the first one saved last so that the table lists them in this order.

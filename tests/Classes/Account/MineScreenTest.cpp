@@ -268,7 +268,7 @@ TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFu
     const qreal v = mine->view()->bounds().width();
     EXPECT_EQ(notice->frame(), QRectF(v / 3, 70, v / 3, 30));
 
-    mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(2, 0));
+    ASSERT_TRUE(qmtest::tapRow(mine->tableView(), ui::IndexPath::forRow(2, 0)));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("qelvor"));
     EXPECT_FALSE(notice->isHidden());
     EXPECT_EQ(notice->parentWidget(), mine->view());
@@ -278,7 +278,7 @@ TEST_F(MineScreenTest, CopyingTheWeChatIdShowsANoticeThatFadesAndEndsRemovedAtFu
     // the same notice.
     clock.step(0.4);
     QApplication::clipboard()->clear();
-    mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(2, 0));
+    ASSERT_TRUE(qmtest::tapRow(mine->tableView(), ui::IndexPath::forRow(2, 0)));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("qelvor"));
     EXPECT_EQ(mine->alertLabel(), notice);
     EXPECT_FALSE(notice->isHidden());
@@ -320,9 +320,11 @@ TEST_F(MineScreenTest, TheMessageButtonLogsInFirstWhenLoggedOut)
     EXPECT_EQ(_loginsAsked, 1);
     EXPECT_EQ(_opened, QStringList{QStringLiteral("messages")});
 
-    // Logged in now: the next tap opens the centre at once.
+    // Logged in now, back on the tab: the next tap opens the centre at once.
+    mine->navigationController()->popToRootViewControllerAnimated(false);
+    ASSERT_EQ(mine->navigationController()->topViewController(), mine);
     _opened.clear();
-    mine->leftButtonClick(nullptr);
+    tapBarItem(mine->navigationItem()->leftBarButtonItem());
     EXPECT_EQ(_loginsAsked, 1);
     EXPECT_EQ(_opened, QStringList{QStringLiteral("messages")});
 }
@@ -331,14 +333,14 @@ TEST_F(MineScreenTest, TheFeedbackRowPushesTheFormWithTheTabBarHidden)
 {
     core::storage::SettingsStore::setLoginToken(gateway().issueLoginToken());
     account::AccountTabScreen *mine = openMine();
-    mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(qmtest::tapRow(mine->tableView(), ui::IndexPath::forRow(1, 0)));
     ui::NavigationController *nav = mine->navigationController();
     ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<account::FeedbackScreen *>(nav->topViewController()); }, kAccountWaitMs));
     EXPECT_TRUE(ui::hidesBottomBarWhenPushed(nav->topViewController()));
     // The account row does nothing.
     const int depth = int(nav->viewControllers().size());
     nav->popViewControllerAnimated(false);
-    mine->didSelectRowAtIndexPath(mine->tableView(), ui::IndexPath::forRow(0, 0));
+    ASSERT_TRUE(qmtest::tapRow(mine->tableView(), ui::IndexPath::forRow(0, 0)));
     EXPECT_EQ(int(nav->viewControllers().size()), depth - 1);
 }
 

@@ -136,7 +136,7 @@ TEST_F(ShareSheetTest, EachTargetHandsTheKitItsPlatformAndParameters)
         Kit::setAnswer(Kit::StateCancel);
         component::ShareSheetView *sheet = openSheet(c.content);
         if (c.tag < 6)
-            sheet->targetButtons().at(c.tag)->sendActionsForTap();
+            qmtest::tap(sheet->targetButtons().at(c.tag));
         else
             sheet->shareTo(c.tag);
         ASSERT_EQ(Kit::shares().size(), 1);
@@ -188,7 +188,7 @@ TEST_F(ShareSheetTest, TheKitsAnswerDecidesBetweenThePopupTheFailureAlertAndNoth
         component::ShareSheetView *sheet = openSheet(QStringLiteral("正文"));
         host.sheet = sheet;
         sheet->setPDelegate(&host);
-        sheet->targetButtons().at(c.tag)->sendActionsForTap();
+        qmtest::tapWithoutTurningTheLoop(sheet->targetButtons().at(c.tag));
         EXPECT_EQ(host.successes, 0) << "the answer comes later";
         if (c.popup) {
             ASSERT_TRUE(QTest::qWaitFor([&] { return !popups().isEmpty(); }, kAccountWaitMs));
@@ -212,7 +212,7 @@ TEST_F(ShareSheetTest, TheKitsAnswerDecidesBetweenThePopupTheFailureAlertAndNoth
             // The popup's delegate is the sheet, which does nothing; a deleted sheet is not reached.
             popup->layoutIfNeeded();
             ui::Button *abandon = popup->abandonButton();
-            abandon->sendActionsForTap();
+            qmtest::tap(abandon);
             ASSERT_TRUE(QTest::qWaitFor([&] { return popups().isEmpty(); }, kAccountWaitMs));
         }
         EXPECT_EQ(host.sheet.isNull(), c.hostDeletesSheet);
@@ -259,7 +259,7 @@ TEST_F(ShareSheetTest, TheRulesButtonShowsTheRulesUntilTheBackdropIsTapped)
 {
     component::ShareSheetView *sheet = openSheet(QString());
     sheet->layoutIfNeeded();
-    sheet->rulesButton()->sendActionsForTap();
+    qmtest::tap(sheet->rulesButton());
     ui::View *backdrop = sheet->baseView();
     ui::View *card = sheet->ruleView();
     ASSERT_TRUE(backdrop && card);
@@ -325,7 +325,7 @@ TEST_F(ShareSheetTest, ThePopupsAddButtonOpensWeChatAndKeepsItOnlyAbandonRemoves
         SCOPED_TRACE(c.name);
         services::WeChatApi::reset();
         services::WeChatApi::setWXAppInstalled(c.installed);
-        popup->addButton()->sendActionsForTap();
+        qmtest::tap(popup->addButton());
         EXPECT_TRUE(services::WeChatApi::isRegistered()) << "the app's id is registered";
         EXPECT_EQ(services::WeChatApi::openWXAppCount(), 1) << "WeChat is asked to open either way";
     }
@@ -334,7 +334,7 @@ TEST_F(ShareSheetTest, ThePopupsAddButtonOpensWeChatAndKeepsItOnlyAbandonRemoves
     ASSERT_FALSE(guarded.isNull());
     EXPECT_FALSE(guarded->isHidden());
 
-    popup->abandonButton()->sendActionsForTap();
+    qmtest::tap(popup->abandonButton());
     EXPECT_EQ(host.abandoned, (QList<int>{1, 1, 0}));
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kAccountWaitMs));
 }
@@ -346,9 +346,10 @@ TEST_F(ShareSheetTest, APopupWhoseDelegateIsGoneIsStillDismissed)
     popup->setPDelegate(host.get());
     popup->setFrame(ui::Screen::bounds());
     _window->addSubview(popup);
+    popup->layoutIfNeeded();
     host.reset();
     const QPointer<account::RedEnvelopeView> guarded = popup;
-    popup->abandonButton()->sendActionsForTap();
+    qmtest::tap(popup->abandonButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kAccountWaitMs));
 }
 

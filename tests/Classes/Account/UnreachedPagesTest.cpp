@@ -71,7 +71,7 @@ TEST_F(UnreachedPagesTest, FavouritesListTheSavedHeadlinesAndATapOpensOne)
     EXPECT_EQ(favourites->tableView()->backgroundColor(), QColor(30, 31, 43));
     qmtest::saveScreenshot(_window.get(), "account-favourites");
 
-    favourites->didSelectRowAtIndexPath(favourites->tableView(), ui::IndexPath::forRow(1, 0));
+    ASSERT_TRUE(qmtest::tapRow(favourites->tableView(), ui::IndexPath::forRow(1, 0)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return qobject_cast<headlines::ArticlePagerScreen *>(nav->topViewController()); },
                                 kAccountWaitMs));
     auto *page = qobject_cast<headlines::ArticlePagerScreen *>(nav->topViewController());

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Tag = stockdetail::F10FinancialsCell;
@@ -85,7 +87,12 @@ TEST(F10FinancialCell, ColumnsForOneToEightPeriodsWithEitherChoice)
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringLiteral("n %1 tag %2").arg(c.n).arg(c.tag).toStdString());
         stockdetail::F10FinancialsCell cell;
-        cell.zyzbClick(c.tag);
+        cell.setFrame(0, 0, 375, stockdetail::F10FinancialsCell::kHeight);
+        cell.show();
+        const QList<ui::Button *> choices = cell.choiceButtons(0);
+        const auto choice = std::find_if(choices.begin(), choices.end(), [&](ui::Button *b) { return b->tag() == c.tag; });
+        ASSERT_NE(choice, choices.end());
+        qmtest::tap(*choice);
         cell.configureCell(indicators(c.n));
         EXPECT_EQ(cell.jbmgsy->text(), shown(c.column1));
         EXPECT_EQ(cell.jqjzcsyl->text(), shown(c.column1));

@@ -145,7 +145,7 @@ TEST_F(IndexScreenTest, MoreOpensThePanelOverTheStack)
     stockdetail::IndexScreen *screen = indexScreen(kIndex, "上证");
     ui::NavigationController *nav = show(screen);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->headView()->curPrice()->text() != "--"; }, kScreenWaitMs));
-    screen->headView()->moreButton()->sendActionsForTap();
+    qmtest::tap(screen->headView()->moreButton());
     ASSERT_NE(screen->moreView(), nullptr);
     EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{screen->moreView()});
     EXPECT_FALSE(screen->moreView()->isHidden());

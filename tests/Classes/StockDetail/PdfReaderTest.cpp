@@ -7,6 +7,7 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/StockDetail/PdfPagesView.h"
 #include "Platform/Foundation/TestHooks.h"
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/Label.h"
@@ -285,7 +286,7 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     const QRectF shown(0, h - 230, w, 230);
     const QRectF hidden(0, h, w, 230);
 
-    button->sendActionsForTap();
+    qmtest::tap(button);
     component::ShareSheetView *sheet = reader->shareView();
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->frame(), shown);
@@ -311,15 +312,15 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     EXPECT_TRUE(reader->baseView()->isHidden());
 
     // Later taps reuse the sheet and take 0.3 s.
-    button->sendActionsForTap();
+    qmtest::tap(button);
     EXPECT_EQ(reader->shareView(), sheet);
     EXPECT_EQ(sheet->frame(), shown);
     EXPECT_EQ(reader->lastShareSheetDuration(), 0.3);
     EXPECT_FALSE(reader->baseView()->isHidden());
 
-    // A share closes it by itself.
-    const QPoint target = sheet->targetButtons().at(1)->mapTo(&window(), sheet->targetButtons().at(1)->rect().center());
-    qmtest::tapAt(&window(), target);
+    // A share, tapped once the sheet has slid in, closes it by itself.
+    ASSERT_TRUE(QTest::qWaitFor([] { return ui::Animation::runningCount() == 0; }, kLoadTimeoutMs));
+    qmtest::tap(sheet->targetButtons().at(1));
     EXPECT_EQ(sheet->lastSharedTarget(), QStringLiteral("微信好友"));
     // The share kit answers on a later pass of the event loop.
     ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->frame() == hidden; }, kLoadTimeoutMs));

@@ -238,7 +238,7 @@ TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
     EXPECT_EQ(pager->navigationItem()->titleView(), pager->titleView());
     saveScreenshot(_window.get(), "stockdetail-pager");
 
-    pager->titleView()->sendActionsForTap();
+    qmtest::tap(pager->titleView());
     ASSERT_NE(pager->marginDetailView(), nullptr);
     EXPECT_EQ(pager->marginDetailView()->sCode, "SH600000");
 
@@ -251,7 +251,7 @@ TEST_F(StockPagerTest, TheTitleWatchListButtonAndMarginIconFollowTheCurrentPage)
     ASSERT_FALSE(third.isEmpty());
     ASSERT_TRUE(QTest::qWaitFor([&] { return pager->titleView()->titleLabel()->text() == third; }, kScreenWaitMs));
     EXPECT_FALSE(pager->titleView()->showsMarginButton());
-    pager->titleView()->sendActionsForTap();
+    qmtest::tap(pager->titleView());
     EXPECT_EQ(pager->marginDetailView()->sCode, "SH600000") << "the hidden icon opens nothing";
 }
 

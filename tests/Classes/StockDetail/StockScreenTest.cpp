@@ -156,7 +156,7 @@ TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
 {
     stockdetail::StockScreen *screen = openShowingQuote(kStock);
     EXPECT_TRUE(screen->titleView()->showsMarginButton());
-    screen->titleView()->sendActionsForTap();
+    qmtest::tap(screen->titleView());
     ASSERT_NE(screen->marginDetailView(), nullptr);
     EXPECT_FALSE(screen->marginDetailView()->isHidden());
     EXPECT_EQ(screen->marginDetailView()->sCode, kStock);
@@ -164,7 +164,7 @@ TEST_F(StockScreenTest, MarginIconAndPopupOnlyForAMarginableStock)
 
     stockdetail::StockScreen *plain = openShowingQuote(gateway::MarketData::flatStockCode());
     EXPECT_FALSE(plain->titleView()->showsMarginButton());
-    plain->titleView()->sendActionsForTap();
+    qmtest::tap(plain->titleView());
     EXPECT_EQ(plain->marginDetailView(), nullptr) << "with the icon hidden the title opens nothing";
 }
 
@@ -231,7 +231,7 @@ TEST_F(StockScreenTest, MorePanelLiesOverTheStackWithTheLatestQuote)
 {
     stockdetail::StockScreen *screen = openShowingQuote(kStock);
     ui::NavigationController *nav = screen->navigationController();
-    screen->headView()->moreButton()->sendActionsForTap();
+    qmtest::tap(screen->headView()->moreButton());
     stockdetail::QuotePanelView *panel = screen->moreView();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{panel});
@@ -244,7 +244,7 @@ TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
 {
     stockdetail::StockScreen *screen = openShowingQuote(kStock);
     ui::NavigationController *nav = screen->navigationController();
-    screen->headView()->moreButton()->sendActionsForTap();
+    qmtest::tap(screen->headView()->moreButton());
     QPointer<stockdetail::QuotePanelView> panel(screen->moreView());
     ASSERT_NE(panel, nullptr);
     ASSERT_EQ(nav->overlayViews(), QList<ui::View *>{panel});
@@ -264,7 +264,7 @@ TEST_F(StockScreenTest, ClosingThePanelRemovesItAndMoreShowsTheLatestQuoteAgain)
     ASSERT_NE(gateway().market().find(kStock)->volume, volumeBefore);
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= 1; }, kScreenWaitMs));
     counting.dispose();
-    screen->headView()->moreButton()->sendActionsForTap();
+    qmtest::tap(screen->headView()->moreButton());
     stockdetail::QuotePanelView *again = screen->moreView();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(nav->overlayViews(), QList<ui::View *>{again});

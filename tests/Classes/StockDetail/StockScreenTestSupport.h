@@ -40,7 +40,10 @@ protected:
         if (HasFatalFailure())
             return;
         qmres::init();
-        ASSERT_TRUE(ui::Animation::instant());
+        // Pushes and pops end at once on every platform, as offscreen: a test that
+        // wants them to run steps a manual clock.
+        _wasInstant = ui::Animation::instant();
+        ui::Animation::setInstant(true);
         watchlist::WatchListStore::resetShared();
         _window = std::make_unique<ui::Window>();
     }
@@ -49,6 +52,7 @@ protected:
     {
         _window.reset();
         watchlist::WatchListStore::resetShared();
+        ui::Animation::setInstant(_wasInstant);
         StockDetailTest::TearDown();
     }
 
@@ -104,6 +108,9 @@ protected:
         const gateway::Security *security = gateway().market().find(code);
         return security ? gateway().market().fullRecord(*security) : QJsonObject{};
     }
+
+private:
+    bool _wasInstant = ui::Animation::instant();
 };
 
 // Streams a finger's scroll of a stock screen's `table` from `from` to `to` over the header's

@@ -111,15 +111,10 @@ protected:
         qmtest::tap(button);
     }
 
-    // Brings row `row` on view and taps it.
-    void tapRow(stockdetail::StockScreen *screen, int row)
+    // Brings row `row` on view, out from under the pinned tab bar, and taps it.
+    static void tapRow(stockdetail::StockScreen *screen, int row)
     {
-        ui::TableView *table = screen->tableView();
-        const ui::IndexPath path = ui::IndexPath::forRow(row, 0);
-        table->scrollToRowAtIndexPath(path, ui::TableView::ScrollPosition::Bottom, false);
-        ui::TableViewCell *cell = table->cellForRowAtIndexPath(path);
-        ASSERT_NE(cell, nullptr);
-        qmtest::tap(cell);
+        ASSERT_TRUE(qmtest::tapRow(screen->tableView(), ui::IndexPath::forRow(row, 0)));
     }
 
     static int rows(stockdetail::StockScreen *screen) { return screen->tableView()->numberOfRowsInSection(0); }

@@ -10,6 +10,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Label.h"
 #include "tests/Classes/StockDetail/StockScreenTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tools/gateway/FavorStocks.h"
 
 namespace {
@@ -118,7 +119,7 @@ TEST_F(WatchListButtonTest, ImageMapAndTablesAfterATap)
         server.setFailStatus(c.reply == Reply::Error ? 500 : 0);
         server.setReplyMessage(c.reply == Reply::OtherMessage ? "stockLimit" : "ok");
         gateway().clearLog();
-        screen->rightTitleImageButton()->sendActionsForTap();
+        qmtest::tap(screen->rightTitleImageButton());
         if (c.loggedIn) {
             ASSERT_TRUE(waitForHttpIdle(c.followed ? "DELETE" : "POST"));
         }

@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 
@@ -95,6 +96,12 @@ TEST(NumberPadTest, EachKeyReportsItsStyleAndTitle)
     watchlist::NumberPadView *pad = keyboards->numberPad();
     RecordingPadDelegate delegate;
     pad->setDelegate(&delegate);
+    // Docked in a shown window, where its keys are tapped.
+    ui::Window window;
+    window.setDockedInputView(pad);
+    const auto undock = qScopeGuard([&] { window.setDockedInputView(nullptr); }); // the pair keeps its pad
+    window.makeKeyAndVisible();
+    pad->layoutIfNeeded();
     struct Case {
         const char *name;
         ui::Button *key;
@@ -110,7 +117,7 @@ TEST(NumberPadTest, EachKeyReportsItsStyleAndTitle)
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.key, nullptr);
         delegate.presses.clear();
-        c.key->sendActionsForTap();
+        qmtest::tap(c.key);
         ASSERT_EQ(delegate.presses.size(), 1);
         EXPECT_EQ(delegate.presses[0].style, c.style);
         EXPECT_EQ(delegate.presses[0].text, c.key->title());
@@ -183,13 +190,11 @@ TEST_F(CodeKeyboardTest, ShiftedLetterIsUpperCaseOnceThenLowerCase)
     EXPECT_TRUE(_keyboard->isShifted());
 
     const QPointF a = centreOf(110);
-    _keyboard->touchesBegan(a);
-    _keyboard->touchesEnded(a);
+    finger.tap(a);
     EXPECT_EQ(_field->text(), QStringLiteral("A"));
     EXPECT_FALSE(_keyboard->isShifted());
     EXPECT_FALSE(shift->isSelected());
-    _keyboard->touchesBegan(a);
-    _keyboard->touchesEnded(a);
+    finger.tap(a);
     EXPECT_EQ(_field->text(), QStringLiteral("Aa"));
 }
 
@@ -197,16 +202,15 @@ TEST_F(CodeKeyboardTest, AltClearsShiftBeforeTellingTheDelegate)
 {
     RecordingLetterDelegate delegate(_keyboard);
     _keyboard->setADelegate(&delegate);
-    _keyboard->shiftPressed(_keyboard->shiftButton());
-    _keyboard->unShift();
+    qmtest::tap(_keyboard->shiftButton());
     ASSERT_TRUE(_keyboard->isShifted());
-    _keyboard->altButton()->sendActionsForTap();
+    qmtest::tap(_keyboard->altButton());
     EXPECT_EQ(delegate.calls, QStringList{QStringLiteral("alt")});
     EXPECT_FALSE(delegate.shiftedAtAlt);
     EXPECT_FALSE(delegate.shiftSelectedAtAlt);
     _keyboard->returnButton()->setEnabled(true);
-    _keyboard->returnButton()->sendActionsForTap();
-    _keyboard->earthButton()->sendActionsForTap();
+    qmtest::tap(_keyboard->returnButton());
+    qmtest::tap(_keyboard->earthButton());
     EXPECT_EQ(delegate.calls, (QStringList{"alt", "return", "earth"}));
 }
 
@@ -216,10 +220,10 @@ TEST_F(CodeKeyboardTest, ReturnKeyIsEnabledOnlyWhileTheFieldHoldsText)
     EXPECT_FALSE(_keyboard->returnButton()->isEnabled());
     _field->insertText(QStringLiteral("p"));
     EXPECT_TRUE(_keyboard->returnButton()->isEnabled());
-    _keyboard->deleteButton()->sendActionsForTap();
+    qmtest::tap(_keyboard->deleteButton());
     EXPECT_EQ(_field->text(), QString());
     EXPECT_FALSE(_keyboard->returnButton()->isEnabled());
-    _keyboard->spaceButton()->sendActionsForTap();
+    qmtest::tap(_keyboard->spaceButton());
     EXPECT_EQ(_field->text(), QStringLiteral(" "));
     EXPECT_TRUE(_keyboard->returnButton()->isEnabled());
 }
@@ -233,9 +237,10 @@ TEST_F(CodeKeyboardTest, PopupSitsAboveTheKeyAtItsOffset)
     };
     const Case cases[] = {{"q opens right", 100, 0}, {"p opens left", 109, -26}, {"g is centred", 114, -13},
                           {"m is centred", 125, -13}};
+    qmtest::Finger finger(_keyboard);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        _keyboard->touchesBegan(centreOf(c.tag));
+        finger.press(centreOf(c.tag));
         ui::ImageView *popup = _keyboard->popupOf(_keyboard->letterKey(c.tag));
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->frame().x(), c.x);
@@ -243,7 +248,7 @@ TEST_F(CodeKeyboardTest, PopupSitsAboveTheKeyAtItsOffset)
         EXPECT_FALSE(popup->image().isNull());
         EXPECT_EQ(popup->image().name(),
                   QStringLiteral("common_stock_customKeyboard_us_%1_down").arg(watchlist::LetterKeyboardView::letterForTag(c.tag)));
-        _keyboard->touchesEnded(QPointF(-50, -50));
+        finger.release(QPointF(-50, -50));
         EXPECT_EQ(_keyboard->popupOf(_keyboard->letterKey(c.tag)), nullptr);
     }
     EXPECT_EQ(_field->text(), QString()) << "touches ending off the keys type nothing";

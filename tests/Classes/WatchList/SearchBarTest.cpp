@@ -3,8 +3,10 @@
 #include "Classes/WatchList/BaseSearchScreen.h"
 #include "Classes/WatchList/SearchBar.h"
 #include "Platform/UI/Animation.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
 #include "Platform/UI/NavigationController.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/TableViewCell.h"
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
@@ -99,8 +101,14 @@ TEST_F(SearchBarTest, LayoutInsetsTheFieldAndPlacesTheClearButtonInsideIt)
     EXPECT_TRUE(_bar->searchTextField()->enablesReturnKeyAutomatically());
 }
 
+// A search screen with the back item its subclasses put in the bar.
 class ListScreen : public watchlist::BaseSearchScreen {
 public:
+    void viewDidLoad() override
+    {
+        watchlist::BaseSearchScreen::viewDidLoad();
+        setBackNavigationItem();
+    }
     int numberOfRowsInSection(ui::TableView *, int) override { return 40; }
     ui::TableViewCell *cellForRowAtIndexPath(ui::TableView *, const ui::IndexPath &) override
     {
@@ -138,7 +146,7 @@ TEST(BaseSearchScreenTest, ScrollingResignsAndBackPopsWithoutAnimation)
     EXPECT_FALSE(screen->searchBar()->searchTextField()->isFirstResponder());
 
     ui::Animation::setInstant(false);
-    screen->leftButtonClick(nullptr);
+    qmtest::tap(screen->navigationItem()->leftBarButtonItem()->customView());
     EXPECT_EQ(nav->topViewController(), root);
     EXPECT_EQ(ui::Animation::runningCount(), 0) << "the pop is not animated";
     ui::Animation::setInstant(true);

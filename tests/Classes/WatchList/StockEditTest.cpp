@@ -5,6 +5,7 @@
 #include "Classes/Core/Models/CodeMatchRecord.h"
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/RequestQueue.h"
+#include "Classes/Component/SegmentedBarView.h"
 #include "Classes/WatchList/StockEditCell.h"
 #include "Classes/WatchList/StockEditScreen.h"
 #include "Classes/WatchList/StockListScreen.h"
@@ -278,7 +279,7 @@ TEST_F(StockEditTest, TheEditEntryOpensThePageAndTheStockPageShowsItsChangesOnRe
     _nav = show(page);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->tableView()->numberOfRowsInSection(0) == kCodes.size(); },
                                 qmtest::kWatchListWaitMs));
-    page->sortBarTapped(0);
+    qmtest::tap(page->segmentView()->buttons().at(0));
     auto *edit = qobject_cast<watchlist::StockEditScreen *>(_nav->topViewController());
     ASSERT_NE(edit, nullptr) << "编辑 opens the edit page";
     EXPECT_EQ(shownCodes(edit), (QStringList{"600000", "000001", "000003", "300001"}));

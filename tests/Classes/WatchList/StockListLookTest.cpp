@@ -1,10 +1,12 @@
 // What the watch-list stock page shows: rows rising, falling, flat and suspended in
 // their colours, the sort arrows, the empty page, and the layout at two phone sizes.
+#include "Classes/Component/SegmentedBarView.h"
 #include "Classes/WatchList/StockListCell.h"
 #include "Classes/WatchList/StockListScreen.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TableView.h"
 #include "tests/Classes/WatchList/WatchListTestSupport.h"
+#include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tools/gateway/FavorStocks.h"
 #include "tools/gateway/MarketData.h"
@@ -122,7 +124,7 @@ TEST_F(StockListLookTest, RowsRiseFallStayFlatOrStandSuspendedInTheirColours)
     ASSERT_NE(suspendedCell, nullptr);
     EXPECT_EQ(suspendedCell->priceRateLabel()->text(), QStringLiteral("停牌"));
 
-    page->sortBarTapped(2); // change, descending: rise on top, suspended last
+    qmtest::tap(page->segmentView()->buttons().at(2)); // change, descending: rise on top, suspended last
     ui::TableView *table = page->tableView();
     auto *top = qobject_cast<watchlist::StockListCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(0, 0)));
     auto *last = qobject_cast<watchlist::StockListCell *>(table->cellForRowAtIndexPath(ui::IndexPath::forRow(3, 0)));

@@ -5,6 +5,7 @@
 #include "Classes/Core/RealTime/MarketDataStore.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
+#include "Classes/Component/SegmentedBarView.h"
 #include "Classes/WatchList/WatchListTabScreen.h"
 #include "Classes/WatchList/LetterKeyboardView.h"
 #include "Classes/WatchList/NumberPadView.h"
@@ -147,17 +148,17 @@ TEST_F(StockListTest, RowsShowQuotesAndSortByChangeOnTap)
     const QStringList loaded{"600000", "000001", "000003", suspended.mid(2)};
     EXPECT_EQ(shownCodes(page), loaded);
 
-    page->sortBarTapped(2);
+    qmtest::tap(page->segmentView()->buttons().at(2));
     EXPECT_EQ(shownCodes(page), (QStringList{"000003", "600000", "000001", suspended.mid(2)})) << "suspended last";
     EXPECT_EQ(page->sortState().imageOf(2), "sort_down.png");
     EXPECT_EQ(page->segmentView()->selectedIndex(), 2) << "the bar is made again with the new choice";
 
-    page->sortBarTapped(2);
+    qmtest::tap(page->segmentView()->buttons().at(2));
     EXPECT_EQ(shownCodes(page), (QStringList{"000001", "600000", "000003", suspended.mid(2)})) << "suspended last again";
     EXPECT_EQ(page->sortState().imageOf(2), "sort_up.png");
 
     // The third tap on one column comes back to the loaded order.
-    page->sortBarTapped(2);
+    qmtest::tap(page->segmentView()->buttons().at(2));
     EXPECT_EQ(shownCodes(page), loaded);
 }
 
@@ -338,7 +339,7 @@ TEST_F(StockListTest, TapsOpenThePagerForStocksAndTheIndexScreenOtherwise)
         SCOPED_TRACE(c.row);
         _opened.clear();
         ASSERT_TRUE(_nav->topViewController() == page);
-        ASSERT_TRUE(page->tableView()->tapRow(ui::IndexPath::forRow(c.row, 0)));
+        ASSERT_TRUE(qmtest::tapRow(page->tableView(), ui::IndexPath::forRow(c.row, 0)));
         ASSERT_EQ(_opened.size(), 1);
         EXPECT_EQ(_opened.at(0).role, c.role);
         if (QString::fromLatin1(c.role) == "pager") {

@@ -71,7 +71,7 @@ protected:
         return search;
     }
 
-    void press(const QString &digit) { _pad->digitKey(digit)->sendActionsForTap(); }
+    void press(const QString &digit) { qmtest::tap(_pad->digitKey(digit)); }
 
     // The lookup frames since the last clearLog(), after a sentinel has passed them.
     QStringList lookupFrames()
@@ -130,11 +130,11 @@ TEST_F(StockSearchTest, ClearAndDeleteOnAnEmptyFieldSendNothingAndKeepTheRows)
     ASSERT_TRUE(waitForRows(search, [](const auto &rows) { return !rows.isEmpty(); }));
     const int rowCount = int(search->rows().size());
     gateway().clearLog();
-    _pad->keyWithTag(watchlist::NumberPadView::kClearTag)->sendActionsForTap();
+    qmtest::tap(_pad->keyWithTag(watchlist::NumberPadView::kClearTag));
     EXPECT_EQ(search->searchBar()->text(), QString());
-    _pad->keyWithTag(watchlist::NumberPadView::kDeleteTag)->sendActionsForTap();
+    qmtest::tap(_pad->keyWithTag(watchlist::NumberPadView::kDeleteTag));
     qmtest::tap(search->searchBar()->cancelButton());
-    _pad->keyWithTag(watchlist::NumberPadView::kSearchTag)->sendActionsForTap();
+    qmtest::tap(_pad->keyWithTag(watchlist::NumberPadView::kSearchTag));
     EXPECT_TRUE(lookupFrames().isEmpty());
     EXPECT_EQ(search->rows().size(), rowCount);
 }
@@ -146,7 +146,7 @@ TEST_F(StockSearchTest, DeleteDropsTheLastCharacterAndLooksUpTheRest)
     press("0");
     ASSERT_TRUE(waitForFrame(lookup("30")));
     gateway().clearLog();
-    _pad->keyWithTag(watchlist::NumberPadView::kDeleteTag)->sendActionsForTap();
+    qmtest::tap(_pad->keyWithTag(watchlist::NumberPadView::kDeleteTag));
     EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("3")}));
 }
 
@@ -176,7 +176,7 @@ TEST_F(StockSearchTest, EachKeyboardSwitchSendsTwoLookupsOfTheUnchangedText)
     press("6");
     ASSERT_TRUE(waitForFrame(lookup("6")));
     gateway().clearLog();
-    _pad->keyWithTag(watchlist::NumberPadView::kLettersTag)->sendActionsForTap();
+    qmtest::tap(_pad->keyWithTag(watchlist::NumberPadView::kLettersTag));
     watchlist::LetterKeyboardView *letters = search->abcKeyBoard();
     EXPECT_EQ(_window->dockedInputView(), letters);
     EXPECT_TRUE(letters->returnButton()->isEnabled());
@@ -184,19 +184,19 @@ TEST_F(StockSearchTest, EachKeyboardSwitchSendsTwoLookupsOfTheUnchangedText)
 
     gateway().clearLog();
     const QPointF a = letters->letterKey(110)->frame().center();
-    letters->touchesBegan(a);
-    letters->touchesEnded(a);
+    qmtest::Finger(letters).tap(a);
     EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6a")})) << "a letter is an edit of the field";
 
     gateway().clearLog();
-    letters->altButton()->sendActionsForTap();
-    EXPECT_EQ(_window->dockedInputView(), _pad);
-    EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6a"), kCancel, lookup("6a")}));
+    qmtest::tap(letters->returnButton());
+    qmtest::tap(letters->earthButton());
+    EXPECT_TRUE(lookupFrames().isEmpty()) << "return and globe do nothing here";
+    EXPECT_EQ(_window->dockedInputView(), letters);
 
     gateway().clearLog();
-    letters->returnButton()->sendActionsForTap();
-    letters->earthButton()->sendActionsForTap();
-    EXPECT_TRUE(lookupFrames().isEmpty()) << "return and globe do nothing here";
+    qmtest::tap(letters->altButton());
+    EXPECT_EQ(_window->dockedInputView(), _pad);
+    EXPECT_EQ(lookupFrames(), (QStringList{kCancel, lookup("6a"), kCancel, lookup("6a")}));
 }
 
 TEST_F(StockSearchTest, ASlowReplyArrivingLastReplacesTheRows)
@@ -234,7 +234,7 @@ TEST_F(StockSearchTest, RepliesMissingALevelGiveNoRows)
         press("0");
         EXPECT_TRUE(waitForRows(search, [](const auto &rows) { return rows.isEmpty(); }));
         EXPECT_EQ(search->tableView()->numberOfRowsInSection(0), 0);
-        _pad->keyWithTag(watchlist::NumberPadView::kClearTag)->sendActionsForTap();
+        qmtest::tap(_pad->keyWithTag(watchlist::NumberPadView::kClearTag));
     }
 }
 
@@ -441,7 +441,7 @@ TEST_F(StockSearchTest, TappedRowsOpenTheStockOrTheIndexScreen)
         const auto at = std::find_if(rows.begin(), rows.end(), [&](const core::models::CodeMatchRecord &r) { return r.DaiMa == code; });
         const int row = int(at - rows.begin());
         _opened.clear();
-        ASSERT_TRUE(search->tableView()->tapRow(ui::IndexPath::forRow(row, 0)));
+        ASSERT_TRUE(qmtest::tapRow(search->tableView(), ui::IndexPath::forRow(row, 0)));
         ASSERT_EQ(_opened.size(), 1);
         EXPECT_EQ(_opened.first(), QStringLiteral("%1 %2 %3").arg(QLatin1String(c.kind), at->MingCheng, code));
         ASSERT_TRUE(QTest::qWaitFor([&] { return search->navigationController()->topViewController() != search; }, 3000));
@@ -477,11 +477,12 @@ TEST_F(StockSearchTest, EachKeyboardShowsItsKeysUnderTheMatchingRows)
     qmtest::saveScreenshot(window, QStringLiteral("stock_search_number_pad"));
 
     // The letters: every letter shown, and the pressed key's pop-up over it.
-    _pad->keyWithTag(watchlist::NumberPadView::kLettersTag)->sendActionsForTap();
+    qmtest::tap(_pad->keyWithTag(watchlist::NumberPadView::kLettersTag));
     watchlist::LetterKeyboardView *letters = search->abcKeyBoard();
     ASSERT_EQ(_window->dockedInputView(), letters);
     ui::Button *q = letters->letterKey(watchlist::LetterKeyboardView::kFirstLetterTag);
-    letters->touchesBegan(q->frame().center());
+    qmtest::Finger finger(letters);
+    finger.press(q->frame().center());
     _window->layoutIfNeeded();
     const QStringList letterKeys = qmtest::shownTexts(window, rectOf(letters));
     for (const QChar letter : QStringLiteral("qwertyuiopasdfghjklzxcvbnm"))
@@ -491,8 +492,8 @@ TEST_F(StockSearchTest, EachKeyboardShowsItsKeysUnderTheMatchingRows)
     EXPECT_TRUE(popup->isVisible());
     EXPECT_EQ(popup->image().name(), QStringLiteral("common_stock_customKeyboard_us_q_down"));
     qmtest::saveScreenshot(window, QStringLiteral("stock_search_letters_popup"));
-    letters->touchesEnded(QPointF(-10, -10));
-    letters->altButton()->sendActionsForTap();
+    finger.release(QPointF(-10, -10)); // off the keys: types nothing
+    qmtest::tap(letters->altButton());
 }
 
 // The matches moved by the user, by a drag or by the wheel over them, take the pad away;

@@ -7,8 +7,10 @@
 #include "Classes/WatchList/WatchListTabScreen.h"
 #include "Platform/Foundation/NotificationCenter.h"
 #include "Platform/Reactive/Subject.h"
+#include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/BottomBar.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Screen.h"
 #include "Platform/UI/TableView.h"
 #include "tests/support/AppServicesScope.h"
@@ -180,7 +182,7 @@ TEST_F(WatchListTabTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsTheTap)
     EXPECT_EQ(back->preSegmentButton(), themes);
     EXPECT_EQ(ui::Animation::heldTransitionCount(), 1);
 
-    back->rightButtonClick(nullptr);
+    qmtest::tap(back->navigationItem()->rightBarButtonItem()->customView());
     EXPECT_EQ(topName(), "themeSearch") << "the search already follows the tap";
     _nav->popViewControllerAnimated(false);
 
@@ -195,7 +197,7 @@ TEST_F(WatchListTabTest, TapsDuringTheSwitchAreDroppedAndSearchFollowsTheTap)
 
     tap(stocks);
     EXPECT_EQ(back->currentViewController(), back->portfolioScreen());
-    back->rightButtonClick(nullptr);
+    qmtest::tap(back->navigationItem()->rightBarButtonItem()->customView());
     EXPECT_EQ(topName(), "stockSearch");
     EXPECT_TRUE(ui::hidesBottomBarWhenPushed(_nav->topViewController()));
 }

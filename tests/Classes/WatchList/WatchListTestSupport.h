@@ -30,6 +30,10 @@ protected:
     void SetUp() override
     {
         MarketClientTest::SetUp();
+        // Pushes, pops and the tab's page switch end at once on every platform, as
+        // offscreen: a test that wants them to run steps a manual clock.
+        _wasInstant = ui::Animation::instant();
+        ui::Animation::setInstant(true);
         qmres::init();
         core::storage::DatabaseStore::resetShared();
         watchlist::WatchListStore::resetShared();
@@ -42,6 +46,7 @@ protected:
         watchlist::WatchListStore::resetShared();
         core::storage::SettingsStore::removeLoginToken();
         core::storage::DatabaseStore::resetShared();
+        ui::Animation::setInstant(_wasInstant);
         MarketClientTest::TearDown();
     }
 
@@ -53,6 +58,9 @@ protected:
         QTimer::singleShot(ms, &client, [&client, sentinel] { client.sendData(sentinel); });
         EXPECT_TRUE(waitForFrame(sentinel));
     }
+
+private:
+    bool _wasInstant = ui::Animation::instant();
 };
 
 } // namespace qmtest

@@ -194,11 +194,15 @@ TEST_F(BaseScreenTest, TapAfterTheScreenIsGoneDoesNothing)
     int taps = 0;
     auto *orphan = new CountingScreen(&taps);
     std::unique_ptr<ui::Button> button(orphan->createButton(false, 2));
-    button->sendActionsForTap();
+    // On show over the stack, where a finger reaches it.
+    window().addSubview(button.get());
+    button->setFrame(QRectF(QPointF(100, 300), button->frame().size()));
+    button->show();
+    tap(button.get());
     ASSERT_EQ(taps, 1) << "the button is wired to the screen";
 
     delete orphan;
-    button->sendActionsForTap();
+    tap(button.get());
     EXPECT_EQ(taps, 1);
 }
 
