@@ -5,6 +5,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
@@ -262,8 +263,9 @@ TEST(LabelMeasure, AOneLineTextIsAsWideAsTheFontMeasuresIt)
     }
 }
 
-// A button's title as drawText draws it in the title's rectangle: whole when it fits,
-// elided in the middle when not, and measured again after its title or font changes.
+// A button's title as the layer draws text in the title's rectangle (a line taller than it
+// whole): whole when it fits, elided in the middle when not, and measured again after its
+// title or font changes.
 TEST(ButtonTitle, PaintsItsTitleWholeOrElidedAfterEveryChange)
 {
     ui::View window;
@@ -282,7 +284,7 @@ TEST(ButtonTitle, PaintsItsTitleWholeOrElidedAfterEveryChange)
         painter.setPen(Qt::white);
         const QRectF title = button->titleRect();
         const QString shown = QFontMetricsF(button->titleFont()).elidedText(button->currentTitle(), Qt::ElideMiddle, title.width() + 1);
-        painter.drawText(title, Qt::AlignCenter | Qt::TextSingleLine, shown);
+        ui::drawText(painter, title, Qt::AlignCenter | Qt::TextSingleLine, shown);
         return image;
     };
     const auto shot = [&] {
