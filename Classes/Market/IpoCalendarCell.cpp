@@ -1,6 +1,7 @@
 #include "Classes/Market/IpoCalendarCell.h"
 
 #include "Classes/Core/BaseUI/AdaptFont.h"
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Image.h"
 
@@ -17,12 +18,14 @@ constexpr qreal kDateFontSize = 16;
 constexpr qreal kWeekdayFontSize = 20;
 constexpr qreal kRestFontSize = 26;
 
+// Top-aligned in its rectangle and drawn whole: a line taller than the rectangle (the weekday's,
+// the values') reaches below it.
 void drawText(QPainter &painter, const QRectF &rect, const QString &text, const QFont &font, const QColor &colour,
               Qt::Alignment alignment)
 {
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(rect, int(alignment | Qt::AlignTop | Qt::TextSingleLine), text);
+    ui::drawText(painter, rect, int(alignment | Qt::AlignTop | Qt::TextSingleLine), text);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/QuoteCharts/QuoteChartsKLineStyle.h"
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/TapGesture.h"
 
@@ -338,7 +339,7 @@ void IndicatorPaneView::paint(QPainter &painter)
     if (!d.message.isEmpty()) {
         painter.setPen(quotecharts::style::kWhite);
         painter.setFont(ui::Font::boldSystemFontOfSize(kMessageFontSize));
-        painter.drawText(d.messageRect, Qt::AlignCenter, d.message);
+        ui::drawText(painter, d.messageRect, Qt::AlignCenter, d.message);
         return;
     }
     if (d.axisLine)

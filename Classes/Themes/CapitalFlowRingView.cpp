@@ -3,6 +3,7 @@
 #include "Classes/Core/BaseUI/NumberGetter.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/ThemeColors.h"
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/PixelRect.h"
 
@@ -167,10 +168,10 @@ void CapitalFlowRingView::paint(QPainter &painter)
     const QRectF textBox(w / 2 - d.radius, 0, 2 * d.radius, 20);
     painter.setFont(ui::Font::systemFontOfSize(18));
     painter.setPen(kTextGrey);
-    painter.drawText(textBox.translated(0, 68), Qt::AlignHCenter | Qt::AlignVCenter, d.centreText);
+    ui::drawText(painter, textBox.translated(0, 68), Qt::AlignHCenter | Qt::AlignVCenter, d.centreText);
     painter.setFont(ui::Font::systemFontOfSize(16));
     painter.setPen(d.netColor);
-    painter.drawText(textBox.translated(0, 96), Qt::AlignHCenter | Qt::AlignVCenter, d.netText);
+    ui::drawText(painter, textBox.translated(0, 96), Qt::AlignHCenter | Qt::AlignVCenter, d.netText);
 
     painter.setPen(QPen(kCrossGrey, 1));
     const qreal crossY = ui::pixelCentre(180);
@@ -180,9 +181,9 @@ void CapitalFlowRingView::paint(QPainter &painter)
 
     painter.setFont(ui::Font::systemFontOfSize(16));
     painter.setPen(kGreen);
-    painter.drawText(QRectF(10, 185, w / 2, 22), Qt::AlignLeft | Qt::AlignVCenter, d.sellTotal);
+    ui::drawText(painter, QRectF(10, 185, w / 2, 22), Qt::AlignLeft | Qt::AlignVCenter, d.sellTotal);
     painter.setPen(kRed);
-    painter.drawText(QRectF(w / 2 + 10, 185, w / 2, 22), Qt::AlignLeft | Qt::AlignVCenter, d.buyTotal);
+    ui::drawText(painter, QRectF(w / 2 + 10, 185, w / 2, 22), Qt::AlignLeft | Qt::AlignVCenter, d.buyTotal);
 
     for (int i = 0; i < kSizes; ++i)
         drawOrderCount(painter, orderSizeLabels().at(i), d.orderValues.at(i), ((i % 4) * 2 + 1) * 20 + 210, i < 4 ? 0 : 1,
@@ -199,10 +200,10 @@ void CapitalFlowRingView::drawInfo(QPainter &painter, const LegendItem &item, qr
     painter.fillRect(square, item.squareColor);
     painter.setFont(ui::Font::systemFontOfSize(18));
     painter.setPen(Qt::white);
-    painter.drawText(square.translated(0, -(s - 18) / 2), Qt::AlignCenter, item.squareText);
+    ui::drawText(painter, square.translated(0, -(s - 18) / 2), Qt::AlignCenter, item.squareText);
     painter.setPen(kTextGrey);
-    painter.drawText(text, (sell ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
-                     QString::asprintf("%0.2f%%", numberOf(item.percent)));
+    ui::drawText(painter, text, (sell ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter,
+                 QString::asprintf("%0.2f%%", numberOf(item.percent)));
 }
 
 void CapitalFlowRingView::drawOrderCount(QPainter &painter, const QString &label, const QString &count, qreal y,
@@ -212,10 +213,10 @@ void CapitalFlowRingView::drawOrderCount(QPainter &painter, const QString &label
     const bool buy = direction == 1;
     painter.setFont(ui::Font::systemFontOfSize(16));
     painter.setPen(buy ? kRed : kGreen);
-    painter.drawText(buy ? QRectF(halfWidth + 10, y, d, 22) : QRectF(10, y, d, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                     label);
-    painter.drawText(buy ? QRectF(halfWidth + d + 10, y, d, 20) : QRectF(d + 10, y, d, 20),
-                     Qt::AlignRight | Qt::AlignVCenter, count);
+    ui::drawText(painter, buy ? QRectF(halfWidth + 10, y, d, 22) : QRectF(10, y, d, 22),
+                 Qt::AlignLeft | Qt::AlignVCenter, label);
+    ui::drawText(painter, buy ? QRectF(halfWidth + d + 10, y, d, 20) : QRectF(d + 10, y, d, 20),
+                 Qt::AlignRight | Qt::AlignVCenter, count);
 }
 
 } // namespace themes

@@ -5,6 +5,7 @@
 #include "Classes/Core/MarketClock/MarketClock.h"
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/Themes/ThemeColors.h"
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/TouchTracker.h"
@@ -393,12 +394,12 @@ void InfluenceColumnsView::paint(QPainter &painter)
     painter.setFont(core::baseui::adaptiveFont(10));
     painter.setPen(kTextGrey);
     for (const DateText &date : dateTexts())
-        painter.drawText(date.rect, Qt::AlignLeft | Qt::AlignVCenter, date.text);
+        ui::drawText(painter, date.rect, Qt::AlignLeft | Qt::AlignVCenter, date.text);
     const QList<DateText> titles = plotTitles();
     painter.setFont(ui::Font::systemFontOfSize(12));
     for (int i = 0; i < titles.size(); ++i) {
         painter.setPen(i == 0 ? kOrange : kTextGrey);
-        painter.drawText(titles.at(i).rect, Qt::AlignLeft | Qt::AlignVCenter, titles.at(i).text);
+        ui::drawText(painter, titles.at(i).rect, Qt::AlignLeft | Qt::AlignVCenter, titles.at(i).text);
     }
 }
 

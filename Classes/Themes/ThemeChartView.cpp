@@ -5,6 +5,7 @@
 #include "Classes/Core/Storage/SettingsStore.h"
 #include "Classes/QuoteCharts/IndicatorPaneView.h"
 #include "Classes/Themes/ThemeDetailViewModel.h"
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/PixelRect.h"
@@ -278,12 +279,12 @@ void ThemeChartView::paint(QPainter &painter)
     painter.fillRect(QRectF(QPointF(0, 0), frame().size()), Qt::black);
     painter.setFont(core::baseui::adaptiveFont(12));
     painter.setPen(kPowerColor);
-    painter.drawText(QRectF(50, 30, power.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("全网影响力(%)"));
+    ui::drawText(painter, QRectF(50, 30, power.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                 QStringLiteral("全网影响力(%)"));
     drawPaneFrame(painter, power, kPowerColor);
     painter.setPen(kIndexColor);
-    painter.drawText(QRectF(50, power.bottom() + 30, power.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("题材指数(点)"));
+    ui::drawText(painter, QRectF(50, power.bottom() + 30, power.width() - 100, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                 QStringLiteral("题材指数(点)"));
     drawPaneFrame(painter, index, kIndexColor);
 
     if (!_layout.influences().isEmpty()) {

@@ -1,5 +1,6 @@
 #include "Platform/UI/Button.h"
 
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Style.h"
 
@@ -275,7 +276,7 @@ void Button::paint(QPainter &painter)
         const qreal room = layout.title.width() + 1;
         const QString shown = titleAdvance(text) <= room
             ? text : QFontMetricsF(_titleFont).elidedText(text, Qt::ElideMiddle, room);
-        painter.drawText(layout.title, Qt::AlignCenter | Qt::TextSingleLine, shown);
+        drawText(painter, layout.title, Qt::AlignCenter | Qt::TextSingleLine, shown);
     }
 }
 

@@ -448,13 +448,15 @@ void drawLine(QPainter &painter, const QRectF &lineRect, const Line &line, Qt::A
     };
     const qreal x = alignedX(shaped.horizontalAdvance());
     const qreal y = (lineRect.height() - height) / 2;
-    // Like drawText, a line reaching past its rectangle is cut at the rectangle.
+    // Like drawText, a line wider than its rectangle is cut at the rectangle's sides; one taller
+    // than it (glyphs of a fallback font with a larger ascent and descent than the label's
+    // font) is drawn whole, as ui::drawText draws it.
     const qreal width = shaped.naturalTextWidth();
     const qreal boundsX = alignedX(width);
-    const bool cut = !lineRect.contains(QRectF(lineRect.x() + boundsX, lineRect.y() + y, width, height));
+    const bool cut = boundsX < 0 || boundsX + width > lineRect.width();
     if (cut) {
         painter.save();
-        painter.setClipRect(lineRect, Qt::IntersectClip);
+        painter.setClipRect(lineRect.adjusted(0, qMin<qreal>(0, y) - height, 0, height), Qt::IntersectClip);
     }
     shaped.draw(&painter, QPointF(lineRect.x() + x, lineRect.y() + y));
     if (cut)
@@ -930,9 +932,10 @@ void DrawnLabel::draw(QPainter &painter) const
     painter.setFont(block.font);
     painter.setPen(_textColor);
     const QRectF area(QPointF(), QSizeF(_rect.size()));
-    // Cut across at the frame; a line taller than the frame shows whole.
+    // Cut across at the frame; a line taller than the frame shows whole, to the whole pixels
+    // it reaches, as a label's widget grows to them.
     const QMarginsF over = overhang();
-    painter.setClipRect(area.adjusted(0, -over.top(), 0, over.bottom()), Qt::IntersectClip);
+    painter.setClipRect(area.adjusted(0, -qCeil(over.top()), 0, qCeil(over.bottom())), Qt::IntersectClip);
     const qreal y = (area.height() - block.height()) / 2;
     drawLine(painter, QRectF(0, y, area.width(), block.lineHeight), block.lines.constFirst(), _alignment);
     painter.restore();

@@ -1,5 +1,6 @@
 #include "Platform/UI/SegmentedControl.h"
 
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/PixelRect.h"
 
@@ -90,7 +91,7 @@ void SegmentedControl::paint(QPainter &painter)
             painter.drawLine(QPointF(x, rect.top()), QPointF(x, rect.bottom()));
         }
         painter.setPen(titleColor(i == _selected));
-        painter.drawText(rect, Qt::AlignCenter, _items.at(i));
+        drawText(painter, rect, Qt::AlignCenter, _items.at(i));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Platform/UI/TabBar.h"
 
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/TabBarItem.h"
 
@@ -47,8 +48,8 @@ protected:
             const qreal height = QFontMetricsF(font).height();
             painter.setFont(font);
             painter.setPen(_item->titleColor(_selected ? TabBarItem::State::Selected : TabBarItem::State::Normal));
-            painter.drawText(QRectF(0, area.height() - style::kTabBarTitleBottom - height, area.width(), height),
-                             Qt::AlignCenter | Qt::TextSingleLine, _item->title());
+            drawText(painter, QRectF(0, area.height() - style::kTabBarTitleBottom - height, area.width(), height),
+                     Qt::AlignCenter | Qt::TextSingleLine, _item->title());
         }
     }
 

@@ -1,5 +1,6 @@
 #include "Platform/UI/Toast.h"
 
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 
@@ -69,7 +70,7 @@ void Toast::paint(QPainter &painter)
 {
     painter.setPen(Qt::white);
     painter.setFont(Font::systemFontOfSize(kToastFontSize));
-    painter.drawText(QRectF(bounds()), Qt::AlignCenter | Qt::TextWordWrap, _text);
+    drawText(painter, QRectF(bounds()), Qt::AlignCenter | Qt::TextWordWrap, _text);
 }
 
 } // namespace ui

@@ -11,23 +11,32 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPaintDevice>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QRawFont>
 #include <QRectF>
 #include <QStringList>
+#include <QTextItem>
 #include <QTextLayout>
+#include <QTransform>
 #include <QWidget>
 
+#include <climits>
 #include <cmath>
 #include <functional>
+#include <optional>
 
 namespace qmtest {
 
 // What a window shows wrong against the phone, read from its views: a label's glyphs (a
 // drawn label's, a button's title) or a button's image cut by a frame that the phone
 // would not clip with, a character drawn without a glyph in any font, a caption or a
-// number cut with "…" although it fits at the smallest size it may shrink to. A label's
-// lines are measured as painted, styled runs and all, at their whole width; and each
-// label is painted alone to see that its pixels reach as far as its glyphs do.
+// number cut with "…" although it fits at the smallest size it may shrink to, a view's
+// own text cut above or below by a clip of its drawing (QPainter::drawText into a
+// rectangle shorter than the line). A label's lines are measured as painted, styled runs
+// and all, at their whole width; and each label is painted alone to see that its pixels
+// reach as far as its glyphs do.
 //
 // The phone clips only at views that say so: scroll views (tables, grids) clip their
 // content, a view with rounded corners that clips does, and an image view crops its
@@ -347,6 +356,132 @@ inline QString pixelsCut(ui::Label *label)
         .arg(glyphs.width(), 0, 'f', 1).arg(glyphs.height(), 0, 'f', 1);
 }
 
+// A view's own drawing (background, paint(), paint handler, border) read as it is made:
+// every run of text with where it stands and the clip it is drawn under. The view draws
+// into a device that paints nothing, with no clip of its own, so a clip at a text is one
+// the drawing set: QPainter::drawText's cut at its rectangle or the view's setClipRect.
+struct DrawnText {
+    QString text;
+    QFont font;
+    QPointF baseline; // the run's start on its baseline
+    std::optional<QRectF> clip;
+    QTransform toBounds; // from the coordinates above to the view's bounds
+};
+
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QWidget *like)
+        : _like(like)
+    {
+    }
+    ~TextRecorder() override = default;
+    QPaintEngine *paintEngine() const override { return &_engine; }
+    [[nodiscard]] const QList<DrawnText> &texts() const { return _engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth:
+        case PdmHeight:
+            return 1 << 16;
+        case PdmWidthMM:
+        case PdmHeightMM:
+            return (1 << 16) * 254 / 960;
+        case PdmDpiX:
+        case PdmPhysicalDpiX:
+            return _like->logicalDpiX();
+        case PdmDpiY:
+        case PdmPhysicalDpiY:
+            return _like->logicalDpiY();
+        case PdmNumColors:
+            return INT_MAX;
+        case PdmDepth:
+            return 32;
+        case PdmDevicePixelRatio:
+            return 1;
+        case PdmDevicePixelRatioScaled:
+            return int(devicePixelRatioFScale());
+        default:
+            return 0;
+        }
+    }
+
+private:
+    class Engine : public QPaintEngine {
+    public:
+        Engine()
+            : QPaintEngine(QPaintEngine::AllFeatures)
+        {
+        }
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawRects(const QRectF *, int) override {}
+        void drawLines(const QLineF *, int) override {}
+        void drawEllipse(const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPoints(const QPointF *, int) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawTiledPixmap(const QRectF &, const QPixmap &, const QPointF &) override {}
+        void drawImage(const QRectF &, const QImage &, const QRectF &, Qt::ImageConversionFlags) override {}
+        void drawTextItem(const QPointF &p, const QTextItem &item) override
+        {
+            // Positions and the clip come in the painter's coordinates: the view's bounds as
+            // moved by its drawing's own transform.
+            const QPainter *painter = this->painter();
+            DrawnText text{item.text(), item.font(), p, std::nullopt, painter->transform()};
+            if (painter->hasClipping())
+                text.clip = painter->clipBoundingRect();
+            texts.append(text);
+        }
+        Type type() const override { return QPaintEngine::User; }
+
+        QList<DrawnText> texts;
+    };
+
+    QWidget *_like;
+    mutable Engine _engine;
+};
+
+inline QList<DrawnText> textDrawnBy(ui::View *view)
+{
+    TextRecorder recorder(view);
+    QPainter painter(&recorder);
+    ui::ViewTestAccess::paintOwnDrawing(*view, painter);
+    painter.end();
+    return recorder.texts();
+}
+
+// The glyphs of `text` a view's own drawing cuts above or below where the phone shows
+// them: a failure's text, empty when none is cut.
+inline QString ownTextCut(ui::View *view, const DrawnText &text, const QRectF &bounds)
+{
+    if (!text.clip || text.text.trimmed().isEmpty())
+        return {};
+    qreal ascent = 0;
+    const QRectF glyphs = shapedGlyphs(text.text, text.font, &ascent);
+    if (glyphs.isEmpty())
+        return {};
+    const QRectF ink = text.toBounds.mapRect(glyphs.translated(text.baseline.x(), text.baseline.y() - ascent));
+    const QRectF clip = text.toBounds.mapRect(*text.clip);
+    // What the clip takes off above and below, where the phone would show it.
+    const QRectF above(ink.left(), ink.top(), ink.width(), qMax<qreal>(0, clip.top() - ink.top()));
+    const QRectF below(ink.left(), qMax(clip.bottom(), ink.top()), ink.width(),
+                       qMax<qreal>(0, ink.bottom() - clip.bottom()));
+    const QRectF shown = phoneArea(view, clipsAsThePhoneDoes(view));
+    const auto lost = [&](const QRectF &part) {
+        return part.height() > 0 ? (part.translated(bounds.topLeft()) & shown).height() : 0;
+    };
+    if (lost(above) <= kGlyphSlack && lost(below) <= kGlyphSlack)
+        return {};
+    return QStringLiteral("text \"%1\" drawn by %2: its glyphs reach %3 to %4, cut at %5 to %6")
+        .arg(text.text, where(view))
+        .arg(ink.top(), 0, 'f', 1).arg(ink.bottom(), 0, 'f', 1)
+        .arg(clip.top(), 0, 'f', 1).arg(clip.bottom(), 0, 'f', 1);
+}
+
 } // namespace framecuts
 
 // Every fault of the kinds above in `window`, one line each.
@@ -418,6 +553,12 @@ inline QStringList framesCutWhatThePhoneShows(QWidget *window)
                             QStringLiteral("button title \"%1\"").arg(title)));
                 glyphs(button, title, button->titleFont());
             }
+        }
+        // Text the view draws itself, cut above or below by its drawing (a label's own clip
+        // cuts only what does not fit its frame, which the checks above read).
+        if (!qobject_cast<ui::Label *>(view)) {
+            for (const DrawnText &text : textDrawnBy(view))
+                add(ownTextCut(view, text, bounds));
         }
         // A view that paints its own ground (a bar, a card) cut by an ancestor that does not clip.
         const bool ground = (view->backgroundColor().isValid() && view->backgroundColor().alpha() > 0)

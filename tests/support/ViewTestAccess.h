@@ -27,6 +27,9 @@ public:
     // What the drawn label paints: its text, or the part before the truncation mark and the mark.
     [[nodiscard]] static QString displayedText(const DrawnLabel &label) { return label.displayedText(); }
     [[nodiscard]] static QFont displayedFont(const DrawnLabel &label) { return label.displayedFont(); }
+    // The view's own drawing (background, paint(), paint handler, border) on `painter`, in
+    // its bounds' coordinates, as its paint event makes it.
+    static void paintOwnDrawing(View &view, QPainter &painter) { view.paintContent(painter); }
     // Where the drawn label's frame lies in its holder, in whole pixels, and its holder.
     [[nodiscard]] static QRect placedRect(const DrawnLabel &label) { return label._rect; }
 };

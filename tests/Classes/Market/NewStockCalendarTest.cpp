@@ -10,9 +10,11 @@
 #include "Platform/UI/AlertController.h"
 #include "Platform/UI/BarButtonItem.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/Font.h"
 #include "Platform/UI/NavigationItem.h"
 #include "Platform/UI/Toast.h"
 #include "tests/Classes/Market/MarketTestSupport.h"
+#include "tests/support/FrameCuts.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
@@ -20,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -207,6 +210,49 @@ TEST_F(NewStockCalendarTest, ShowsThisWeeksCardsAndSwitchesWeeks)
     tapWeek(screen, 2);
     EXPECT_EQ(items[2]->titleLabel()->textColor(), kBlue);
     EXPECT_EQ(items[0]->titleLabel()->textColor(), kCalendarGrey);
+}
+
+// The weekday is drawn top-aligned into a rectangle 22 high, shorter than its line: it shows
+// whole, starting at the rectangle's top, its glyphs reaching below the rectangle as far as
+// the font draws them (the bottom stroke of 五 included). Read from the card's pixels.
+TEST_F(NewStockCalendarTest, WeekdayNamesShowWholeBelowTheirRectangle)
+{
+    market::IpoCalendarScreen *screen = open();
+    const QFont font = ui::Font::systemFontOfSize(20);
+    const QStringList names = {"周一", "周二", "周三", "周四", "周五", "周六", "周日"};
+    for (int item = 0; item < names.size(); ++item) {
+        SCOPED_TRACE(names.at(item).toStdString());
+        market::IpoCalendarCell *cell = card(screen, item);
+        ASSERT_NE(cell, nullptr);
+        const market::calendar_card::CalendarCardLayout &layout = cell->card();
+        ASSERT_EQ(layout.weekdayText, names.at(item));
+        // Where the glyphs' outlines lie on their line, the line's top at the rectangle's top.
+        const QRectF glyphs = qmtest::framecuts::shapedGlyphs(layout.weekdayText, font);
+        const qreal glyphTop = layout.weekdayRect.top() + glyphs.top();
+        const qreal glyphBottom = layout.weekdayRect.top() + glyphs.bottom();
+        ASSERT_GT(glyphBottom, layout.weekdayRect.bottom() + 2) << "the line fits its rectangle: nothing to show";
+
+        // The rows of the date block, from the weekday's rectangle down, that hold its ink.
+        const QImage shot = cell->grab().toImage();
+        const QPoint corner(int(cell->inkOutsets().left()), int(cell->inkOutsets().top()));
+        const QColor block = layout.blockColor;
+        int first = -1;
+        int last = -1;
+        for (int y = int(layout.weekdayRect.top()) - 4; y < cell->height(); ++y) {
+            for (int x = 0; x < int(layout.block.width()); ++x) {
+                const QColor pixel = shot.pixelColor(QPoint(x, y) + corner);
+                if (qAbs(pixel.red() - block.red()) + qAbs(pixel.green() - block.green())
+                        + qAbs(pixel.blue() - block.blue()) < 60)
+                    continue;
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+        }
+        ASSERT_GE(last, 0) << "no weekday drawn";
+        EXPECT_NEAR(first, glyphTop, 1.5);
+        EXPECT_NEAR(last + 1, glyphBottom, 1.5) << "the rectangle ends at " << layout.weekdayRect.bottom();
+    }
 }
 
 TEST_F(NewStockCalendarTest, AddsOneReminderPerIpoFromTodayToNextFridayOnce)

@@ -1,9 +1,11 @@
 // The whole-app frame check against labels built to show each fault it must see: glyphs
 // clipped at the frame (read from the label's pixels), a line wider than its frame, styled
-// runs cut, a styled line cut with its mark though it fits at its floor; and the same labels
-// drawn whole, which it must pass.
+// runs cut, a styled line cut with its mark though it fits at its floor, a view's own text cut
+// by drawText at a rectangle shorter than its line; and the same drawn whole, which it must pass.
 #include "tests/support/FrameCuts.h"
 
+#include "Platform/UI/DrawText.h"
+#include "Platform/UI/Font.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
@@ -123,6 +125,79 @@ TEST(FrameCutsCheck, SeesEachCutAndPassesWhatShowsWhole)
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         ASSERT_TRUE(label->isVisible());
+        const QStringList found = qmtest::framesCutWhatThePhoneShows(&window);
+        if (!c.found) {
+            EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();
+            continue;
+        }
+        EXPECT_TRUE(found.join("\n").contains(QString::fromUtf8(c.found))) << found.join("\n").toStdString();
+    }
+}
+
+// A view that draws one text top-aligned into a rectangle of its own, by Qt's drawText (cut at
+// the rectangle) or by the layer's (whole).
+class TextCard : public ui::View {
+public:
+    TextCard(ui::View *parent, const QString &text, const QRectF &rect, bool whole)
+        : ui::View(parent)
+        , _text(text)
+        , _rect(rect)
+        , _whole(whole)
+    {
+        setBackgroundColor(Qt::white);
+    }
+
+protected:
+    void paint(QPainter &painter) override
+    {
+        painter.setFont(ui::Font::systemFontOfSize(20));
+        painter.setPen(Qt::black);
+        const int flags = Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine;
+        if (_whole)
+            ui::drawText(painter, _rect, flags, _text);
+        else
+            painter.drawText(_rect, flags, _text);
+    }
+
+private:
+    QString _text;
+    QRectF _rect;
+    bool _whole;
+};
+
+TEST(FrameCutsCheck, SeesAViewsTextCutAtAShortRectangle)
+{
+    struct TextCase {
+        const char *name;
+        QString text;
+        QRectF rect;
+        bool whole;
+        bool clips; // the card clips to its rounded bounds, as the phone does
+        const char *found;
+    };
+    const TextCase cases[] = {
+        {"drawText cuts the line at a rectangle shorter than it", "周五", QRectF(0, 70, 108, 22), false, false,
+         "text \"周五\" drawn by"},
+        {"the line drawn whole", "周五", QRectF(0, 70, 108, 22), true, false, nullptr},
+        {"a rectangle as tall as the line", "周五", QRectF(0, 40, 108, 40), false, false, nullptr},
+        {"a text wider than its rectangle, cut at its sides", "周一周二周三周四", QRectF(0, 40, 50, 40), true,
+         false, nullptr},
+        {"the card's own rounded clip cuts the rest", "周五", QRectF(0, 90, 108, 22), true, true, nullptr},
+        {"drawText's cut lies past the card's rounded clip", "周五", QRectF(0, 90, 108, 22), false, true, nullptr},
+    };
+    for (const TextCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ui::View window;
+        window.setFrame(0, 0, 375, 667);
+        window.setBackgroundColor(Qt::white);
+        auto *card = new TextCard(&window, c.text, c.rect, c.whole);
+        card->setFrame(10, 100, 355, 100);
+        if (c.clips) {
+            card->setCornerRadius(4);
+            card->setClipsToBounds(true);
+        }
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         const QStringList found = qmtest::framesCutWhatThePhoneShows(&window);
         if (!c.found) {
             EXPECT_TRUE(found.isEmpty()) << found.join("\n").toStdString();

@@ -5,6 +5,7 @@
 
 #include "Platform/UI/Animation.h"
 #include "Platform/UI/Button.h"
+#include "Platform/UI/DrawText.h"
 #include "Platform/UI/Label.h"
 #include "Platform/UI/View.h"
 
@@ -192,7 +193,8 @@ TEST_P(LabelPixels, ALabelDrawsItsTextWhereDrawTextWould)
         painter.setClipRect(QRect(QPoint(), area.size()));
         const qreal lineHeight = QFontMetricsF(label->font()).height();
         const QRectF line(0, (area.height() - lineHeight) / 2, area.width(), lineHeight);
-        painter.drawText(line, int(c.alignment) | Qt::AlignVCenter | Qt::TextSingleLine, ui::ViewTestAccess::displayedLines(*label).first());
+        ui::drawText(painter, line, int(c.alignment) | Qt::AlignVCenter | Qt::TextSingleLine,
+                     ui::ViewTestAccess::displayedLines(*label).first());
     }
     for (int paint = 0; paint < 2; ++paint) { // shaped at the first paint, kept for the second
         const QImage shot = window.grab().toImage().copy(area).convertToFormat(expected.format());
@@ -207,6 +209,48 @@ INSTANTIATE_TEST_SUITE_P(
                       LabelCase{Qt::AlignHCenter, "成交量1790手"},
                       LabelCase{Qt::AlignLeft, "A long read-out that cannot fit in its label at all"},
                       LabelCase{Qt::AlignRight, "涨幅 "}, LabelCase{Qt::AlignHCenter, " 12.50 "}));
+
+// A line with glyphs of a fallback font (Chinese beside Latin) is taller than the label
+// font's line; in a label with room for it, it is drawn whole: its descenders reach below
+// the font's line, where drawText into that line's rectangle would cut them.
+TEST(LabelPixels, ALineTallerThanTheFontsLineShowsWholeInsideTheFrame)
+{
+    ui::View window;
+    window.setFrame(0, 0, 300, 80);
+    window.setBackgroundColor(Qt::black);
+    auto *label = new ui::Label(&window);
+    QFont font = label->font();
+    font.setPixelSize(18);
+    label->setFont(font);
+    label->setFrame(10, 10, 280, 60);
+    label->setBackgroundColor(Qt::black);
+    label->setTextColor(Qt::white);
+    label->setText(QStringLiteral("港股通 gjpqy"));
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    const QRect area = label->geometry();
+    const qreal lineHeight = QFontMetricsF(font).height();
+    const QRectF line(0, (area.height() - lineHeight) / 2, area.width(), lineHeight);
+    QImage expected(area.size(), QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::black);
+    {
+        QPainter painter(&expected);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        ui::drawText(painter, line, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label->text());
+    }
+    const QImage shot = window.grab().toImage().copy(area).convertToFormat(expected.format());
+    EXPECT_EQ(shot, expected);
+    int lowest = -1;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            if (qRed(shot.pixel(x, y)) > 0)
+                lowest = y;
+        }
+    }
+    EXPECT_GT(lowest, line.bottom()) << "no glyph reaches below the font's line";
+}
 
 // A label drawn by the view that holds it shows the pixels a Label of the same frame,
 // font, colour and alignment shows, after its first text and after a new one.
@@ -262,8 +306,9 @@ TEST(LabelMeasure, AOneLineTextIsAsWideAsTheFontMeasuresIt)
     }
 }
 
-// A button's title as drawText draws it in the title's rectangle: whole when it fits,
-// elided in the middle when not, and measured again after its title or font changes.
+// A button's title as the layer draws text in the title's rectangle (a line taller than it
+// whole): whole when it fits, elided in the middle when not, and measured again after its
+// title or font changes.
 TEST(ButtonTitle, PaintsItsTitleWholeOrElidedAfterEveryChange)
 {
     ui::View window;
@@ -282,7 +327,7 @@ TEST(ButtonTitle, PaintsItsTitleWholeOrElidedAfterEveryChange)
         painter.setPen(Qt::white);
         const QRectF title = button->titleRect();
         const QString shown = QFontMetricsF(button->titleFont()).elidedText(button->currentTitle(), Qt::ElideMiddle, title.width() + 1);
-        painter.drawText(title, Qt::AlignCenter | Qt::TextSingleLine, shown);
+        ui::drawText(painter, title, Qt::AlignCenter | Qt::TextSingleLine, shown);
         return image;
     };
     const auto shot = [&] {
