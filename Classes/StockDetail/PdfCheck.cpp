@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QtEndian>
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <algorithm>
@@ -299,6 +301,8 @@ QStringList PdfCheckRun::programCandidates()
 
 std::optional<std::chrono::milliseconds> PdfCheckRun::processCpuTime(qint64 pid)
 {
+    if (foundation::TestHooks::processCpuTimeHidden())
+        return std::nullopt;
     QFile file(QStringLiteral("/proc/%1/stat").arg(pid));
     if (pid <= 0 || !file.open(QIODevice::ReadOnly))
         return std::nullopt;
@@ -320,13 +324,9 @@ std::optional<std::chrono::milliseconds> PdfCheckRun::processCpuTime(qint64 pid)
     return std::chrono::milliseconds(qint64(ticks * 1000 / qulonglong(ticksPerSecond)));
 }
 
-std::chrono::milliseconds PdfCheckRun::cpuTime() const
+std::optional<std::chrono::milliseconds> PdfCheckRun::programCpuTime() const
 {
-    if (_process) {
-        if (const auto cpu = processCpuTime(_process->processId()))
-            return *cpu;
-    }
-    return std::chrono::milliseconds(_started.elapsed());
+    return _process ? processCpuTime(_process->processId()) : std::nullopt;
 }
 
 void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chrono::milliseconds stepCpuTime)
@@ -350,17 +350,28 @@ void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chr
     _tooLarge = false;
     _stepCpuTime = stepCpuTime;
     _cpuAtProgress = std::chrono::milliseconds(0);
+    _clock = Clock::Cpu;
     _process = new QProcess(this);
     ++running();
     _process->setProgram(program);
     _process->setStandardErrorFile(QProcess::nullDevice());
-    if (!underSanitizer()) {
-        // The sanitizers reserve far more address space than this; their runs go without.
-        _process->setChildProcessModifier([] {
+    // The sanitizers reserve far more address space than the cap; their runs go without.
+    const bool capMemory = !underSanitizer();
+    const pid_t app = getpid();
+    _process->setChildProcessModifier([capMemory, app] {
+        // A process group of its own, which the end of the check kills whole: a process the
+        // program started goes with it.
+        setpgid(0, 0);
+        // Out of the terminal's group, a Ctrl-C or a hang-up no longer reaches it: it goes
+        // when the app does instead (also when the app went before this line).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != app)
+            _exit(127);
+        if (capMemory) {
             const rlimit memory{rlim_t(kMaxProgramMemory), rlim_t(kMaxProgramMemory)};
             setrlimit(RLIMIT_AS, &memory);
-        });
-    }
+        }
+    });
     connect(_process, &QProcess::readyReadStandardOutput, this, &PdfCheckRun::readAnswer);
     connect(_process, &QProcess::finished, this, &PdfCheckRun::processFinished);
     connect(_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
@@ -376,6 +387,7 @@ void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chr
     _process->start(QIODevice::ReadWrite);
     if (!_process)
         return; // it did not start, and finished() has been emitted
+    _group = _process->processId();
     _process->write(encodePdfCheckInput(data, keyword));
     _process->closeWriteChannel();
 }
@@ -383,7 +395,10 @@ void PdfCheckRun::start(const QByteArray &data, const QString &keyword, std::chr
 void PdfCheckRun::progressed()
 {
     _sinceProgress.restart();
-    _cpuAtProgress = cpuTime();
+    if (_clock == Clock::Cpu) {
+        if (const auto cpu = programCpuTime())
+            _cpuAtProgress = *cpu;
+    }
 }
 
 void PdfCheckRun::readAnswer()
@@ -404,32 +419,59 @@ void PdfCheckRun::readAnswer()
         _process->kill();
         return;
     }
-    if (_answer.sized() == wasSized && _answer.pagesChecked() == checkedBefore)
-        return;
-    progressed();
     const QPointer<PdfCheckRun> alive(this);
-    if (!wasSized && _answer.sized())
-        emit sized(_answer.check().pageSizes);
-    if (alive && _answer.pagesChecked() > checkedBefore)
-        emit pagesChecked(_answer.pagesChecked());
+    if (_answer.sized() != wasSized || _answer.pagesChecked() != checkedBefore) {
+        progressed();
+        if (!wasSized && _answer.sized())
+            emit sized(_answer.check().pageSizes);
+        if (alive && _answer.pagesChecked() > checkedBefore)
+            emit pagesChecked(_answer.pagesChecked());
+    }
+    // A whole answer is the check's end: the program has nothing more to tell, and one that
+    // lingers after it is ended, not waited for.
+    if (alive && _process && _answer.ended())
+        end(_answer.check());
 }
 
 void PdfCheckRun::poll()
 {
     if (!_process)
         return;
-    const std::chrono::milliseconds cpu = cpuTime();
-    if (cpu - _cpuAtProgress > _stepCpuTime)
-        refuseAsTooSlow(_answer.sized() ? "a page took more than its CPU time" : "reading took more than its CPU time");
-    else if (cpu > kMaxCpuTime)
-        refuseAsTooSlow("the check took more than its CPU time");
-    else if (_sinceProgress.elapsed() > kStallTime.count())
-        refuseAsTooSlow("no progress for too long");
+    std::chrono::milliseconds work{0};
+    std::chrono::milliseconds step{0};
+    if (_clock == Clock::Cpu) {
+        if (const auto cpu = programCpuTime()) {
+            work = *cpu;
+            step = *cpu - _cpuAtProgress;
+        } else if (_process->state() != QProcess::Running) {
+            return; // it has ended: its end tells
+        } else {
+            // No /proc (or not readable): the time since the start, waiting included, counts
+            // instead, for the rest of this check.
+            _clock = Clock::Wall;
+            qCWarning(lcPdfCheck) << "the system tells no CPU time of the check program: its wall time bounds it";
+        }
+    }
+    if (_clock == Clock::Wall) {
+        work = std::chrono::milliseconds(_started.elapsed());
+        step = std::chrono::milliseconds(_sinceProgress.elapsed());
+    }
+    const QString clock = QLatin1String(_clock == Clock::Cpu ? "CPU" : "wall");
+    if (step > _stepCpuTime) {
+        refuseAsTooSlow(QStringLiteral("%1 took more than its %2 ms of %3 time")
+                            .arg(QLatin1String(_answer.sized() ? "a page" : "reading"))
+                            .arg(_stepCpuTime.count())
+                            .arg(clock));
+    } else if (work > kMaxCpuTime) {
+        refuseAsTooSlow(QStringLiteral("the check took more than its %1 ms of %2 time").arg(kMaxCpuTime.count()).arg(clock));
+    } else if (_sinceProgress.elapsed() > kStallTime.count()) {
+        refuseAsTooSlow(QStringLiteral("no progress for %1 ms of wall time").arg(kStallTime.count()));
+    }
 }
 
-void PdfCheckRun::refuseAsTooSlow(const char *why)
+void PdfCheckRun::refuseAsTooSlow(const QString &why)
 {
-    qCWarning(lcPdfCheck) << "document given up:" << why << "after" << _answer.pagesChecked() << "page(s)";
+    qCWarning(lcPdfCheck).noquote() << "document given up:" << why << "after" << _answer.pagesChecked() << "page(s)";
     PdfCheck check;
     check.refusal = PdfRefusal::TooSlow;
     end(check);
@@ -460,6 +502,11 @@ void PdfCheckRun::releaseProgram()
         return;
     --running();
     _process->disconnect(this);
+    // Its whole group, what the program started too. Once the program itself is reaped, its
+    // id stays taken while any of the group lives, so this reaches only them.
+    if (_group > 0)
+        ::kill(pid_t(-_group), SIGKILL);
+    _group = 0;
     if (_process->state() != QProcess::NotRunning) {
         // Killed, the program is gone within milliseconds: reaped here, so that no
         // process outlives the run.

@@ -114,8 +114,14 @@ private:
 // does, not by the time it waits for a processor on a busy machine: the program is killed
 // (TooSlow) when reading the document, or one page, takes more than a step's CPU time, when
 // the whole check takes more than kMaxCpuTime, or when it shows no progress for kStallTime
-// (a program that neither works nor ends). Its memory is bounded, its answer read up to
-// kMaxAnswerBytes.
+// (a program that neither works nor ends). Where the system tells no CPU time (no /proc), the
+// program's wall time bounds it instead, and the log says so. Its memory is bounded, its answer
+// read up to kMaxAnswerBytes.
+//
+// The program runs in a process group of its own. The check ends with the program's whole
+// answer, whether or not the program has ended by then; the end of the check (also a refusal,
+// or the run's destruction) kills the whole group, so nothing the program started outlives it.
+// The program also goes when the app does.
 //
 // sized() comes once the program has read the document and its page sizes, pagesChecked() as
 // pages are checked (first page first), finished() once at the end, with the whole check or
@@ -159,17 +165,22 @@ signals:
 
 private:
     void end(const PdfCheck &check);
-    void refuseAsTooSlow(const char *why);
+    void refuseAsTooSlow(const QString &why);
     // Ends the program if it still runs, reaps it and lets it go.
     void releaseProgram();
     void readAnswer();
     void processFinished();
     void poll();
-    // The program's CPU time now (its wall time since it started where the system tells none).
-    [[nodiscard]] std::chrono::milliseconds cpuTime() const;
+    // The program's CPU time now; nullopt where the system tells none.
+    [[nodiscard]] std::optional<std::chrono::milliseconds> programCpuTime() const;
     void progressed();
 
+    // What bounds the program's work: its CPU time, or, once the system told none, its wall time.
+    enum class Clock { Cpu, Wall };
+
     QProcess *_process = nullptr; // while the program runs
+    qint64 _group = 0;            // the program's process group, while it is the run's
+    Clock _clock = Clock::Cpu;
     QTimer *_poll = nullptr;
     PdfCheckAnswer _answer;
     qint64 _answerBytes = 0;

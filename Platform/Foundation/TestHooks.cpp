@@ -32,6 +32,7 @@ std::vector<TimeBound> &timeBounds()
 
 std::atomic<bool> gBackgroundOnCaller{false};
 bool gWebEngineAllowed = true;
+bool gProcessCpuTimeHidden = false;
 
 TestHooks::Clock &throttleClockSlot()
 {
@@ -99,6 +100,16 @@ void TestHooks::setWebEngineAllowed(bool allowed)
 bool TestHooks::webEngineAllowed()
 {
     return gWebEngineAllowed;
+}
+
+void TestHooks::setProcessCpuTimeHidden(bool hidden)
+{
+    gProcessCpuTimeHidden = hidden;
+}
+
+bool TestHooks::processCpuTimeHidden()
+{
+    return gProcessCpuTimeHidden;
 }
 
 void TestHooks::setTimeBound(const char *name, std::chrono::milliseconds bound)

@@ -70,6 +70,11 @@ public:
     static void setWebEngineAllowed(bool allowed);
     [[nodiscard]] static bool webEngineAllowed();
 
+    // While on, the system's process list tells no process's CPU time, as where /proc is not
+    // mounted or cannot be read: stockdetail::PdfCheckRun then bounds its program by wall time.
+    static void setProcessCpuTimeHidden(bool hidden);
+    [[nodiscard]] static bool processCpuTimeHidden();
+
     // ---- Time bounds -----------------------------------------------------------------
     // The time bounds of readers of outside bytes that a test must reach within its own
     // time, or that a slow (sanitized) build must not reach before the bound under test. A

@@ -22,6 +22,7 @@
 #include "Platform/UI/ImageView.h"
 #include "Platform/UI/Web/WebView.h"
 #include "tests/support/AppServicesScope.h"
+#include "tests/support/LoggedMessages.h"
 #include "tests/support/MarketClientTest.h"
 #include "tests/support/PdfViewAccess.h"
 #include "tests/support/ReaderTestSupport.h"
@@ -35,6 +36,7 @@
 #include <QFile>
 #include <QImage>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -524,6 +526,31 @@ TEST_F(HostileServerTest, PdfThatThePdfLibraryNeverEndsReading)
         closeReader();
         return outcome;
     });
+}
+
+// Where the system tells no CPU time of the check program (no /proc), its wall time bounds it:
+// the document is given up all the same, the log says which clock did, and no program is left.
+TEST_F(HostileServerTest, PdfThatThePdfLibraryNeverEndsReadingWhereNoCpuTimeIsTold)
+{
+    foundation::TestHooks::setProcessCpuTimeHidden(true);
+    const auto told = qScopeGuard([] { foundation::TestHooks::setProcessCpuTimeHidden(false); });
+    gateway::HostileBody body;
+    body.contentType = "application/pdf";
+    body.head = gateway::sizedPdf(595, 842, 2, gateway::PageTree::ListsItself);
+    body.bytes = body.head.size();
+    body.declareLength = true;
+    setHostile(QStringLiteral("looping.pdf"), body);
+    {
+        const qmtest::LoggedMessages warnings("qm.stockdetail", qmtest::LoggedMessages::Kinds::WarningsAndWorse);
+        const auto reader = openReader(hostileAddress(QStringLiteral("looping.pdf")), std::chrono::milliseconds(500));
+        EXPECT_EQ(readerState(reader).toStdString(), "failure state: loading view gone, no document shown");
+        EXPECT_TRUE(warnings.text().contains(QLatin1String("reading took more than its 500 ms of wall time")))
+            << warnings.text().toStdString();
+        EXPECT_TRUE(stockdetail_test::pdfCheckPrograms().isEmpty());
+        closeReader();
+    }
+    gateway().clearHostileBodies();
+    EXPECT_TRUE(readerWorks());
 }
 
 TEST_F(HostileServerTest, PdfDownloadThatNeverEnds)

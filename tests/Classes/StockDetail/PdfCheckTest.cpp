@@ -9,11 +9,18 @@
 #include "tests/support/ReaderTestSupport.h"
 #include "tools/gateway/DocumentRoutes.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -51,6 +58,69 @@ std::optional<PdfCheck> runCheck(const QByteArray &data, const QString &keyword,
     EXPECT_FALSE(run.isRunning());
     return answer;
 }
+
+// Whether process `pid` is gone (reaped, or ended and not yet reaped).
+bool processGone(qint64 pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray fields = stat.readAll();
+    const qsizetype close = fields.lastIndexOf(')');
+    return close >= 0 && fields.mid(close + 2, 1) == "Z";
+}
+
+// The real check program behind a script of the same name, found before it while this lives:
+// the script starts a child (a sleep that would outlive it), runs the program on its own input
+// and answer, then does `after`. Process ids of the script and its child are in files.
+class ProgramBehindAScript {
+public:
+    explicit ProgramBehindAScript(const QString &after)
+    {
+        QString real;
+        for (const QString &candidate : PdfCheckRun::programCandidates()) {
+            if (real.isEmpty() && QFileInfo(candidate).isExecutable())
+                real = candidate;
+        }
+        EXPECT_FALSE(real.isEmpty()) << "no check program";
+        QFile script(_dir.filePath(QStringLiteral("quillmere-pdf-check")));
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\n"
+                                    "echo $$ > '%1/script'\n"
+                                    "sleep 600 &\n"
+                                    "echo $! > '%1/child'\n"
+                                    "'%2'\n"
+                                    "%3\n")
+                         .arg(_dir.path(), real, after)
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCoreApplication::addLibraryPath(_dir.path());
+    }
+    ~ProgramBehindAScript()
+    {
+        QCoreApplication::removeLibraryPath(_dir.path());
+        // What a failed case left behind.
+        for (const qint64 pid : {scriptPid(), childPid()}) {
+            if (pid > 0 && !processGone(pid))
+                ::kill(pid_t(pid), SIGKILL);
+        }
+    }
+    ProgramBehindAScript(const ProgramBehindAScript &) = delete;
+    ProgramBehindAScript &operator=(const ProgramBehindAScript &) = delete;
+
+    [[nodiscard]] qint64 scriptPid() const { return pidIn(QStringLiteral("script")); }
+    [[nodiscard]] qint64 childPid() const { return pidIn(QStringLiteral("child")); }
+
+private:
+    [[nodiscard]] qint64 pidIn(const QString &name) const
+    {
+        QFile file(_dir.filePath(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll().trimmed().toLongLong() : 0;
+    }
+
+    QTemporaryDir _dir;
+};
 
 TEST(PdfCheckTest, TheProgramReadsBoundsAndCountsTheKeyword)
 {
@@ -94,35 +164,144 @@ TEST(PdfCheckTest, TheProgramReadsBoundsAndCountsTheKeyword)
     }
 }
 
+// Where the system tells no CPU time of the program (no /proc), its wall time bounds it, and the
+// log says which clock did.
 TEST(PdfCheckTest, ADocumentThePdfLibraryNeverEndsReadingIsGivenUpAtItsCpuBound)
 {
-    // Its page tree lists itself among its kids: read in the app's own process, the
-    // library would hold the app for good.
-    const qmtest::LoggedMessages warnings({}, qmtest::LoggedMessages::Kinds::WarningsAndWorse);
-    const std::optional<PdfCheck> check =
-        runCheck(gateway::sizedPdf(595, 842, 2, gateway::PageTree::ListsItself), QStringLiteral("1"), 300ms);
-    ASSERT_TRUE(check.has_value());
-    EXPECT_EQ(check->refusal, PdfRefusal::TooSlow);
-    EXPECT_TRUE(check->pageSizes.isEmpty());
-    // The run, gone at once after its answer, leaves no program running behind it.
-    EXPECT_FALSE(warnings.text().contains(QLatin1String("QProcess"))) << warnings.text().toStdString();
-    EXPECT_EQ(foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfChecks), 0);
+    struct Case {
+        const char *name;
+        bool cpuTimeHidden;
+        const char *clock;
+        const char *otherClock;
+    };
+    const Case cases[] = {
+        {"CPU time told", false, "of CPU time", "wall time"},
+        {"no CPU time told", true, "of wall time", "of CPU time"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        foundation::TestHooks::setProcessCpuTimeHidden(c.cpuTimeHidden);
+        const auto shown = qScopeGuard([] { foundation::TestHooks::setProcessCpuTimeHidden(false); });
+        // Its page tree lists itself among its kids: read in the app's own process, the
+        // library would hold the app for good.
+        const qmtest::LoggedMessages warnings({}, qmtest::LoggedMessages::Kinds::WarningsAndWorse);
+        const std::optional<PdfCheck> check =
+            runCheck(gateway::sizedPdf(595, 842, 2, gateway::PageTree::ListsItself), QStringLiteral("1"), 300ms);
+        ASSERT_TRUE(check.has_value());
+        EXPECT_EQ(check->refusal, PdfRefusal::TooSlow);
+        EXPECT_TRUE(check->pageSizes.isEmpty());
+        const std::string log = warnings.text().toStdString();
+        EXPECT_TRUE(warnings.text().contains(QLatin1String("reading took more than its 300 ms ") + QLatin1String(c.clock)))
+            << log;
+        EXPECT_FALSE(warnings.text().contains(QLatin1String(c.otherClock))) << log;
+        // The run, gone at once after its answer, leaves no program running behind it.
+        EXPECT_FALSE(warnings.text().contains(QLatin1String("QProcess"))) << log;
+        EXPECT_EQ(foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfChecks), 0);
 
-    // The next document is read as ever.
-    const std::optional<PdfCheck> next = runCheck(gateway::sizedPdf(595, 842, 1), QString());
-    ASSERT_TRUE(next.has_value());
-    EXPECT_EQ(next->refusal, PdfRefusal::None);
+        // The next document is read as ever.
+        const std::optional<PdfCheck> next = runCheck(gateway::sizedPdf(595, 842, 1), QString());
+        ASSERT_TRUE(next.has_value());
+        EXPECT_EQ(next->refusal, PdfRefusal::None);
+    }
 }
 
+// The check ends with the program's whole answer: a program that lingers after it (asleep, or
+// still working) is ended, not waited for or refused at a bound, and its whole process group
+// with it, also a child it left behind when it ended by itself.
+TEST(PdfCheckTest, AWholeAnswerEndsTheCheckAndTheProgramsGroupGoesWithIt)
+{
+    struct Case {
+        const char *name;
+        QString after;
+    };
+    const Case cases[] = {
+        {"sleeps after its answer", QStringLiteral("exec sleep 600")},
+        {"works after its answer", QStringLiteral("while :; do :; done")},
+        {"ends, its child left", QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const qmtest::LoggedMessages warnings({}, qmtest::LoggedMessages::Kinds::WarningsAndWorse);
+        const ProgramBehindAScript program(c.after);
+        // A bound the program's work after its answer would pass soon.
+        const std::optional<PdfCheck> check = runCheck(gateway::sizedPdf(595, 842, 2), QStringLiteral("1"), 1000ms);
+        ASSERT_TRUE(check.has_value());
+        EXPECT_EQ(check->refusal, PdfRefusal::None) << stockdetail::pdfRefusalText(check->refusal) << "\n"
+                                                    << warnings.text().toStdString();
+        EXPECT_EQ(check->pageSizes.size(), 2);
+        EXPECT_EQ(check->matchCount, 2);
+        ASSERT_GT(program.scriptPid(), 0);
+        ASSERT_GT(program.childPid(), 0);
+        EXPECT_TRUE(processGone(program.scriptPid()));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return processGone(program.childPid()); }, kWaitMs))
+            << "the program's child outlived the check";
+    }
+}
+
+// The program, and the child it started, go with the run.
 TEST(PdfCheckTest, ARunDestroyedWhileTheProgramReadsEndsItAndNeverAnswers)
 {
+    const ProgramBehindAScript program{QString()};
     auto run = std::make_unique<PdfCheckRun>();
     QSignalSpy finished(run.get(), &PdfCheckRun::finished);
     run->start(gateway::sizedPdf(595, 842, 2, gateway::PageTree::ListsItself), QString(), 60s);
     ASSERT_TRUE(run->isRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return program.childPid() > 0; }, kWaitMs));
     run.reset();
     QCoreApplication::processEvents();
     EXPECT_EQ(finished.count(), 0);
+    EXPECT_TRUE(processGone(program.scriptPid()));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return processGone(program.childPid()); }, kWaitMs))
+        << "the program's child outlived the run";
+}
+
+// Run by the case below in a program of its own (QM_PDF_CHECK_EXIT_CHILD set): starts a check
+// that never ends by itself, tells its program's id, and waits to be killed.
+TEST(PdfCheckExitChild, LeavesACheckRunning)
+{
+    if (qEnvironmentVariableIsEmpty("QM_PDF_CHECK_EXIT_CHILD"))
+        GTEST_SKIP() << "run by PdfCheckTest.TheProgramGoesWhenTheAppDoes";
+    PdfCheckRun run;
+    run.start(gateway::sizedPdf(595, 842, 2, gateway::PageTree::ListsItself), QString(), 600s);
+    // Once it reads the document (it has its whole input), spinning in the library.
+    ASSERT_TRUE(QTest::qWaitFor([] {
+        const QList<qint64> programs = stockdetail_test::pdfCheckPrograms();
+        return programs.size() == 1 && PdfCheckRun::processCpuTime(programs.first()) >= 100ms;
+    }, kWaitMs));
+    std::printf("program %lld\n", stockdetail_test::pdfCheckPrograms().first());
+    std::fflush(stdout);
+    static_cast<void>(QTest::qWaitFor([] { return false; }, kWaitMs));
+}
+
+// In a group of its own, the program gets no Ctrl-C from the terminal; an app that goes
+// without ending its check (killed) takes the program with it all the same.
+TEST(PdfCheckTest, TheProgramGoesWhenTheAppDoes)
+{
+    QProcess app;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QM_PDF_CHECK_EXIT_CHILD"), QStringLiteral("1"));
+    app.setProcessEnvironment(environment);
+    app.setProcessChannelMode(QProcess::MergedChannels);
+    app.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=PdfCheckExitChild.LeavesACheckRunning")});
+    ASSERT_TRUE(app.waitForStarted());
+    QByteArray output;
+    qint64 program = 0;
+    const bool told = QTest::qWaitFor([&] {
+        output += app.readAll();
+        const qsizetype at = output.indexOf("program ");
+        const qsizetype end = at < 0 ? -1 : output.indexOf('\n', at);
+        if (end > at)
+            program = output.mid(at + 8, end - at - 8).toLongLong();
+        return program > 0 || app.state() == QProcess::NotRunning;
+    }, kWaitMs);
+    app.kill();
+    app.waitForFinished();
+    ASSERT_TRUE(told && program > 0) << output.toStdString();
+    const bool gone = QTest::qWaitFor([&] { return processGone(program); }, kWaitMs);
+    if (!gone)
+        ::kill(pid_t(program), SIGKILL);
+    EXPECT_TRUE(gone) << "the check program outlived the app";
 }
 
 TEST(PdfCheckTest, TheAppReadsOnlyAWholeAnswerWithinTheBounds)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Platform/UI/TouchRouter.h"
 #include "Platform/UI/Web/WebView.h"
 
+#include <QPoint>
 #include <QString>
 #include <QTest>
 #include <QVariant>
@@ -19,6 +21,20 @@ inline std::optional<QVariant> evaluateOnPage(ui::WebView &view, const QString &
     if (!QTest::qWaitFor([&] { return result.has_value(); }, timeoutMs))
         return std::nullopt;
     return result;
+}
+
+// Whether a press at `windowPoint` of `window` goes to the page `view` shows: the window's
+// router hands it to the engine's widget that takes the page's input (its view's focus proxy,
+// which the engine makes for the page's renderer; the web view's cover stands in front of it
+// until the page has painted).
+inline bool pageTakesInputAt(QWidget *window, const ui::WebView &view, const QPoint &windowPoint)
+{
+    for (QWidget *w = ui::hitTest(window, windowPoint); w && w != &view; w = w->parentWidget()) {
+        QWidget *holder = w->parentWidget();
+        if (holder && holder->focusProxy() == w && view.isAncestorOf(w))
+            return true;
+    }
+    return false;
 }
 
 } // namespace qmtest

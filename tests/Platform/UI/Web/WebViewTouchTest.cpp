@@ -28,18 +28,21 @@ protected:
         return qmtest::evaluateOnPage(view, script, kTouchScriptTimeoutMs);
     }
 
-    // The last point the page saw, as "kind x,y" in its own coordinates, once there is one;
-    // a failure when the page saw none of that kind.
+    // The last point of `kind` ("mouse" or "touch") the page saw, as "kind x,y" in its own
+    // coordinates, once there is one; a failure when the page saw none of that kind. Each kind
+    // is kept apart: a tap's touch is followed by the mouse events a page gets after it.
     static QString waitForPoint(ui::WebView &view, const QString &kind)
     {
         QString seen;
         const bool arrived = QTest::qWaitFor([&] {
-            const auto value = evaluate(view, QStringLiteral("window.seen || ''"));
+            const auto value = evaluate(view, QStringLiteral("window.seen['%1'] || ''").arg(kind));
             seen = value ? value->toString() : QString();
-            return seen.startsWith(kind);
+            return !seen.isEmpty();
         }, kTouchLoadTimeoutMs);
-        EXPECT_TRUE(arrived) << "no " << kind.toStdString() << " reached the page; it last saw \"" << seen.toStdString() << '"';
-        return seen;
+        const auto all = evaluate(view, QStringLiteral("JSON.stringify(window.seen)"));
+        EXPECT_TRUE(arrived) << "no " << kind.toStdString() << " reached the page; it saw "
+                             << (all ? all->toString().toStdString() : std::string("nothing"));
+        return kind + u' ' + seen;
     }
 };
 
@@ -57,17 +60,23 @@ TEST_F(WebViewTouchTest, APageTakesTheMouseAndATouchWhereTheFingerIs)
     page->show();
     page->setHtml(QStringLiteral(
         "<html><body style='margin:0;height:400px'><script>"
-        "document.addEventListener('mousedown', e => window.seen = 'mouse ' + e.clientX + ',' + e.clientY);"
-        "document.addEventListener('touchstart', e => window.seen = 'touch ' + Math.round(e.touches[0].clientX)"
+        "window.seen = {};"
+        "document.addEventListener('mousedown', e => window.seen.mouse = e.clientX + ',' + e.clientY);"
+        "document.addEventListener('touchstart', e => window.seen.touch = Math.round(e.touches[0].clientX)"
         " + ',' + Math.round(e.touches[0].clientY));"
         "window.ready = true;</script></body></html>"));
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto ready = evaluate(*page, QStringLiteral("window.ready === true"));
         return ready && ready->toBool();
     }, kTouchLoadTimeoutMs));
+    // The page takes input where the finger goes: the engine's input widget is there, and the
+    // page has painted.
+    const QPoint mouseAt = qmtest::windowPointOf(root, QPointF(50, 160));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::pageTakesInputAt(&window, *page, mouseAt); }, kTouchLoadTimeoutMs))
+        << "the window hands a press there to " << (ui::hitTest(&window, mouseAt) ? ui::hitTest(&window, mouseAt)->metaObject()->className() : "nothing");
 
     QWindow *handle = window.windowHandle();
-    QTest::mouseClick(handle, Qt::LeftButton, {}, qmtest::windowPointOf(root, QPointF(50, 160)));
+    QTest::mouseClick(handle, Qt::LeftButton, {}, mouseAt);
     EXPECT_EQ(waitForPoint(*page, QStringLiteral("mouse")).toStdString(), "mouse 50,60");
 
     const std::unique_ptr<QPointingDevice> screenDevice(QTest::createTouchDevice());
