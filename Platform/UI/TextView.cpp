@@ -360,6 +360,18 @@ bool TextView::resignFirstResponder()
     return true;
 }
 
+void TextView::holdKeyboardFocus()
+{
+    if (isFirstResponder() && _edit->isVisible() && _edit->isActiveWindow() && !_edit->hasFocus())
+        _edit->setFocus(Qt::OtherFocusReason);
+}
+
+void TextView::showEvent(QShowEvent *event)
+{
+    ScrollView::showEvent(event);
+    holdKeyboardFocus();
+}
+
 bool TextView::isFirstResponder() const
 {
     return current() == this;
