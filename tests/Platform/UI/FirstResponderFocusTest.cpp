@@ -129,6 +129,17 @@ const EarlyFirstResponder kEarlyFirstResponders[] = {
          window.rootViewController()->view()->addSubview(holder);
          return input;
      }},
+    {"as its screen loads in a window not shown yet",
+     [](ui::Window &window, QWidget &, InputKind kind) {
+         auto *stack = new ui::NavigationController(new ui::ViewController());
+         window.setRootViewController(stack);
+         auto *screen = new ScreenWithInput(kind);
+         stack->pushViewController(screen, false);
+         EXPECT_TRUE(screen->isViewLoaded());
+         window.makeKeyAndVisible();
+         EXPECT_TRUE(activateWindow(&window));
+         return screen->input;
+     }},
     {"in a window not shown yet",
      [](ui::Window &window, QWidget &, InputKind kind) {
          window.setRootViewController(new ui::ViewController());
