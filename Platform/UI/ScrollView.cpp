@@ -7,6 +7,9 @@
 #include "Platform/UI/TouchDispatcher.h"
 #include "Platform/UI/Units.h"
 
+#include <QApplication>
+#include <QInputMethod>
+#include <QTransform>
 #include <QVariantAnimation>
 #include <QWheelEvent>
 
@@ -24,6 +27,24 @@ constexpr qint64 kWheelNotchGapMs = 300;
 qreal clampAxis(qreal value, qreal low, qreal high)
 {
     return qMax(low, qMin(value, high));
+}
+
+// Qt tells the platform where the focused widget stands only when that widget itself moves
+// (QWidgetPrivate::updateWidgetTransform), not when content around it does: a text field or
+// view carried by the content tells it here, so the input method's candidate list follows
+// the caret.
+void tellInputMethodOfMovedFocus(const QWidget *content)
+{
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !content->isAncestorOf(focus))
+        return;
+    QTransform transform;
+    const QPoint origin = focus->mapTo(focus->window(), QPoint(0, 0));
+    transform.translate(origin.x(), origin.y());
+    QInputMethod *method = QGuiApplication::inputMethod();
+    method->setInputItemTransform(transform);
+    method->setInputItemRectangle(focus->rect());
+    method->update(Qt::ImCursorRectangle | Qt::ImAnchorRectangle | Qt::ImInputItemClipRectangle);
 }
 
 } // namespace
@@ -295,7 +316,10 @@ void ScrollView::applyOffset(const QPointF &offset, bool notify)
     }
     QPointer<ScrollView> self(this);
     contentOffsetDidChange();
-    if (self && notify)
+    if (!self)
+        return;
+    tellInputMethodOfMovedFocus(this);
+    if (notify)
         _didScroll.sendNext(offset);
 }
 

@@ -306,12 +306,21 @@ void TextField::pressReturn()
     _events.sendNext(Event::EditingEndedOnReturn);
 }
 
+void TextField::holdKeyboardFocus()
+{
+    // Qt's focus reaches a widget only in the active window: a field made first responder
+    // before that (or that lost the focus as its screen was put in the window) takes it now.
+    if (isFirstResponder() && _edit->isVisible() && _edit->isActiveWindow() && !_edit->hasFocus())
+        _edit->setFocus(Qt::OtherFocusReason);
+}
+
 void TextField::showEvent(QShowEvent *event)
 {
     View::showEvent(event);
     if (isFirstResponder()) {
         if (Window *window = windowOf(this))
             window->setDockedInputView(_inputView);
+        holdKeyboardFocus();
     }
 }
 

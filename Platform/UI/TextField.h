@@ -77,10 +77,17 @@ public:
     [[nodiscard]] View *inputAccessoryView() const { return _inputAccessoryView; }
     void setInputAccessoryView(View *view) { _inputAccessoryView = view; }
 
+    // The first responder holds the keyboard focus whenever its window is shown and active,
+    // however early it became first responder (before it was in a window, in a hidden
+    // window or a hidden screen): it takes the focus as it comes on screen and as its window
+    // is activated, and its caret shows.
     bool becomeFirstResponder();
     bool resignFirstResponder();
     [[nodiscard]] bool isFirstResponder() const;
     [[nodiscard]] static TextField *currentFirstResponder();
+    // Gives the first responder the keyboard focus if its window is shown and active (the
+    // window calls it as it is activated); anything else is left alone.
+    void holdKeyboardFocus();
 
     // Edits as the keyboard makes them (at the cursor); each asks the delegate first.
     // Every way text comes in (keys, characters outside the basic plane, input methods,

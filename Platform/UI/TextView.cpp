@@ -7,6 +7,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineF>
@@ -71,6 +73,10 @@ public:
 
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
     {
+        // A text that takes no typing takes no input method either: the platform starts no
+        // composition over it.
+        if (query == Qt::ImEnabled)
+            return takesInputMethods();
         if (query == Qt::ImCursorRectangle || query == Qt::ImAnchorRectangle)
             return drawnCaret(query);
         return QTextEdit::inputMethodQuery(query);
@@ -159,6 +165,11 @@ protected:
 
     void inputMethodEvent(QInputMethodEvent *event) override
     {
+        // A platform that composes all the same (or commits what it had) changes nothing.
+        if (!takesInputMethods()) {
+            event->ignore();
+            return;
+        }
         QTextEdit::inputMethodEvent(event);
         // A preedit changes what shows (and where the caret stands) but not the text.
         if (_owner)
@@ -180,6 +191,8 @@ protected:
     }
 
 private:
+    [[nodiscard]] bool takesInputMethods() const { return _owner && _owner->_editable && isEnabled(); }
+
     TextView *_owner;
     std::unique_ptr<QMouseEvent> _press;
     bool _doubleClicked = false;
@@ -299,6 +312,9 @@ void TextView::setEditable(bool editable)
     _edit->setReadOnly(!editable);
     _edit->setTextInteractionFlags(editable ? Qt::TextEditorInteraction
                                             : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The platform asks the focused text again whether it takes input methods.
+    if (_edit->hasFocus())
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImReadOnly);
     if (!editable && isFirstResponder())
         resignFirstResponder();
     else if (editable && !isFirstResponder())
@@ -358,6 +374,18 @@ bool TextView::resignFirstResponder()
         _edit->viewport()->update();
     }
     return true;
+}
+
+void TextView::holdKeyboardFocus()
+{
+    if (isFirstResponder() && _edit->isVisible() && _edit->isActiveWindow() && !_edit->hasFocus())
+        _edit->setFocus(Qt::OtherFocusReason);
+}
+
+void TextView::showEvent(QShowEvent *event)
+{
+    ScrollView::showEvent(event);
+    holdKeyboardFocus();
 }
 
 bool TextView::isFirstResponder() const

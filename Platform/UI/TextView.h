@@ -56,11 +56,16 @@ public:
     void setShowsVerticalScrollIndicator(bool shows) { _showsIndicator = shows; }
 
     // The keyboard: one text view at a time holds it, and taking it resigns the text
-    // field that held it. A read-only view does not take it.
+    // field that held it. A read-only view does not take it. As a text field's, the first
+    // responder's edit holds the keyboard focus whenever its window is shown and active,
+    // however early it became first responder.
     bool becomeFirstResponder();
     bool resignFirstResponder();
     [[nodiscard]] bool isFirstResponder() const;
     [[nodiscard]] static TextView *currentFirstResponder();
+    // Gives the first responder the keyboard focus if its window is shown and active (the
+    // window calls it as it is activated); anything else is left alone.
+    void holdKeyboardFocus();
     // User edits at the caret (what typing and pasting do): a selection is replaced or
     // deleted, and the edit can be undone.
     void insertText(const QString &text);
@@ -77,6 +82,7 @@ public:
 protected:
     void contentOffsetDidChange() override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     // Keys sent to the view itself go to its edit while it holds the keyboard.
     void keyPressEvent(QKeyEvent *event) override;
 

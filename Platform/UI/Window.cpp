@@ -8,6 +8,8 @@
 #include "Platform/UI/Application.h"
 #include "Platform/UI/InteractionHold.h"
 #include "Platform/UI/Screen.h"
+#include "Platform/UI/TextField.h"
+#include "Platform/UI/TextView.h"
 #include "Platform/UI/ViewController.h"
 
 #include <QResizeEvent>
@@ -211,12 +213,19 @@ void Window::resizeEvent(QResizeEvent *event)
 
 bool Window::event(QEvent *event)
 {
-    // Activated with no widget of its own holding the keyboard, the window keeps the focus
-    // itself: Qt would give it to the first widget that takes focus (a field, a page), and
-    // on the phone only a tap (or code) makes a field the first responder. A field that
-    // had the keyboard gets it back as Qt restores it.
-    if (event->type() == QEvent::WindowActivate && !focusWidget())
-        setFocus(Qt::ActiveWindowFocusReason);
+    // Activated, the window gives the keyboard focus to the first responder shown in it,
+    // however early that became first responder. With none, and no widget of its own
+    // holding the focus, the window keeps it itself: Qt would give it to the first widget
+    // that takes focus (a field, a page), and on the phone only a tap (or code) makes a
+    // field the first responder.
+    if (event->type() == QEvent::WindowActivate) {
+        if (TextField *field = TextField::currentFirstResponder(); field && isAncestorOf(field))
+            field->holdKeyboardFocus();
+        if (TextView *view = TextView::currentFirstResponder(); view && isAncestorOf(view))
+            view->holdKeyboardFocus();
+        if (!focusWidget())
+            setFocus(Qt::ActiveWindowFocusReason);
+    }
     return View::event(event);
 }
 

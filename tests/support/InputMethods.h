@@ -65,6 +65,18 @@ inline QRectF rectInWindow(const QWidget *widget, const QRectF &rect)
     return {topLeft, rect.size()};
 }
 
+// What the focus object answers the platform's input context that asks whether it takes
+// input methods (Qt::ImEnabled); false without a focus object.
+inline bool focusTakesInputMethods()
+{
+    QObject *focus = QGuiApplication::focusObject();
+    if (!focus)
+        return false;
+    QInputMethodQueryEvent takes(Qt::ImEnabled);
+    QCoreApplication::sendEvent(focus, &takes);
+    return takes.value(Qt::ImEnabled).toBool();
+}
+
 // Sends `event` as the platform's input context does: to the focus object, once it has
 // answered that it takes input methods. False, and a failure, when nothing would get it.
 inline bool sendAsInputMethod(QInputMethodEvent &event)
@@ -74,10 +86,21 @@ inline bool sendAsInputMethod(QInputMethodEvent &event)
         ADD_FAILURE() << "no focus object for the input method";
         return false;
     }
-    QInputMethodQueryEvent takes(Qt::ImEnabled);
-    QCoreApplication::sendEvent(focus, &takes);
-    if (!takes.value(Qt::ImEnabled).toBool()) {
+    if (!focusTakesInputMethods()) {
         ADD_FAILURE() << "the focus object does not take input methods";
+        return false;
+    }
+    QCoreApplication::sendEvent(focus, &event);
+    return true;
+}
+
+// Sends `event` to the focus object whatever it answered, as an input context that composed
+// before the focus moved (or one that asks nothing) does. False, and a failure, without one.
+inline bool sendToFocusObjectRegardless(QInputMethodEvent &event)
+{
+    QObject *focus = QGuiApplication::focusObject();
+    if (!focus) {
+        ADD_FAILURE() << "no focus object for the input method";
         return false;
     }
     QCoreApplication::sendEvent(focus, &event);

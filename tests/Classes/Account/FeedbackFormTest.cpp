@@ -192,6 +192,7 @@ TEST_F(FeedbackFormTest, AnInputMethodsCompositionShowsAtTheCaretAndItsCommitGoe
 {
     account::FeedbackScreen *form = openForm();
     ui::TextView *box = form->textView();
+    _window->activateWindow(); // no window manager does it under Xvfb
     ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
     typeInWindow(QStringLiteral("行情ab"));
     QTest::keyClick(handle(), Qt::Key_Left);
@@ -242,6 +243,7 @@ TEST_F(FeedbackFormTest, TheInputMethodsCandidatesStandUnderTheCaretInTheBoxAndT
 {
     account::FeedbackScreen *form = openForm();
     ui::TextView *box = form->textView();
+    _window->activateWindow(); // no window manager does it under Xvfb
     ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
     qmtest::InputMethodCaret platform;
     for (int i = 1; i <= 12; ++i)

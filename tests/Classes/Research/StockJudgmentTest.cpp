@@ -13,6 +13,7 @@
 #include "Platform/UI/SegmentedControl.h"
 #include "Platform/UI/TextView.h"
 #include "tests/Classes/Research/ResearchTestSupport.h"
+#include "tests/support/InputMethods.h"
 #include "tests/support/Settle.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetricsF>
+#include <QInputMethodEvent>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QKeySequence>
@@ -252,6 +254,7 @@ TEST_F(StockJudgmentTest, TheReportsAbstractIsSelectedAndCopiedButNotTyped)
     page->setQmxReportId(77);
     _nav->pushViewController(page, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return page->textView()->text() == brief; }, kJudgmentWait));
+    _window->activateWindow(); // no window manager does it under Xvfb
     ASSERT_TRUE(QTest::qWaitForWindowActive(_window.get()));
     ui::TextView *abstract = page->textView();
     QWindow *window = _window->windowHandle();
@@ -275,6 +278,19 @@ TEST_F(StockJudgmentTest, TheReportsAbstractIsSelectedAndCopiedButNotTyped)
     QTest::keyClick(window, Qt::Key_Backspace);
     EXPECT_EQ(abstract->text(), brief) << "nothing typed, pasted or deleted";
     EXPECT_FALSE(abstract->isFirstResponder());
+
+    // An input method: the abstract answers that it takes none, and what one composes and
+    // commits all the same changes nothing.
+    EXPECT_FALSE(qmtest::focusTakesInputMethods());
+    QInputMethodEvent composing(QStringLiteral("nihao"), {{QInputMethodEvent::Cursor, 5, 1, QVariant()}});
+    ASSERT_TRUE(qmtest::sendToFocusObjectRegardless(composing));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("你好"));
+    ASSERT_TRUE(qmtest::sendToFocusObjectRegardless(commit));
+    EXPECT_EQ(abstract->text(), brief) << "nothing composed or committed";
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    QTest::keySequence(window, QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), brief) << "the selection stays";
 }
 
 } // namespace

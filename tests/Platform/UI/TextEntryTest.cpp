@@ -39,6 +39,7 @@ struct FieldFixture : ::testing::Test {
         field = new ui::TextField(&window);
         field->setFrame(10, 100, 200, 30);
         window.makeKeyAndVisible();
+        window.activateWindow(); // no window manager does it under Xvfb
         disposable = field->editingEvents().subscribe([this](ui::TextField::Event e) { events.append(e); });
         foundation::NotificationCenter::defaultCenter().addObserver(
             QString::fromLatin1(ui::TextField::kTextDidChangeNotification), &owner,

@@ -3,6 +3,7 @@
 // Editing is Qt's: the caret goes where taps and arrow keys put it, the desktop's keys
 // select, copy, cut, paste and undo, and a drag scrolls without selecting. Input goes
 // through the window, as the platform hands it on.
+#include "Platform/UI/Animation.h"
 #include "Platform/UI/Font.h"
 #include "Platform/UI/TextField.h"
 #include "Platform/UI/TextView.h"
@@ -196,13 +197,17 @@ class TextViewInWindow : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // A drag leaves no momentum, on every platform (instant is the default only offscreen).
+        ui::Animation::setInstant(true);
         _window.setRootViewController(new ui::ViewController());
         _window.makeKeyAndVisible();
         _view = new ui::TextView(_window.rootViewController()->view());
         _view->setFrame(10, 40, 300, 120);
         _view->setFont(ui::Font::systemFontOfSize(15));
+        _window.activateWindow(); // no window manager does it under Xvfb
         ASSERT_TRUE(QTest::qWaitForWindowActive(&_window));
     }
+    void TearDown() override { ui::Animation::setInstant(_wasInstant); }
 
     QWindow *handle() { return _window.windowHandle(); }
     // Characters as a keyboard types them, to whatever holds the focus.
@@ -236,6 +241,7 @@ protected:
         return text.join(u'\n');
     }
 
+    const bool _wasInstant = ui::Animation::instant();
     ui::Window _window;
     ui::TextView *_view = nullptr;
 };
@@ -459,6 +465,47 @@ TEST_F(TextViewInWindow, AReadOnlyTextIsSelectedAndCopiedButNotTyped)
     keys(QKeySequence::Cut);
     EXPECT_EQ(_view->text(), QStringLiteral("摘要 summary\n第二行")) << "nothing typed, pasted, deleted or cut";
     EXPECT_EQ(field->text(), QString());
+}
+
+// A read-only text takes no input method: it answers the platform that it takes none, so no
+// composition starts over it, and a composition or commit sent to it all the same changes
+// nothing, neither the text nor what shows; its selection and copy stay.
+TEST_F(TextViewInWindow, AReadOnlyTextTakesNoInputMethod)
+{
+    const QColor ink(230, 0, 0);
+    const QString text = QStringLiteral("摘要 summary");
+    _view->setTextColor(ink);
+    _view->setEditable(false);
+    _view->setText(text);
+    QTest::mouseDClick(handle(), Qt::LeftButton, {}, inWord(QStringLiteral("摘要 summ")));
+    QWidget *focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus && _view->isAncestorOf(focus)) << "the double click gave the text the focus for its selection";
+    EXPECT_FALSE(qmtest::focusTakesInputMethods()) << "the platform is told: no input method here";
+    EXPECT_FALSE(focus->testAttribute(Qt::WA_InputMethodEnabled));
+    const qmtest::InkSpan before = qmtest::inkOf(_view, ink);
+    ASSERT_GT(before.width(), 0);
+
+    // The caret of the selection stands at the line's end: a composition shown there would
+    // reach further right.
+    QInputMethodEvent composing(QStringLiteral("nihao"), {{QInputMethodEvent::Cursor, 5, 1, QVariant()}});
+    ASSERT_TRUE(qmtest::sendToFocusObjectRegardless(composing));
+    EXPECT_EQ(qmtest::inkOf(_view, ink).right, before.right) << "no composition shows";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("你好"));
+    ASSERT_TRUE(qmtest::sendToFocusObjectRegardless(commit));
+    EXPECT_EQ(_view->text(), text) << "nothing committed";
+    EXPECT_EQ(qmtest::inkOf(_view, ink).right, before.right);
+
+    QApplication::clipboard()->setText(QStringLiteral("before"));
+    keys(QKeySequence::Copy);
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("summary")) << "the selection stays";
+
+    // Made editable and given the keyboard, the same view takes the input method again.
+    _view->setEditable(true);
+    ASSERT_TRUE(_view->becomeFirstResponder());
+    EXPECT_TRUE(qmtest::focusTakesInputMethods());
+    ASSERT_TRUE(qmtest::sendAsInputMethod(commit));
+    EXPECT_EQ(_view->text(), QStringLiteral("摘要 你好")) << "the commit replaced the selected word";
 }
 
 // The input method's candidate list stands under the caret: the platform, told that the caret
