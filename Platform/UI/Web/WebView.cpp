@@ -171,6 +171,8 @@ private:
     struct Stream {
         Taker taker = Taker::Undecided;
         bool asked = false;
+        bool sideways = false;   // the way it was asked about
+        bool towardsEnd = false;
         QElapsedTimer askedAt;
     };
     struct Held {
@@ -197,18 +199,24 @@ private:
         if (delta.isNull() && phase == Qt::NoScrollPhase)
             return false; // moves nothing anywhere
         const qint64 time = qint64(event->timestamp());
+        const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
+        const bool towardsEnd = (sideways ? delta.x() : delta.y()) < 0;
         // One gesture: a touchpad's phases from begin to end, or wheel events without
-        // phases until they pause. The page, asked at its first move, takes all of it or
-        // none, as the browser keeps a gesture's scroll with one box.
+        // phases that keep their way until they pause. The page, asked at its first move,
+        // takes all of it or none, as the browser keeps a gesture's scroll with one box.
+        const auto wayChanged = [&] {
+            const Stream &going = _streams[_current];
+            return going.asked && !delta.isNull() && (going.sideways != sideways || going.towardsEnd != towardsEnd);
+        };
         if (_current == 0 || phase == Qt::ScrollBegin
-            || (phase == Qt::NoScrollPhase && time - _lastTimestamp > style::kWheelPauseMs)) {
+            || (phase == Qt::NoScrollPhase && (time - _lastTimestamp > style::kWheelPauseMs || wayChanged()))) {
             _current = ++_lastStream;
             _streams[_current] = Stream();
         }
         _lastTimestamp = time;
         Stream &stream = _streams[_current];
         if (!stream.asked && !delta.isNull())
-            ask(_current, target, event->position(), delta);
+            ask(_current, target, event->position(), sideways, towardsEnd);
         else if (!stream.asked && phase == Qt::ScrollEnd)
             stream.taker = Taker::Page; // a gesture that never moved: the page's, as it was
         if (!releaseHeld()) {
@@ -227,13 +235,13 @@ private:
         return true;
     }
 
-    void ask(int id, QWidget *target, const QPointF &at, const QPointF &delta)
+    void ask(int id, QWidget *target, const QPointF &at, bool sideways, bool towardsEnd)
     {
         Stream &stream = _streams[id];
         stream.asked = true;
+        stream.sideways = sideways;
+        stream.towardsEnd = towardsEnd;
         stream.askedAt.start();
-        const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
-        const bool towardsEnd = (sideways ? delta.x() : delta.y()) < 0;
         const QPointF inView = target->mapTo(_view, at);
         const QString script = QString::fromLatin1(kCanScrollScript)
                                    .arg(inView.x())

@@ -137,7 +137,8 @@ TEST_F(WebViewWheelTest, ABoxThatScrollsAcrossTakesTheSidewaysWheel)
 }
 
 // Down, the page scrolls and the list around the pager stays; up at the page's top, the
-// wheel goes on up past the pager, which keeps its page, to the list.
+// wheel goes on up past the pager, which keeps its page, to the list; down again at once,
+// the page takes it.
 TEST_F(WebViewWheelTest, AVerticalWheelMovesThePageThenTheListAroundIt)
 {
     qmtest::wheelAt(holder, kOverTheText, -1);
@@ -153,6 +154,12 @@ TEST_F(WebViewWheelTest, AVerticalWheelMovesThePageThenTheListAroundIt)
     EXPECT_EQ(pager->contentOffset(), QPointF(kPageWidth, 0));
     EXPECT_FALSE(pager->isDecelerating());
     EXPECT_EQ(pageAt(), 0);
+
+    // Straight back down, with no pause: the wheel has turned, and the page takes it.
+    const qreal listAt = outer->contentOffset().y();
+    qmtest::wheelAt(holder, kOverTheText, -1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pageAt() > 0; }, kPageReadyMs)) << "the page never moved";
+    EXPECT_EQ(outer->contentOffset().y(), listAt);
 }
 
 // A touchpad's sideways swipe as X11 sends it (many small wheel events without phases)
