@@ -22,8 +22,6 @@ namespace {
 
 // Partial notches that add up to one, whatever their rounding.
 constexpr qreal kNotchSlack = 0.01;
-// Partial notches of a fine-grained wheel further apart than this start a new notch.
-constexpr qint64 kWheelNotchGapMs = 300;
 qreal clampAxis(qreal value, qreal low, qreal high)
 {
     return qMax(low, qMin(value, high));
@@ -152,30 +150,44 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         event->ignore();
         return;
     }
-    // A phased gesture (a touchpad's) starts afresh; a plain wheel's partial notches (a
-    // fine-grained mouse's) count towards one notch only while they follow each other.
+    // A phased gesture (a touchpad's on most systems) starts afresh; a wheel without phases
+    // (a mouse's, or a touchpad's on X11) starts afresh after a pause.
+    const qint64 time = qint64(event->timestamp());
     if (event->phase() == Qt::ScrollBegin
-        || (event->phase() == Qt::NoScrollPhase
-            && qint64(event->timestamp()) - _wheelTurn.lastTimestamp > kWheelNotchGapMs)) {
+        || (event->phase() == Qt::NoScrollPhase && time - _wheelTurn.lastTimestamp > style::kWheelPauseMs)) {
         _wheelTurn = {};
     }
-    _wheelTurn.lastTimestamp = qint64(event->timestamp());
+    _wheelTurn.lastTimestamp = time;
     const bool fine = !event->pixelDelta().isNull();
     QPointF delta = fine ? QPointF(event->pixelDelta()) : QPointF(event->angleDelta()) / kWheelNotch * style::kWheelStep;
-    // Shift turns a plain wheel sideways, as on the desktop. A vertical wheel moves nothing
-    // sideways otherwise: a drag down never moves a list across, nor turns a page.
-    if ((event->modifiers() & Qt::ShiftModifier) && qFuzzyIsNull(delta.x()))
+    // Shift turns a plain wheel sideways, as on the desktop.
+    const bool shifted = (event->modifiers() & Qt::ShiftModifier) && qFuzzyIsNull(delta.x());
+    if (shifted)
         delta = QPointF(delta.y(), 0);
+    // The larger component decides the wheel's way, as the start of a drag does: a mostly
+    // vertical stroke that drifts a little sideways never moves a view that scrolls only
+    // across, nor turns a sideways page.
+    const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
     if (_paging) {
-        turnPageByWheel(event, delta);
+        const QPoint angle = event->angleDelta();
+        const int notchAngle = sideways && !shifted ? angle.x() : angle.y();
+        // A mouse's notch: whole notches without phases (a touchpad's partial ones form a
+        // gesture, however long they run).
+        const bool notch = !fine && event->phase() == Qt::NoScrollPhase && notchAngle != 0
+            && notchAngle % int(kWheelNotch) == 0;
+        turnPageByWheel(event, sideways ? delta.x() : delta.y(), sideways, notch);
         return;
     }
+    // A view that scrolls both ways moves along both, as a drag does; one that scrolls one
+    // way moves only by a wheel that goes that way.
+    const bool across = canScrollHorizontally();
+    const bool down = canScrollVertically();
     const QPointF low = minimumContentOffset();
     const QPointF high = maximumContentOffset();
     QPointF target = _offset;
-    if (canScrollHorizontally())
+    if (across && (sideways || down))
         target.setX(_offset.x() - delta.x());
-    if (canScrollVertically())
+    if (down && (!sideways || across))
         target.setY(_offset.y() - delta.y());
     target = QPointF(clampAxis(target.x(), low.x(), high.x()), clampAxis(target.y(), low.y(), high.y()));
     if (target == _offset) {
@@ -191,20 +203,24 @@ void ScrollView::wheelEvent(QWheelEvent *event)
         _wheelStepping = false;
 }
 
-void ScrollView::turnPageByWheel(QWheelEvent *event, const QPointF &delta)
+void ScrollView::turnPageByWheel(QWheelEvent *event, qreal along, bool sideways, bool notch)
 {
-    // One page at most for each notch, or for a whole phased gesture: the wheel goes along
-    // the axis that pages, and the page after the one a running turn heads for is next.
+    // One page for each notch of a mouse; one for a whole gesture (a touchpad's, phased or
+    // a run of partial notches until it pauses): the wheel goes along the axis that pages,
+    // and the page after the one a running turn heads for is next.
     const QSizeF page = bounds().size();
-    const bool across = canScrollHorizontally() && page.width() > 0;
-    const bool down = canScrollVertically() && page.height() > 0;
-    const qreal along = across && !qFuzzyIsNull(delta.x()) ? delta.x() : down ? delta.y() : 0;
-    if (qFuzzyIsNull(along)) {
+    const bool pages = sideways ? canScrollHorizontally() && page.width() > 0
+                                : canScrollVertically() && page.height() > 0;
+    if (!pages || qFuzzyIsNull(along)) {
         event->ignore();
         return;
     }
-    const bool sideways = across && !qFuzzyIsNull(delta.x());
-    const bool phased = event->phase() != Qt::NoScrollPhase;
+    if (!notch)
+        _wheelTurn.gesture = true;
+    if (_wheelTurn.gesture && _wheelTurn.turned) {
+        event->accept(); // the gesture has had its page
+        return;
+    }
     const bool running = _motion && _motion->state() != QAbstractAnimation::Stopped;
     const QPointF resting = running ? _motion->endValue().toPointF() : contentOffset();
     const qreal extent = sideways ? page.width() : page.height();
@@ -212,23 +228,22 @@ void ScrollView::turnPageByWheel(QWheelEvent *event, const QPointF &delta)
     const qreal low = sideways ? minimumContentOffset().x() : minimumContentOffset().y();
     const qreal high = sideways ? maximumContentOffset().x() : maximumContentOffset().y();
     const qreal to = clampAxis((from + (along > 0 ? -1 : 1)) * extent, low, high);
-    if (phased && _wheelTurn.turned) {
-        event->accept(); // the gesture has had its page
-        return;
-    }
     if (to == from * extent) {
         event->ignore(); // no page that way: an outer view may move
         return;
     }
     event->accept();
-    if ((along > 0) != (_wheelTurn.travelled > 0))
+    if (!notch) {
+        if ((along > 0) != (_wheelTurn.travelled > 0))
+            _wheelTurn.travelled = 0;
+        _wheelTurn.travelled += along;
+        // A swipe as long as a notch moves a list.
+        if (std::abs(_wheelTurn.travelled) < style::kWheelStep - kNotchSlack)
+            return;
         _wheelTurn.travelled = 0;
-    _wheelTurn.travelled += along;
-    // A notch, or a touchpad's swipe as long as a notch moves a list.
-    if (std::abs(_wheelTurn.travelled) < style::kWheelStep - kNotchSlack)
-        return;
-    _wheelTurn.travelled = 0;
-    _wheelTurn.turned = phased;
+    }
+    // Also after a notch: a touchpad's stream that starts with a whole notch goes on as a gesture.
+    _wheelTurn.turned = true;
     // Turned as a flick turns it: the content decelerates to the page, and whoever reads the
     // page at rest after a swipe reads it after the wheel too.
     stopMotion();

@@ -26,9 +26,11 @@ class RefreshHeader;
 // animation mode a drag carries no momentum and the content settles at once.
 //
 // The wheel moves the content as a drag does, along its own axis only (Shift turns it
-// sideways): a vertical wheel never moves a view that scrolls only across. A paging view
-// turns at most one page per notch or per touchpad gesture, and the turn ends as a
-// flick's does (didEndDecelerating with the new page at rest).
+// sideways; the larger component decides a wheel's way): a mostly vertical wheel never
+// moves a view that scrolls only across. A paging view turns at most one page per notch
+// of a mouse or per touchpad gesture (phased, or a run of partial notches until the wheel
+// pauses), and the turn ends as a flick's does (didEndDecelerating with the new page at
+// rest).
 //
 // The events carry the system's names: didScroll (every offset change, also from
 // code), willBeginDragging, didEndDragging (with whether the content will move on; the
@@ -120,7 +122,8 @@ private:
     // Moves the drawn content; `notify` tells didScroll (not while an animation block
     // draws the way to an offset already told).
     void applyOffset(const QPointF &offset, bool notify = true);
-    void turnPageByWheel(QWheelEvent *event, const QPointF &delta);
+    // `along` the wheel's way (`sideways` or down), in points; `notch` a mouse's whole notches.
+    void turnPageByWheel(QWheelEvent *event, qreal along, bool sideways, bool notch);
     void moveTo(const QPointF &target, qreal duration, bool decelerating);
     [[nodiscard]] QPointF restingOffset(const QPointF &velocity) const;
     [[nodiscard]] QPointF clampDuringDrag(const QPointF &offset) const;
@@ -140,8 +143,9 @@ private:
     bool _wheelStepping = false;
     // The wheel's way towards its next page turn.
     struct WheelTurn {
-        qreal travelled = 0; // along the paging axis, since the last turn
-        bool turned = false; // this phased gesture has turned its page
+        qreal travelled = 0;  // along the paging axis, since the last turn
+        bool gesture = false; // a touchpad's: phased, or partial notches
+        bool turned = false;  // this gesture (or notch) has turned its page
         qint64 lastTimestamp = 0;
     };
     WheelTurn _wheelTurn;

@@ -76,6 +76,9 @@ inline constexpr qreal kScrollAnimationDuration = 0.3;
 inline constexpr qreal kPagingFlickVelocity = 300; // points per second that turn a page on their own
 inline constexpr int kVelocityWindowMs = 100;
 inline constexpr qreal kWheelStep = 40;
+// Wheel events without phases further apart than this start a new gesture (a touchpad's
+// on X11 sends its swipe so).
+inline constexpr qint64 kWheelPauseMs = 200;
 
 // Tables
 inline constexpr qreal kDefaultRowHeight = 44;

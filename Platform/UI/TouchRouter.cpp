@@ -262,29 +262,49 @@ bool TouchRouter::routeWheel(QWidget *top, QWheelEvent *event)
     QWidget *start = latched ? _wheelGrab.data() : hitTest(top, event->position());
     if (!latched)
         _wheelGrab = nullptr;
-    bool accepted = false;
-    for (QPointer<QWidget> w = start; w;) {
-        QWheelEvent routed(w->mapFrom(top, event->position()), event->globalPosition(), event->pixelDelta(),
-                           event->angleDelta(), event->buttons(), event->modifiers(), phase, event->inverted(),
-                           event->source(), event->pointingDevice());
-        routed.setTimestamp(event->timestamp());
-        // A widget that did not handle it (a disabled one) returns false, its event still
-        // marked accepted: it goes on up as well.
-        const bool handled = QCoreApplication::sendEvent(w, &routed);
-        if (handled && routed.isAccepted()) {
-            accepted = true;
-            if (w && (phase == Qt::ScrollBegin || phase == Qt::ScrollUpdate))
-                _wheelGrab = w;
-            break;
-        }
-        if (!w || latched || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
-            break;
-        w = w->parentWidget();
-    }
+    QPointer<QWidget> taker;
+    const bool accepted = sendWheel(top, start, *event, !latched, &taker);
+    if (taker && (phase == Qt::ScrollBegin || phase == Qt::ScrollUpdate))
+        _wheelGrab = taker;
     if (phase == Qt::ScrollEnd)
         _wheelGrab = nullptr;
     event->setAccepted(accepted);
     return true;
+}
+
+bool TouchRouter::sendWheel(QWidget *top, QWidget *start, const QWheelEvent &event, bool upwards,
+                            QPointer<QWidget> *taker)
+{
+    for (QPointer<QWidget> w = start; w;) {
+        QWheelEvent routed(w->mapFrom(top, event.position()), event.globalPosition(), event.pixelDelta(),
+                           event.angleDelta(), event.buttons(), event.modifiers(), event.phase(), event.inverted(),
+                           event.source(), event.pointingDevice());
+        routed.setTimestamp(event.timestamp());
+        // A widget that did not handle it (a disabled one) returns false, its event still
+        // marked accepted: it goes on up as well.
+        const bool handled = QCoreApplication::sendEvent(w, &routed);
+        if (handled && routed.isAccepted()) {
+            if (taker)
+                *taker = w;
+            return true;
+        }
+        if (!w || !upwards || w->isWindow() || w->testAttribute(Qt::WA_NoMousePropagation))
+            break;
+        w = w->parentWidget();
+    }
+    return false;
+}
+
+bool TouchRouter::handWheelUp(QWidget *from, const QWheelEvent &event)
+{
+    if (!from || from->isWindow() || from->testAttribute(Qt::WA_NoMousePropagation))
+        return false;
+    QWidget *top = from->window();
+    QWheelEvent inWindow(from->mapTo(top, event.position()), event.globalPosition(), event.pixelDelta(),
+                         event.angleDelta(), event.buttons(), event.modifiers(), event.phase(), event.inverted(),
+                         event.source(), event.pointingDevice());
+    inWindow.setTimestamp(event.timestamp());
+    return sendWheel(top, from->parentWidget(), inWindow, true, nullptr);
 }
 
 bool TouchRouter::routeTouch(QWidget *top, QTouchEvent *event)

@@ -34,7 +34,8 @@ namespace ui {
 //   cancelled (TouchDispatcher::cancelTouch), so no pan or drag stays held.
 // - A wheel ignored by the widget under the pointer goes on to each ancestor in turn, its
 //   position mapped; one wheel gesture (begin, updates, end) stays with the widget that
-//   took its start.
+//   took its start. A widget that learns only later that it has no use for a wheel it
+//   took (a web page) hands it on up the same way (handWheelUp).
 // - A touch screen's first finger finds its widget by the same hit test: a view that
 //   takes touch events itself gets them (their points keep their global positions); a
 //   widget of Qt's own that takes them (a web page) gets them as Qt delivers them;
@@ -47,6 +48,10 @@ class TouchRouter : public QObject {
     Q_OBJECT
 public:
     static void install();
+    // Sends `event` (at a point of `from`) to `from`'s parent and, while ignored, on to
+    // each ancestor in turn, as an ignored wheel goes: for a widget that took a wheel and
+    // learns later that it has no use for it (a web page). Whether one took it.
+    static bool handWheelUp(QWidget *from, const QWheelEvent &event);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +62,10 @@ private:
     [[nodiscard]] QWidget *topLevelOf(QWindow *window);
     bool routeMouse(QWidget *top, QMouseEvent *event);
     bool routeWheel(QWidget *top, QWheelEvent *event);
+    // Sends `event` (at a point of `top`) to `start` and, `upwards`, on to each ancestor
+    // while ignored; whether one took it, and which (`taker`, null if it went meanwhile).
+    static bool sendWheel(QWidget *top, QWidget *start, const QWheelEvent &event, bool upwards,
+                          QPointer<QWidget> *taker);
     bool routeTouch(QWidget *top, QTouchEvent *event);
     void pressedWidgetGone();
     // A popup took the press's release: the press ends, its gesture cancelled.

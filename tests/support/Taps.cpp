@@ -124,14 +124,16 @@ bool tapRow(ui::TableView *table, const ui::IndexPath &indexPath)
 
 namespace {
 
-void sendWheel(const QWidget *root, const QPointF &point, const QPoint &angleDelta, Qt::KeyboardModifiers modifiers)
+void sendWheel(const QWidget *root, const QPointF &point, const QPoint &angleDelta, Qt::KeyboardModifiers modifiers,
+               ulong timestamp = 0)
 {
     QWindow *handle = inputWindowOf(root);
     if (!handle)
         return;
     const QPoint local = windowPointOf(root, point);
     // After QTest's mouse events, in their time line.
-    const ulong timestamp = ulong(++QTest::lastMouseTimestamp);
+    if (timestamp == 0)
+        timestamp = ulong(++QTest::lastMouseTimestamp);
     QWindowSystemInterface::handleWheelEvent(handle, timestamp, QPointF(local), handle->mapToGlobal(QPointF(local)), QPoint(),
                                              angleDelta, modifiers);
     // Delivered now, as QTest delivers its mouse events, and what it started runs.
@@ -202,6 +204,16 @@ bool tapTakenBy(ui::Button *button)
     tap(button);
     counting.dispose();
     return taken == 1;
+}
+
+void wheelStrokeAt(const QWidget *root, const QPointF &point, const QList<QPoint> &angleDeltas, int msApart)
+{
+    constexpr int kPauseMs = 1000;
+    QTest::lastMouseTimestamp += kPauseMs - msApart;
+    for (const QPoint &delta : angleDeltas) {
+        QTest::lastMouseTimestamp += msApart;
+        sendWheel(root, point, delta, {}, ulong(QTest::lastMouseTimestamp));
+    }
 }
 
 } // namespace qmtest

@@ -156,6 +156,10 @@ void wheelAt(const QWidget *root, const QPointF &point, int notches, Qt::Keyboar
 // As wheelAt, the wheel turned sideways (a tilting wheel, a touchpad's sideways swipe
 // without phases): a positive count moves a view towards its left edge (the page before).
 void sidewaysWheelAt(const QWidget *root, const QPointF &point, int notches);
+// A touchpad's stroke as X11 sends it, at `point` of `root` (as for tapAt): wheel events
+// without phases, one for each of `angleDeltas` (eighths of a degree, as wheelAt's), their
+// timestamps `msApart` apart, the first a second after the last mouse or wheel event.
+void wheelStrokeAt(const QWidget *root, const QPointF &point, const QList<QPoint> &angleDeltas, int msApart);
 
 // A user's double click at `point` of `root` (as for tapAt), through the window: a press
 // and its release, then a second press within the platform's double-click interval (which

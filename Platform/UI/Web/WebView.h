@@ -35,6 +35,12 @@ class WebViewBackend;
 //
 // The cookie calls hand their work to the browser engine's network thread; a load
 // started after them on the main thread sees their effect.
+//
+// A wheel over the page goes to the page when something under the pointer can scroll
+// that way (the page's own scroller, or a box inside it that scrolls); else it goes on up
+// to the views around the web view, as any ignored wheel does. The page is asked once for
+// each wheel gesture (a touchpad's phases, or wheel events that keep their way until they
+// pause), the wheel held meanwhile; Ctrl with the wheel goes to the page as it comes.
 class WebView : public QWidget {
     Q_OBJECT
 public:
@@ -99,6 +105,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    class WheelGate;
+
     QColor _backgroundColor = Qt::white;
     WebRequest _request;
     bool _javaScriptEnabled = true;

@@ -1,6 +1,7 @@
 // The wheel over the headlines' pagers, through the window: a vertical wheel over the day
 // carousel or its card deck turns no day, nor one over an article of the article pager;
-// a sideways notch turns one, and quick turns end on a day whose cards are on show.
+// a sideways notch turns one (over an article too, which hands on the wheel it cannot
+// use), and quick turns end on a day whose cards are on show.
 #include "Classes/Core/Network/HttpClient.h"
 #include "Classes/Core/Network/RequestQueue.h"
 #include "Classes/Core/Storage/DatabaseStore.h"
@@ -25,6 +26,7 @@
 #include "tests/support/AnimationClock.h"
 #include "tests/Classes/Headlines/HeadlinesTabWaits.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/ShownColours.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
 #include "tests/support/Waits.h"
@@ -38,6 +40,8 @@
 namespace {
 
 using qmtest::kWaitMs;
+// A page of the browser engine, the first of a test program's above all, loads in seconds.
+constexpr int kArticleWaitMs = 30000;
 
 class HeadlinesWheelTest : public qmtest::AppTest {
 protected:
@@ -94,6 +98,14 @@ protected:
         return ::testing::AssertionSuccess();
     }
 
+    // dayOnShow once the carousel rests (on a real display a turn takes its time).
+    ::testing::AssertionResult dayAtRest(int day) const
+    {
+        if (!QTest::qWaitFor([&] { return !carousel()->isDecelerating(); }, kWaitMs))
+            return ::testing::AssertionFailure() << "the carousel never rests";
+        return dayOnShow(day);
+    }
+
     std::unique_ptr<ui::Window> _window;
     QPointer<headlines::HeadlinesTabScreen> _tab;
 };
@@ -116,17 +128,17 @@ TEST_F(HeadlinesWheelTest, AVerticalWheelTurnsNoDay)
     }
 }
 
-// A sideways notch turns one day either way, none past the first.
+// A sideways notch turns one day either way, none past the first; each read at rest.
 TEST_F(HeadlinesWheelTest, ASidewaysNotchTurnsOneDay)
 {
     qmtest::sidewaysWheelAt(carousel(), overTheDeck(), 1);
-    EXPECT_TRUE(dayOnShow(0)) << "no day before the first";
+    EXPECT_TRUE(dayAtRest(0)) << "no day before the first";
     qmtest::sidewaysWheelAt(carousel(), overTheDeck(), -1);
-    EXPECT_TRUE(dayOnShow(1));
+    EXPECT_TRUE(dayAtRest(1));
     qmtest::sidewaysWheelAt(carousel(), overTheDeck(), -1);
-    EXPECT_TRUE(dayOnShow(2));
+    EXPECT_TRUE(dayAtRest(2));
     qmtest::sidewaysWheelAt(carousel(), overTheDeck(), 1);
-    EXPECT_TRUE(dayOnShow(1));
+    EXPECT_TRUE(dayAtRest(1));
     EXPECT_EQ(_tab->pageLabel()->text(), _tab->feed().readOut(1)) << "the read-out tells the day turned to";
 }
 
@@ -139,6 +151,8 @@ TEST_F(HeadlinesWheelTest, QuickSidewaysNotchesEndOnALoadedDay)
     carousel()->setContentOffset(QPointF(carousel()->width(), 0));
     ASSERT_GT(_tab->feed().dataSource.size(), 4);
     ASSERT_FALSE(_tab->feed().dataSource.at(4).isEmpty());
+    // The read-out shown at the load has faded: no fade under way ends over the next one.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return _tab->pageLabel()->isHidden(); }, kWaitMs));
     qmtest::ManualAnimationClock clock;
     for (int i = 0; i < 3; ++i) {
         qmtest::sidewaysWheelAt(carousel(), overTheDeck(), -1);
@@ -181,28 +195,58 @@ protected:
         AppTest::TearDown();
     }
 
+    // The page view the pager has laid at headline `index`, once its article is drawn
+    // (more than the one colour of the web view before the page paints, or of a blank
+    // page): a wheel over it reaches the page.
+    headlines::ArticlePageView *drawnPageAt(int index) const
+    {
+        for (headlines::ArticlePageView *view : _pager->pageViews()) {
+            if (view->frame().x() != index * ui::Screen::width() || !view->webView())
+                continue;
+            const qmtest::ShownColours shown = qmtest::shownColours(view->webView(), view->webView()->rect());
+            if (shown.inkPixels > 0)
+                return view;
+        }
+        return nullptr;
+    }
+    // The pager at rest after a turn away from `from`: the page it rests on.
+    qreal restingPageAfterTurnFrom(int from) const
+    {
+        ui::ScrollView *pager = _pager->scrollView();
+        const qreal w = ui::Screen::width();
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return !pager->isDecelerating() && pager->contentOffset().x() != from * w;
+        }, kArticleWaitMs)) << "no page turned";
+        return pager->contentOffset().x() / w;
+    }
+
     std::unique_ptr<ui::Window> _window;
     QPointer<headlines::ArticlePagerScreen> _pager;
 };
 
-// Up and down over the article, whose page hands back the wheel it cannot use, then one
-// notch sideways: the pager turns that one page only.
+// Up and down over the article, whose page hands on the wheel it cannot use, then one
+// notch sideways: the pager turns that one page only. Then Shift with a vertical notch
+// over the next article turns one more. Each read once the page is drawn (before, the
+// web view's own colour lies over it and the wheel passes it by) and the pager rests.
 TEST_F(ArticlePagerWheelTest, AVerticalWheelOverTheArticleTurnsNoPageASidewaysNotchOne)
 {
-    const qreal w = ui::Screen::width();
-    ui::View *page = _pager->pageViews().at(1);
-    ASSERT_EQ(page->frame().x(), 2 * w);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !page->findChildren<ui::WebView *>().isEmpty(); }, kWaitMs));
+    headlines::ArticlePageView *page = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (page = drawnPageAt(2)) != nullptr; }, kArticleWaitMs))
+        << "the third article is never drawn";
     const QPointF middle = page->bounds().center();
     for (const int notches : {3, -3, 3})
         qmtest::wheelAt(page, middle, notches);
-    // After the vertical ones in the page's own order: once this notch has turned a page,
-    // every wheel the article handed back before it has reached the pager.
+    QTest::lastMouseTimestamp += 1000; // a wheel gesture of its own
     qmtest::sidewaysWheelAt(page, middle, -1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return _pager->scrollView()->contentOffset().x() != 2 * w; }, kWaitMs));
-    QCoreApplication::processEvents();
-    EXPECT_EQ(_pager->scrollView()->contentOffset(), QPointF(3 * w, 0));
+    EXPECT_EQ(restingPageAfterTurnFrom(2), 3);
     EXPECT_EQ(_pager->iCurrentPage(), 3);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (page = drawnPageAt(3)) != nullptr; }, kArticleWaitMs))
+        << "the fourth article is never drawn";
+    QTest::lastMouseTimestamp += 1000;
+    qmtest::wheelAt(page, middle, -1, Qt::ShiftModifier);
+    EXPECT_EQ(restingPageAfterTurnFrom(3), 4);
+    EXPECT_EQ(_pager->iCurrentPage(), 4);
 }
 
 } // namespace

@@ -328,8 +328,9 @@ TEST_F(StockPagerTest, ShownAgainTheCurrentPageAsksAgain)
 }
 
 // Up and down over the current stock's page, its list at its top and at its bottom: the
-// list takes what it can use and the rest goes past the pager, which keeps its stock. A
-// sideways notch turns one stock and loads it.
+// list takes what it can use and the rest goes past the pager, which keeps its stock; so
+// does a touchpad's stroke up at the top that drifts a little sideways. A sideways notch
+// turns one stock and loads it. Each read with the pager at rest.
 TEST_F(StockPagerTest, AVerticalWheelOverThePageKeepsTheStockASidewaysNotchTurnsOne)
 {
     auto *pager = pagerOver(portfolioList(5), 2);
@@ -339,23 +340,33 @@ TEST_F(StockPagerTest, AVerticalWheelOverThePageKeepsTheStockASidewaysNotchTurns
     ASSERT_TRUE(waitForQuoteRequest("SH600006"));
     ui::TableView *list = page->tableView();
     const QPointF middle = page->view()->bounds().center();
+    const auto pagesAtRest = [&] {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pages->isDecelerating(); }, kScreenWaitMs));
+        return pages->contentOffset();
+    };
     struct Case {
         const char *name;
         bool atBottom;
-        int notches;
+        QList<QPoint> stroke; // angle deltas, 8 ms apart
     };
-    for (const Case &c : {Case{"up at the top", false, 6}, Case{"down at the bottom", true, -6},
-                          Case{"down from the top", false, -6}, Case{"up from the bottom", true, 6}}) {
+    const QPoint notchUp(0, 120);
+    for (const Case &c : {Case{"up at the top", false, QList<QPoint>(6, notchUp)},
+                          Case{"down at the bottom", true, QList<QPoint>(6, -notchUp)},
+                          Case{"down from the top", false, QList<QPoint>(6, -notchUp)},
+                          Case{"up from the bottom", true, QList<QPoint>(6, notchUp)},
+                          Case{"a touchpad's stroke up at the top, drifting left", false, QList<QPoint>(40, {4, 30})},
+                          Case{"a touchpad's stroke up at the top, drifting right", false, QList<QPoint>(40, {-4, 30})}}) {
         SCOPED_TRACE(c.name);
         list->setContentOffset(c.atBottom ? list->maximumContentOffset() : list->minimumContentOffset());
-        qmtest::wheelAt(page->view(), middle, c.notches);
-        EXPECT_EQ(pages->contentOffset(), QPointF(2 * kW, 0));
+        qmtest::wheelStrokeAt(page->view(), middle, c.stroke, 8);
+        EXPECT_EQ(pagesAtRest(), QPointF(2 * kW, 0));
         EXPECT_EQ(pager->currentStockScreen(), page);
         EXPECT_EQ(page->sCode(), "SH600006");
     }
 
+    QTest::lastMouseTimestamp += 1000;
     qmtest::sidewaysWheelAt(page->view(), middle, -1);
-    EXPECT_EQ(pages->contentOffset(), QPointF(3 * kW, 0));
+    EXPECT_EQ(pagesAtRest(), QPointF(3 * kW, 0));
     ASSERT_NE(pager->currentStockScreen(), nullptr);
     EXPECT_EQ(pager->currentStockScreen()->sCode(), "SZ000001");
     EXPECT_TRUE(waitForQuoteRequest("SZ000001"));

@@ -1,8 +1,8 @@
 // The wheel through the window over a sideways pager whose pages hold a list, inside a
 // page that scrolls down: a vertical wheel moves the list and then the page around the
-// pager, never the pager; a sideways notch or touchpad swipe turns one page; quick
-// notches each turn one more, and the turn ends as a flick's does. A wheel's move counts
-// as the user's.
+// pager, never the pager, also where it drifts a little sideways; a sideways notch or
+// touchpad swipe (phased, or as X11 sends it) turns one page; quick notches each turn one
+// more, and the turn ends as a flick's does. A wheel's move counts as the user's.
 #include "Platform/UI/ScrollView.h"
 #include "Platform/UI/Style.h"
 #include "Platform/UI/ViewController.h"
@@ -67,6 +67,12 @@ protected:
         QCoreApplication::sendEvent(handle, &event);
     }
     qreal page() const { return pager->contentOffset().x() / kPage; }
+    // The page once a turn has ended (on a real display a turn takes its time).
+    qreal pageAtRest() const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pager->isDecelerating(); }, 5000)) << "the pager never rests";
+        return page();
+    }
     QPointF middle() const { return {kPage / 2, kPagerHeight / 2}; }
 
     std::unique_ptr<ui::Window> _window;
@@ -101,7 +107,7 @@ TEST_F(PagerWheel, AVerticalWheelOverAPageNeverTurnsIt)
         const bool listCanMove = c.notches > 0 ? c.listAt > 0 : c.listAt < 600;
         for (int i = 0; i < 3; ++i)
             qmtest::wheelAt(pager, middle(), c.notches);
-        EXPECT_EQ(pager->contentOffset(), QPointF(kPage, 0));
+        EXPECT_EQ(pageAtRest(), 1);
         if (listCanMove) {
             EXPECT_NE(list->contentOffset().y(), c.listAt) << "the list under the pointer moves first";
             EXPECT_EQ(outer->contentOffset().y(), 100);
@@ -142,17 +148,17 @@ TEST_F(PagerWheel, ASidewaysNotchTurnsOnePage)
             event.setTimestamp(++QTest::lastMouseTimestamp);
             QCoreApplication::sendEvent(handle, &event);
         }
-        EXPECT_EQ(page(), c.pageAfter);
+        EXPECT_EQ(pageAtRest(), c.pageAfter);
         EXPECT_EQ(outer->contentOffset(), QPointF()) << "the wheel stays with the pager";
         QTest::lastMouseTimestamp += 1000; // the next case's notch starts afresh
     }
 
     pager->setContentOffset(QPointF((kPages - 1) * kPage, 0));
     qmtest::sidewaysWheelAt(pager, middle(), -1);
-    EXPECT_EQ(page(), kPages - 1) << "past the last page";
+    EXPECT_EQ(pageAtRest(), kPages - 1) << "past the last page";
     pager->setContentOffset(QPointF());
     qmtest::sidewaysWheelAt(pager, middle(), 1);
-    EXPECT_EQ(page(), 0) << "before the first";
+    EXPECT_EQ(pageAtRest(), 0) << "before the first";
 }
 
 // A touchpad's sideways swipe turns one page however far it goes, its momentum included;
@@ -166,12 +172,77 @@ TEST_F(PagerWheel, ATouchpadSwipeTurnsOnePage)
         for (int i = 0; i < 10; ++i)
             swipe(-20, Qt::ScrollMomentum);
         swipe(0, Qt::ScrollEnd);
-        EXPECT_EQ(page(), expected);
+        EXPECT_EQ(pageAtRest(), expected);
     }
     swipe(0, Qt::ScrollBegin);
     swipe(-10, Qt::ScrollUpdate);
     swipe(0, Qt::ScrollEnd);
-    EXPECT_EQ(page(), 2) << "a touch of the pad is no swipe";
+    EXPECT_EQ(pageAtRest(), 2) << "a touch of the pad is no swipe";
+}
+
+// A touchpad on X11 sends its swipe as wheel events without phases, each a part of a
+// notch: the whole run is one gesture, one page, until the wheel pauses. A mouse's whole
+// notches still turn a page each, however quickly they come.
+TEST_F(PagerWheel, AStrokeWithoutPhasesTurnsOnePageAMouseNotchEach)
+{
+    const QList<QPoint> swipe(25, QPoint(-24, 0));
+    struct Case {
+        const char *name;
+        QList<QList<QPoint>> strokes; // each a second after the last, its events 8 ms apart
+        qreal pageAfter;              // from page 0
+    };
+    const Case cases[] = {
+        {"a sideways swipe", {swipe}, 1},
+        {"two swipes, a pause between", {swipe, swipe}, 2},
+        {"a swipe back", {QList<QPoint>(25, QPoint(24, 0))}, 0},
+        {"a swipe whose first event is a whole notch", {QList<QPoint>{{-120, 0}} + swipe}, 1},
+        {"a swipe with whole notches among its parts", {QList<QPoint>{{-24, 0}, {-120, 0}, {-240, 0}} + swipe}, 1},
+        {"a brush of the pad, a tenth of a notch", {QList<QPoint>(4, QPoint(-3, 0))}, 0},
+        {"three quick notches of a mouse", {QList<QPoint>(3, QPoint(-120, 0))}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pager->setContentOffset(QPointF());
+        for (const QList<QPoint> &stroke : c.strokes)
+            qmtest::wheelStrokeAt(pager, middle(), stroke, 8);
+        EXPECT_EQ(pageAtRest(), c.pageAfter);
+    }
+}
+
+// The larger component of a wheel decides its way: a mostly vertical stroke that drifts
+// sideways over a page's list moves the list, or the page around the pager where the list
+// cannot move, and never turns the pager; a mostly sideways one turns it, the list it
+// passes over unmoved.
+TEST_F(PagerWheel, TheLargerComponentDecidesTheWheelsWay)
+{
+    struct Case {
+        const char *name;
+        qreal listAt;     // the list's offset before
+        QPoint delta;     // of each of 20 events 8 ms apart
+        qreal pageAfter;  // from page 1
+        bool listMoves;
+        qreal outerAfter; // from 100
+    };
+    const Case cases[] = {
+        {"up at the list's top, drifting left", 0, {4, 30}, 1, false, 0},
+        {"up at the list's top, drifting right", 0, {-4, 30}, 1, false, 0},
+        {"down at the list's bottom, drifting left", 600, {4, -30}, 1, false, 300},
+        {"down at the list's top, drifting left", 0, {4, -30}, 1, true, 100},
+        {"sideways over the list, drifting up", 300, {-30, 4}, 2, false, 100},
+        {"sideways over the list, drifting down", 300, {30, -4}, 0, false, 100},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        pager->setContentOffset(QPointF(kPage, 0));
+        outer->setContentOffset(QPointF(0, 100));
+        ui::ScrollView *list = lists.at(1);
+        list->setContentOffset(QPointF(0, c.listAt));
+        qmtest::wheelStrokeAt(pager, middle(), QList<QPoint>(20, c.delta), 8);
+        EXPECT_EQ(pageAtRest(), c.pageAfter);
+        EXPECT_EQ(list->contentOffset().y() != c.listAt, c.listMoves);
+        EXPECT_EQ(list->contentOffset().x(), 0);
+        EXPECT_EQ(outer->contentOffset().y(), c.outerAfter) << "the wheel the list cannot use goes on up past the pager";
+    }
 }
 
 // Notches a quarter of a second apart, each while the last turn runs: each turns one
@@ -190,7 +261,7 @@ TEST_F(PagerWheel, QuickNotchesEachTurnOnePageAndRestOnTheLast)
         EXPECT_TRUE(pager->isDecelerating());
     }
     clock.step(1);
-    EXPECT_EQ(page(), 3);
+    EXPECT_EQ(pageAtRest(), 3);
     EXPECT_EQ(restedAt, QList<qreal>{3});
     EXPECT_FALSE(pager->isMovedByUser());
     ASSERT_FALSE(byUser.isEmpty());
