@@ -170,15 +170,17 @@ private:
     enum class Taker { Undecided, Page, Holder };
     struct Stream {
         Taker taker = Taker::Undecided;
-        bool asked = false;
-        bool sideways = false;   // the way it was asked about
+        bool moved = false;      // a wheel of it moves: its way is known
+        bool sideways = false;   // the way of its first move
         bool towardsEnd = false;
+        bool asked = false;
         QElapsedTimer askedAt;
     };
     struct Held {
         std::unique_ptr<QEvent> event;
         QPointer<QWidget> target;
         int stream = 0;
+        bool moves = false;
     };
 
     void watch(QObject *object)
@@ -196,32 +198,35 @@ private:
         QPointF delta = event->pixelDelta().isNull() ? QPointF(event->angleDelta()) / kWheelNotch : QPointF(event->pixelDelta());
         if ((event->modifiers() & Qt::ShiftModifier) && qFuzzyIsNull(delta.x()))
             delta = QPointF(delta.y(), 0); // sideways, as the views take it
-        if (delta.isNull() && phase == Qt::NoScrollPhase)
+        const bool moves = !delta.isNull();
+        if (!moves && phase == Qt::NoScrollPhase)
             return false; // moves nothing anywhere
         const qint64 time = qint64(event->timestamp());
         const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
         const bool towardsEnd = (sideways ? delta.x() : delta.y()) < 0;
         // One gesture: a touchpad's phases from begin to end, or wheel events without
-        // phases that keep their way until they pause. The page, asked at its first move,
-        // takes all of it or none, as the browser keeps a gesture's scroll with one box.
+        // phases that keep their way until they pause. The page, asked about its first
+        // move, takes all of it or none, as the browser keeps a gesture's scroll with one box.
         const auto wayChanged = [&] {
             const Stream &going = _streams[_current];
-            return going.asked && !delta.isNull() && (going.sideways != sideways || going.towardsEnd != towardsEnd);
+            return going.moved && moves && (going.sideways != sideways || going.towardsEnd != towardsEnd);
         };
         if (_current == 0 || phase == Qt::ScrollBegin
             || (phase == Qt::NoScrollPhase && (time - _lastTimestamp > style::kWheelPauseMs || wayChanged()))) {
+            Stream &ended = _streams[_current];
+            if (ended.taker == Taker::Undecided && !ended.moved)
+                ended.taker = Taker::Page; // a gesture that never moved: the page's, as it was
             _current = ++_lastStream;
             _streams[_current] = Stream();
         }
         _lastTimestamp = time;
         Stream &stream = _streams[_current];
-        if (!stream.asked && !delta.isNull())
-            ask(_current, target, event->position(), sideways, towardsEnd);
-        else if (!stream.asked && phase == Qt::ScrollEnd)
+        if (!stream.moved && moves) {
+            stream.moved = true;
+            stream.sideways = sideways;
+            stream.towardsEnd = towardsEnd;
+        } else if (!stream.moved && phase == Qt::ScrollEnd && stream.taker == Taker::Undecided) {
             stream.taker = Taker::Page; // a gesture that never moved: the page's, as it was
-        if (!releaseHeld()) {
-            event->accept();
-            return true;
         }
         if (_held.empty() && stream.taker != Taker::Undecided) {
             if (stream.taker == Taker::Page)
@@ -230,25 +235,35 @@ private:
             event->accept();
             return true;
         }
-        _held.push_back({std::unique_ptr<QEvent>(event->clone()), target, _current});
+        _held.push_back({std::unique_ptr<QEvent>(event->clone()), target, _current, moves});
         event->accept();
+        (void)releaseHeld();
         return true;
     }
 
-    void ask(int id, QWidget *target, const QPointF &at, bool sideways, bool towardsEnd)
+    // Asks the page about the gesture `id` with the first of its held wheels that moves.
+    // Only the gesture at the head of the wheels held is asked: the page is asked once
+    // those before it have reached it, which may have moved it.
+    void ask(int id)
     {
+        const auto first = std::find_if(_held.begin(), _held.end(),
+                                        [id](const Held &h) { return h.stream == id && h.moves && h.target; });
         Stream &stream = _streams[id];
+        if (first == _held.end()) {
+            if (stream.moved)
+                stream.taker = Taker::Page; // its page went: nothing to ask
+            return;
+        }
         stream.asked = true;
-        stream.sideways = sideways;
-        stream.towardsEnd = towardsEnd;
         stream.askedAt.start();
-        const QPointF inView = target->mapTo(_view, at);
+        const auto *event = static_cast<const QWheelEvent *>(first->event.get());
+        const QPointF inView = first->target->mapTo(_view, event->position());
         const QString script = QString::fromLatin1(kCanScrollScript)
                                    .arg(inView.x())
                                    .arg(inView.y())
                                    .arg(_view->width())
-                                   .arg(sideways ? QLatin1String("true") : QLatin1String("false"))
-                                   .arg(towardsEnd ? QLatin1String("true") : QLatin1String("false"));
+                                   .arg(stream.sideways ? QLatin1String("true") : QLatin1String("false"))
+                                   .arg(stream.towardsEnd ? QLatin1String("true") : QLatin1String("false"));
         QPointer<WheelGate> self(this);
         _view->evaluateJavaScript(script, [self, id](const QVariant &answer) {
             if (self)
@@ -267,19 +282,23 @@ private:
         (void)releaseHeld();
     }
 
-    // Sends the held wheels whose gesture is decided, in the order they came; false when
-    // this gate went meanwhile (with its web view).
+    // Sends the held wheels whose gesture is decided, in the order they came, and asks the
+    // page about the gesture next in line; false when this gate went meanwhile (with its
+    // web view).
     bool releaseHeld()
     {
+        if (_releasing)
+            return true; // the loop below goes on with what changed
+        _releasing = true;
         const QPointer<WheelGate> self(this);
         while (!_held.empty()) {
-            const auto found = _streams.find(_held.front().stream);
-            Taker taker = found == _streams.end() ? Taker::Page : found->second.taker;
-            // The page answers in order: only the first it owes an answer can be late.
-            if (taker == Taker::Undecided && found->second.asked
-                && found->second.askedAt.elapsed() > kPagePatienceMs) {
-                taker = found->second.taker = Taker::Page;
-            }
+            const int id = _held.front().stream;
+            Stream &stream = _streams[id];
+            if (stream.taker == Taker::Undecided && !stream.asked && stream.moved)
+                ask(id);
+            if (stream.taker == Taker::Undecided && stream.asked && stream.askedAt.elapsed() > kPagePatienceMs)
+                stream.taker = Taker::Page;
+            const Taker taker = stream.taker;
             if (taker == Taker::Undecided)
                 break;
             Held held = std::move(_held.front());
@@ -299,6 +318,7 @@ private:
                     return false;
             }
         }
+        _releasing = false;
         // Forget the gestures that hold no wheel, but the one going on.
         for (auto it = _streams.begin(); it != _streams.end();) {
             const bool holds = std::any_of(_held.begin(), _held.end(), [&](const Held &h) { return h.stream == it->first; });
@@ -314,7 +334,8 @@ private:
     int _current = 0;
     int _lastStream = 0;
     qint64 _lastTimestamp = 0;
-    bool _passing = false; // a held wheel on its way to the page
+    bool _passing = false;   // a held wheel on its way to the page
+    bool _releasing = false; // releaseHeld runs
 };
 
 WebView::WebView(QWidget *parent, Store store)

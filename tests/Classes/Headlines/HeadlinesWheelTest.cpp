@@ -36,6 +36,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -166,7 +167,8 @@ TEST_F(HeadlinesWheelTest, QuickSidewaysNotchesEndOnALoadedDay)
     EXPECT_EQ(_tab->pageLabel()->text(), _tab->feed().readOut(4));
 }
 
-// The article pager over five headlines, opened at the third as the tab opens it.
+// The article pager over five headlines with pictures, opened at the third as the tab
+// opens it.
 class ArticlePagerWheelTest : public qmtest::AppTest {
 protected:
     void SetUp() override
@@ -174,8 +176,12 @@ protected:
         AppTest::SetUp();
         qmres::init();
         QList<headlines::HeadlineRecord> all;
-        for (const QJsonArray &day : gateway().headlines().days())
-            all.append(headlines::HeadlineRecord::mapHeadLines(day));
+        for (const QJsonArray &day : gateway().headlines().days()) {
+            for (const headlines::HeadlineRecord &h : headlines::HeadlineRecord::mapHeadLines(day)) {
+                if (!h.imgKey.isEmpty())
+                    all.append(h);
+            }
+        }
         ASSERT_GE(all.size(), 5);
         _window = std::make_unique<ui::Window>();
         _window->setRootViewController(new core::baseui::NavigationStackScreen(new ui::ViewController()));
@@ -202,6 +208,12 @@ protected:
     {
         for (headlines::ArticlePageView *view : _pager->pageViews()) {
             if (view->frame().x() != index * ui::Screen::width() || !view->webView())
+                continue;
+            // Loaded first: a page's first frames are blank. (The answer may come after the wait.)
+            const auto loaded = std::make_shared<std::optional<QVariant>>();
+            view->webView()->evaluateJavaScript(QStringLiteral("document.readyState === 'complete'"),
+                                                [loaded](const QVariant &value) { *loaded = value; });
+            if (!QTest::qWaitFor([&] { return loaded->has_value(); }, kWaitMs) || !(*loaded)->toBool())
                 continue;
             const qmtest::ShownColours shown = qmtest::shownColours(view->webView(), view->webView()->rect());
             if (shown.inkPixels > 0)
