@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <optional>
 #include <qpa/qwindowsysteminterface.h>
 
 namespace qmtest {
@@ -26,6 +27,26 @@ QRectF touchAreaInWindow(const QWidget *widget)
     return QRectF(QPointF(widget->mapTo(window, QPoint())), QSizeF(widget->size()));
 }
 
+// The middle of where `widget` can be touched, in its window's coordinates; none, and a
+// failure naming what the test meant `to` do, when the widget is missing, its window is
+// not shown or none of it can be touched.
+std::optional<QPointF> touchableMiddle(const QWidget *widget, const char *to)
+{
+    if (!widget) {
+        ADD_FAILURE() << "no widget to " << to;
+        return std::nullopt;
+    }
+    if (!inputWindowOf(widget))
+        return std::nullopt;
+    const QRectF area = touchableAreaInWindow(widget);
+    if (area.isEmpty()) {
+        ADD_FAILURE() << "nothing of the " << widget->metaObject()->className() << " to " << to
+                      << " lies in its window";
+        return std::nullopt;
+    }
+    return area.center();
+}
+
 } // namespace
 
 QRectF touchableAreaInWindow(const QWidget *widget)
@@ -38,19 +59,9 @@ QRectF touchableAreaInWindow(const QWidget *widget)
 
 void tap(const QWidget *widget)
 {
-    if (!widget) {
-        ADD_FAILURE() << "no widget to tap";
-        return;
-    }
-    if (!inputWindowOf(widget))
-        return;
-    const QRectF area = touchableAreaInWindow(widget);
-    if (area.isEmpty()) {
-        ADD_FAILURE() << "nothing of the " << widget->metaObject()->className() << " to tap lies in its window";
-        return;
-    }
     // A point of the window, through the window itself.
-    Finger(widget->window()).tap(area.center());
+    if (const std::optional<QPointF> middle = touchableMiddle(widget, "tap"))
+        Finger(widget->window()).tap(*middle);
 }
 
 void tapWithoutTurningTheLoop(const QWidget *widget, const QPointF &point)
@@ -71,16 +82,8 @@ void tapWithoutTurningTheLoop(const QWidget *widget, const QPointF &point)
 
 void tapWithoutTurningTheLoop(const QWidget *widget)
 {
-    if (!widget) {
-        ADD_FAILURE() << "no widget to tap";
-        return;
-    }
-    const QRectF area = touchableAreaInWindow(widget);
-    if (area.isEmpty()) {
-        ADD_FAILURE() << "nothing of the " << widget->metaObject()->className() << " to tap lies in its window";
-        return;
-    }
-    tapWithoutTurningTheLoop(widget->window(), area.center());
+    if (const std::optional<QPointF> middle = touchableMiddle(widget, "tap"))
+        tapWithoutTurningTheLoop(widget->window(), *middle);
 }
 
 bool tapAlertButton(ui::AlertController *alert, const QString &title)
@@ -179,18 +182,8 @@ void doubleClickAt(const QWidget *root, const QPointF &point)
 
 void doubleClick(const QWidget *widget)
 {
-    if (!widget) {
-        ADD_FAILURE() << "no widget to double-click";
-        return;
-    }
-    if (!inputWindowOf(widget))
-        return;
-    const QRectF area = touchableAreaInWindow(widget);
-    if (area.isEmpty()) {
-        ADD_FAILURE() << "nothing of the " << widget->metaObject()->className() << " to double-click lies in its window";
-        return;
-    }
-    doubleClickAt(widget->window(), area.center());
+    if (const std::optional<QPointF> middle = touchableMiddle(widget, "double-click"))
+        doubleClickAt(widget->window(), *middle);
 }
 
 bool tapTakenBy(ui::Button *button)
