@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QVariant>
 
+#include <memory>
 #include <optional>
 
 namespace qmtest {
@@ -16,11 +17,13 @@ namespace qmtest {
 // come within `timeoutMs`.
 inline std::optional<QVariant> evaluateOnPage(ui::WebView &view, const QString &script, int timeoutMs = 10000)
 {
-    std::optional<QVariant> result;
-    view.evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-    if (!QTest::qWaitFor([&] { return result.has_value(); }, timeoutMs))
+    // Shared with the callback: an answer that comes after the time-out writes into a value
+    // that is still there, not into this returned frame.
+    const auto result = std::make_shared<std::optional<QVariant>>();
+    view.evaluateJavaScript(script, [result](const QVariant &value) { *result = value; });
+    if (!QTest::qWaitFor([&] { return result->has_value(); }, timeoutMs))
         return std::nullopt;
-    return result;
+    return *result;
 }
 
 // Whether a press at `windowPoint` of `window` goes to the page `view` shows: the window's
