@@ -167,12 +167,12 @@ QList<QJsonObject> cut(const QList<QJsonObject> &records, const WsRequest &reque
     return records.mid(from, n);
 }
 
-std::optional<QJsonObject> fullRecordOf(const MarketData &market, const QString &code)
+std::optional<QJsonObject> fullRecordOf(const MarketData &market, const QString &code, MarketData::OrderBook book)
 {
-    if (auto sector = MarketBlocks::sectorRecord(market, code))
+    if (auto sector = MarketBlocks::sectorRecord(market, code, book))
         return sector;
     if (const Security *security = market.find(code))
-        return market.fullRecord(*security);
+        return market.fullRecord(*security, book);
     return std::nullopt;
 }
 
@@ -239,7 +239,8 @@ const WorldSecurity *MarketBlocks::findWorld(const QString &code)
     return nullptr;
 }
 
-std::optional<QJsonObject> MarketBlocks::sectorRecord(const MarketData &market, const QString &code)
+std::optional<QJsonObject> MarketBlocks::sectorRecord(const MarketData &market, const QString &code,
+                                                      MarketData::OrderBook book)
 {
     const Sector *sector = findSector(code);
     const Security *level = sector ? market.find(code) : nullptr;
@@ -250,10 +251,10 @@ std::optional<QJsonObject> MarketBlocks::sectorRecord(const MarketData &market, 
                            {QStringLiteral("ZhongWenJianCheng"), sector->name},
                            {QStringLiteral("ShiFouTingPai"), 0}};
     }
-    QJsonObject record = market.fullRecord(*level);
+    QJsonObject record = market.fullRecord(*level, book);
     QJsonObject best;
     for (const QString &member : sector->members) {
-        const QJsonObject r = market.fullRecord(*market.find(member));
+        const QJsonObject r = market.fullRecord(*market.find(member), MarketData::OrderBook::Left);
         const double change = r.value(QStringLiteral("ZhangFu")).toDouble();
         if (best.isEmpty() || change > best.value(QStringLiteral("ZhangFu")).toDouble()) {
             best = {{QStringLiteral("ZhongWenJianCheng"), r.value(QStringLiteral("ZhongWenJianCheng"))},
@@ -278,7 +279,7 @@ QJsonArray MarketBlocks::ranking(const MarketData &market)
     // The vendor's own blocks; the maker's themes are quoted but not ranked.
     for (const Sector &sector : sectors()) {
         if (sector.kind != Sector::Kind::MakerTheme)
-            records.append(*sectorRecord(market, sector.code));
+            records.append(*sectorRecord(market, sector.code, MarketData::OrderBook::Left));
     }
     order(records, QStringLiteral("ZhangFu"), QStringLiteral("true"));
     QJsonArray entries;
@@ -293,6 +294,8 @@ QJsonArray MarketBlocks::ranking(const MarketData &market)
 std::optional<QJsonObject> MarketBlocks::stkData(const MarketData &market, const WsRequest &request)
 {
     const QStringList fields = request.listValue(QStringLiteral("field"));
+    const QString orderBy = request.queryValue(QStringLiteral("orderby"));
+    const MarketData::OrderBook book = MarketData::orderBookFor(QStringList(fields) << orderBy);
     QList<QJsonObject> full;
     const QString gql = request.queryValue(QStringLiteral("gql"));
     if (!gql.isEmpty()) {
@@ -300,7 +303,7 @@ std::optional<QJsonObject> MarketBlocks::stkData(const MarketData &market, const
             return std::nullopt;
         for (const Security &security : market.securities()) {
             if (!security.index)
-                full.append(market.fullRecord(security));
+                full.append(market.fullRecord(security, book));
         }
     } else {
         const QStringList codes = request.listValue(QStringLiteral("obj"));
@@ -308,11 +311,11 @@ std::optional<QJsonObject> MarketBlocks::stkData(const MarketData &market, const
         if (codes.isEmpty() && !request.query.hasQueryItem(QStringLiteral("obj")))
             return std::nullopt;
         for (const QString &code : codes) {
-            if (auto record = fullRecordOf(market, code))
+            if (auto record = fullRecordOf(market, code, book))
                 full.append(*record);
         }
     }
-    order(full, request.queryValue(QStringLiteral("orderby")), request.queryValue(QStringLiteral("desc")));
+    order(full, orderBy, request.queryValue(QStringLiteral("desc")));
     QJsonArray records;
     for (const QJsonObject &record : cut(full, request))
         records.append(pickFields(record, fields));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tools/gateway/MarketData.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -11,7 +13,6 @@
 namespace gateway {
 
 class Gateway;
-class MarketData;
 struct WsRequest;
 
 // The made-up sectors of the market-data vendor: industries ("B$991…"), concepts
@@ -64,7 +65,8 @@ public:
 
     // A sector's quote record: its change is the mean of its members'; "LingZhangGu"
     // names the best member. Null when the code is no sector.
-    static std::optional<QJsonObject> sectorRecord(const MarketData &market, const QString &code);
+    static std::optional<QJsonObject> sectorRecord(const MarketData &market, const QString &code,
+                                                   MarketData::OrderBook book = MarketData::OrderBook::Included);
     static QJsonObject worldRecord(const MarketData &market, const WorldSecurity &security);
     // "RepDataPaiXu": every block, best change first, those without a change last.
     static QJsonArray ranking(const MarketData &market);

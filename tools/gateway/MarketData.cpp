@@ -654,9 +654,18 @@ double MarketData::changeOver(const Security &s, int minutes) const
     return then > 0 ? round2((s.last - then) / then * kPercent) : 0;
 }
 
+MarketData::OrderBook MarketData::orderBookFor(const QStringList &fields)
+{
+    const bool book = std::any_of(fields.begin(), fields.end(), [](const QString &field) {
+        return field.startsWith(QLatin1String("WeiTuo")) || field == QLatin1String("WeiCha")
+            || field == QLatin1String("WeiBi");
+    });
+    return book ? OrderBook::Included : OrderBook::Left;
+}
+
 QJsonObject MarketData::record(const Security &security, const QStringList &fields) const
 {
-    const QJsonObject full = fullRecord(security);
+    const QJsonObject full = fullRecord(security, orderBookFor(fields));
     QJsonObject picked{{QStringLiteral("Obj"), security.code}};
     for (const QString &field : fields) {
         const auto it = full.constFind(field);
@@ -666,7 +675,7 @@ QJsonObject MarketData::record(const Security &security, const QStringList &fiel
     return picked;
 }
 
-QJsonObject MarketData::fullRecord(const Security &s) const
+QJsonObject MarketData::fullRecord(const Security &s, OrderBook book) const
 {
     const double last = s.last;
     const double open = s.open;
@@ -713,7 +722,7 @@ QJsonObject MarketData::fullRecord(const Security &s) const
     r.insert(QStringLiteral("ZongGuBen"), round2(s.totalShares / kWan));
     r.insert(QStringLiteral("LiuTongAGu"), round2(s.floatShares / kWan));
     r.insert(QStringLiteral("RongZiRongQuanBiaoJi"), s.marginTrading ? 1 : 0);
-    if (!s.suspended)
+    if (!s.suspended && book == OrderBook::Included)
         addOrderBook(s, r);
     return r;
 }

@@ -60,8 +60,13 @@ public:
 
     // "Obj" plus each of `fields` that this security has; unknown ones are left out.
     QJsonObject record(const Security &security, const QStringList &fields) const;
-    // Every field the gateway knows for this security.
-    QJsonObject fullRecord(const Security &security) const;
+    // Whether a record needs its order book (the five levels of bids and asks, "WeiCha"
+    // and "WeiBi") to answer for these fields: the book is most of a record's cost.
+    enum class OrderBook { Included, Left };
+    static OrderBook orderBookFor(const QStringList &fields);
+    // Every field the gateway knows for this security (but the order book's when `book`
+    // leaves it).
+    QJsonObject fullRecord(const Security &security, OrderBook book = OrderBook::Included) const;
 
     static const QStringList &indexCodes();
     // The codes of the first `count` stocks (indexes left out), in the market's order.

@@ -469,9 +469,10 @@ TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
     int pushes = 0;
     const qmtest::ScopedSubscription counting = core::realtime::MarketDataStore::shareManager().callBackZhangFuAmong(core::realtime::MarketDataStore::anyOwner).subscribe(
         [&](const core::realtime::MarketReplyRecord &) { ++pushes; });
-    // Each push reloads the whole page: 400 of them keep this inside a loaded CI's time and
-    // would still show a bag that grows by one per push.
-    constexpr int kPushes = 400;
+    // Each push reloads the whole page and costs the gateway a ranking of the whole market;
+    // a hundred keep this inside a loaded, sanitized run's time and still show a bag that
+    // grows by one per push.
+    constexpr int kPushes = 100;
     for (int i = 0; i < kPushes; ++i)
         gateway().tick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return pushes >= kPushes; }, 60000)) << pushes;
