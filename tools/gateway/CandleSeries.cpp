@@ -41,11 +41,6 @@ MinuteBar merged(const QList<MinuteBar> &bars, qint64 time)
     return bar;
 }
 
-QDate beijingDate(qint64 seconds)
-{
-    return QDateTime::fromSecsSinceEpoch(seconds, MarketData::beijing()).date();
-}
-
 // Simple moving average of `values` over the last `length` values up to each row;
 // the first rows average what there is.
 QList<double> average(const QList<double> &values, int length)
@@ -196,7 +191,7 @@ QList<MinuteBar> CandleSeries::longBars(bool monthly, int count, Split split) co
     QList<MinuteBar> days = _history.roughPastDays(_security, (count + 1) * perBar);
     days.append(_history.today(_security));
     const auto groupOf = [monthly](const MinuteBar &day) {
-        const QDate date = beijingDate(day.time);
+        const QDate date = MarketCalendar::beijingDate(day.time);
         if (monthly)
             return date.year() * 100 + date.month();
         int year = 0;

@@ -4,20 +4,23 @@ namespace gateway {
 namespace {
 
 constexpr int kBeijingOffsetSeconds = 8 * 3600;
+constexpr qint64 kUnixEpochJulianDay = 2440588;
+constexpr qint64 kSecondsPerDay = 86400;
 
 } // namespace
 
 QTimeZone MarketCalendar::beijing()
 {
-    return QTimeZone(kBeijingOffsetSeconds);
+    // Made once: a zone of a fixed offset formats its name as it is made, and the charts
+    // ask for it for every made-up bar.
+    static const QTimeZone zone(kBeijingOffsetSeconds);
+    return zone;
 }
 
 qint64 MarketCalendar::beijingSeconds(const QDate &day, const QTime &time)
 {
     // A fixed offset: plain arithmetic, which the chart history calls for every
     // made-up minute, instead of a QDateTime for each.
-    constexpr qint64 kUnixEpochJulianDay = 2440588;
-    constexpr qint64 kSecondsPerDay = 86400;
     return (day.toJulianDay() - kUnixEpochJulianDay) * kSecondsPerDay + time.msecsSinceStartOfDay() / 1000
         - kBeijingOffsetSeconds;
 }
@@ -25,6 +28,14 @@ qint64 MarketCalendar::beijingSeconds(const QDate &day, const QTime &time)
 QDate MarketCalendar::beijingDate(const QDateTime &instant)
 {
     return instant.toTimeZone(beijing()).date();
+}
+
+QDate MarketCalendar::beijingDate(qint64 seconds)
+{
+    // Whole days of the zone's wall clock since the epoch, rounded down (before 1970 too).
+    const qint64 wall = seconds + kBeijingOffsetSeconds;
+    const qint64 days = wall / kSecondsPerDay - (wall % kSecondsPerDay < 0 ? 1 : 0);
+    return QDate::fromJulianDay(kUnixEpochJulianDay + days);
 }
 
 bool MarketCalendar::isTradingDay(const QDate &day)

@@ -35,6 +35,8 @@ public:
     [[nodiscard]] static qint64 beijingSeconds(const QDate &day, const QTime &time);
     // The Beijing date of an instant.
     [[nodiscard]] static QDate beijingDate(const QDateTime &instant);
+    // The same for seconds since 1970.
+    [[nodiscard]] static QDate beijingDate(qint64 seconds);
 
     [[nodiscard]] static bool isTradingDay(const QDate &day);
     // The trading day `back` trading days before `day` (0: `day` itself when it is a

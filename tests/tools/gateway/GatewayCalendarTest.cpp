@@ -78,6 +78,20 @@ TEST(GatewayCalendar, TradingDaysSkipWeekends)
     EXPECT_EQ(MarketCalendar::tradingDayBefore(kTuesday, 22), QDate(2026, 11, 13));
 }
 
+TEST(GatewayCalendar, TheBeijingDateOfSecondsTurnsAtBeijingsMidnight)
+{
+    const qint64 mondayMidnight = beijing(kMonday, QTime(0, 0)).toSecsSinceEpoch();
+    const qint64 epochMidnight = beijing(QDate(1970, 1, 1), QTime(0, 0)).toSecsSinceEpoch();
+    for (const qint64 seconds : {mondayMidnight - 1, mondayMidnight, mondayMidnight + 86399, mondayMidnight + 86400,
+                                 epochMidnight - 1, epochMidnight, qint64(0), qint64(-1)}) {
+        EXPECT_EQ(MarketCalendar::beijingDate(seconds), dayOfSeconds(seconds)) << seconds;
+        EXPECT_EQ(MarketCalendar::beijingDate(seconds), MarketCalendar::beijingDate(QDateTime::fromSecsSinceEpoch(seconds)))
+            << seconds;
+    }
+    EXPECT_EQ(MarketCalendar::beijingDate(mondayMidnight - 1), kMonday.addDays(-1));
+    EXPECT_EQ(MarketCalendar::beijingDate(mondayMidnight), kMonday);
+}
+
 TEST(GatewayCalendar, SlotsOverFollowTheTwoSessions)
 {
     struct Case {
