@@ -8,6 +8,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/Security.h"
 
@@ -24,8 +25,6 @@
 
 namespace stockdetail_test {
 
-constexpr int kLoadTimeoutMs = 30000;
-constexpr int kScriptTimeoutMs = 10000;
 const QString kCode = QStringLiteral("SH600000");
 
 // A news item of the stock's list whose full text is at `address`.
@@ -122,7 +121,7 @@ protected:
     {
         std::optional<QVariant> result;
         view->evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, qmtest::kPageScriptWaitMs))
             return std::nullopt;
         return result;
     }

@@ -23,6 +23,7 @@
 #include "tests/support/ShownColours.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
 
@@ -36,8 +37,6 @@
 
 namespace {
 
-constexpr int kLoadTimeoutMs = 30000;
-constexpr int kScriptTimeoutMs = 10000;
 
 class ArticlePagerScreenTest : public qmtest::AppTest {
 protected:
@@ -118,7 +117,7 @@ protected:
     }
     bool waitForPicture(const headlines::HeadlineRecord &headline)
     {
-        return QTest::qWaitFor([&] { return pictureAsked(headline); }, kLoadTimeoutMs);
+        return QTest::qWaitFor([&] { return pictureAsked(headline); }, qmtest::kPageLoadWaitMs);
     }
 
     // The headline index each view stands at (x / W) and the id it shows.
@@ -150,7 +149,7 @@ protected:
     {
         std::optional<QVariant> result;
         view->evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, qmtest::kPageScriptWaitMs))
             return std::nullopt;
         return result;
     }
@@ -163,7 +162,7 @@ protected:
             const auto value = evaluate(view, QStringLiteral("document.body ? document.body.innerText : ''"));
             text = value ? value->toString() : QString();
             return text.contains(expected);
-        }, kLoadTimeoutMs);
+        }, qmtest::kPageLoadWaitMs);
         return text;
     }
 
@@ -180,7 +179,7 @@ protected:
                     "Array.prototype.every.call(document.images, function (i) { return i.complete; })"));
                 return done.has_value() && done->toBool();
             },
-            kLoadTimeoutMs);
+            qmtest::kPageLoadWaitMs);
         const auto box = [&](const QString &element) {
             const auto rect = evaluate(view, QStringLiteral(
                 "(function (e) { var r = e ? e.getBoundingClientRect() : null;"
@@ -198,7 +197,7 @@ protected:
                 return qmtest::shownColours(view, picture).ground != QColor(Qt::white)
                     && qmtest::shownColours(view, title).inkPixels > 0;
             },
-            kLoadTimeoutMs);
+            qmtest::kPageLoadWaitMs);
     }
 
     std::unique_ptr<ui::Window> _window;
@@ -316,7 +315,7 @@ TEST_F(ArticlePagerScreenTest, ArticlesShowEscapedTextsWithTheirStocksMarkedAndR
                 "(function (i) { return i.complete ? i.naturalWidth : -1; })(document.querySelectorAll('img')[1])"));
             return width.has_value() && width->toInt() >= 0;
         },
-        kLoadTimeoutMs));
+        qmtest::kPageLoadWaitMs));
     const auto width = evaluate(second, QStringLiteral("document.querySelectorAll('img')[1].naturalWidth"));
     ASSERT_TRUE(width.has_value());
     EXPECT_GT(width->toInt(), 0) << "the picture is broken";
@@ -370,7 +369,7 @@ TEST_F(ArticlePagerScreenTest, APictureThatFailsToLoadLeavesNoBoxAboveTheTitle)
                     "Array.prototype.every.call(document.images, function (i) { return i.complete; })"));
                 return done.has_value() && done->toBool();
             },
-            kLoadTimeoutMs));
+            qmtest::kPageLoadWaitMs));
         const auto pictureHeight = evaluate(web, QStringLiteral(
             "(function (i) { return i ? Math.round(i.getBoundingClientRect().height) : 0; })(document.images[0])"));
         const auto titleTop = evaluate(web, QStringLiteral(
@@ -386,7 +385,7 @@ TEST_F(ArticlePagerScreenTest, APictureThatFailsToLoadLeavesNoBoxAboveTheTitle)
         EXPECT_LT(titleTop->toInt(), 40);
         // The title is drawn there, dark on the white page.
         const QRect titleBand(0, titleTop->toInt(), int(w), 30);
-        EXPECT_TRUE(qmtest::waitFor([&] { return qmtest::shownColours(web, titleBand).inkPixels > 0; }, kLoadTimeoutMs));
+        EXPECT_TRUE(qmtest::waitFor([&] { return qmtest::shownColours(web, titleBand).inkPixels > 0; }, qmtest::kPageLoadWaitMs));
         EXPECT_EQ(qmtest::shownColours(web, web->rect()).ground, QColor(Qt::white));
         qmtest::saveScreenshot(_window.get(), QStringLiteral("headlines-article-picture-host-refusing"));
     }
@@ -419,7 +418,7 @@ TEST_F(ArticlePagerScreenTest, ModeZeroHidesTheBarBehindItsOwnButtonsAndCloses)
     qmtest::tap(pager->closeButton());
     EXPECT_EQ(_nav->topViewController(), _root.data());
     EXPECT_FALSE(_nav->isNavigationBarHidden());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, qmtest::kPageLoadWaitMs));
 }
 
 TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAddressAndPicture)
@@ -465,7 +464,7 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
     qmtest::tapAt(_window.get(), QPoint(int(w / 2), 100));
     EXPECT_EQ(pager->shareView(), nullptr);
     EXPECT_EQ(pager->baseView(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return firstSheet.isNull() && firstBackdrop.isNull(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstSheet.isNull() && firstBackdrop.isNull(); }, qmtest::kPageLoadWaitMs));
 
     // The next headline has no small picture: the app's own "shareIcon2"; a share closes both.
     pager->scrollView()->setContentOffset(QPointF(w, 0));
@@ -479,7 +478,7 @@ TEST_F(ArticlePagerScreenTest, ShareSheetRisesOverItsBackdropWithTheHeadlinesAdd
     qmtest::tap(target);
     EXPECT_EQ(sheet->lastSharedTarget(), QStringLiteral("微信朋友圈"));
     // The share kit answers on a later pass of the event loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return pager->shareView() == nullptr; }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return pager->shareView() == nullptr; }, qmtest::kPageLoadWaitMs));
     EXPECT_EQ(pager->baseView(), nullptr);
 }
 
@@ -498,7 +497,7 @@ TEST_F(ArticlePagerScreenTest, TheRedEnvelopeButtonPutsThePopupOnTheKeyWindow)
     const QPointer<account::RedEnvelopeView> guarded = popup;
     ui::Button *abandon = popup->abandonButton();
     qmtest::tap(abandon);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return guarded.isNull(); }, qmtest::kPageLoadWaitMs));
 }
 
 TEST_F(ArticlePagerScreenTest, WithoutTheSharingServicesTheButtonsShowNothing)

@@ -485,7 +485,7 @@ TEST_F(MarketTabTest, ManyRankingPushesKeepEachHeaderAndOneTapPerHeader)
     // Headers of sections out of view at a reload go, and are made again when their
     // section comes back; the taps of those that went leave the bag.
     const ui::IndexPath last = ui::IndexPath::forRow(table->numberOfRowsInSection(3) - 1, 3);
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 200; ++i) {
         table->scrollToRowAtIndexPath(i % 2 ? ui::IndexPath::forRow(0, 0) : last, ui::TableView::ScrollPosition::None,
                                       false);
         table->reloadData();

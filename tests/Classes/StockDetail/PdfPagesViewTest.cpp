@@ -7,6 +7,7 @@
 #include "tests/support/PdfViewAccess.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/DocumentRoutes.h"
 
 #include <QBuffer>
@@ -29,7 +30,6 @@ namespace {
 using stockdetail::PdfCheck;
 using stockdetail::PdfPagesView;
 using stockdetail::PdfRefusal;
-using stockdetail_test::kLoadTimeoutMs;
 
 // What the check would have found in a document of `pages` pages of `size` points, with
 // `matches` matches of the keyword, one marked on the first page.
@@ -48,7 +48,7 @@ PdfCheck checkOf(QSizeF size, int pages, int matches)
 // Without running the event loop, until `done` holds; false at the deadline.
 bool spinUntil(const std::function<bool()> &done)
 {
-    const QDeadlineTimer deadline(kLoadTimeoutMs);
+    const QDeadlineTimer deadline(qmtest::kPageLoadWaitMs);
     while (!done() && !deadline.hasExpired())
         QThread::yieldCurrentThread();
     return done();
@@ -85,7 +85,7 @@ TEST_F(PdfPagesViewTest, APageIsDrawnOnlyOnceTheCheckHasPassedIt)
     const PdfCheck check = checkOf(size, kPages, 4);
     view->beginDocument(gateway::sizedPdf(size.width(), size.height(), kPages), check.pageSizes);
     EXPECT_EQ(view->pageCount(), kPages);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isLoaded() && stockdetail_test::pdfWorkDone(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isLoaded() && stockdetail_test::pdfWorkDone(); }, qmtest::kPageLoadWaitMs));
     QCoreApplication::processEvents();
     EXPECT_TRUE(answers.isEmpty()) << "not shown before the pages in view are checked";
     EXPECT_TRUE(qmtest::PdfPagesViewAccess::pagesDrawn(*view).isEmpty());
@@ -94,13 +94,13 @@ TEST_F(PdfPagesViewTest, APageIsDrawnOnlyOnceTheCheckHasPassedIt)
     // The first page checked: only it is drawn; the second, also in view, waits.
     view->setPagesChecked(1, check);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !qmtest::PdfPagesViewAccess::pagesDrawn(*view).isEmpty()
-                                             && stockdetail_test::pdfWorkDone(); }, kLoadTimeoutMs));
+                                             && stockdetail_test::pdfWorkDone(); }, qmtest::kPageLoadWaitMs));
     EXPECT_EQ(qmtest::PdfPagesViewAccess::pagesDrawn(*view), QList<int>{0});
     EXPECT_TRUE(answers.isEmpty());
     EXPECT_EQ(view->matchRects(0).size(), 1) << "a checked page's matches are marked";
 
     view->setPagesChecked(kPages, check);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); }, qmtest::kPageLoadWaitMs));
     EXPECT_EQ(answers, QList<bool>{true});
     EXPECT_GT(qmtest::PdfPagesViewAccess::pagesDrawn(*view).size(), 1);
     EXPECT_FALSE(view->isChecked());
@@ -155,7 +155,7 @@ TEST_F(PdfPagesViewTest, TheFirstDocumentsAnswerWaitingInTheQueueIsDroppedForThe
 
         const QSizeF secondSize(300, 400);
         ASSERT_TRUE(view->setDocument(gateway::sizedPdf(secondSize.width(), secondSize.height(), 2), checkOf(secondSize, 2, 3)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty() && stockdetail_test::pdfWorkDone(); }, kLoadTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !answers.isEmpty() && stockdetail_test::pdfWorkDone(); }, qmtest::kPageLoadWaitMs));
         QCoreApplication::processEvents();
 
         EXPECT_EQ(answers, QList<bool>{true}) << "the second document loads once";
@@ -244,20 +244,20 @@ TEST_F(PdfPagesViewTest, PagesAsTallAsTheBoundAreDrawnDownToTheirEnd)
         const qreal band = 3 * view->frame().height() / scale;
         ASSERT_TRUE(view->setDocument(pagesDarkAtTheirEnd(c.sizes, band), check));
         ASSERT_TRUE(QTest::qWaitFor([&] { return view->isLoaded() && qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); },
-                                    kLoadTimeoutMs));
+                                    qmtest::kPageLoadWaitMs));
         EXPECT_EQ(pageShown(*view, 0).darkShare, 0) << "the first page's white top";
 
         // The band's top in the middle of the screen: above it white, from it dark.
         const QRectF lastFrame = view->pageViews().at(last)->frame();
         const qreal bandTop = lastFrame.bottom() - band * scale;
         view->setContentOffset(QPointF(0, std::round(bandTop - view->frame().height() / 2)));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); }, kLoadTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); }, qmtest::kPageLoadWaitMs));
         const PageShown middle = pageShown(*view, last);
         EXPECT_NEAR(middle.firstDarkRow, bandTop - view->contentOffset().y(), 2);
         EXPECT_NEAR(middle.darkShare, 0.5, 0.02);
 
         view->setContentOffset(QPointF(0, view->contentSize().height() - view->frame().height()));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); }, kLoadTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*view); }, qmtest::kPageLoadWaitMs));
         EXPECT_DOUBLE_EQ(pageShown(*view, last).darkShare, 1) << "the last page's dark end, down to its last row";
         qmtest::saveImage(view->grab().toImage(), QStringLiteral("stockdetail-pdf-tall-pages-end-%1").arg(c.sizes.size()));
     }
@@ -274,7 +274,7 @@ TEST(PdfPagesViewExitChild, LeavesAViewDrawingWhenTheProgramEnds)
     view->setFrame(QRectF(0, 0, 375, 667));
     view->show();
     ASSERT_TRUE(view->setDocument(gateway::sizedPdf(size.width(), size.height(), 1), checkOf(size, 1, 0)));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isLoaded() && stockdetail_test::pdfWorkDone(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->isLoaded() && stockdetail_test::pdfWorkDone(); }, qmtest::kPageLoadWaitMs));
 
     // Far down the page, until the worker has taken a tile up.
     view->setContentOffset(QPointF(0, 2'000'000));
@@ -296,7 +296,7 @@ TEST_F(PdfPagesViewTest, TheProgramEndsWhileAViewLeftOpenDraws)
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=PdfPagesViewExitChild.LeavesAViewDrawingWhenTheProgramEnds")});
     ASSERT_TRUE(child.waitForStarted());
-    const bool ended = QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 2 * kLoadTimeoutMs);
+    const bool ended = QTest::qWaitFor([&] { return child.state() == QProcess::NotRunning; }, 2 * qmtest::kPageLoadWaitMs);
     if (!ended) {
         child.kill();
         child.waitForFinished();

@@ -18,6 +18,7 @@
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/DocumentRoutes.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@
 namespace {
 
 using stockdetail_test::kCode;
-using stockdetail_test::kLoadTimeoutMs;
 
 class PdfReaderTest : public stockdetail_test::ReaderTest {
 protected:
@@ -59,7 +59,7 @@ protected:
 
     bool waitForCount(const QPointer<stockdetail::DocumentReaderScreen> &reader)
     {
-        return QTest::qWaitFor([&] { return reader && reader->keywordCount().has_value(); }, kLoadTimeoutMs);
+        return QTest::qWaitFor([&] { return reader && reader->keywordCount().has_value(); }, qmtest::kPageLoadWaitMs);
     }
 
     // Requests the gateway saw for `path`.
@@ -101,7 +101,7 @@ TEST_F(PdfReaderTest, TwoPagePdfReportShowsItsPagesAndCountsTheKeyword)
         if (c.kind == gateway::DocumentKind::Report && c.want > 0) {
             // The pages show grey until the worker's tiles come.
             ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*reader->pdfView()); },
-                                        kLoadTimeoutMs));
+                                        qmtest::kPageLoadWaitMs));
             qmtest::saveScreenshot(&window(), "stockdetail-pdf-reader-report");
         }
     }
@@ -205,7 +205,7 @@ TEST_F(PdfReaderTest, FailedLoadHidesTheLoadingView)
     const auto reader = open(QStringLiteral("http://127.0.0.1:%1/doc/yanbao/NOPE/1.pdf").arg(gateway().port()),
                              stockName());
     EXPECT_NE(reader->loadingView(), nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, qmtest::kPageLoadWaitMs));
     EXPECT_EQ(reader->pdfView(), nullptr);
 }
 
@@ -256,7 +256,7 @@ TEST_F(PdfReaderTest, ADocumentPastItsByteBoundEndsInTheFailureStateHoweverItsBy
         screen->loadRequestWithUrl(gateway().baseUrl() + path);
         show(screen);
         const QPointer<stockdetail::DocumentReaderScreen> reader(screen);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->loadingView() == nullptr; }, qmtest::kPageLoadWaitMs));
         EXPECT_EQ(reader->pdfView() != nullptr, c.shown);
         if (c.shown) {
             EXPECT_EQ(reader->pdfView()->pageCount(), 1);
@@ -274,7 +274,7 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     ASSERT_NE(reader->pdfView(), nullptr);
     // The pages behind the sheet, drawn (they show grey until the worker's tiles come).
     ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::PdfPagesViewAccess::tilesInViewDrawn(*reader->pdfView()); },
-                                kLoadTimeoutMs));
+                                qmtest::kPageLoadWaitMs));
     ui::BarButtonItem *item = reader->navigationItem()->rightBarButtonItem();
     ASSERT_NE(item, nullptr);
     auto *button = qobject_cast<ui::Button *>(item->customView());
@@ -319,18 +319,18 @@ TEST_F(PdfReaderTest, ShareSheetSlidesInAndOut)
     EXPECT_FALSE(reader->baseView()->isHidden());
 
     // A share, tapped once the sheet has slid in, closes it by itself.
-    ASSERT_TRUE(QTest::qWaitFor([] { return ui::Animation::runningCount() == 0; }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return ui::Animation::runningCount() == 0; }, qmtest::kPageLoadWaitMs));
     qmtest::tap(sheet->targetButtons().at(1));
     EXPECT_EQ(sheet->lastSharedTarget(), QStringLiteral("微信好友"));
     // The share kit answers on a later pass of the event loop.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->frame() == hidden; }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sheet->frame() == hidden; }, qmtest::kPageLoadWaitMs));
     EXPECT_EQ(reader->lastShareSheetDuration(), 0.2);
     EXPECT_TRUE(reader->baseView()->isHidden());
 
     // The sheet and its backing go with the reader.
     const QPointer<component::ShareSheetView> sheetLeft = sheet;
     window().setRootViewController(nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull() && sheetLeft.isNull(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull() && sheetLeft.isNull(); }, qmtest::kPageLoadWaitMs));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "tests/support/PdfViewAccess.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/DocumentRoutes.h"
 
 #include <QDeadlineTimer>
@@ -24,7 +25,6 @@
 namespace {
 
 using stockdetail::PdfPagesView;
-using stockdetail_test::kLoadTimeoutMs;
 
 // What the page shows inside the view: pixels of the placeholder, pixels that are neither the
 // placeholder nor the page's white ground (the document's shaded bands and numbers), and all.
@@ -67,13 +67,13 @@ protected:
         show(reader);
         const bool shown = QTest::qWaitFor(
             [&] { return reader && reader->pdfView() && !reader->loadingView() && reader->pdfView()->pageCount() == 1; },
-            kLoadTimeoutMs);
+            qmtest::kPageLoadWaitMs);
         return shown ? reader->pdfView() : nullptr;
     }
 
     static bool waitUntilDrawn(PdfPagesView *pdf)
     {
-        return QTest::qWaitFor([&] { return shownPixels(pdf).placeholder == 0; }, kLoadTimeoutMs);
+        return QTest::qWaitFor([&] { return shownPixels(pdf).placeholder == 0; }, qmtest::kPageLoadWaitMs);
     }
 
     // Far down the page, until the worker has taken a tile up.
@@ -83,7 +83,7 @@ protected:
         QCoreApplication::sendPostedEvents(pdf, QEvent::MetaCall);
         const qsizetype asked = qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size();
         ASSERT_GT(asked, 0);
-        const QDeadlineTimer deadline(kLoadTimeoutMs);
+        const QDeadlineTimer deadline(qmtest::kPageLoadWaitMs);
         while (qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size() == asked && !deadline.hasExpired())
             QThread::yieldCurrentThread();
         ASSERT_LT(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size(), asked);
@@ -157,7 +157,7 @@ TEST_F(PdfTilesTest, TilesOfAPlaceLeftAreDroppedBeforeTheWorkerTakesThem)
         EXPECT_EQ(tile.second, 300) << "tile " << tile.second << " of the place left still waits";
 
     ASSERT_TRUE(waitUntilDrawn(pdf));
-    EXPECT_TRUE(QTest::qWaitFor([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, kLoadTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, qmtest::kPageLoadWaitMs));
     EXPECT_TRUE(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).isEmpty());
 }
 
@@ -176,7 +176,7 @@ TEST_F(PdfTilesTest, TheReaderPoppedWhileATileIsDrawnGoesCleanly)
         ASSERT_GT(asked + foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles), 0);
         // Until the worker has taken a tile up; the event loop does not run, so the tile cannot
         // have reached the view.
-        const QDeadlineTimer deadline(kLoadTimeoutMs);
+        const QDeadlineTimer deadline(qmtest::kPageLoadWaitMs);
         while (asked > 0 && qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size() == asked && !deadline.hasExpired())
             QThread::yieldCurrentThread();
         ASSERT_LT(qmtest::PdfPagesViewAccess::tilesWaiting(*pdf).size(), qMax<qsizetype>(asked, 1));
@@ -186,7 +186,7 @@ TEST_F(PdfTilesTest, TheReaderPoppedWhileATileIsDrawnGoesCleanly)
         EXPECT_TRUE(view.isNull());
         EXPECT_TRUE(reader.isNull());
         // The tile taken up is finished on the worker and dropped there.
-        EXPECT_TRUE(QTest::qWaitFor([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, kLoadTimeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([] { return foundation::TestHooks::pendingWork(foundation::TestHooks::kPendingPdfTiles) == 0; }, qmtest::kPageLoadWaitMs));
     }
 
     // The next document is read and drawn as ever.
@@ -202,7 +202,7 @@ TEST_F(PdfTilesTest, QuittingWhileTheReaderDrawsEndsTheTileThread)
     ASSERT_NE(pdf, nullptr);
     ASSERT_TRUE(waitUntilDrawn(pdf));
     const QPointer<PdfPagesView> view = pdf;
-    ASSERT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 1; }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 1; }, qmtest::kPageLoadWaitMs));
 
     ASSERT_NO_FATAL_FAILURE(scrollFarUntilATileIsTaken(pdf));
 
@@ -210,8 +210,8 @@ TEST_F(PdfTilesTest, QuittingWhileTheReaderDrawsEndsTheTileThread)
     QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
     QCoreApplication::exec();
     EXPECT_FALSE(view.isNull()) << "the reader is still open";
-    EXPECT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 0; }, kLoadTimeoutMs));
-    EXPECT_TRUE(QTest::qWaitFor(stockdetail_test::pdfWorkDone, kLoadTimeoutMs)) << "nothing is left counted as on its way";
+    EXPECT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 0; }, qmtest::kPageLoadWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor(stockdetail_test::pdfWorkDone, qmtest::kPageLoadWaitMs)) << "nothing is left counted as on its way";
 }
 
 // The last wait, when the application goes, comes back only once the thread drawing a tile has
@@ -221,14 +221,14 @@ TEST_F(PdfTilesTest, TheLastWaitEndsAThreadThatIsDrawing)
     PdfPagesView *pdf = openTallPage();
     ASSERT_NE(pdf, nullptr);
     ASSERT_TRUE(waitUntilDrawn(pdf));
-    ASSERT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 1; }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 1; }, qmtest::kPageLoadWaitMs));
     const qmtest::LoggedMessages log("qm.stockdetail.pdftiles");
 
     ASSERT_NO_FATAL_FAILURE(scrollFarUntilATileIsTaken(pdf));
 
     qmtest::PdfPagesViewAccess::stopTileThreadsAtExit();
     EXPECT_FALSE(log.text().contains(QLatin1String("still drawing"))) << log.text().toStdString();
-    EXPECT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 0; }, kLoadTimeoutMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return stockdetail_test::pdfTileThreads() == 0; }, qmtest::kPageLoadWaitMs));
 }
 
 } // namespace

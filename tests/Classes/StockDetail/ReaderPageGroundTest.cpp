@@ -8,6 +8,7 @@
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/ShownColours.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/Gateway.h"
 #include "tools/gateway/MonitorRoutes.h"
@@ -17,7 +18,6 @@
 namespace {
 
 using stockdetail_test::kCode;
-using stockdetail_test::kLoadTimeoutMs;
 using stockdetail_test::newsItemAt;
 
 class ReaderPageGroundTest : public stockdetail_test::ReaderTest {
@@ -32,7 +32,7 @@ protected:
                 shown = qmtest::shownColours(view, view->rect());
                 return shown.ground == QColor(Qt::white) && shown.inkPixels > 0;
             },
-            kLoadTimeoutMs);
+            qmtest::kPageLoadWaitMs);
         if (onWhite)
             return std::nullopt;
         return shown;
@@ -47,7 +47,7 @@ TEST_F(ReaderPageGroundTest, NewsTextIsDarkOnAWhitePage)
     screen->setNewsModel(newsItemAt(address));
     show(screen);
     const QPointer<stockdetail::TextReaderScreen> reader(screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->articleText().has_value(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->articleText().has_value(); }, qmtest::kPageLoadWaitMs));
     const auto notWhite = waitForPageOnWhite(reader->webView());
     EXPECT_FALSE(notWhite.has_value()) << "ground " << notWhite->ground.name().toStdString() << ", "
                                        << notWhite->inkPixels << " pixels of ink";
@@ -78,7 +78,7 @@ TEST_F(ReaderPageGroundTest, AMakersPostShowsItsTitleAndTextDarkOnAWhitePage)
     screen->setTitle(post->title);
     show(screen);
     const QPointer<stockdetail::DocumentReaderScreen> reader(screen);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader && !reader->loadingView(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader && !reader->loadingView(); }, qmtest::kPageLoadWaitMs));
     ASSERT_EQ(reader->pdfView(), nullptr);
     const auto title = evaluate(reader->webView(), QStringLiteral("document.querySelector('h1').textContent"));
     ASSERT_TRUE(title.has_value());

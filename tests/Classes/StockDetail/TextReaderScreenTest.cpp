@@ -8,6 +8,7 @@
 #include "tests/support/LoggedMessages.h"
 #include "tests/support/ReaderTestSupport.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 #include "tools/gateway/DocumentRoutes.h"
 #include "tools/gateway/Gateway.h"
 
@@ -22,7 +23,6 @@
 namespace {
 
 using stockdetail_test::kCode;
-using stockdetail_test::kLoadTimeoutMs;
 using stockdetail_test::newsItemAt;
 
 class TextReaderScreenTest : public stockdetail_test::ReaderTest {
@@ -30,10 +30,10 @@ protected:
     // Files under /txt/news/endless/ come without end, slowly: all that comes while a test
     // waits stays far below the reader's byte bound.
     static constexpr int kSlowChunkBytes = 1000;
-    static constexpr int kSlowChunkMs = 20;
+    static constexpr int kSlowChunkMs = 40;
     void serveEndlessSlowBodies()
     {
-        static_assert(qint64(kLoadTimeoutMs) / kSlowChunkMs * kSlowChunkBytes
+        static_assert(qint64(qmtest::kPageLoadWaitMs) / kSlowChunkMs * kSlowChunkBytes
                       < stockdetail::TextReaderScreen::kMaxFileBytes / 4);
         gateway::HostileBody endlessAndSlow;
         endlessAndSlow.contentType = "application/octet-stream";
@@ -74,11 +74,11 @@ TEST_F(TextReaderScreenTest, ShowsGzipAndZlibFilesAsTheirText)
         const auto reader = open(address, newsItem(address));
         EXPECT_EQ(reader->title(), QStringLiteral("新闻"));
         EXPECT_NE(reader->loadingView(), nullptr);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, qmtest::kPageLoadWaitMs));
         ASSERT_TRUE(reader->articleText().has_value());
         EXPECT_EQ(*reader->articleText(), gateway::newsText(stock, 4));
         EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("来源:澄岳财经报 2025-03-03 10:30")));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, qmtest::kPageLoadWaitMs));
     }
 }
 
@@ -86,7 +86,7 @@ TEST_F(TextReaderScreenTest, PageShowsTheTitleAsTextAndTheArticle)
 {
     const QString address = gateway::textFileAddress(gateway(), gateway::TextFileKind::Gzip, kCode, 1);
     const auto reader = open(address, newsItem(address));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader->loadingView() == nullptr; }, qmtest::kPageLoadWaitMs));
     const auto heading = evaluate(reader->webView(), QStringLiteral("document.querySelector('h1').textContent"));
     ASSERT_TRUE(heading.has_value());
     EXPECT_EQ(heading->toString(), QStringLiteral("青禾电气<script>document.title='x'</script>"));
@@ -122,7 +122,7 @@ TEST_F(TextReaderScreenTest, UnreadableFilesLeaveTitleSourceAndTime)
         core::realtime::StockNewsRecord item = newsItem(c.address);
         item.date = QStringLiteral("2025-03-03"); // not "yyyyMMddHHmmss": no time
         const auto reader = open(c.address, item);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader->pageHtml().isNull(); }, qmtest::kPageLoadWaitMs));
         EXPECT_FALSE(reader->articleText().has_value());
         EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("来源:澄岳财经报 </h5>")));
         EXPECT_TRUE(reader->pageHtml().contains(QStringLiteral("&lt;script&gt;")));
@@ -186,11 +186,11 @@ TEST_F(TextReaderScreenTest, ADownloadPastItsByteOrTimeBoundLeavesTitleSourceAnd
         }
         const QString address = gateway().baseUrl() + path;
         const auto reader = open(address, newsItem(address));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader && !reader->pageHtml().isNull(); }, kLoadTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader && !reader->pageHtml().isNull(); }, qmtest::kPageLoadWaitMs));
         EXPECT_FALSE(reader->articleText().has_value());
         EXPECT_TRUE(reader->pageHtml().endsWith(QStringLiteral("></span>")));
         EXPECT_TRUE(log.lines().contains(c.given)) << log.text().toStdString();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->loadingView() == nullptr; }, kLoadTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return reader && reader->loadingView() == nullptr; }, qmtest::kPageLoadWaitMs));
         window().setRootViewController(nullptr);
         flushDeletes();
     }
@@ -209,16 +209,16 @@ TEST_F(TextReaderScreenTest, AReaderThatGoesClosesItsDownload)
     const qint64 sent = gateway().hostileBytesSent();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return gateway().hostileStreamCount() == 1 && gateway().hostileBytesSent() > sent + kSlowChunkBytes; },
-        kLoadTimeoutMs));
+        qmtest::kPageLoadWaitMs));
     ASSERT_TRUE(reader && reader->pageHtml().isNull());
 
     window().setRootViewController(nullptr);
     flushDeletes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }, kLoadTimeoutMs));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().hostileStreamCount() == 0; }, kLoadTimeoutMs))
-        << "the connection still open after " << kLoadTimeoutMs << " ms";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }, qmtest::kPageLoadWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gateway().hostileStreamCount() == 0; }, qmtest::kPageLoadWaitMs))
+        << "the connection still open after " << qmtest::kPageLoadWaitMs << " ms";
     EXPECT_TRUE(QTest::qWaitFor(
-        [] { return foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>().isEmpty(); }, kLoadTimeoutMs));
+        [] { return foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>().isEmpty(); }, qmtest::kPageLoadWaitMs));
 }
 
 TEST_F(TextReaderScreenTest, ReaderThatIsGoneReceivesNothing)
@@ -230,15 +230,15 @@ TEST_F(TextReaderScreenTest, ReaderThatIsGoneReceivesNothing)
     // Leaving the screen: the window drops its root, and the reader goes.
     window().setRootViewController(nullptr);
     flushDeletes();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reader.isNull(); }, qmtest::kPageLoadWaitMs));
     // The download ends after the reader went: its reply is deleted and finds no reader.
     const auto asked = [&] {
         const auto log = gateway().requests();
         return std::any_of(log.cbegin(), log.cend(), [](const gateway::Request &r) { return r.path.endsWith("3.gz"); });
     };
-    ASSERT_TRUE(QTest::qWaitFor(asked, kLoadTimeoutMs));
+    ASSERT_TRUE(QTest::qWaitFor(asked, qmtest::kPageLoadWaitMs));
     ASSERT_TRUE(QTest::qWaitFor(
-        [] { return foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>().isEmpty(); }, kLoadTimeoutMs));
+        [] { return foundation::NetworkAccess::manager()->findChildren<QNetworkReply *>().isEmpty(); }, qmtest::kPageLoadWaitMs));
     QCoreApplication::sendPostedEvents();
 }
 

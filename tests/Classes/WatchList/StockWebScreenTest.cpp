@@ -6,6 +6,7 @@
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/Waits.h"
 
 #include <QTest>
 
@@ -15,8 +16,6 @@
 
 namespace {
 
-constexpr int kLoadTimeoutMs = 30000;
-constexpr int kScriptTimeoutMs = 10000;
 const QString kLoginToken = QStringLiteral("tok-webpage");
 
 class CountingWebScreen : public watchlist::StockWebScreen {
@@ -55,7 +54,7 @@ protected:
         _window = std::make_unique<ui::Window>();
         _window->setRootViewController(new core::baseui::NavigationStackScreen(page));
         _window->makeKeyAndVisible();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->ended > 0; }, kLoadTimeoutMs));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return page->ended > 0; }, qmtest::kPageLoadWaitMs));
         return page;
     }
 
@@ -65,7 +64,7 @@ protected:
         page->webView()->evaluateJavaScript(
             QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id)),
             [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, qmtest::kPageScriptWaitMs))
             return QStringLiteral("<no answer>");
         return result->toString();
     }

@@ -9,6 +9,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "tests/support/ShownColours.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 
 #include <QTcpServer>
 
@@ -20,8 +21,6 @@ namespace {
 
 using baseui_test::ScreenTest;
 
-constexpr int kLoadTimeoutMs = 30000;
-constexpr int kScriptTimeoutMs = 10000;
 const QString kLoginToken = QStringLiteral("tok-7f3a9c");
 
 // A web screen that counts its load events.
@@ -87,7 +86,7 @@ protected:
             screen->webView()->load(QUrl(url));
         else
             screen->loadRequestWithUrl(url);
-        if (!QTest::qWaitFor([&] { return screen->finished + screen->failed > before; }, kLoadTimeoutMs))
+        if (!QTest::qWaitFor([&] { return screen->finished + screen->failed > before; }, qmtest::kPageLoadWaitMs))
             return false;
         return screen->failed == failedBefore;
     }
@@ -96,7 +95,7 @@ protected:
     {
         std::optional<QVariant> result;
         screen->webView()->evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, kScriptTimeoutMs))
+        if (!QTest::qWaitFor([&] { return result.has_value(); }, qmtest::kPageScriptWaitMs))
             return std::nullopt;
         return result;
     }
@@ -227,7 +226,7 @@ TEST_F(WebScreenTest, ScreenLooksAndHidesItsLoadingViewWhenThePageEnds)
     EXPECT_TRUE(text->toString().trimmed().isEmpty()) << "the page shows: " << text->toString().toStdString();
     ui::WebView *page = screen->webView();
     ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::shownColours(page, page->rect()).ground == QColor(Qt::white); },
-                                kLoadTimeoutMs));
+                                qmtest::kPageLoadWaitMs));
     EXPECT_EQ(qmtest::shownColours(page, page->rect()).inkPixels, 0);
     qmtest::saveScreenshot(&window(), "web-screen-failed-page");
 }
@@ -265,7 +264,7 @@ TEST_F(WebScreenTest, KeywordIsHighlightedAsText)
         SCOPED_TRACE(c.name);
         std::optional<int> count;
         core::baseui::highlightAllOccurrencesOfString(screen->webView(), c.keyword, [&](int n) { count = n; });
-        ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, kScriptTimeoutMs));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return count.has_value(); }, qmtest::kPageScriptWaitMs));
         EXPECT_EQ(*count, c.count);
     }
     const auto title = evaluate(QStringLiteral("document.title"));

@@ -6,6 +6,7 @@
 #include "tests/support/AppTest.h"
 #include "tests/support/ShownColours.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/Waits.h"
 
 #include <QHostAddress>
 #include <QTcpServer>
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr int kLoadTimeoutMs = 30000;
-constexpr int kScriptTimeoutMs = 10000;
 const QString kPageText = QStringLiteral("document.body.innerText");
 
 class WebViewTest : public qmtest::AppTest {
@@ -50,7 +49,7 @@ protected:
         reactive::CompositeDisposable subscriptions;
         subscriptions += view.loadFinishes().subscribe([&](bool ok) { finished = ok; });
         view.load(url);
-        if (!QTest::qWaitFor([&] { return finished.has_value(); }, kLoadTimeoutMs))
+        if (!QTest::qWaitFor([&] { return finished.has_value(); }, qmtest::kPageLoadWaitMs))
             return std::nullopt;
         return finished;
     }
@@ -58,7 +57,7 @@ protected:
     // The script's result; nullopt when the callback never came.
     static std::optional<QVariant> evaluate(ui::WebView &view, const QString &script)
     {
-        return qmtest::evaluateOnPage(view, script, kScriptTimeoutMs);
+        return qmtest::evaluateOnPage(view, script, qmtest::kPageScriptWaitMs);
     }
 
     // What the gateway's page says it got as the Cookie header.
@@ -196,7 +195,7 @@ TEST_F(WebViewTest, scriptResultsArriveAsVariants)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto ready = evaluate(view, QStringLiteral("document.getElementById('x') !== null"));
         return ready && ready->toBool();
-    }, kLoadTimeoutMs));
+    }, qmtest::kPageLoadWaitMs));
 
     struct Case {
         const char *name;
@@ -280,7 +279,7 @@ TEST_F(WebViewTest, aFailedPageStaysBlank)
         EXPECT_EQ(buttons->toInt(), 0);
         // What shows is read once the page has had a frame to paint its error, had it one.
         ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::shownColours(&view, view.rect()).ground == QColor(Qt::white); },
-                                    kLoadTimeoutMs));
+                                    qmtest::kPageLoadWaitMs));
         const qmtest::ShownColours shown = qmtest::shownColours(&view, view.rect());
         EXPECT_EQ(shown.inkPixels, 0) << "something is drawn on the blank page";
         qmtest::saveScreenshot(&window, QStringLiteral("web-view-failed-%1").arg(c.status));
@@ -323,7 +322,7 @@ TEST_F(WebViewTest, pageWithoutABackgroundDrawsOnWhiteAfterTheViewsOwnColour)
             const qmtest::ShownColours page = qmtest::shownColours(&view, view.rect());
             return page.ground == QColor(Qt::white) && page.inkPixels > 0;
         },
-        kLoadTimeoutMs))
+        qmtest::kPageLoadWaitMs))
         << "seen: " << qmtest::shownColours(&view, view.rect()).ground.name().toStdString();
     const qmtest::ShownColours edge = qmtest::shownColours(&view, rightEdge);
     EXPECT_EQ(edge.ground, QColor(Qt::white));

@@ -9,6 +9,7 @@
 
 #include "tests/support/AppTest.h"
 #include "tests/support/Taps.h"
+#include "tests/support/Waits.h"
 
 #include <QPointingDevice>
 #include <QTest>
@@ -18,14 +19,12 @@
 
 namespace {
 
-constexpr int kTouchLoadTimeoutMs = 30000;
-constexpr int kTouchScriptTimeoutMs = 10000;
 
 class WebViewTouchTest : public qmtest::AppTest {
 protected:
     static std::optional<QVariant> evaluate(ui::WebView &view, const QString &script)
     {
-        return qmtest::evaluateOnPage(view, script, kTouchScriptTimeoutMs);
+        return qmtest::evaluateOnPage(view, script, qmtest::kPageScriptWaitMs);
     }
 
     // The last point of `kind` ("mouse" or "touch") the page saw, as "kind x,y" in its own
@@ -38,7 +37,7 @@ protected:
             const auto value = evaluate(view, QStringLiteral("window.seen['%1'] || ''").arg(kind));
             seen = value ? value->toString() : QString();
             return !seen.isEmpty();
-        }, kTouchLoadTimeoutMs);
+        }, qmtest::kPageLoadWaitMs);
         const auto all = evaluate(view, QStringLiteral("JSON.stringify(window.seen)"));
         EXPECT_TRUE(arrived) << "no " << kind.toStdString() << " reached the page; it saw "
                              << (all ? all->toString().toStdString() : std::string("nothing"));
@@ -68,11 +67,11 @@ TEST_F(WebViewTouchTest, APageTakesTheMouseAndATouchWhereTheFingerIs)
     ASSERT_TRUE(QTest::qWaitFor([&] {
         const auto ready = evaluate(*page, QStringLiteral("window.ready === true"));
         return ready && ready->toBool();
-    }, kTouchLoadTimeoutMs));
+    }, qmtest::kPageLoadWaitMs));
     // The page takes input where the finger goes: the engine's input widget is there, and the
     // page has painted.
     const QPoint mouseAt = qmtest::windowPointOf(root, QPointF(50, 160));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::pageTakesInputAt(&window, *page, mouseAt); }, kTouchLoadTimeoutMs))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return qmtest::pageTakesInputAt(&window, *page, mouseAt); }, qmtest::kPageLoadWaitMs))
         << "the window hands a press there to " << (ui::hitTest(&window, mouseAt) ? ui::hitTest(&window, mouseAt)->metaObject()->className() : "nothing");
 
     QWindow *handle = window.windowHandle();
