@@ -8,6 +8,7 @@
 #include "Platform/UI/Window.h"
 #include "Resources/Resources.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/PageScripts.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/MarketData.h"
 #include "tools/gateway/Security.h"
@@ -119,11 +120,7 @@ protected:
 
     std::optional<QVariant> evaluate(ui::WebView *view, const QString &script)
     {
-        std::optional<QVariant> result;
-        view->evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, qmtest::kPageScriptWaitMs))
-            return std::nullopt;
-        return result;
+        return qmtest::evaluateOnPage(*view, script);
     }
 
     QPointer<core::baseui::NavigationStackScreen> navigation;

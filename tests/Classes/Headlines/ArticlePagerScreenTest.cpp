@@ -23,6 +23,7 @@
 #include "tests/support/ShownColours.h"
 #include "tests/support/Taps.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/PageScripts.h"
 #include "tests/support/Waits.h"
 #include "tools/gateway/HeadlineArticles.h"
 #include "tools/gateway/HeadlineRoutes.h"
@@ -147,11 +148,7 @@ protected:
 
     std::optional<QVariant> evaluate(ui::WebView *view, const QString &script)
     {
-        std::optional<QVariant> result;
-        view->evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, qmtest::kPageScriptWaitMs))
-            return std::nullopt;
-        return result;
+        return qmtest::evaluateOnPage(*view, script);
     }
     // The text of the page in `view` once it holds `expected`, or what it last held.
     QString waitForPageText(ui::WebView *view, const QString &expected)

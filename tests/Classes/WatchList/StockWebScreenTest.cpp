@@ -6,6 +6,7 @@
 #include "Platform/UI/Web/WebView.h"
 #include "Platform/UI/Window.h"
 #include "tests/support/AppTest.h"
+#include "tests/support/PageScripts.h"
 #include "tests/support/Waits.h"
 
 #include <QTest>
@@ -60,13 +61,9 @@ protected:
 
     static QString text(CountingWebScreen *page, const char *id)
     {
-        std::optional<QVariant> result;
-        page->webView()->evaluateJavaScript(
-            QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id)),
-            [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, qmtest::kPageScriptWaitMs))
-            return QStringLiteral("<no answer>");
-        return result->toString();
+        const std::optional<QVariant> result = qmtest::evaluateOnPage(
+            *page->webView(), QStringLiteral("document.getElementById('%1').textContent").arg(QLatin1String(id)));
+        return result ? result->toString() : QStringLiteral("<no answer>");
     }
 
     std::unique_ptr<ui::Window> _window;

@@ -9,6 +9,7 @@
 #include "Platform/UI/NavigationItem.h"
 #include "tests/support/ShownColours.h"
 #include "tests/support/TestHelpers.h"
+#include "tests/support/PageScripts.h"
 #include "tests/support/Waits.h"
 
 #include <QTcpServer>
@@ -93,11 +94,7 @@ protected:
 
     std::optional<QVariant> evaluate(const QString &script)
     {
-        std::optional<QVariant> result;
-        screen->webView()->evaluateJavaScript(script, [&](const QVariant &value) { result = value; });
-        if (!QTest::qWaitFor([&] { return result.has_value(); }, qmtest::kPageScriptWaitMs))
-            return std::nullopt;
-        return result;
+        return qmtest::evaluateOnPage(*screen->webView(), script);
     }
 
     // The Cookie header that the gateway's page got.

@@ -2,7 +2,7 @@
 // is stopped and ends as failed, one that loads in time is not touched; a page shown with
 // its scripts off runs none of its own, and scripts given by the app still run.
 #include "Platform/UI/Web/WebView.h"
-#include "PageScripts.h"
+#include "tests/support/PageScripts.h"
 
 #include "tests/support/AppTest.h"
 

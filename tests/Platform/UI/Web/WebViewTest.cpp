@@ -1,7 +1,7 @@
 // The web view against the local gateway's cookie page ("/m/page" shows the Cookie
 // header it received), read back through script evaluation.
 #include "Platform/UI/Web/WebView.h"
-#include "PageScripts.h"
+#include "tests/support/PageScripts.h"
 
 #include "tests/support/AppTest.h"
 #include "tests/support/ShownColours.h"

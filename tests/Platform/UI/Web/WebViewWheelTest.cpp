@@ -6,7 +6,7 @@
 #include "Platform/UI/View.h"
 #include "Platform/UI/ViewController.h"
 #include "Platform/UI/Web/WebView.h"
-#include "PageScripts.h"
+#include "tests/support/PageScripts.h"
 #include "Platform/UI/Window.h"
 
 #include "tests/support/AppTest.h"

@@ -2,6 +2,7 @@
 
 #include "Platform/UI/TouchRouter.h"
 #include "Platform/UI/Web/WebView.h"
+#include "tests/support/Waits.h"
 
 #include <QPoint>
 #include <QString>
@@ -15,7 +16,8 @@ namespace qmtest {
 
 // What `script` evaluates to on the page `view` shows; nullopt when the answer does not
 // come within `timeoutMs`.
-inline std::optional<QVariant> evaluateOnPage(ui::WebView &view, const QString &script, int timeoutMs = 10000)
+inline std::optional<QVariant> evaluateOnPage(ui::WebView &view, const QString &script,
+                                               int timeoutMs = kPageScriptWaitMs)
 {
     // Shared with the callback: an answer that comes after the time-out writes into a value
     // that is still there, not into this returned frame.
